@@ -4,7 +4,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Store/Store.h"
 #include "Platform/Store/StoreContext.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

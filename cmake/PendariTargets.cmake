@@ -63,39 +63,25 @@ function(pendari_layer_includes target)
 endfunction()
 
 # Compiles a library's or test program's sources in batches, one translation unit each, which
-# parses every header once a batch instead of once a file (PENDARI_UNITY_BUILD). Files whose
-# file-local names clash with a neighbour's are named with pendari_unity_exclude where they live.
-set(PENDARI_UNITY_BATCH_SIZE 12)
+# parses every header once a batch instead of once a file (PENDARI_UNITY_BUILD). The batches are
+# packed by the files' local names (pendari_unity_pack_apart), so no two of a batch clash.
+set(PENDARI_UNITY_BATCH_SIZE 14)
 function(pendari_unity_build target)
     if(PENDARI_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENDARI_UNITY_BATCH_SIZE})
+        # Every source is packed by its file-local names once the folders have added theirs.
+        set_property(GLOBAL APPEND PROPERTY PENDARI_APART_TARGETS ${target})
         # A class of one file that holds a type of that file's anonymous namespace is sound
         # on its own; in a batch it is no longer in the main file, and gcc would warn.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
-# Sources of a unity-built target whose file-local names clash with a neighbour's in the
-# ordinary batches. They are kept out of those batches and, once every folder has added its
-# sources, packed into batches of their own by pendari_unity_pack_apart, where no two files
-# define the same name.
-function(pendari_unity_exclude target)
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
-        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    set(paths)
-    foreach(source IN LISTS ARGN)
-        get_filename_component(path ${source} ABSOLUTE)
-        list(APPEND paths ${path})
-    endforeach()
-    set_property(GLOBAL APPEND PROPERTY PENDARI_APART_TARGETS ${target})
-    set_property(GLOBAL APPEND PROPERTY PENDARI_APART_${target} ${paths})
-endfunction()
-
-# Packs each target's kept-apart sources (cmake/UnityPack.py reads their file-local names):
+# Packs each unity-built target's sources (cmake/UnityPack.py reads their file-local names):
 # the batch files join the target, and the sources they include are no longer compiled alone.
-# A source with a macro, a pragma, a moc file or compile settings of its own stays alone. The packing is made when CMake
-# configures: a name added later to a packed source that meets a neighbour's shows as a
-# redefinition in its batch until the next configure.
+# A source with a macro, a pragma, a moc file or compile settings of its own stays alone. The
+# packing is made when CMake configures: a name added later to a packed source that meets a
+# neighbour's shows as a redefinition in its batch until the next configure.
 function(pendari_unity_pack_apart)
     if(NOT PENDARI_UNITY_BUILD)
         return()
@@ -107,9 +93,23 @@ function(pendari_unity_pack_apart)
         if(NOT TARGET ${target})
             continue()
         endif()
-        get_property(sources GLOBAL PROPERTY PENDARI_APART_${target})
+        # All the target's sources, in the order the folders added them, so that a batch holds
+        # neighbours; a new file or name can then never meet another in a batch.
+        get_target_property(listed ${target} SOURCES)
+        get_target_property(target_dir ${target} SOURCE_DIR)
+        set(sources)
+        foreach(source IN LISTS listed)
+            if(source MATCHES "\\$<" OR NOT source MATCHES "\\.cpp$")
+                continue()
+            endif()
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${target_dir})
+            get_source_file_property(header_only ${path} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
+            get_source_file_property(generated ${path} TARGET_DIRECTORY ${target} GENERATED)
+            if(NOT header_only AND NOT generated)
+                list(APPEND sources ${path})
+            endif()
+        endforeach()
         list(REMOVE_DUPLICATES sources)
-        list(FILTER sources INCLUDE REGEX "\\.cpp$")
         # A source with compile settings of its own keeps them only when compiled alone.
         set(own)
         foreach(source IN LISTS sources)
@@ -141,6 +141,11 @@ function(pendari_unity_pack_apart)
         endif()
         if(grouped)
             set_source_files_properties(${grouped} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+        endif()
+        # A macro or moc file of its own would reach a neighbour's: such a source is compiled alone.
+        if(PENDARI_APART_ALONE)
+            set_source_files_properties(${PENDARI_APART_ALONE} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
         if(NOT PENDARI_APART_BATCHES)
             continue()

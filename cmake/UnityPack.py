@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Packs the sources that CMake's unity batches leave out into batches of their own.
+"""Packs a unity-built target's sources into batches, one translation unit each.
 
-A source is left out of the ordinary batches because one of its file-local names (a constant,
-helper or type of an anonymous namespace, a static, a class of the file) is also defined by a
-neighbour. Here each such source joins the first batch that defines none of its names, so the
-batches compile as one unit each and no two of their files meet the same name.
+A file's file-local names (a constant, helper or type of an anonymous namespace, a static, a
+class of the file, a namespace alias) would meet a neighbour's in one unit. Each source, in the
+order its target lists it, joins the first batch that defines none of its names, so no two files
+of a batch meet the same name, whatever a file adds later or wherever a new file goes.
 
   UnityPack.py OUT_DIR SIZE FILE...
 
@@ -103,7 +103,8 @@ def declared_names(code):
             mem_init = False
         if at_ns and not in_init and not mem_init:
             if t in ("(", "=", "[", ";") or (t == "{" and not class_head):
-                if name_like(prev) and prev2 not in ("::", "namespace"):
+                # a namespace's own name is shared, but an alias (namespace X = Y;) is the file's
+                if name_like(prev) and prev2 != "::" and (prev2 != "namespace" or t == "="):
                     names.add(prev)
             if prev in ("class", "struct", "enum", "union") and name_like(t):
                 names.add(t)
@@ -129,6 +130,10 @@ def declared_names(code):
             pending_ns = False
             class_head = False
         prev2, prev = prev, t
+    # A macro call at namespace scope declares what its arguments say, not its own name; the
+    # logging category is the one such name two files could both define.
+    names = {n for n in names if not re.fullmatch(r"[A-Z][A-Z0-9_]*", n)}
+    names.update(re.findall(r"\bQ_LOGGING_CATEGORY\s*\(\s*(\w+)", code))
     return names
 
 

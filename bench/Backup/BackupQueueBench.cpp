@@ -8,9 +8,9 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/Backup/TrackBackUpManager.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <benchmark/benchmark.h>

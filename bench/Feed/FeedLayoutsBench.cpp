@@ -3,10 +3,10 @@
 // them back: what a feed list pays once per data change instead of while scrolling.
 
 #include "Core/Files/KorvaFileDto.h"
-#include "Feed/Layouts/FeedLayoutQueue.h"
-#include "Feed/Model/FeedCommentInfo.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Feed/Screens/Layouts/FeedLayoutQueue.h"
+#include "Feed/Services/Model/FeedCommentInfo.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

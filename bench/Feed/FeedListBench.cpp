@@ -2,21 +2,21 @@
 // place their stored layouts), and the seeding of the three lists from their caches at start,
 // with the main thread's share of it.
 
-#include "Core/Account/AccountManager.h"
+#include "Core/Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Feed/FeedList/DynamicListLogic.h"
-#include "Feed/FeedList/DynamicListViewController.h"
-#include "Feed/Model/FeedCommentInfo.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Feed/Screens/FeedList/DynamicListLogic.h"
+#include "Feed/Screens/FeedList/DynamicListViewController.h"
+#include "Feed/Services/Model/FeedCommentInfo.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/ArchiverHelper.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/ArchiverHelper.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

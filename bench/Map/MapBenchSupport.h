@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Overlays/TrackPolyline.h"
+#include "Map/Services/Overlays/TrackPolyline.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/MapViewDelegate.h"
 

@@ -1,9 +1,9 @@
 // What the map's line tiles cost over a long day: a six-hour recording drawn live on the
 // recording map, and one more track shown on a map that shows ten already.
-#include "Map/Data/KRMapViewData.h"
-#include "Map/Overlays/TrackPolyline.h"
-#include "Map/View/KRMapView.h"
-#include "Map/View/_MYMapView.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Overlays/TrackPolyline.h"
+#include "Map/Kit/View/KRMapView.h"
+#include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Map/MapViewBase.h"
 
 #include "MapBenchSupport.h"

@@ -2,16 +2,16 @@
 // offline tiles the source overlay reads from the offline store on disk, and a screen of
 // interest points shown on every map. A frame is the camera step, the tiles and annotation
 // views it uncovered, and the compositing of the screen.
-#include "Map/Data/KRMapViewData.h"
-#include "Map/Overlays/TrackPolyline.h"
-#include "Map/Sources/KRMapSource.h"
-#include "Map/Tiles/KRTileOverlay.h"
-#include "Map/View/KRMapView.h"
-#include "Map/View/KRMapViewDelegate.h"
-#include "Map/View/_MYMapView.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Overlays/TrackPolyline.h"
+#include "Map/Services/Sources/KRMapSource.h"
+#include "Map/Services/Tiles/KRTileOverlay.h"
+#include "Map/Kit/View/KRMapView.h"
+#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Map/MapViewBase.h"
-#include "Points/Model/InterestPointData.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Points/Services/Model/InterestPointData.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include "MapBenchSupport.h"

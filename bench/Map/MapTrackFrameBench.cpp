@@ -2,7 +2,7 @@
 // renderers, over tiles from an in-process source: what the user waits for when a long track
 // is on screen. The map draws line tiles on its workers; a frame here is the camera step, the
 // workers' drawing of what the step uncovered and the compositing of the screen.
-#include "Map/Overlays/TrackPolyline.h"
+#include "Map/Services/Overlays/TrackPolyline.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/TileOverlay.h"
 

@@ -1,5 +1,5 @@
-#include "Map/Overlays/KRArrowPolylineRender.h"
-#include "Map/Overlays/KRPolyline.h"
+#include "Map/Services/Overlays/KRArrowPolylineRender.h"
+#include "Map/Services/Overlays/KRPolyline.h"
 #include "Platform/Map/MapGeometry.h"
 
 #include <benchmark/benchmark.h>

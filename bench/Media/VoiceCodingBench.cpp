@@ -1,7 +1,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
-#include "Tools/Multimedia/Amr2Wav.h"
-#include "Tools/Multimedia/Other2Amr.h"
+#include "Media/Services/Codec/Amr2Wav.h"
+#include "Media/Services/Codec/Other2Amr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 // Opening the chat with a partner whose conversation holds 10,000 messages, until its newest
 // page of rows is on screen.
 
-#include "Core/Account/AccountManager.h"
-#include "Messaging/Chat/Screen/DialogViewController.h"
-#include "Messaging/Store/LocalMessageManager.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
-#include "Messaging/Users/KorvaIMUserInfo.h"
+#include "Core/Account/Services/AccountManager.h"
+#include "Messaging/Kit/Chat/Screen/DialogViewController.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

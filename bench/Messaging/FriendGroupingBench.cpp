@@ -1,7 +1,7 @@
 // A friend list of 5,000 people filed by pinyin initial, as the blocked users and the
 // friend lists group them on every change, and the filter the search runs on every keystroke.
 
-#include "Controls/Screens/RankingIndexGrouping.h"
+#include "Base/Text/RankingIndexGrouping.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "Messaging/Socket/KorvaIMPosInfo.h"
-#include "Messaging/Socket/KorvaneIMPackage.h"
-#include "Messaging/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Services/Socket/KorvaIMPosInfo.h"
+#include "Messaging/Services/Socket/KorvaneIMPackage.h"
+#include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // 100,000 messages. The grouped read is what the list runs on every tick with a change; the
 // store's per-conversation read is measured beside it for comparison.
 
-#include "Messaging/Chat/Recent/RecentChatsQuery.h"
-#include "Messaging/Store/LocalMessageManager.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Messaging/Logic/Chat/Recent/RecentChatsQuery.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

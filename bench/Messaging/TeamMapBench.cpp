@@ -1,19 +1,19 @@
 // 1,000 member positions a second on the main map with one member's trail shown: the time of
 // one second's work (positions taken in, the tick, the frame drawn) and the store writes.
 
-#include "Core/Account/AccountManager.h"
+#include "Core/Account/Services/AccountManager.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Map/View/KRMapViewDelegate.h"
-#include "Map/Screens/QXMapView.h"
-#include "Messaging/Store/ContactMananger.h"
-#include "Messaging/TeamMap/TeamMainMapModule.h"
-#include "Messaging/Teams/KorvaIMTeamInfo.h"
-#include "Messaging/Users/KorvaIMPositionUserInfo.h"
+#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Kit/Screens/QXMapView.h"
+#include "Messaging/Services/Store/ContactMananger.h"
+#include "Teams/Kit/Map/TeamMainMapModule.h"
+#include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // statistics and the append to the points file, with the CPU time (all threads) each fix
 // costs; and the time and peak memory of a 10-hour recording.
 
-#include "Map/Location/KRLocationService.h"
+#include "Map/Services/Location/KRLocationService.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/Recording/TrackRecordingManager.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <benchmark/benchmark.h>
 

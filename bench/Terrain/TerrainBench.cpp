@@ -1,8 +1,8 @@
 // Tile enumeration of a z18 area, and contour generation of a 1201 x 1201 elevation tile
 // side by side with the gdal_contour tool on the same file.
-#include "Map/Offline/MapAreaTileEnumerator.h"
-#include "Map/Terrain/ContourDataTransfer.h"
-#include "Map/Terrain/ShapefileDataManager.h"
+#include "Map/Services/Offline/MapAreaTileEnumerator.h"
+#include "Map/Services/Terrain/ContourDataTransfer.h"
+#include "Map/Services/Terrain/ShapefileDataManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/Detail/LocalTrackDetailTransitionViewController.h"
-#include "Tracks/Detail/QXAnalysisChartView.h"
-#include "Tracks/Detail/QXLineChartView.h"
-#include "Tracks/List/TrackListLinks.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Screens/Detail/QXLineChartView.h"
+#include "Tracks/Kit/List/TrackListLinks.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

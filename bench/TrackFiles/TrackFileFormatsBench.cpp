@@ -5,10 +5,10 @@
 // layer linked), set beside the size of the point records it holds.
 
 #include "Platform/Foundation/Paths.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/FileFormats/RouteCreateKml.h"
-#include "Tracks/FileFormats/RouteGPXParser.h"
-#include "Tracks/FileFormats/RouteParser.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/FileFormats/RouteCreateKml.h"
+#include "Tracks/Services/FileFormats/RouteGPXParser.h"
+#include "Tracks/Services/FileFormats/RouteParser.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

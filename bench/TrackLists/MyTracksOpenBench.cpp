@@ -3,11 +3,11 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/List/NewLocalTrackViewController.h"
-#include "Tracks/List/NewMyTrackViewController.h"
-#include "Tracks/Store/DBTrackInfo.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Screens/List/NewLocalTrackViewController.h"
+#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

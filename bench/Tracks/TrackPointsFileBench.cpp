@@ -1,9 +1,9 @@
 // Writing and reading the points file of a 1,000,000-point track, as the track store does it.
 
-#include "Tools/File/LocalFileManager.h"
-#include "Tracks/Files/TrackArchiveFiles.h"
-#include "Tracks/Files/TrackDataCache.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 #include "Platform/Foundation/KeyedArchiver.h"
-#include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Paths.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,13 @@
 
 #include "Base/BaseLogging.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,16 +190,8 @@ QUrl Helper::outPutVideoFileURL()
 
 void Helper::showInvalidStringAleart()
 {
-    platform::Window *window = platform::Window::keyWindow();
-    platform::ViewController *top = window ? window->rootViewController() : nullptr;
-    if (!top) {
-        qCWarning(lcBase) << "no window to show the invalid-text alert in";
-        return;
-    }
-    while (top->presentedViewController())
-        top = top->presentedViewController();
-    auto *alert = new platform::AlertController(KRLocalizedString(QStringLiteral("input_valid_title")), QString(),
-                                                platform::AlertController::Style::Alert);
-    alert->addAction({KRLocalizedString(QStringLiteral("ok")), platform::AlertAction::Style::Cancel, {}});
-    top->presentViewController(alert, true);
+    ServiceAlert alert;
+    alert.title = KRLocalizedString(QStringLiteral("input_valid_title"));
+    alert.buttons = {{KRLocalizedString(QStringLiteral("ok")), ServiceAlert::Button::Role::Cancel, {}, {}}};
+    ServiceAlerts::show(alert);
 }

@@ -2,10 +2,8 @@
 
 #include "Base/BaseLogging.h"
 #include "Base/Lifecycle/DeclaredLinks.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
 
 #include <algorithm>
 #include <mutex>
@@ -70,16 +68,11 @@ QString RouteRegistry::notAvailableMessage()
 void RouteRegistry::answerNotAvailable(const char *destination)
 {
     qCInfo(lcBase).noquote() << "no screen here for" << destination;
-    platform::Window *window = platform::Window::keyWindow();
-    platform::ViewController *top = window ? window->rootViewController() : nullptr;
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    if (!top)
-        return;
-    auto *alert = new platform::AlertController(KRLocalizedString(QStringLiteral("提示")), notAvailableMessage(),
-                                                platform::AlertController::Style::Alert);
-    alert->addAction({KRLocalizedString(QStringLiteral("确定")), platform::AlertAction::Style::Cancel, {}});
-    top->presentViewController(alert, true);
+    ServiceAlert alert;
+    alert.title = KRLocalizedString(QStringLiteral("提示"));
+    alert.message = notAvailableMessage();
+    alert.buttons = {{KRLocalizedString(QStringLiteral("确定")), ServiceAlert::Button::Role::Cancel, {}, {}}};
+    ServiceAlerts::show(alert);
 }
 
 bool RouteRegistry::isEmpty()

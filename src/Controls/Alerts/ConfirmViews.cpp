@@ -1,6 +1,6 @@
 #include "Controls/Alerts/ConfirmViews.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"

@@ -1,6 +1,6 @@
 #include "Controls/Alerts/KorvaAlertView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"

@@ -1,6 +1,6 @@
 #include "Controls/Alerts/QXAlertView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,6 +1,6 @@
 #include "Controls/Badges/BadgeView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Controls/Buttons/ButtonLayout.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "Controls/Buttons/KRButton.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 
 #include <QEvent>
 #include <QIcon>

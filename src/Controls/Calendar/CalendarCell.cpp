@@ -1,6 +1,6 @@
 #include "Controls/Calendar/CalendarCell.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>

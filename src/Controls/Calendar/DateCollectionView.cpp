@@ -2,7 +2,7 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Calendar/CalendarCell.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Style/Palette.h"

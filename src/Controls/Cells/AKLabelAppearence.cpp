@@ -1,7 +1,7 @@
 #include "Controls/Cells/AKLabelAppearence.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 
 std::shared_ptr<AKLabelAppearence> AKLabelAppearence::defaultTitleAppearence()
 {

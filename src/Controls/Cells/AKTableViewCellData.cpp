@@ -1,7 +1,7 @@
 #include "Controls/Cells/AKTableViewCellData.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 

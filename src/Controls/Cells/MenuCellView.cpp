@@ -1,6 +1,6 @@
 #include "Controls/Cells/MenuCellView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"

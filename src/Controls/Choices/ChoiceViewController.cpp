@@ -1,6 +1,6 @@
 #include "Controls/Choices/ChoiceViewController.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"

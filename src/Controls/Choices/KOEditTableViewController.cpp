@@ -1,7 +1,7 @@
 #include "Controls/Choices/KOEditTableViewController.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Controls/Images/ImageScaling.h"
+#include "Base/Images/ImageScaling.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"

@@ -1,7 +1,7 @@
 #include "Controls/Collections/QXNormalHeaderView.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"

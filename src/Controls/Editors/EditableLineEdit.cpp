@@ -1,6 +1,6 @@
 #include "Controls/Editors/EditableLineEdit.h"
 
-#include "Controls/Editors/TextLimit.h"
+#include "Base/Text/TextLimit.h"
 #include "Platform/UI/Keyboard.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Controls/Editors/EditableTextView.h"
 
-#include "Controls/Editors/TextLimit.h"
+#include "Base/Text/TextLimit.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

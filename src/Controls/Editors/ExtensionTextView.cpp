@@ -1,7 +1,7 @@
 #include "Controls/Editors/ExtensionTextView.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 
 #include <QLabel>
 

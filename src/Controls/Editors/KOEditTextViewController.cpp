@@ -2,7 +2,7 @@
 
 #include "Controls/Editors/KRTextField.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"

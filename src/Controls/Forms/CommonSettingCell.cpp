@@ -1,7 +1,7 @@
 #include "Controls/Forms/CommonSettingCell.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/Switch.h"
 

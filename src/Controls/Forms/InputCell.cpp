@@ -3,7 +3,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 
 #include <QLabel>

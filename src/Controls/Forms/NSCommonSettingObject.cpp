@@ -1,7 +1,7 @@
 #include "Controls/Forms/NSCommonSettingObject.h"
 
-#include "Controls/Extensions/NullSafeCollections.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Extensions/NullSafeCollections.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/UI/ViewUtilities.h"
 
 NSCommonSettingObject::NSCommonSettingObject(const QVariantMap &dictionary)

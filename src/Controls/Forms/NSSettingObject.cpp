@@ -1,7 +1,7 @@
 #include "Controls/Forms/NSSettingObject.h"
 
-#include "Controls/Extensions/NullSafeCollections.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Extensions/NullSafeCollections.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/UI/ViewUtilities.h"
 
 NSSettingObject::NSSettingObject(const QVariantMap &dictionary)

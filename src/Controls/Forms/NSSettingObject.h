@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Extensions/AttributedText.h"
+#include "Base/Text/AttributedText.h"
 #include "Platform/UI/TableView.h"
 
 #include <QMetaType>

@@ -1,8 +1,8 @@
 #include "Controls/Forms/SettingView.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/ColorHSB.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Images/ColorHSB.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Forms/NSLineInfo.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"

@@ -3,8 +3,8 @@
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/ExtensionTextView.h"
-#include "Controls/Editors/TextLimit.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextLimit.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/Foundation/Dispatch.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Controls/Gradients/AKGradientButton.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLinearGradient>

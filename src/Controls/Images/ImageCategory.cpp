@@ -1,10 +1,10 @@
 #include "Controls/Images/ImageCategory.h"
 
 #include "Controls/Icons/Icons.h"
-#include "Controls/Images/BoxConvolution.h"
-#include "Controls/Images/ImageCanvas.h"
+#include "Base/Images/BoxConvolution.h"
+#include "Base/Images/ImageCanvas.h"
 #include "Controls/Images/ImageExtension.h"
-#include "Controls/Images/ImagesLogging.h"
+#include "Base/Images/ImagesLogging.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "Controls/Images/ImageExtension.h"
 
-#include "Controls/Images/ImageCanvas.h"
+#include "Base/Images/ImageCanvas.h"
 
 #include <QFile>
 #include <QPainter>

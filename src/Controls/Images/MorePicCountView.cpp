@@ -1,7 +1,7 @@
 #include "Controls/Images/MorePicCountView.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 

@@ -1,6 +1,6 @@
 #include "Controls/Images/PhotoAlbum.h"
 
-#include "Controls/Images/ImagesLogging.h"
+#include "Base/Images/ImagesLogging.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"

@@ -4,11 +4,11 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/MorePicCountView.h"
-#include "Controls/Images/VideoPreview.h"
+#include "Base/Images/VideoPreview.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileDto.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QFileInfo>
 #include <QImageReader>

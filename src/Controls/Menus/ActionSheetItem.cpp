@@ -1,6 +1,6 @@
 #include "Controls/Menus/ActionSheetItem.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 
 namespace {

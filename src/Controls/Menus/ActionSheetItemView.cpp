@@ -1,6 +1,6 @@
 #include "Controls/Menus/ActionSheetItemView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"

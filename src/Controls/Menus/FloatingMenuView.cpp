@@ -1,6 +1,6 @@
 #include "Controls/Menus/FloatingMenuView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/FloatingMenuCell.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"

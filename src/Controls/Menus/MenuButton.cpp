@@ -1,6 +1,6 @@
 #include "Controls/Menus/MenuButton.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>

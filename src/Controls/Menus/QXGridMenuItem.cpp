@@ -1,6 +1,6 @@
 #include "Controls/Menus/QXGridMenuItem.h"
 
-#include "Controls/Extensions/NullSafeCollections.h"
+#include "Base/Extensions/NullSafeCollections.h"
 
 QXGridMenuItem QXGridMenuItem::initWithDictinary(const QVariantMap &dictionary)
 {

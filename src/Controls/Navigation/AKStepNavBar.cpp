@@ -1,7 +1,7 @@
 #include "Controls/Navigation/AKStepNavBar.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"

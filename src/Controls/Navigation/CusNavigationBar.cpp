@@ -1,7 +1,7 @@
 #include "Controls/Navigation/CusNavigationBar.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/UI/ViewUtilities.h"
 

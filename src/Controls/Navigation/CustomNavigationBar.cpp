@@ -1,6 +1,6 @@
 #include "Controls/Navigation/CustomNavigationBar.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/BarItems.h"

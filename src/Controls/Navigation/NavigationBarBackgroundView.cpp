@@ -1,6 +1,6 @@
 #include "Controls/Navigation/NavigationBarBackgroundView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 

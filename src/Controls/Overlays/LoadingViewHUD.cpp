@@ -1,6 +1,6 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"

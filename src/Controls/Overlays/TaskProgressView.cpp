@@ -1,7 +1,7 @@
 #include "Controls/Overlays/TaskProgressView.h"
 
 #include "Base/Tasks/TaskStateText.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"

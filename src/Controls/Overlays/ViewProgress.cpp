@@ -1,6 +1,6 @@
 #include "Controls/Overlays/ViewProgress.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"

@@ -2,8 +2,8 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/ImageExtension.h"
-#include "Controls/Images/ImageScaling.h"
-#include "Controls/RichText/HtmlSanitizer.h"
+#include "Base/Images/ImageScaling.h"
+#include "Base/Text/HtmlSanitizer.h"
 #include "Controls/RichText/HtmlString.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
 #include "Controls/Style/Palette.h"

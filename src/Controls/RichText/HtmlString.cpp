@@ -1,8 +1,8 @@
 #include "Controls/RichText/HtmlString.h"
 
-#include "Controls/RichText/HtmlSanitizer.h"
+#include "Base/Text/HtmlSanitizer.h"
 #include "Controls/Style/Palette.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Screens/RankingIndexGrouping.h"
+#include "Base/Text/RankingIndexGrouping.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 
 #include <QPointer>

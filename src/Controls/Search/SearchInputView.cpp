@@ -1,6 +1,6 @@
 #include "Controls/Search/SearchInputView.h"
 
-#include "Controls/Extensions/ColorHSB.h"
+#include "Base/Images/ColorHSB.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>

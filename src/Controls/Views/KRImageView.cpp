@@ -1,6 +1,6 @@
 #include "Controls/Views/KRImageView.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"

@@ -1,6 +1,6 @@
 #include "Controls/Views/LineViews.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "Controls/Views/UICheckBoxControl.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 

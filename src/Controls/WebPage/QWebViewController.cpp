@@ -2,7 +2,7 @@
 
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Alerts/AlertUtility.h"
-#include "Controls/Extensions/StringEncoding.h"
+#include "Core/Network/StringEncoding.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
@@ -18,9 +18,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Routes/AccountRoutes.h"
-#include "Routes/ShareRoutes.h"
-#include "Routes/ShopRoutes.h"
+#include "Core/Account/AccountRoutes.h"
+#include "Share/ShareRoutes.h"
+#include "Shop/ShopRoutes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

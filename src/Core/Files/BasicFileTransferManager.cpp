@@ -2,7 +2,7 @@
 
 #include "Core/Files/FilesLogging.h"
 #include "Platform/Foundation/KeyedArchiver.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "Core/Files/BinaryPackage.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>

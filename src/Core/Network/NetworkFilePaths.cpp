@@ -1,7 +1,7 @@
 #include "Core/Network/NetworkFilePaths.h"
 
 #include "Core/Network/HttpClientEngine.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 void installNetworkFilePaths()
 {

@@ -1,9 +1,9 @@
 #include "Map/Screens/AlarmClockAnnotationView.h"
 
 #include "Controls/Style/Palette.h"
-#include "Map/View/KRMapView.h"
-#include "Map/View/_MYMapView.h"
-#include "Toolbox/Alarm/AlarmClockData.h"
+#include "Map/Kit/View/KRMapView.h"
+#include "Map/Screens/View/_MYMapView.h"
+#include "Toolbox/Services/Alarm/AlarmClockData.h"
 
 #include <QEvent>
 #include <QPainter>

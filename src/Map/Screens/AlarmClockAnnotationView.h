@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "Map/AnnotationViews/MarkPointAnnotationView.h"
+#include "Map/Kit/AnnotationViews/MarkPointAnnotationView.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "Sport/Screens/QXSportHistoryTable.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Controls/Style/Palette.h"
-#include "Navigation/Geocoding/BatchAddressParseHelper.h"
+#include "Navigation/Services/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -12,7 +12,7 @@
 #include "Sport/Screens/QXSportTableCell.h"
 #include "Sport/Screens/SportRecordOpener.h"
 #include "Controls/Icons/Icons.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
 #include <QSet>

@@ -3,8 +3,8 @@
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
-#include "Sport/SportAssistObject.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Sport/Services/SportAssistObject.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QPointer>
 #include <QRectF>

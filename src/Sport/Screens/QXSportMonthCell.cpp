@@ -1,11 +1,11 @@
 #include "Sport/Screens/QXSportMonthCell.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Screens/SportFigures.h"
+#include "Sport/Logic/Screens/SportFigures.h"
 
 #include <QLabel>
 

@@ -1,16 +1,16 @@
 #include "Sport/Screens/QXSportTableCell.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Sport/SportAccount.h"
-#include "Sport/SportHelper.h"
-#include "Sport/Screens/SportFigures.h"
+#include "Sport/Services/SportAccount.h"
+#include "Sport/Services/SportHelper.h"
+#include "Sport/Logic/Screens/SportFigures.h"
 #include "Controls/Style/KitStyle.h"
 #include "Controls/Icons/Icons.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/PickerView.h"
 #include "Controls/Style/Palette.h"
@@ -13,12 +13,12 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/QXStepEngine.h"
-#include "Sport/SportAccount.h"
-#include "Sport/SportBackupLink.h"
-#include "Sport/SportHelper.h"
-#include "Tracks/Model/KorvaTrackData.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/SportAccount.h"
+#include "Sport/Screens/SportBackupLink.h"
+#include "Sport/Services/SportHelper.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/KorvaViewController.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QDateTime>
 

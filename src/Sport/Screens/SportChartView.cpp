@@ -6,9 +6,9 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Sport/QXStepDataManager.h"
-#include "Sport/SportControlState.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Sport/Services/QXStepDataManager.h"
+#include "Sport/Services/SportControlState.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QMouseEvent>
 #include <QPainter>

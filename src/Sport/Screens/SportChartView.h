@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/Extensions/NotificationExt.h"
-#include "Sport/Views/DragDownView.h"
+#include "Sport/Screens/Views/DragDownView.h"
 
 #include <QPointer>
 #include <QVariantMap>

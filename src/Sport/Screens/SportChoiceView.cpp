@@ -3,12 +3,12 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Menus/MenuButton.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
-#include "Sport/SportHelper.h"
+#include "Sport/Services/SportHelper.h"
 #include "Controls/Icons/Icons.h"
 
 #include <QGraphicsOpacityEffect>

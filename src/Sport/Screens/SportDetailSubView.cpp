@@ -1,12 +1,12 @@
 #include "Sport/Screens/SportDetailSubView.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/SportHelper.h"
+#include "Sport/Services/SportHelper.h"
 #include "Controls/Icons/Icons.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QWidget>
 

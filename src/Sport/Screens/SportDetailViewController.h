@@ -3,8 +3,8 @@
 #include "Controls/Containers/KorvaSwitchingViewController.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Sport/Screens/SimulateSportDetailViewController.h"
-#include "Tracks/Detail/NewBaseTrackDetailViewController.h"
-#include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/Kit/Detail/NewBaseTrackDetailViewController.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QImage>
 #include <QPointer>

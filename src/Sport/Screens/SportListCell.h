@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/UI/TableView.h"
-#include "Tracks/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QLabel>
 

@@ -2,10 +2,10 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Screens/SportFigures.h"
+#include "Sport/Logic/Screens/SportFigures.h"
 
 #include <QFile>
 #include <QJsonDocument>

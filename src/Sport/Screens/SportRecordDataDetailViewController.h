@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
-#include "Tracks/Model/KorvaTrackData.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QPointer>
 #include <QMap>

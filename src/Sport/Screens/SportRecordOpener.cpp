@@ -3,7 +3,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Sport/Screens/SimulateSportDetailViewController.h"
 #include "Sport/Screens/SportDetailViewController.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 void SportRecordOpener::open(KorvaViewController *from, const KorvaTrackInfoPtr &record, std::function<void()> didDelete,
                              SportRecordDeleteListener *listener)

@@ -2,7 +2,7 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Editors/CustomTextFieldView.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Keyboard/KeyboardHandler.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"

@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -14,12 +14,12 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/QXStepDataManager.h"
-#include "Sport/SportHelper.h"
+#include "Sport/Services/QXStepDataManager.h"
+#include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/SportTrendViews.h"
 #include "Controls/Icons/Icons.h"
-#include "Sport/AutoBackupHelper.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Sport/Kit/AutoBackupHelper.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
 #include <QPainter>

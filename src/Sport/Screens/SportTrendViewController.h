@@ -3,7 +3,7 @@
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Sport/Screens/SportChartView.h"
-#include "Sport/SportControlState.h"
+#include "Sport/Services/SportControlState.h"
 
 #include <QPointer>
 

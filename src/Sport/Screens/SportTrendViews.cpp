@@ -3,18 +3,18 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/QXStepDataManager.h"
-#include "Sport/SportControlState.h"
-#include "Sport/Screens/SportRichText.h"
+#include "Sport/Services/QXStepDataManager.h"
+#include "Sport/Services/SportControlState.h"
+#include "Sport/Logic/Screens/SportRichText.h"
 #include "Controls/Icons/Icons.h"
-#include "Tracks/Store/TrackDataManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "Base/Dates/NSDateHelper.h"
 #include "Base/Dates/StringTime.h"
 
-#include "LocalZone.h"
+#include "Base/Dates/LocalZone.h"
 #include "support/PendariTest.h"
 
 #include "Platform/Foundation/Clock.h"

@@ -1,4 +1,4 @@
-#include "LocalZone.h"
+#include "Base/Dates/LocalZone.h"
 
 #include "Platform/Foundation/Shared.h"
 

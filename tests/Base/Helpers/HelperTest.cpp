@@ -1,5 +1,7 @@
 #include "Base/Helpers/Helper.h"
 
+#include "Base/Lifecycle/ServiceAlerts.h"
+
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
@@ -135,26 +137,29 @@ TEST_F(HelperTest, TextFilesAndVideoPaths)
     EXPECT_FALSE(info.exists()) << "only a path";
 }
 
-TEST_F(HelperTest, InvalidTextAlertShowsOverTheTopScreenWithOneButton)
+TEST_F(HelperTest, InvalidTextAlertIsRaisedWithOneButton)
 {
-    platform::Animation::setEnabled(false);
-    platform::Window window;
-    auto *root = new platform::ViewController;
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
-    auto *sheet = new platform::ViewController;
-    root->presentViewController(sheet, false);
+    // The kit shows what services raise; here a recorder stands in for it.
+    struct Recorder : ServiceAlertPresenter
+    {
+        QList<ServiceAlert> shown;
+        QObject *show(const ServiceAlert &alert) override
+        {
+            shown.append(alert);
+            return nullptr;
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    ServiceAlerts::install(recorder);
 
     Helper::showInvalidStringAleart();
 
-    auto *alert = qobject_cast<platform::AlertController *>(sheet->presentedViewController());
-    ASSERT_NE(alert, nullptr) << "shown over the screen presented last";
-    ASSERT_EQ(alert->actions().size(), 1);
-    EXPECT_EQ(alert->actions().first().title, QStringLiteral("确定"));
-    EXPECT_TRUE(alert->message().isEmpty());
-    QStringList texts;
-    for (const QLabel *label : alert->view()->findChildren<QLabel *>())
-        texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("输入内容无效"))) << texts.join(',').toStdString();
-    platform::Animation::setEnabled(true);
+    ASSERT_EQ(recorder->shown.size(), 1);
+    const ServiceAlert &alert = recorder->shown.first();
+    EXPECT_EQ(alert.title, QStringLiteral("输入内容无效"));
+    EXPECT_TRUE(alert.message.isEmpty());
+    ASSERT_EQ(alert.buttons.size(), 1);
+    EXPECT_EQ(alert.buttons.first().title, QStringLiteral("确定"));
+    EXPECT_EQ(alert.look, ServiceAlert::Look::Standard);
+    ServiceAlerts::install(nullptr);
 }

@@ -2,8 +2,8 @@
 #include "Controls/Alerts/ConfirmViews.h"
 #include "Controls/Alerts/QXAlertView.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/AlertController.h"

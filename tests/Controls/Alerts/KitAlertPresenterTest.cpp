@@ -3,7 +3,7 @@
 #include "Controls/Alerts/AlertView.h"
 #include "Controls/Alerts/QXAlertView.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ViewController.h"

@@ -1,8 +1,8 @@
 #include "Controls/Alerts/KorvaAlertView.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"

@@ -1,6 +1,6 @@
 #include "Controls/Alerts/QXAlertView.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
 #include "support/TestUtilities.h"

@@ -2,7 +2,7 @@
 #include "Controls/Badges/ButtonBadge.h"
 #include "Controls/Badges/TabBarBadge.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Platform/UI/BarItems.h"

@@ -5,9 +5,9 @@
 #include "Controls/Buttons/LeftTextRightImageButton.h"
 #include "Controls/Buttons/TouchButton.h"
 
-#include "../ControlsTest.h"
-#include "Controls/Extensions/TextSizing.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Base/Text/TextSizing.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "support/TestUtilities.h"

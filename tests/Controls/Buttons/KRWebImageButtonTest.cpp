@@ -1,7 +1,7 @@
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"

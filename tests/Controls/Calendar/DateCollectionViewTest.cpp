@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Calendar/CalendarCell.h"

@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Cells/AKButtonCellData.h"
 #include "Controls/Cells/AKDetailImageCellData.h"
@@ -7,7 +7,7 @@
 #include "Controls/Cells/AKTableViewCell.h"
 #include "Controls/Cells/AKToggleCellData.h"
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Switch.h"

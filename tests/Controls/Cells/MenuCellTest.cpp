@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Cells/MenuCell.h"
 #include "Platform/UI/ViewController.h"

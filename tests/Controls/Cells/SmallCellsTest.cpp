@@ -1,4 +1,4 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include "Controls/Cells/CellUtility.h"
 #include "Controls/Cells/CheckmarkCell.h"

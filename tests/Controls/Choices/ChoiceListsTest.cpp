@@ -1,4 +1,4 @@
-#include "../Menus/MenuTesting.h"
+#include "Controls/Menus/MenuTesting.h"
 
 #include "Controls/Choices/ChooseTableView.h"
 #include "Controls/Choices/SearchOptionPopupView.h"

@@ -1,7 +1,7 @@
 #include "Controls/Collections/CollectionHeaders.h"
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/ImageView.h"
 #include "support/TestUtilities.h"
 

@@ -3,8 +3,8 @@
 #include "Controls/Collections/HorizontalPageFlowLayout.h"
 #include "Controls/Collections/PromptSectionView.h"
 
-#include "../../Platform/UI/UiTestSupport.h"
-#include "../ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Controls/Style/Palette.h"
 #include "support/TestUtilities.h"
 

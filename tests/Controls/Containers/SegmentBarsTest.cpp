@@ -4,8 +4,8 @@
 #include "Controls/Containers/UISlideSwitchView.h"
 #include "Controls/Containers/ViewTags.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"

@@ -1,8 +1,8 @@
 #include "Controls/Containers/KorvaSwitchingViewController.h"
 #include "Controls/Containers/SegmentedTabControl.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "support/TestUtilities.h"

@@ -1,8 +1,8 @@
 #include "Controls/Editors/KOEditTextViewController.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
-#include "Typing.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Editors/Typing.h"
 #include "Controls/Editors/KRTextField.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Platform/UI/BarItems.h"

@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "Typing.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Controls/Editors/Typing.h"
 
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Controls/Editors/ExtensionTextView.h"

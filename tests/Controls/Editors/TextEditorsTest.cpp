@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "Typing.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Controls/Editors/Typing.h"
 
 #include "Controls/Editors/CusTextView.h"
 #include "Controls/Editors/CustomTextFieldView.h"

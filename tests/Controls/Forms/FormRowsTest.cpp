@@ -1,8 +1,8 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Forms/CommonSettingCell.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Controls/Forms/NSLineInfo.h"

@@ -1,7 +1,7 @@
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Gradients/LinearGradientView.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "support/TestUtilities.h"
 

@@ -1,4 +1,4 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Icons/KitDrawings.h"
 #include "support/TestUtilities.h"

@@ -1,9 +1,9 @@
-#include "Controls/Images/ImageEdit.h"
+#include "Base/Images/ImageEdit.h"
 #include "Controls/Images/ImageExtension.h"
-#include "Controls/Images/ImageResize.h"
-#include "Controls/Images/ImageScaling.h"
+#include "Base/Images/ImageResize.h"
+#include "Base/Images/ImageScaling.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include <QPainter>
 #include <QWidget>

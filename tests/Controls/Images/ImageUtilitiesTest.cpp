@@ -1,8 +1,8 @@
-#include "Controls/Images/BoxConvolution.h"
+#include "Base/Images/BoxConvolution.h"
 #include "Controls/Images/ImageCategory.h"
-#include "Controls/Images/QRCodeImage.h"
+#include "Base/Images/QRCodeImage.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "Controls/Images/PhotoAlbum.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "support/TestUtilities.h"
 
 #include <QDir>

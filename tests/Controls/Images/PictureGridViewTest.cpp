@@ -2,8 +2,8 @@
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Views/KRImageView.h"
 
-#include "../../Platform/UI/UiTestSupport.h"
-#include "../ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "support/TestUtilities.h"
 

@@ -1,7 +1,7 @@
 #include "Controls/Keyboard/KeyboardHandler.h"
 
-#include "../ControlsTest.h"
-#include "../Editors/Typing.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Controls/Editors/Typing.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/ScrollView.h"

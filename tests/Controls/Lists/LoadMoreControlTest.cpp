@@ -1,6 +1,6 @@
 #include "Controls/Lists/BaseTableView.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/TableViewCell.h"
 #include "support/TestUtilities.h"
 

@@ -1,7 +1,7 @@
 #include "Controls/Lists/BaseSearchView.h"
 #include "Controls/Lists/VBRefreshControl.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
 #include "support/TestUtilities.h"

@@ -1,11 +1,11 @@
 #include "Controls/Style/Palette.h"
-#include "MenuTesting.h"
+#include "Controls/Menus/MenuTesting.h"
 
 #include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
 #include "support/TestUtilities.h"

@@ -1,4 +1,4 @@
-#include "MenuTesting.h"
+#include "Controls/Menus/MenuTesting.h"
 
 #include "Controls/Menus/FloatingMenuCell.h"
 #include "Controls/Menus/FloatingMenuView.h"

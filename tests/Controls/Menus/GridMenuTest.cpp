@@ -1,7 +1,7 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 
-#include "Controls/Extensions/TextSizing.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/GridMenuViewCell.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Menus/QXGridMenuView.h"

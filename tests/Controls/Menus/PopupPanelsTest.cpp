@@ -1,4 +1,4 @@
-#include "MenuTesting.h"
+#include "Controls/Menus/MenuTesting.h"
 
 #include "Controls/Menus/ChoicePopupView.h"
 #include "Controls/Menus/CommonPopView.h"

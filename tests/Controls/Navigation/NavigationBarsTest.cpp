@@ -1,5 +1,5 @@
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Style/Palette.h"
 #include "support/TestUtilities.h"
 

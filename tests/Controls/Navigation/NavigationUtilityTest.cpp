@@ -1,4 +1,4 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include "Controls/Navigation/NavigationControllerUtility.h"
 #include "Controls/Navigation/TabBarControllerShowHideBar.h"

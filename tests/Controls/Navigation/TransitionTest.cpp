@@ -1,4 +1,4 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "support/TestUtilities.h"
 
 #include "Controls/Navigation/FadeAnimation.h"

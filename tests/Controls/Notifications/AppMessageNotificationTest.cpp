@@ -1,4 +1,4 @@
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "support/TestUtilities.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"

@@ -2,7 +2,7 @@
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Icons/Icons.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/TableView.h"
 #include "support/TestUtilities.h"
 

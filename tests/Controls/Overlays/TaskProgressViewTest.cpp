@@ -1,6 +1,6 @@
 #include "Controls/Overlays/TaskProgressView.h"
 
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ProgressView.h"

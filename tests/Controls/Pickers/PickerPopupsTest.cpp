@@ -1,8 +1,8 @@
 #include "Controls/Pickers/DatePickerView.h"
 #include "Controls/Pickers/PickerPopupView.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/DatePicker.h"

@@ -1,8 +1,8 @@
 #include "Controls/Pickers/PickerView.h"
 #include "Controls/Pickers/Pickerv.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Platform/Foundation/Localization.h"
 #include "support/TestUtilities.h"
 

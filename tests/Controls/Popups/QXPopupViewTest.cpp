@@ -1,8 +1,8 @@
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Popups/SpringAnimation.h"
 
-#include "../ControlsTest.h"
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"

@@ -1,4 +1,4 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include "Controls/Refresh/CircleRefreshControl.h"
 #include "Platform/UI/ActivityIndicatorView.h"

@@ -5,7 +5,7 @@
 #include "Platform/UI/Fonts.h"
 #include "support/CategoryLog.h"
 #include "support/TestUtilities.h"
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include <QFontDatabase>
 #include <QPainter>

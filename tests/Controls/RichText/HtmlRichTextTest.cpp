@@ -4,7 +4,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Controls/RichText/HtmlSanitizer.h"
+#include "Base/Text/HtmlSanitizer.h"
 #include "Controls/RichText/HtmlString.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
 #include "Core/Network/ServerEnvironment.h"

@@ -1,4 +1,4 @@
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/UI/Window.h"

@@ -1,6 +1,6 @@
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Platform/UI/UiTestSupport.h"
 
-#include "Controls/Screens/RankingIndexGrouping.h"
+#include "Base/Text/RankingIndexGrouping.h"
 #include "Controls/Screens/UIRankingBaseTableViewController.h"
 #include "Platform/UI/TableView.h"
 

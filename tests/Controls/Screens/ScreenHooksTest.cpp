@@ -1,4 +1,4 @@
-#include "../../Platform/UI/UiTestSupport.h"
+#include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Screens/DelegateOberseverModel.h"
 #include "Controls/Screens/GlobalConfig.h"

@@ -4,9 +4,9 @@
 #include "Controls/Views/BottomView.h"
 #include "Controls/Views/LineViews.h"
 
-#include "../../Platform/UI/UiTestSupport.h"
-#include "../ControlsTest.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Base/Text/TextSizing.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>

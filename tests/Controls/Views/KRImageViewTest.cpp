@@ -1,8 +1,8 @@
 #include "Controls/Views/KRImageLoader.h"
 #include "Controls/Views/KRImageView.h"
 
-#include "../../Platform/UI/UiTestSupport.h"
-#include "../ControlsTest.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -1,10 +1,10 @@
-#include "../../Core/Network/NetworkTestFixture.h"
+#include "Core/Network/NetworkTestFixture.h"
 
 #include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

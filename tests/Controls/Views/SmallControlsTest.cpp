@@ -4,9 +4,9 @@
 #include "Controls/Views/TouchForwarding.h"
 #include "Controls/Views/UICheckBoxControl.h"
 
-#include "../../Platform/UI/UiTestSupport.h"
-#include "../ControlsTest.h"
-#include "Controls/Extensions/TextSizing.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Controls/Style/ControlsTest.h"
+#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "support/TestUtilities.h"
 

@@ -1,10 +1,10 @@
-#include "../ControlsTest.h"
+#include "Controls/Style/ControlsTest.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
 #include "Base/Navigation/InAppLinks.h"
-#include "Controls/Extensions/StringEncoding.h"
+#include "Core/Network/StringEncoding.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/NetworkSession.h"
@@ -15,8 +15,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewController.h"
-#include "Routes/AccountRoutes.h"
-#include "Routes/ShopRoutes.h"
+#include "Core/Account/AccountRoutes.h"
+#include "Shop/ShopRoutes.h"
 
 #include <QClipboard>
 #include <QDir>

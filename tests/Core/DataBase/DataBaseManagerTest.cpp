@@ -1,7 +1,7 @@
-#include "DataBaseTestSupport.h"
+#include "Core/DataBase/DataBaseTestSupport.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Tools/File/ArchiverHelper.h"
+#include "Core/Files/ArchiverHelper.h"
 
 #include "support/CategoryLog.h"
 

@@ -3,7 +3,7 @@
 #include "support/PendariTest.h"
 
 #include "Core/DataBase/DataBaseManager.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 // A fresh home with the file layout made, nobody logged in, and two test entities: "Sample"
 // records in the shared store (timed, with the calendar fields the grouped sums use, and

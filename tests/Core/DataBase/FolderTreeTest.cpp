@@ -1,4 +1,4 @@
-#include "DataBaseTestSupport.h"
+#include "Core/DataBase/DataBaseTestSupport.h"
 
 using platform::ManagedObjectPtr;
 

@@ -3,7 +3,7 @@
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/Paths.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "../Network/NetworkTestFixture.h"
+#include "Core/Network/NetworkTestFixture.h"
 
 #include "Core/Files/BasicFileTransferManager.h"
 #include "Core/Files/FileUploadManager.h"
 #include "Platform/Foundation/KeyedArchiver.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>

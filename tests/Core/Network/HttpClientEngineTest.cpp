@@ -1,4 +1,4 @@
-#include "NetworkTestFixture.h"
+#include "Core/Network/NetworkTestFixture.h"
 
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
@@ -11,7 +11,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include "support/CategoryLog.h"
 

@@ -1,4 +1,4 @@
-#include "NetworkTestFixture.h"
+#include "Core/Network/NetworkTestFixture.h"
 
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"

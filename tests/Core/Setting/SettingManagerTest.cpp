@@ -7,8 +7,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
-#include "Tools/File/ArchiverHelper.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/ArchiverHelper.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QJsonDocument>
 

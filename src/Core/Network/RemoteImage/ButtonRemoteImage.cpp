@@ -4,7 +4,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

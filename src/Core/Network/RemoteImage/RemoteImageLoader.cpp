@@ -3,7 +3,7 @@
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Tools/File/LocalFileManager.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,3 +1,0 @@
-#include "AppShell/AppShellLogging.h"
-
-Q_LOGGING_CATEGORY(lcAppShell, "pendari.appshell")

@@ -1,0 +1,3 @@
+#include "AppShell/Services/AppShellLogging.h"
+
+Q_LOGGING_CATEGORY(lcAppShell, "pendari.appshell")

@@ -1,0 +1,3 @@
+#include "Base/Images/ImagesLogging.h"
+
+Q_LOGGING_CATEGORY(lcImages, "pendari.controls.images")

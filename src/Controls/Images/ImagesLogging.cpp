@@ -1,3 +1,0 @@
-#include "Controls/Images/ImagesLogging.h"
-
-Q_LOGGING_CATEGORY(lcImages, "pendari.controls.images")

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Feed/Services/Publishing/QXDynamicIssueTask.h"
+#include "Profile/Services/Experience/LevelAchievementHandle.h" // kDynamicIssueSuccessNote
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+class KorvaTrackData;
+using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
+
+inline const QString kDynamicIssueFailedNote = QStringLiteral("dynamicIssueFailed");
+inline const QString kDynamicSensitiveWordsKey = QStringLiteral("dynamicSensitiveWords");
+
+// The process-wide queue that publishes feed posts: tasks are archived ("upload/dynamicIssueTask"
+// in Documents) so they survive a restart, their media without a server id are uploaded one at
+// a time, then "dynamic/createDynamic" is sent. Every state change and outcome is broadcast on
+// the main thread ("dynamicIssueSuccess", "dynamicIssueFailed": object the post; user info
+// "source" true for a post composed on the device, which earns experience). A task is
+// published only under the login it was made in. A transport failure is retried on its own
+// after a delay that doubles up to a cap; a refusal by the server stays failed with the
+// server's text until the user publishes it again. A newly backed-up track with uploaded
+// photos is posted only when the user says yes, each time.
+class QXDynamicIssueManager
+{
+public:
+    static constexpr double kFirstRetrySeconds = 30;
+    static constexpr double kLongestRetrySeconds = 960;
+    static constexpr double kSensitiveWordsMaxAge = 10800;
+    static constexpr double kSensitiveWordsRefreshDelay = 60;
+    static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
+    // The queue's check of the file registry, under this name: the media of its posts.
+    static constexpr const char *kFileReferenceName = "feedTasks";
+
+    using YesOrNoPresenter = std::function<void(const QString &message, std::function<void(bool yes)> done)>;
+    using MessagePresenter = std::function<void(const QString &message)>;
+    using SensitiveWordBlock = std::function<void(const QString &word, qint64 location, qint64 length)>;
+
+    static QXDynamicIssueManager &shareDynamicIssueManager();
+    // Drops the shared queue (tests: a new one reads the archive again, like a restart).
+    static void resetSharedInstance();
+    QXDynamicIssueManager();
+    ~QXDynamicIssueManager();
+
+    // The application's alert and short message; installed at start-up.
+    static void setYesOrNoPresenter(YesOrNoPresenter presenter);
+    static void setMessagePresenter(MessagePresenter presenter);
+
+    QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
+    void addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
+    void issueDynamic(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    QXDynamicIssueTaskPtr taskByDynamic(const DynamicInfoPtr &post) const;
+    // The one publishing state every row shows: a post with a server id is published, one
+    // without takes its task's state, and one the queue no longer holds counts as published,
+    // so that it never stays "uploading".
+    qint64 issueStateOfDynamic(const DynamicInfoPtr &post) const;
+    QXDynamicIssueTaskPtr taskById(const QString &identifier) const;
+    void removeDynamicTask(const QXDynamicIssueTaskPtr &task);
+    void removeDynamicTaskById(const QString &identifier);
+    void removeAllDynamicTask();
+    // Republishes, without messages, the failed tasks of the user logged in that were not refused.
+    void resumeAllUnFinishIssueTasks();
+    static bool checkFileNeedUpload(const QList<KorvaFileInfoPtr> &files);
+    void checkSensitiveWordByDynamicText(const QString &text, SensitiveWordBlock completion);
+    bool save();
+
+    // The tasks of the user logged in, in the order they were added: the lists show them, and
+    // another account's unpublished posts are nobody else's to see.
+    QList<QXDynamicIssueTaskPtr> allDynamicTask() const;
+    QStringList dynamicSensitiveWords();
+    void setDynamicSensitiveWords(const QStringList &words);
+
+    // The automatic post of a backed-up track (also reached through "backUpOneTrackSuccess").
+    void backUpOneTrackSuccess(const KorvaTrackDataPtr &track);
+
+    static QString archivePath();
+    // The pending automatic retry, for tests and diagnostics.
+    bool hasRetryScheduled() const;
+    double nextRetryDelay() const;
+
+    // Whether a post of the user's server list is the task's post: its text, time and first
+    // picture.
+    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server);
+
+private:
+    void sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    void createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    // A create whose answer was lost may have made the post: the user's own list is read,
+    // newest first, back to the post's time, before it is created again.
+    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex);
+    void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
+    void handleReply(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, const QVariant &reply, bool success);
+    void transportFailed();
+    void scheduleRetry();
+    bool mayPublish(const QXDynamicIssueTaskPtr &task) const;
+    QList<QXDynamicIssueTaskPtr> loadArchive();
+
+    mutable QRecursiveMutex m_mutex;
+    QList<QXDynamicIssueTaskPtr> m_tasks;
+    QStringList m_words;
+    bool m_wordsLoaded = false;
+    qint64 m_lastTrackId = 0;
+    int m_failedRounds = 0; // automatic retries since the last publish
+    quint64 m_wordsRefresh = 0;
+    quint64 m_retry = 0;
+    double m_retryDelay = 0;
+    quint64 m_backUpToken = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,180 @@
+#include "Feed/Screens/ComposeEntry/DynamicComposeEntry.h"
+
+#include "Base/Helpers/Helper.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/Services/AccountManager.h"
+#include "Core/Account/Services/LoginManager.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Feed/Logic/Compose/DynamicComposeLogic.h"
+#include "Platform/Device/VideoExport.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ViewController.h"
+#include "Feed/FeedRoutes.h"
+#include "Media/MediaRoutes.h"
+#include "Core/Files/LocalFileManager.h"
+
+#include <QFile>
+
+namespace {
+
+QString composeEntryText(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+DynamicComposeEntry::DynamicComposeEntry(platform::ViewController *screen)
+    : QObject(screen)
+    , m_screen(screen)
+{
+    setObjectName(QStringLiteral("dynamicComposeEntry"));
+}
+
+DynamicComposeEntry::~DynamicComposeEntry()
+{
+    if (m_export)
+        m_export->cancelExport();
+}
+
+DynamicComposeEntry *DynamicComposeEntry::entryOf(platform::ViewController *screen)
+{
+    if (!screen)
+        return nullptr;
+    if (auto *entry = screen->findChild<DynamicComposeEntry *>(QString(), Qt::FindDirectChildrenOnly))
+        return entry;
+    return new DynamicComposeEntry(screen);
+}
+
+DynamicComposeEntry *DynamicComposeEntry::start(platform::ViewController *screen, const Options &options)
+{
+    DynamicComposeEntry *entry = entryOf(screen);
+    if (!entry)
+        return nullptr;
+    entry->setOptions(options);
+    entry->run();
+    return entry;
+}
+
+DynamicComposeEntry *DynamicComposeEntry::start(platform::ViewController *screen)
+{
+    return start(screen, Options());
+}
+
+platform::ViewController *DynamicComposeEntry::screen() const
+{
+    return m_screen;
+}
+
+platform::ViewController *DynamicComposeEntry::host() const
+{
+    if (m_options.overTopPresentedScreen) {
+        if (AppNavigation *navigation = AppNavigation::current()) {
+            if (platform::ViewController *top = navigation->currentTopPresentedViewController())
+                return top;
+        }
+    }
+    return m_screen;
+}
+
+void DynamicComposeEntry::run()
+{
+    if (!AccountManager::hasLoggedIn()) {
+        LoginManager::showUnLoggedAlertOpeningLogin();
+        return;
+    }
+    showImageAndVideoPicker();
+}
+
+void DynamicComposeEntry::showImageAndVideoPicker()
+{
+    if (!m_screen)
+        return;
+    QPointer<DynamicComposeEntry> self(this);
+    MediaRoutes::PhotoOrVideoPickRequest request;
+    request.maxImagesCount = kMaxImagesCount;
+    request.columnNumber = kColumnNumber;
+    request.pushPhotoPickerVc = true;
+    request.maxVideoTimeLength = DynamicComposeLogic::kMaxVideoSeconds;
+    request.minVideoTimeLength = DynamicComposeLogic::kMinVideoSeconds;
+    request.photosPicked = [self](const QList<QImage> &photos, bool) {
+        if (self)
+            self->showEditDynamicVCWith(photos, nullptr);
+    };
+    request.videoPicked = [self](const QUrl &video) {
+        if (self)
+            self->compressAlbumVideo(video);
+    };
+    // The camera keeps its recordings short: they go without the size check.
+    request.videoRecorded = [self](const QUrl &video) {
+        if (self && video.isLocalFile())
+            self->showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(video.toLocalFile(), LocalFileManager::Video));
+    };
+    request.photoTaken = [self](const QImage &photo) {
+        if (self && !photo.isNull())
+            self->showEditDynamicVCWith({photo}, nullptr);
+    };
+    MediaRoutes::shared().pickPhotoOrVideo(host(), request);
+}
+
+void DynamicComposeEntry::compressAlbumVideo(const QUrl &video)
+{
+    if (!m_screen)
+        return;
+    if (m_export)
+        m_export->cancelExport();
+    ViewProgress::startLoadingWithText(m_screen->view(), composeEntryText("视频压缩中"));
+    QPointer<DynamicComposeEntry> self(this);
+    m_export = Helper::convertVideoWithURL(video, QString(), [self](const QUrl &output, bool success) {
+        platform::Dispatch::runOnMain([self, output, success] {
+            if (self)
+                self->videoCompressed(output, success);
+            else if (success && output.isLocalFile())
+                QFile::remove(output.toLocalFile());
+        });
+    });
+    if (!m_export)
+        videoCompressed(QUrl(), false);
+}
+
+void DynamicComposeEntry::videoCompressed(const QUrl &output, bool success)
+{
+    m_export.reset();
+    if (!m_screen)
+        return;
+    ViewProgress::stopLoading(m_screen->view());
+    if (!success || !output.isLocalFile()) {
+        ViewProgress::showMessage(m_screen->view(), composeEntryText("视频压缩失败请重试"));
+        return;
+    }
+    addVideoWithURL(output);
+}
+
+void DynamicComposeEntry::addVideoWithURL(const QUrl &video)
+{
+    if (!m_screen)
+        return;
+    const QString path = video.toLocalFile();
+    if (LocalFileManager::fileSizeAtPath(path) > kMaxVideoBytes) {
+        // The compressed copy is ours and of no further use.
+        QFile::remove(path);
+        ViewProgress::showMessage(m_screen->view(), composeEntryText("你选择的视频文件过大，无法发送！"));
+        return;
+    }
+    showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(path, LocalFileManager::Video));
+}
+
+void DynamicComposeEntry::showEditDynamicVCWith(const QList<QImage> &images, const KorvaFileInfoPtr &file)
+{
+    if (!m_screen)
+        return;
+    FeedRoutes::FeedComposeRequest request;
+    request.fileInfo = file;
+    if (!file && !images.isEmpty() && !images.first().isNull())
+        request.images = images;
+    request.tagInfo = m_options.tagInfo;
+    request.issueCompletionAction = m_options.issueCompletionAction;
+    FeedRoutes::shared().openFeedCompose(host(), request);
+}

@@ -1,0 +1,93 @@
+#include "Feedback/FeedbackRoutes.h"
+
+#include "Controls/Screens/RouteSupport.h"
+#include "Feedback/Kit/About/ConsoleViewController.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/UI/NavigationController.h"
+#include "Outings/OutingsRoutes.h"
+#include "Feedback/Kit/About/AboutAppViewController.h"
+#include "Feedback/Kit/About/GoodAppsViewController.h"
+#include "Feedback/Kit/Classroom/OutdoorStudyViewController.h"
+#include "Feedback/Kit/FeedbackViews/FeedBackViewController.h"
+#include "Feedback/Kit/Report/ReportViewController.h"
+#include "Tracks/Kit/Recording/RecordingDraftViewController.h"
+
+#include <QPointer>
+
+static void installSupportAboutRoutes(FeedbackRoutes &routes)
+{
+    routes.openAboutPage.install([](platform::ViewController *from) {
+        auto *about = new AboutAppViewController;
+        about->setStyle(platform::TableView::Style::Grouped);
+        about->setTitle(KRLocalizedString(QStringLiteral("关于岚宝与帮助")));
+        if constexpr (AboutAppViewController::hasDeveloperMenu())
+            about->setDeveloperScreens({[] { return new RecordingDraftViewController; },
+                                        [] { return new ConsoleViewController; },
+#ifdef PENDARI_DEVELOPER_SCREENS
+                                        [] { return OutingsRoutes::shared().makeEventTestScreen(); }
+#else
+                                        {}
+#endif
+                                        });
+        routes::pushWithoutTabBar(from, about);
+    });
+    routes.makeRecommendedApps.install([]() -> platform::ViewController * {
+        auto *apps = new GoodAppsViewController;
+        apps->setStyle(platform::TableView::Style::Grouped);
+        return apps;
+    });
+}
+
+static void installSupportClassroomRoutes(FeedbackRoutes &routes)
+{
+    routes.openOutdoorClassroom.install([](platform::ViewController *from, const QString &title) {
+        if (!routes::origin(from))
+            return;
+        auto *classroom = new OutdoorStudyViewController;
+        classroom->setTitle(title.isEmpty() ? KRLocalizedString(QStringLiteral("户外课堂")) : title);
+        routes::pushWithoutTabBar(from, classroom);
+    });
+}
+
+static void installSupportFeedbackRoutes(FeedbackRoutes &routes)
+{
+    routes.openFeedbackForm.install([](platform::ViewController *from) {
+        if (!from)
+            return;
+        platform::NavigationController *stack = qobject_cast<platform::NavigationController *>(from);
+        if (!stack)
+            stack = from->navigationController();
+        if (!stack)
+            return;
+        stack->pushViewController(new FeedBackViewController, true);
+    });
+}
+
+static void installSupportReportRoutes(FeedbackRoutes &routes)
+{
+    routes.presentReport.install([](platform::ViewController *from, const FeedbackRoutes::ReportTarget &target) {
+        if (!routes::origin(from))
+            return;
+        auto *reasons = new ReportViewController;
+        reasons->setReportUserID(target.userId);
+        reasons->setReportTargetID(target.targetId);
+        reasons->setReportTargetType(target.targetType);
+        reasons->setMessagetime(target.messageTime);
+        routes::present(from, reasons);
+    });
+}
+
+FeedbackRoutes &FeedbackRoutes::shared()
+{
+    return platform::Shared<FeedbackRoutes>::instance();
+}
+
+void FeedbackRoutes::install()
+{
+    FeedbackRoutes &routes = shared();
+    installSupportAboutRoutes(routes);
+    installSupportClassroomRoutes(routes);
+    installSupportFeedbackRoutes(routes);
+    installSupportReportRoutes(routes);
+}

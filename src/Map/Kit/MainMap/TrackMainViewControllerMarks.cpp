@@ -1,0 +1,352 @@
+// Mark points dropped during a recording: the kinds menu and alert, the text, voice, photo and
+// video marks, and the short animation when the map hides mark points.
+#include "Map/Kit/MainMap/TrackMainViewController.h"
+
+#include "Controls/Alerts/SystemAuthorizationHelper.h"
+#include "Controls/Alerts/AlertView.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Map/Services/Data/KRPointAnnotation.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Location/KRUserLocation.h"
+#include "Map/Screens/MainMap/ViewAlpha.h"
+#include "Map/Screens/ToolItems/MarkPointToggleItem.h"
+#include "Platform/Device/CameraCapture.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Points/Kit/Editor/PoiMediaSource.h"
+#include "Points/Services/Marks/MarkPointMedia.h"
+#include "Points/Kit/Marks/QXAddMarkPointMenuView.h"
+#include "Media/MediaRoutes.h"
+#include "Points/PointsRoutes.h"
+#include "Core/Files/LocalFileManager.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint64 kTemporaryPointType = 11;
+constexpr double kTemporaryPointSeconds = 3.0;
+constexpr qint64 kRecordingMarkCreaterId = 999999;
+
+QWidget *menuHost(QWidget *fallback)
+{
+    platform::Window *window = platform::Window::keyWindow();
+    return window ? static_cast<QWidget *>(window) : fallback->window();
+}
+
+} // namespace
+
+QWidget *TrackMainViewController::markMenu() const
+{
+    return m_markMenu;
+}
+
+void TrackMainViewController::captureMarkLocation()
+{
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    m_newMarkPointCoordinate = user ? user->location() : std::nullopt;
+}
+
+void TrackMainViewController::addPhotosToTheTrack()
+{
+    m_customAlpha = 1.2;
+    QPointer<TrackMainViewController> self(this);
+    m_markMenu = QXAddMarkPointMenuView::showInView(menuHost(view()), [self](int index) {
+        if (!self)
+            return;
+        switch (index) {
+        case 0: self->addPhotosToTheTrackFromPanel(); break;
+        case 1: self->addTextAnnotationButtonTapped(); break;
+        case 2: self->addAuidoAnnotationButtonTapped(); break;
+        case 3: self->addVedioAnnotationButtonTapped(); break;
+        default: break;
+        }
+    });
+}
+
+void TrackMainViewController::showAddMarkPointAlertView()
+{
+    QPointer<TrackMainViewController> self(this);
+    m_markMenu = PointsRoutes::shared().showMarkKindAlert([self](PointsRoutes::MarkKind kind) {
+        if (!self)
+            return;
+        switch (kind) {
+        case PointsRoutes::MarkKind::Text: self->addTextAnnotationButtonTapped(); break;
+        case PointsRoutes::MarkKind::Voice: self->addAuidoAnnotationButtonTapped(); break;
+        case PointsRoutes::MarkKind::Video: self->addVedioAnnotationButtonTapped(); break;
+        }
+    });
+}
+
+// A photo mark (the menu's first entry) is taken with the camera in photo mode; the camera
+// keeps the album copy itself, as the user set it.
+void TrackMainViewController::addPhotosToTheTrackFromPanel()
+{
+    // Without a camera there is no access to ask for: the camera closes itself as it cannot
+    // make its input.
+    if (platform::CameraCapture::hasCameraDevice() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
+        QPointer<TrackMainViewController> self(this);
+        SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
+            if (granted && self)
+                self->addPhotosToTheTrackFromPanel();
+        });
+        return;
+    }
+    captureMarkLocation();
+    QPointer<TrackMainViewController> self(this);
+    MediaRoutes::CameraRequest request;
+    request.use = MediaRoutes::CameraRequest::Use::Photo;
+    request.photoTaken = [self](const QImage &photo) {
+        if (self)
+            self->photoTakenForMark(photo);
+    };
+    MediaRoutes::shared().openCamera(this, request);
+}
+
+void TrackMainViewController::photoTakenForMark(const QImage &photo)
+{
+    const KorvaFileInfoPtr picture = MarkPointMedia::savePicture(photo, MarkPointMedia::photoQuality());
+    if (!picture) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), MessageStatus::Error);
+        return;
+    }
+    handlePlaceMarkWithImageFile(picture, nullptr);
+}
+
+void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera)
+{
+    if (!picture)
+        return;
+    const QImage image(picture->filePath());
+    QPointer<TrackMainViewController> self(this);
+    const std::optional<platform::Location> at = m_newMarkPointCoordinate;
+    const QString photoPath = picture->filePath();
+    const QVariantMap photoInfo = picture->encode();
+    const auto make = [self, at, photoInfo, photoPath](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
+        if (!self)
+            return nullptr;
+        QVariantMap fileInfo = photoInfo;
+        if (edited) {
+            const KorvaFileInfoPtr drawn = MarkPointMedia::savePicture(*edited, MarkPointMedia::kDoodleQuality);
+            if (drawn) {
+                // The drawn picture replaces the photo, which nothing else keeps.
+                fileInfo = drawn->encode();
+                QFile::remove(photoPath);
+            }
+        }
+        const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
+        if (!mark)
+            MarkPointMedia::removeFile(fileInfo);
+        return mark;
+    };
+    // The map animates the stored mark once, as the naming screen closes.
+    const auto shown = [self](const TrackPointDataPtr &point) {
+        if (self)
+            self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
+    };
+    // Left without a mark: the photo is dropped with it.
+    const auto cancelled = [photoPath] { QFile::remove(photoPath); };
+    PointsRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
+}
+
+void TrackMainViewController::addVedioAnnotationButtonTapped()
+{
+    if (platform::CameraCapture::hasCameraDevice() && !SystemAuthorizationHelper::hasAuthoredForCamera()) {
+        QPointer<TrackMainViewController> self(this);
+        SystemAuthorizationHelper::showAlertForCameraAuthoredHandler([self](bool granted) {
+            if (granted && self)
+                self->addVedioAnnotationButtonTapped();
+        });
+        return;
+    }
+    if (!SystemAuthorizationHelper::hasAuthoredForMicrophone()) {
+        SystemAuthorizationHelper::showAlertForMicrophone();
+        return;
+    }
+    captureMarkLocation();
+    QPointer<TrackMainViewController> self(this);
+    PoiMediaSource::current().recordVideo(this, [self](const KorvaFileInfoPtr &video) {
+        if (self && video)
+            self->handlePlaceMarkWithVideoFile(video);
+    });
+}
+
+void TrackMainViewController::handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video)
+{
+    if (video)
+        askMarkName(KRLocalizedString(QStringLiteral("添加视频标注点")), false, false, video->encode());
+}
+
+void TrackMainViewController::addAuidoAnnotationButtonTapped()
+{
+    if (!SystemAuthorizationHelper::hasAuthoredForMicrophone()) {
+        SystemAuthorizationHelper::showAlertForMicrophone();
+        return;
+    }
+    captureMarkLocation();
+    QPointer<TrackMainViewController> self(this);
+    PoiMediaSource::current().recordVoice(
+        this,
+        [self](const QByteArray &amr, const QString &recorderFile) {
+            if (!self) {
+                QFile::remove(recorderFile);
+                return;
+            }
+            if (amr.size() > kMaxVoiceMarkBytes) {
+                self->didRecorderFinished(amr, recorderFile);
+                return;
+            }
+            // The mark keeps its own generated voice file; the recorder's goes.
+            const QString kept = LocalFileManager::saveLocalGeneratedData(amr, 1);
+            QFile::remove(recorderFile);
+            if (kept.isEmpty()) {
+                self->didRecorderError(KRLocalizedString(QStringLiteral("录音失败.")));
+                return;
+            }
+            self->didRecorderFinished(amr, kept);
+        },
+        [self](const QString &reason) {
+            if (self)
+                self->didRecorderError(reason);
+        });
+}
+
+void TrackMainViewController::didRecorderFinished(const QByteArray &data, const QString &filePath)
+{
+    if (data.size() > kMaxVoiceMarkBytes) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), MessageStatus::Error);
+        QFile::remove(filePath);
+        return;
+    }
+    const KorvaFileInfoPtr attachment = KorvaFileInfo::initWithFileAtPath(filePath, 1);
+    askMarkName(KRLocalizedString(QStringLiteral("添加语音标注点")), false, false,
+                attachment ? std::optional<QVariantMap>(attachment->encode()) : std::nullopt);
+}
+
+void TrackMainViewController::didRecorderError(const QString &reason)
+{
+    ViewProgress::showMessageWithStatus(view(), reason, MessageStatus::Error);
+}
+
+void TrackMainViewController::addTextAnnotationButtonTapped()
+{
+    captureMarkLocation();
+    askMarkName(KRLocalizedString(QStringLiteral("添加文字标注点")), true, true, std::nullopt);
+}
+
+void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bool nameRequired,
+                                          const std::optional<QVariantMap> &fileInfo)
+{
+    auto *alert = new QXMultilineAlertView(title, QString(), KRLocalizedString(QStringLiteral("取消")),
+                                           KRLocalizedString(QStringLiteral("确定")));
+    alert->setDismissWhenTouchedButton(false);
+    // A name refused drops the mark and the file recorded for it.
+    alert->setCancelButtonAction([fileInfo](AlertView *shown) {
+        MarkPointMedia::removeFile(fileInfo);
+        shown->dismiss();
+    });
+    QPointer<TrackMainViewController> self(this);
+    const std::optional<platform::Location> at = m_newMarkPointCoordinate;
+    alert->setOtherButtonAction([self, trimmed, nameRequired, fileInfo, at](AlertView *shown) {
+        auto *named = static_cast<QXMultilineAlertView *>(shown);
+        QString name = named->textView()->toPlainText();
+        if (trimmed)
+            name = name.trimmed();
+        if (nameRequired && name.isEmpty()) {
+            ViewProgress::showMessage(shown, KRLocalizedString(QStringLiteral("请输入标注点名称")));
+            return;
+        }
+        if (!self || !self->addMarkPointWithText(name, at, fileInfo, true))
+            MarkPointMedia::removeFile(fileInfo);
+        shown->dismiss();
+    });
+    m_markNameAlert = alert;
+    alert->show();
+}
+
+TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &name,
+                                                                const std::optional<platform::Location> &location,
+                                                                const std::optional<QVariantMap> &fileInfo, bool withAnimation)
+{
+    // A mark belongs to a recording: with none, nothing would keep it.
+    if (TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Idle) {
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前没有正在记录的轨迹")), MessageStatus::Warning);
+        return nullptr;
+    }
+    std::optional<platform::Location> at = location;
+    if (!at) {
+        KRUserLocation *user = KRLocationService::sharedService().userLocation();
+        at = user ? user->location() : std::nullopt;
+    }
+    if (!at) {
+        auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("获取标注点位置失败")),
+                                      KRLocalizedString(QStringLiteral("确定")), QString());
+        alert->show();
+        return nullptr;
+    }
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setName(name);
+    mark->setCoordinate(at->coordinate().latitude, at->coordinate().longitude);
+    mark->setAltitude(at->altitude());
+    mark->setCreateTime(platform::Clock::now());
+    // Marks dropped while recording carry the fixed creator id, not the user's; the flag too
+    // marks them as a recording's.
+    mark->setTrackCreaterId(kRecordingMarkCreaterId);
+    mark->setIsRecordingMark(true);
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setFileInfo(fileInfo);
+    TrackRecordingManager::sharedManager().addRecordedPlaceMark(mark);
+    const TrackPointDataPtr copy = shownCopyOf(mark);
+    showRecordingMark(copy);
+    if (withAnimation)
+        recordingTrackAnimateOfAddNewMarkPoint(copy);
+    return mark;
+}
+
+void TrackMainViewController::recordingTrackAnimateOfAddNewMarkPoint(const TrackPointDataPtr &shownCopy)
+{
+    if (!shownCopy || mapView()->markPointDisplayStyle() != QXMapView::MarkPointHidden)
+        return;
+    // A point outside group 10 shows although the group is hidden.
+    auto temporary = shownCopy->copy();
+    temporary->setPointType(kTemporaryPointType);
+    m_temporaryMarkPoint = temporary;
+    KRPointAnnotationPtr annotation = KRPointAnnotation::annotationWithPoint(temporary);
+    mapView()->addAnnotation(annotation);
+    QPointer<TrackMainViewController> self(this);
+    platform::RunLoop::main().schedule(kTemporaryPointSeconds, [self, annotation] {
+        if (!self)
+            return;
+        self->mapView()->removeAnnotation(annotation);
+        self->m_temporaryMarkPoint.reset();
+    }, platform::RunLoopMode::Default, this);
+
+    MarkPointToggleItem *toggle = nullptr;
+    for (QWidget *item : mapView()->leftToolItems()) {
+        if ((toggle = qobject_cast<MarkPointToggleItem *>(item)))
+            break;
+    }
+    if (!toggle)
+        return;
+    QPointer<MarkPointToggleItem> blinking(toggle);
+    platform::RunLoop::main().schedule(0.5, [blinking] {
+        if (!blinking)
+            return;
+        // Opacity 1, 0.5, 1 over each second, three times.
+        platform::Animation::animateSteps(blinking, 3.0, platform::Animation::Curve::Linear, [blinking](double t) {
+            if (!blinking)
+                return;
+            const double phase = std::fmod(t * 3.0, 1.0);
+            setViewAlpha(blinking, t >= 1.0 ? 1.0 : 1.0 - 0.5 * (1.0 - std::abs(2.0 * phase - 1.0)));
+        });
+    }, platform::RunLoopMode::Default, this);
+}

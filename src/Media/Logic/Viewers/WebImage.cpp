@@ -1,0 +1,81 @@
+#include "Media/Logic/Viewers/WebImage.h"
+
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Files/LocalFileManager.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+WebImage::WebImage(qint64 fileId, QObject *parent)
+    : QObject(parent)
+    , m_fileId(fileId)
+{
+}
+
+WebImage::WebImage(const QString &path, QObject *parent)
+    : QObject(parent)
+    , m_path(path)
+{
+}
+
+QImage WebImage::image()
+{
+    if (m_fileId == 0) {
+        m_progress = 1;
+        return m_path.isEmpty() ? QImage() : QImage(m_path);
+    }
+    const QImage full = LocalFileManager::imageOfID(m_fileId, kFullSpec);
+    if (!full.isNull()) {
+        m_progress = 1;
+        return full;
+    }
+    const QImage preview = LocalFileManager::imageOfID(m_fileId, kPreviewSpec);
+    if (!m_started)
+        startDownload();
+    return preview;
+}
+
+void WebImage::startDownload()
+{
+    m_started = true;
+    m_progress = 0;
+    // A picture gone before its transfer ends hears nothing; the transfer still fills no cache.
+    QPointer<WebImage> self(this);
+    const qint64 fileId = m_fileId;
+    HttpClientEngine::shareClientEngine().downloadFileOfID(
+        fileId, kFullSpec,
+        [self](qint64, int, qint64 done, qint64 total) {
+            if (self)
+                self->downloadProgressed(done, total);
+        },
+        [self](qint64 answeredId, int, const QVariant &response) {
+            if (self)
+                self->downloadFinished(answeredId, response);
+        });
+}
+
+void WebImage::downloadProgressed(qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return;
+    m_progress = float(done) / float(total);
+    if (m_delegate)
+        m_delegate->webImageDidUpdateProgress(*this, m_progress);
+}
+
+void WebImage::downloadFinished(qint64 fileId, const QVariant &response)
+{
+    if (fileId != m_fileId)
+        return;
+    const QByteArray data = response.toByteArray();
+    if (data.isEmpty() || QImage::fromData(data).isNull()) {
+        m_failed = true;
+        if (m_delegate)
+            m_delegate->webImageDidFailLoad(*this);
+        return;
+    }
+    LocalFileManager::saveImageData(data, m_fileId, kFullSpec);
+    m_progress = 1;
+    if (m_delegate)
+        m_delegate->webImageDidFinishLoad(*this);
+}

@@ -1,0 +1,63 @@
+#include "Media/Services/Codec/Other2Amr.h"
+
+#include "Media/Services/Codec/AmrDecoder.h"
+
+#include <QFile>
+
+#include <cstring>
+
+std::unique_ptr<Other2Amr> Other2Amr::initWithSourceAndDest(const QString &sourcePath, const QString &destPath)
+{
+    MyAMRNBEnc *encoder = CreateEnc("amrnb");
+    if (!encoder)
+        return nullptr;
+    return std::unique_ptr<Other2Amr>(new Other2Amr(sourcePath, destPath, encoder));
+}
+
+Other2Amr::Other2Amr(QString sourcePath, QString destPath, MyAMRNBEnc *encoder)
+    : m_sourcePath(std::move(sourcePath)), m_destPath(std::move(destPath)), amrEncoder(encoder)
+{
+}
+
+bool Other2Amr::startTransfer()
+{
+    m_error.clear();
+    m_frameCount = 0;
+    if (m_sourcePath.isEmpty() || m_destPath.isEmpty()) {
+        m_error = QStringLiteral("no source or destination path");
+        return false;
+    }
+    QFile source(m_sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read %1: %2").arg(m_sourcePath, source.errorString());
+        return false;
+    }
+    QFile dest(m_destPath);
+    if (!dest.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = QStringLiteral("cannot create %1: %2").arg(m_destPath, dest.errorString());
+        return false;
+    }
+    bool written = dest.write(AmrFormat::kMagic, AmrFormat::kMagicSize) == AmrFormat::kMagicSize;
+
+    unsigned char block[320];
+    unsigned char frames[500];
+    const int blockSize = qMin<int>(amrEncoder->blockSize, int(sizeof block));
+    while (written && source.read(reinterpret_cast<char *>(block), blockSize) == blockSize) {
+        std::memset(frames, 0, sizeof frames);
+        const int count = amrEncoder->Enc(frames, block, blockSize);
+        if (count > 0) {
+            written = dest.write(reinterpret_cast<const char *>(frames), count) == count;
+            ++m_frameCount;
+        }
+    }
+    written = written && dest.flush();
+    dest.close();
+    // A take cut short on a full disk is no voice to deliver.
+    if (!written) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(m_destPath, dest.errorString());
+        QFile::remove(m_destPath);
+        m_frameCount = 0;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,1459 @@
+#include "Messaging/Kit/Chat/Screen/DialogViewController.h"
+
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Navigation/AppNavigation.h"
+#include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Core/Account/Services/AccountManager.h"
+#include "Media/Services/Voice/AudioHelper.h"
+#include "Media/Kit/Voice/VoicePlayer.h"
+#include "Messaging/Screens/Chat/Cells/MessageCellFactory.h"
+#include "Messaging/Screens/Chat/Consult/TourismWarningView.h"
+#include "Messaging/Screens/Chat/Team/MemberSharePosView.h"
+#include "Messaging/Screens/Chat/Team/TeamChatLeaderCommands.h"
+#include "Messaging/Services/Messages/MessageSubBodies.h"
+#include "Messaging/Services/Store/ContactMananger.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Services/Network/TeamAssistObject.h"
+#include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Services/Teams/TeamBusinessHandler.h"
+#include "Messaging/Services/Users/FriendBusinessHandler.h"
+#include "Messaging/Services/Users/KorvaIMMemberInfo.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
+#include "Messaging/Services/Users/MessagingAccount.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Profile/Services/Experience/ExperienceAward.h"
+#include "Profile/ProfileRoutes.h"
+#include "Teams/TeamsRoutes.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/FileFormats/RouteCreateKml.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QRandomGenerator>
+
+#include <utility>
+
+using platform::Dispatch;
+using platform::NotificationCenter;
+using platform::QueuePriority;
+
+namespace {
+
+QPointer<DialogViewController> &lastChatScreen()
+{
+    static QPointer<DialogViewController> screen;
+    return screen;
+}
+
+// The phone screen's width: the bubbles are limited by it, whatever the table's width.
+double screenWidth()
+{
+    return platform::kDefaultWindowSize.width();
+}
+
+bool networkReachable()
+{
+    return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
+}
+
+// Team answer codes of the consultation.
+constexpr qint32 kTeamNotExistCode = 60003;
+constexpr qint32 kAlreadyLeftCode = 60008;
+constexpr qint32 kApplicationWaitsCode = 60021;
+constexpr qint8 kOutingTeamType = 1;
+constexpr qint8 kNotInTeamRole = -2;
+constexpr qint8 kVisitorRole = -1;
+constexpr double kApplyFailureMessageDelay = 0.5;
+
+} // namespace
+
+// The dispatcher holds observers weakly by shared pointer; this one lives with the screen and
+// queues every report to it on the main thread. It never makes the dispatcher's worker wait:
+// the socket thread may itself be waiting for that worker. Whether an arrival is read comes
+// from the conversation the screen publishes to the dispatcher.
+class DialogViewController::Observer : public MessageHandleDelegate
+{
+public:
+    explicit Observer(DialogViewController *screen) : m_screen(screen) {}
+
+    void willSendMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onScreen(message, &DialogViewController::willSendMessage);
+    }
+    void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onScreen(message, &DialogViewController::didReceiveMessage);
+    }
+    void didChangeStatusOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onScreen(message, &DialogViewController::didChangeStatusOfMessage);
+    }
+    void didUpdateProgressOfMessage(MessageHandler &, const KorvaIMMessagePtr &message) override
+    {
+        onScreen(message, &DialogViewController::didUpdateProgressOfMessage);
+    }
+
+private:
+    void onScreen(const KorvaIMMessagePtr &message, void (DialogViewController::*report)(const KorvaIMMessagePtr &))
+    {
+        Dispatch::runOnMain([screen = m_screen, message, report] {
+            if (screen)
+                (screen.data()->*report)(message);
+        });
+    }
+
+    const QPointer<DialogViewController> m_screen;
+};
+
+DialogViewController *DialogViewController::naviInNavigationController(
+    platform::NavigationController *navigation, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
+{
+    if (!AccountManager::hasLoggedIn()) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("请先登录")));
+        return nullptr;
+    }
+    if (!chatter)
+        return nullptr;
+    DialogViewController *chat = lastChatScreen();
+    if (!chat) {
+        chat = new DialogViewController;
+        lastChatScreen() = chat;
+    }
+    chat->setHidesBottomBarWhenPushed(true);
+    // Only the consultation route marks a chat as one, after opening it.
+    chat->setIsAdvisory(false);
+    chat->setChatter(chatter);
+
+    AppNavigation *app = AppNavigation::current();
+    platform::TabBarController *root = app ? app->homeTabBarViewController() : nullptr;
+    platform::ViewController *top = app ? app->currentTopPresentedViewController() : nullptr;
+
+    if (platform::NavigationController *stack = chat->navigationController()) {
+        if (top && top != stack) {
+            const bool isTab = root && root->viewControllers().contains(stack);
+            if (top != root || !isTab)
+                top->dismissViewController(false);
+            else
+                root->setSelectedViewController(stack);
+        }
+        stack->popToViewController(chat, true);
+        return chat;
+    }
+    if (navigation) {
+        navigation->pushViewController(chat, true);
+        return chat;
+    }
+    platform::NavigationController *target = nullptr;
+    platform::ViewController *presenter = top;
+    if (top && top == root) {
+        target = qobject_cast<platform::NavigationController *>(root->selectedViewController());
+    } else if (top) {
+        target = qobject_cast<platform::NavigationController *>(top);
+        if (!target) {
+            presenter = top->presentingViewController();
+            top->dismissViewController(false);
+        }
+    }
+    if (target)
+        target->pushViewController(chat, true);
+    else if (presenter)
+        presenter->presentViewController(NavigationBarConfit::initWithRootViewController(chat, true), true);
+    return chat;
+}
+
+DialogViewController *DialogViewController::current()
+{
+    return lastChatScreen();
+}
+
+DialogViewController::DialogViewController(QObject *parent)
+    : platform::ViewController(parent)
+    , m_observer(std::make_shared<Observer>(this))
+{
+    m_tapHandler = std::make_unique<MessageTapHandler>(this);
+    m_leaderCommands = new TeamChatLeaderCommands(this);
+}
+
+DialogViewController::~DialogViewController()
+{
+    Dispatch::cancelAll(this);
+    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    MessageHandler::sharedInstance().removeMessageObserver(m_observer);
+    for (platform::ObserverToken token : m_observers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setTableDelegate(nullptr);
+    }
+    if (m_inputControl)
+        m_inputControl->setDelegate(nullptr);
+}
+
+void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
+{
+    if (!chatter)
+        return;
+    // A friend-list entry knows nothing of blocking: the full user record takes its place,
+    // also on a screen reused for it, so the blocked-contact notices can show.
+    if (const auto entry = std::dynamic_pointer_cast<KorvaIMFriendSimpleInfo>(chatter)) {
+        setChatter(fullUserRecordFor(*entry));
+        return;
+    }
+    const bool changed = m_logic.setChatter(chatter);
+    if (!m_isViewDisappeared)
+        publishOpenConversation();
+    setTitle(chatter->displayName());
+    updateRightBarButton();
+    if (m_inputControl)
+        m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter) : nullptr);
+    if (changed) {
+        // Another partner: the banner of the previous team goes, and the table returns.
+        removeMemberSharePosView();
+        if (m_tourismWarningView) {
+            m_tourismWarningView->hide();
+            m_tourismWarningView->deleteLater();
+            m_tourismWarningView = nullptr;
+        }
+        m_tableTopShift = 0;
+    }
+    if (isViewLoaded()) {
+        setupHeaderMessageView();
+        layOutTable();
+    }
+    if (!changed)
+        return;
+    m_messagesNeedToReload.clear();
+    m_hasOlderMessages = false;
+    updateLoadMoreHeader();
+    if (m_table)
+        m_table->reloadData();
+    loadMessages();
+    if (isViewLoaded()) {
+        m_table->reloadData();
+        scrollToButtom();
+    }
+}
+
+KorvaIMUserInfoPtr DialogViewController::fullUserRecordFor(const KorvaIMFriendSimpleInfo &entry)
+{
+    QPointer<DialogViewController> self(this);
+    const qint64 uid = entry.uid;
+    const KorvaIMUserInfoPtr user = KorvaIMUserInfo::userInfoWithID(uid, [self, uid](const KorvaIMUserInfoPtr &loaded) {
+        Dispatch::runOnMain([self, uid, loaded] {
+            // Only while the chat is still the one with that user.
+            if (self && loaded && !self->isTeamChat() && self->m_logic.chatterId() == uid)
+                self->setChatter(loaded);
+        });
+    });
+    // The placeholder keeps the entry's name and picture until the server answers.
+    if (user->isTempUser) {
+        user->KorvaIMBaseUserInfo::copyPropertiesFromSourceObject(entry);
+        if (entry.remark)
+            user->remark = *entry.remark;
+    }
+    return user;
+}
+
+void DialogViewController::updateRightBarButton()
+{
+    const QImage image = isTeamChat() ? Icons::imageForName(QStringLiteral("icon_team_load"), 25)
+                                      : Icons::imageForName(QStringLiteral("icon-user"), 25);
+    QPointer<DialogViewController> self(this);
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        image, platform::BarButtonItem::Style::Plain,
+        [self](platform::BarButtonItem *) {
+            if (self)
+                self->chatterDetail();
+        },
+        this));
+}
+
+void DialogViewController::chatterDetail()
+{
+    const auto partner = chatter();
+    if (!partner)
+        return;
+    if (isTeamChat()) {
+        if (partner->ID() == 0)
+            return;
+        const auto contacts = ContactMananger::manager();
+        if (contacts && contacts->isTeamDismissed(partner->ID())) {
+            UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
+            return;
+        }
+        TeamsRoutes::shared().openTeam(this, partner->ID());
+        return;
+    }
+    ProfileRoutes::shared().openUserHome(this, partner->ID());
+}
+
+// ---- lifecycle
+
+void DialogViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    m_firstViewAppear = true;
+    m_table = new platform::TableView(platform::TableView::Style::Plain, view());
+    m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_table->setAllowsSelection(true);
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    m_table->setGeometry(view()->rect());
+
+    MessageHandler::sharedInstance().addMessageObserver(m_observer);
+    auto &center = NotificationCenter::defaultCenter();
+    auto deleted = [this](const platform::Notification &note) { messageDeleteHandle(note); };
+    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesOfChatterNote, nullptr, deleted));
+    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, deleted));
+    m_observers.append(center.addObserver(this, kHeartBeatNote, nullptr,
+                                          [this](const platform::Notification &) { secondEventHandle(); }));
+    observeTeamNotifications();
+    setUpInput();
+    setupHeaderMessageView();
+    updateLoadMoreHeader();
+    m_table->reloadData();
+}
+
+void DialogViewController::setUpInput()
+{
+    if (!m_inputControl) {
+        m_inputControl = InputControl::controlWithResource(InputControl::kChatOptions);
+        m_inputControl->showInView(view());
+    } else {
+        m_inputControl->setInputOptions(InputControl::kChatOptions);
+        m_inputControl->show();
+    }
+    m_inputControl->setPlaceHolder(KRLocalizedString(QStringLiteral("输入消息")));
+    m_inputControl->setDelegate(this);
+    m_inputControl->setHandleViewController(this);
+    m_inputControl->setTeamInfo(isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, m_tourismWarningView ? TourismWarningView::consultingBackground()
+                                                            : m_inputControl->palette().color(QPalette::Window));
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+}
+
+void DialogViewController::layOutTable()
+{
+    if (!m_table)
+        return;
+    // At rest the bar sits on the bottom edge whatever the view's size; raised, it follows
+    // the keyboard or its panel itself.
+    if (m_inputControl && !m_barRaised)
+        m_inputControl->setGeometry(0, int(view()->height() - m_inputControl->height() - m_inputControl->resetGapToButtom()),
+                                    view()->width(), m_inputControl->height());
+    const double barHeight = m_inputControl ? m_inputControl->height() : InputControl::kDefaultHeight;
+    const int bannerTop = topInsetBelowNavigationBar();
+    const int top = bannerTop + int(std::lround(m_tableTopShift));
+    m_table->setGeometry(0, top, view()->width(), std::max(0, int(view()->height() - top - barHeight)));
+    if (m_memberSharePosView) {
+        m_memberSharePosView->setGeometry(0, bannerTop, view()->width(), MemberSharePosView::kHeight);
+        m_memberSharePosView->raise();
+    }
+    if (m_tourismWarningView) {
+        m_tourismWarningView->setGeometry(TourismWarningView::kSideInset, bannerTop,
+                                          view()->width() - 2 * TourismWarningView::kSideInset, TourismWarningView::kHeight);
+        m_tourismWarningView->raise();
+    }
+}
+
+void DialogViewController::viewDidLayoutSubviews()
+{
+    layOutTable();
+}
+
+void DialogViewController::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    m_isViewDisappeared = false;
+    publishOpenConversation();
+    setUpInput();
+    layOutTable();
+    if (const auto store = LocalMessageManager::manager())
+        store->clearUnreadCountForChatter(m_logic.chatterId(), receiverType());
+    if (m_firstViewAppear)
+        scrollToButtom();
+}
+
+void DialogViewController::viewDidAppear(bool animated)
+{
+    platform::ViewController::viewDidAppear(animated);
+    m_firstViewAppear = false;
+}
+
+void DialogViewController::viewWillDisappear(bool animated)
+{
+    platform::ViewController::viewWillDisappear(animated);
+    m_isViewDisappeared = true;
+    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::publishOpenConversation()
+{
+    if (!m_logic.chatter()) {
+        MessageHandler::sharedInstance().withdrawOpenConversation(this);
+        return;
+    }
+    MessageHandler::sharedInstance().publishOpenConversation(this, {m_logic.chatterId(), m_logic.receiverType()});
+}
+
+void DialogViewController::willMoveToParentViewController(platform::ViewController *parent)
+{
+    platform::ViewController::willMoveToParentViewController(parent);
+    if (parent)
+        return;
+    m_tapHandler->stopPlayback();
+    Dispatch::cancelAll(this);
+    m_scrollPerform = 0;
+    m_logic.setLockLoadMore(false);
+    if (m_loadMsgIndicatorView)
+        m_loadMsgIndicatorView->deleteLater();
+}
+
+// ---- the list
+
+double DialogViewController::messageContentWidthLimt() const
+{
+    return message_cell_factory::sizeLimitForWidth(screenWidth()).width();
+}
+
+void DialogViewController::loadMessages()
+{
+    const int before = m_logic.loadedMessageCount();
+    const double offset = m_table ? m_table->contentOffset().y() : 0;
+    const double headerBefore = m_table && m_table->tableHeaderView() ? m_table->tableHeaderView()->height() : 0;
+    bool older = false;
+    const int count = m_logic.loadMessages(&older);
+    m_hasOlderMessages = older;
+    updateLoadMoreHeader();
+    if (count == 0 || !m_table)
+        return;
+    m_table->reloadData();
+    if (before == 0)
+        return;
+    // Keep the message that was at the top where it was: shift by the new rows' heights and
+    // by the header that went away over them.
+    double added = m_table->tableHeaderView() ? m_table->tableHeaderView()->height() - headerBefore : -headerBefore;
+    for (int row = 0; row < count; ++row)
+        added += heightForRowAtIndexPath(m_table, {0, row});
+    m_table->setContentOffset(QPointF(m_table->contentOffset().x(), offset + added), false);
+}
+
+void DialogViewController::updateLoadMoreHeader()
+{
+    if (!m_table)
+        return;
+    if (!m_hasOlderMessages) {
+        if (m_table->tableHeaderView())
+            m_table->setTableHeaderView(nullptr);
+        return;
+    }
+    if (m_table->tableHeaderView())
+        return;
+    auto *header = new QWidget;
+    header->resize(m_table->width(), kLoadMoreHeaderHeight);
+    auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, header);
+    // Centred whatever width the table gives its header.
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(indicator, 0, Qt::AlignCenter);
+    indicator->startAnimating();
+    m_table->setTableHeaderView(header);
+}
+
+void DialogViewController::trigLoadMoreMessages()
+{
+    if (m_logic.noMoreUnloadMessages() || m_logic.lockLoadMore())
+        return;
+    m_logic.setLockLoadMore(true);
+    if (!m_loadMsgIndicatorView && m_table) {
+        auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, view());
+        indicator->adjustSize();
+        const QRect table = m_table->geometry();
+        indicator->move(table.x() + (table.width() - indicator->width()) / 2,
+                        table.y() + indicator->height() + 60 - indicator->height() / 2);
+        indicator->show();
+        m_loadMsgIndicatorView = indicator;
+    }
+    if (m_loadMsgIndicatorView)
+        m_loadMsgIndicatorView->startAnimating();
+    QPointer<DialogViewController> self(this);
+    Dispatch::after(kLoadMoreDelayMs / 1000.0, [self] {
+        if (!self)
+            return;
+        self->loadMessages();
+        if (self->m_loadMsgIndicatorView) {
+            self->m_loadMsgIndicatorView->stopAnimating();
+            self->m_loadMsgIndicatorView->deleteLater();
+        }
+        self->m_logic.setLockLoadMore(false);
+    }, this);
+}
+
+void DialogViewController::scrollToButtom()
+{
+    if (m_scrollPerform) {
+        Dispatch::cancel(m_scrollPerform);
+        m_scrollPerform = 0;
+    }
+    if (!m_table || m_logic.loadedMessageCount() == 0)
+        return;
+    m_table->scrollToRowAtIndexPath({0, m_logic.loadedMessageCount() - 1}, platform::TableView::ScrollPosition::Bottom,
+                                    false);
+}
+
+void DialogViewController::addMessage(const KorvaIMMessagePtr &message, int row)
+{
+    if (!message)
+        return;
+    if (row < 0 || row >= m_logic.loadedMessageCount()) {
+        m_logic.addNewLoadMessage(message);
+        row = m_logic.loadedMessageCount() - 1;
+    } else {
+        m_logic.insertLoadedMessages({message}, row, true);
+    }
+    if (!m_table)
+        return;
+    m_table->beginUpdates();
+    m_table->insertRowsAtIndexPaths({{0, row}});
+    m_table->endUpdates();
+    if (row + 1 < 3)
+        return;
+    const bool previousVisible = m_table->indexPathsForVisibleRows().contains(platform::IndexPath{0, row - 1});
+    if (!previousVisible && message->direction() != 0)
+        return;
+    if (m_scrollPerform)
+        Dispatch::cancel(m_scrollPerform);
+    QPointer<DialogViewController> self(this);
+    m_scrollPerform = Dispatch::after(kScrollToLastDelayMs / 1000.0, [self] {
+        if (self) {
+            self->m_scrollPerform = 0;
+            self->scrollToButtom();
+        }
+    }, this);
+}
+
+void DialogViewController::messageDeleteHandle(const platform::Notification &note)
+{
+    if (note.name == kDidDeleteAllMessagesOfChatterNote) {
+        if (note.userInfo.value(kChatterIDKey).toLongLong() != m_logic.chatterId()
+            || quint8(note.userInfo.value(kChatterTypeKey).toUInt()) != receiverType())
+            return;
+    }
+    m_logic.removeAllLoadedMessages();
+    m_logic.clearAllRowHeightRecord();
+    m_hasOlderMessages = false;
+    updateLoadMoreHeader();
+    if (m_table)
+        m_table->reloadData();
+}
+
+void DialogViewController::secondEventHandle()
+{
+    if (m_messagesNeedToReload.isEmpty())
+        return;
+    QList<platform::IndexPath> rows;
+    for (const KorvaIMMessagePtr &message : std::as_const(m_messagesNeedToReload)) {
+        const int row = m_logic.indexOfMessageInLoadedQueue(*message);
+        if (row < 0)
+            continue;
+        m_logic.invalidateRowHeight(row);
+        rows.append({0, row});
+    }
+    m_messagesNeedToReload.clear();
+    if (m_table && !rows.isEmpty())
+        m_table->reloadRowsAtIndexPaths(rows);
+}
+
+// ---- table
+
+int DialogViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return m_logic.loadedMessageCount();
+}
+
+platform::TableViewCell *DialogViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                     const platform::IndexPath &indexPath)
+{
+    const KorvaIMMessagePtr message = m_logic.loadedMessageAtIndex(indexPath.row);
+    if (!message)
+        return new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("msg_none"));
+    if (message->storedStatus() == 0)
+        message->addStatusBits(KorvaIMMessage::kReadBit);
+    const QString identifier = message_cell_factory::reuseIdentifierForMessage(*message);
+    auto *cell = qobject_cast<MessageCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) {
+        cell = message_cell_factory::createCell(*message, screenWidth());
+        cell->setDelegate(this);
+    }
+    message_cell_factory::configureCell(cell, message, m_logic.shouldShowTimeForMessageAtIndex(indexPath.row));
+    return cell;
+}
+
+double DialogViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
+{
+    return m_logic.heightForRow(indexPath.row, screenWidth());
+}
+
+void DialogViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::scrollViewDidScroll(platform::ScrollView *scrollView)
+{
+    if (scrollView->contentOffset().y() < kLoadTriggerOffset)
+        trigLoadMoreMessages();
+}
+
+void DialogViewController::scrollViewWillBeginDragging(platform::ScrollView *)
+{
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+void DialogViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)
+{
+    if (scrollView->contentOffset().y() <= kLoadTriggerOffset)
+        trigLoadMoreMessages();
+}
+
+// ---- cells and taps
+
+void DialogViewController::didTappedUserHead(MessageCell *cell, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &user)
+{
+    m_tapHandler->didTappedUserHead(cell, user);
+}
+
+void DialogViewController::didLongpressUserHead(MessageCell *cell, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &user)
+{
+    const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
+    const auto mentioned = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(user);
+    // Only others are mentioned: the avatar of an own message does nothing.
+    if (!isTeamChat() || !message || message->direction() != 1 || !mentioned || !m_inputControl)
+        return;
+    m_inputControl->setAtUser(mentioned);
+    m_inputControl->activeTextInput();
+}
+
+void DialogViewController::didTappedMessageBubble(MessageCell *cell, const KorvaIMMessagePtr &message, QWidget *sender)
+{
+    m_tapHandler->didTappedMessageBubble(cell, message, sender);
+}
+
+void DialogViewController::didTappedUrl(MessageCell *cell, const QString &url)
+{
+    m_tapHandler->didTappedUrl(cell, url);
+}
+
+void DialogViewController::didLongPressOnmessageCell(MessageCell *cell)
+{
+    m_tapHandler->didLongPressOnmessageCell(cell);
+}
+
+MessageCell *DialogViewController::visibleCellForMessage(const KorvaIMMessagePtr &message)
+{
+    return message ? visableCellWithMessage(*message) : nullptr;
+}
+
+int DialogViewController::rowOfCell(MessageCell *cell)
+{
+    if (!cell || !m_table)
+        return -1;
+    const auto path = m_table->indexPathForCell(cell);
+    return path && path->row < m_logic.loadedMessageCount() ? path->row : -1;
+}
+
+void DialogViewController::removeMessageRow(int row)
+{
+    if (row < 0 || row >= m_logic.loadedMessageCount())
+        return;
+    m_logic.removeLoadedMessageAtIndex(row);
+    if (m_table)
+        m_table->deleteRowsAtIndexPaths({{0, row}});
+}
+
+void DialogViewController::deactivateInputBar()
+{
+    if (m_inputControl)
+        m_inputControl->resetToBottom();
+}
+
+// ---- input bar
+
+void DialogViewController::inputControlPosition(InputControl *, const Move &move)
+{
+    if (!m_table)
+        return;
+    m_barRaised = move.end.bottom() < view()->height() - (m_inputControl ? m_inputControl->resetGapToButtom() : 0) - 1;
+    const QRect frame = m_table->geometry();
+    m_table->setGeometry(frame.x(), frame.y(), frame.width(), std::max(0, int(move.end.top() - frame.y())));
+    if (m_inputControl && view()->height() - move.end.top() != m_inputControl->height())
+        m_table->scrollRectToVisible(QRectF(1, m_table->contentSize().height() - 1, 2, 2), true);
+}
+
+void DialogViewController::inputControlDidFinishTextInput(InputControl *control, const QString &chatText)
+{
+    if (chatText.isEmpty())
+        return;
+    const KorvaIMMessagePtr message = KorvaIMMessage::initTextMessageTo(m_logic.chatterId(), receiverType());
+    message->setTextBody(chatText);
+    if (control)
+        message->setAtUser(control->atUser());
+    sendMessage(message);
+}
+
+void DialogViewController::sendText(const QString &text)
+{
+    inputControlDidFinishTextInput(m_inputControl, text);
+}
+
+void DialogViewController::inputControlDidFinishVoiceInput(InputControl *, const QString &amrPath, double seconds)
+{
+    if (amrPath.isEmpty())
+        return;
+    double duration = AudioHelper::getAudioDurationAtPath(amrPath);
+    if (duration <= 0)
+        duration = seconds;
+    if (const KorvaIMMessagePtr message = makeVoiceMessageAtPath(amrPath, quint32(std::max(0.0, duration) * 1000)))
+        sendMessage(message);
+}
+
+KorvaIMMessagePtr DialogViewController::makeVoiceMessageAtPath(const QString &path, quint32 durationMs)
+{
+    if (durationMs < kShortestVoiceMs) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提醒")), KRLocalizedString(QStringLiteral("录音时间过短")));
+        QFile::remove(path);
+        return nullptr;
+    }
+    const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+    message->setUpVoiceMessageWithFileAtPath(path, durationMs);
+    return message;
+}
+
+void DialogViewController::inputControlDidFinishImageSelection(InputControl *, const QStringList &jpegPaths)
+{
+    sendImages(jpegPaths);
+}
+
+void DialogViewController::sendImages(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+        message->setUpImageMessageWithFileAtPath(path);
+            sendMessage(message);
+    }
+}
+
+void DialogViewController::inputControlDidFinishLocationPick(InputControl *, const platform::LocationCoordinate2D &position,
+                                                             std::optional<double> altitude)
+{
+    sendLocation(position, altitude);
+}
+
+void DialogViewController::sendLocation(const platform::LocationCoordinate2D &position, std::optional<double> altitude)
+{
+    const platform::Location location(position, altitude.value_or(0), 0, 0, -1, -1, platform::Clock::now());
+    sendMessage(KorvaIMMessage::initLocationMessageTo(m_logic.chatterId(), receiverType(),
+                                                      KorvaIMPosInfo::initWithLocation(location)));
+}
+
+void DialogViewController::inputControlDidFinishTracksPick(InputControl *, const QList<std::shared_ptr<KorvaTrackData>> &tracks)
+{
+    sendTracks(tracks);
+}
+
+void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData>> &tracks)
+{
+    for (const auto &track : tracks) {
+        if (!track)
+            continue;
+        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
+        message->setUpTrackMessageWithTrackData(*track);
+        if (!message->file()) {
+            auto file = std::make_shared<MessageSubFile>();
+            file->fileType = MessageSubFile::kTrack;
+            message->setBody(file);
+        }
+        const QString title = message->file()->trackMsgInfo ? message->file()->trackMsgInfo->tilte : QString();
+        ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取轨迹数据...")));
+        const qint64 seconds = qint64(platform::Clock::now().toSecsSinceEpoch() - 978307200LL);
+        const QString folder = gGeneratedFileDirectory();
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("tmp%1%2.kml").arg(seconds).arg(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max())));
+        QPointer<DialogViewController> self(this);
+        Dispatch::async(QueuePriority::Low, [self, message, track, folder, path, title] {
+            QDir().mkpath(folder);
+            // The upload moves the file to its server id's place, so nothing stays behind in
+            // the generated files once the track is sent; a failed write leaves nothing either.
+            const bool written = RouteCreateKml::createKMLFromData(track, path, true, true);
+            if (written) {
+                message->file()->setLocalFilePath(path);
+                message->file()->fileSize = quint32(QFileInfo(path).size());
+            } else {
+                QFile::remove(path);
+            }
+            Dispatch::asyncOnMain([self, message, written, title, path] {
+                if (!self) {
+                    QFile::remove(path);
+                    return;
+                }
+                self->trackFileWritten(message, written, title);
+            });
+        });
+    }
+}
+
+void DialogViewController::trackFileWritten(const KorvaIMMessagePtr &message, bool written, const QString &title)
+{
+    ViewProgress::stopLoading(view());
+    if (!written) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("错误")),
+                                      KRLocalizedString(QStringLiteral("读取轨迹\"%@\"数据出错，无法发送")).replace(QStringLiteral("%@"), title));
+        return;
+    }
+    sendMessage(message);
+}
+
+void DialogViewController::inputControlDidFinishIntrestPointsPick(InputControl *,
+                                                                 const QList<std::shared_ptr<InterestPointData>> &points)
+{
+    sendInterestPoints(points);
+}
+
+void DialogViewController::sendInterestPoints(const QList<std::shared_ptr<InterestPointData>> &points)
+{
+    for (const auto &point : points) {
+        if (!point)
+            continue;
+        const KorvaIMMessagePtr message = KorvaIMMessage::create();
+        KorvaIMMessageHeader &header = message->messageHeader();
+        header.senderID = MessagingAccount::myUid();
+        header.receiverID = m_logic.chatterId();
+        header.receiverType = receiverType();
+        header.messageType = 2;
+        message->setBody(std::make_shared<MessageInterestPointBody>(point));
+        sendMessage(message);
+    }
+}
+
+// ---- sending
+
+void DialogViewController::sendMessage(const KorvaIMMessagePtr &message)
+{
+    if (!message)
+        return;
+    if (enterAsVisitorBeforeSending(message))
+        return;
+    dispatchMessage(message);
+}
+
+void DialogViewController::dispatchMessage(const KorvaIMMessagePtr &message)
+{
+    QPointer<DialogViewController> self(this);
+    MessageHandler::sharedInstance().sendMessage(message, true, [self](bool success) {
+        if (!success)
+            return;
+        Dispatch::runOnMain([self] {
+            if (self)
+                self->experienceOfSendMessage();
+        });
+    });
+}
+
+void DialogViewController::experienceOfSendMessage()
+{
+    ExperienceAward::award(kSendExperienceType, 0, 0, ExperienceAward::Cap::Type,
+                           ExperienceAward::upTo(kSendExperiencePoints, kSendExperienceDailyCap));
+}
+
+void DialogViewController::willSendMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+        return;
+    addMessage(message);
+    if (isContactBeMask())
+        sendMsgForContactBeMask(true);
+}
+
+void DialogViewController::didReceiveMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+        return;
+    addMessage(message, m_logic.rowForArrivingMessage(*message));
+    m_tapHandler->didReceiveMessage(message);
+}
+
+void DialogViewController::didChangeStatusOfMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message))
+        return;
+    updateStatusForMessage(message);
+    m_tapHandler->didChangeStatusOfMessage(message);
+}
+
+MessageCell *DialogViewController::visableCellWithMessage(const KorvaIMMessage &message) const
+{
+    if (!m_table)
+        return nullptr;
+    for (platform::TableViewCell *cell : m_table->visibleCells()) {
+        auto *messageCell = qobject_cast<MessageCell *>(cell);
+        if (messageCell && messageCell->message() && messageCell->message()->isTheSameToMessage(message))
+            return messageCell;
+    }
+    return nullptr;
+}
+
+MessageCell *DialogViewController::updateStatusForMessage(const KorvaIMMessagePtr &message)
+{
+    MessageCell *cell = visableCellWithMessage(*message);
+    const auto file = message->file();
+    if (message->direction() == 1 && file && file->isImageFile() && message->goingStatus() == KorvaIMMessage::Done) {
+        m_messagesNeedToReload.append(message);
+        return cell;
+    }
+    if (!cell)
+        return nullptr;
+    if (file && (file->fileType == MessageSubFile::kTrack || file->isImageFile())) {
+        cell->setMessage(message);
+    } else if (cell->message()) {
+        cell->message()->setGoingStatus(message->goingStatus());
+        cell->updateMessageStatus();
+    }
+    return cell;
+}
+
+void DialogViewController::didUpdateProgressOfMessage(const KorvaIMMessagePtr &message)
+{
+    if (!isMyMessage(*message))
+        return;
+    MessageCell *cell = visableCellWithMessage(*message);
+    if (!cell || !cell->message())
+        return;
+    if (cell->message() != message)
+        cell->message()->setBody(message->body());
+    cell->updateProgress();
+}
+
+void DialogViewController::messageCellDidTappedFailedIndicator(MessageCell *cell)
+{
+    const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
+    if (!message)
+        return;
+    const QString offline = KRLocalizedString(QStringLiteral("网络连接断开"));
+    if (message->direction() == 0) {
+        // The network is read when the answer comes, not at the tap: the question may stay
+        // open while the connection comes or goes.
+        UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("是否重发该消息?")), [message, offline](int index) {
+            if (index != 1)
+                return;
+            if (networkReachable())
+                MessageHandler::sharedInstance().reSendAndUpdateMessage(message);
+            else
+                UIAlertViewUtility::showMsg(offline);
+        });
+        return;
+    }
+    if (networkReachable())
+        MessageHandler::sharedInstance().addFileDownloadForMessage(message);
+    else
+        UIAlertViewUtility::showMsg(offline);
+}
+
+// ---- blocked contact
+
+bool DialogViewController::isContactBeMask()
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    return user && user->beMaskMsg != 0;
+}
+
+void DialogViewController::sendMsgForContactBeMask(bool masked)
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    if (!user)
+        return;
+    const KorvaIMMessagePtr notice = KorvaIMMessage::create();
+    KorvaIMMessageHeader &header = notice->messageHeader();
+    header.messageType = masked ? 260 : 261;
+    header.senderID = user->uid;
+    header.receiverID = MessagingAccount::myUid();
+    header.receiverType = KorvaIMMessage::UserReceiver;
+    header.time = platform::Clock::now();
+    notice->setBody(std::make_shared<MessageUserBody>(user));
+    MessageHandler::sharedInstance().receiveMessage(notice);
+}
+
+void DialogViewController::cancelMaskContact()
+{
+    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
+    if (!user)
+        return;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    FriendBusinessHandler::friendEditCustomerMaskStateWithTargetUserId(user->uid, false, [self, user](qint32 code, const QString &text) {
+        Dispatch::runOnMain([self, user, code, text] {
+            if (!self)
+                return;
+            ViewProgress::stopLoading(self->view());
+            if (code != 0) {
+                ViewProgress::showMessage(self->view(), text);
+                return;
+            }
+            user->beMaskMsg = 0;
+            if (const auto contacts = ContactMananger::manager())
+                contacts->saveUserInfo(user);
+            self->sendMsgForContactBeMask(false);
+        });
+    });
+}
+
+// ---- team chats
+
+std::shared_ptr<KorvaIMTeamInfo> DialogViewController::teamPartner() const
+{
+    return isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr;
+}
+
+void DialogViewController::setupHeaderMessageView()
+{
+    const auto team = teamPartner();
+    if (!team || !isViewLoaded())
+        return;
+    const auto contacts = ContactMananger::manager();
+    if (contacts) {
+        if (const KorvaIMTeamInfoPtr stored = contacts->teamInfoByteamId(team->teamID))
+            team->shareLocationMemberNum = stored->shareLocationMemberNum;
+    }
+    if (!m_memberSharePosView && contacts && contacts->isTeamOfIdHasBennJoined(team->teamID)) {
+        auto *banner = new MemberSharePosView(view());
+        banner->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), MemberSharePosView::kHeight);
+        banner->hide();
+        QPointer<DialogViewController> self(this);
+        connect(banner, &QAbstractButton::clicked, this, [self] {
+            if (self)
+                self->gotoTeamMemeberLocationView();
+        });
+        m_memberSharePosView = banner;
+    }
+    memberSharePosViewHandleWithTeamInfo(team);
+    ShowTourismWarningView();
+}
+
+void DialogViewController::memberSharePosViewHandleWithTeamInfo(const std::shared_ptr<KorvaIMTeamInfo> &team)
+{
+    if (!m_memberSharePosView || !team)
+        return;
+    const bool wasShown = !m_memberSharePosView->isHidden();
+    double shift = 0;
+    if (team->shareLocationMemberNum <= 0) {
+        m_memberSharePosView->hide();
+        shift = wasShown ? -MemberSharePosView::kHeight : 0;
+    } else {
+        const bool sharing = team->personalSetting && team->personalSetting->isShareLocation;
+        m_memberSharePosView->setText(MemberSharePosView::titleFor(team->shareLocationMemberNum, sharing));
+        m_memberSharePosView->show();
+        m_memberSharePosView->raise();
+        m_memberSharePosView->update();
+        shift = wasShown ? 0 : MemberSharePosView::kHeight;
+    }
+    if (std::abs(shift) > 0.1) {
+        m_tableTopShift += shift;
+        layOutTable();
+    }
+}
+
+void DialogViewController::gotoTeamMemeberLocationView()
+{
+    const auto team = teamPartner();
+    if (!team || team->teamID == 0)
+        return;
+    const auto contacts = ContactMananger::manager();
+    if (contacts && contacts->isTeamDismissed(team->teamID)) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
+        return;
+    }
+    TeamsRoutes::shared().openMemberPositions(this, team);
+}
+
+void DialogViewController::removeMemberSharePosView()
+{
+    if (!m_memberSharePosView)
+        return;
+    m_memberSharePosView->hide();
+    m_memberSharePosView->deleteLater();
+    m_memberSharePosView = nullptr;
+}
+
+void DialogViewController::didTapLeaderCommandMessage(const KorvaIMMessagePtr &message)
+{
+    m_leaderCommands->didTapLeaderCommandMessage(message);
+}
+
+bool DialogViewController::inputControlShouldInput(InputControl *)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return true;
+    const auto contacts = ContactMananger::manager();
+    if (contacts && contacts->isTeamDismissed(team->teamID)) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
+                                      KRLocalizedString(QStringLiteral("队伍已经解散，不能发送消息")));
+        return false;
+    }
+    // The stored copy knows a removal or a quit the open record may not have heard of.
+    const KorvaIMTeamInfoPtr stored = contacts ? contacts->teamInfoByteamId(team->teamID) : nullptr;
+    const qint8 role = stored ? stored->teamInfoExt.role : team->teamInfoExt.role;
+    if (role < -1 && !m_isAdvisory) {
+        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
+                                      KRLocalizedString(QStringLiteral("你未加入该队伍，不能发送消息")));
+        return false;
+    }
+    return true;
+}
+
+void DialogViewController::inputControlDidInputAtCharacter(InputControl *)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    QPointer<DialogViewController> self(this);
+    TeamsRoutes::shared().presentTeamMemberPicker(this, team, false, [self](const KorvaIMMemberInfoPtr &member) {
+        if (!self)
+            return;
+        // None leaves the text as it is, with the "@" typed.
+        if (member && self->m_inputControl)
+            self->m_inputControl->setAtUser(member);
+    });
+}
+
+// ---- team notifications: posted on any thread, handled on the main queue
+
+void DialogViewController::observeTeamNotifications()
+{
+    QPointer<DialogViewController> self(this);
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const platform::Notification &note) {
+        if (!self)
+            return;
+        if (note.name == kTeamMemberPersonalSettingChangeNote)
+            self->teamPersonalSettingChangedHandle(note);
+        else if (note.name == kTeamInfoChangedNote)
+            self->teamInfoChangedHandle(note);
+        else if (note.name == kTeamBeenReomvedFromTeamNote || note.name == kTeamDismissedNote)
+            self->teamRemoveNotificationHandle(note);
+        if (note.name == kJoinedToNewTeamNote || note.name == kTeamBeenReomvedFromTeamNote ||
+            note.name == kQuitFromTeamNote)
+            self->refreshTourismTeamWrningView(note);
+        else if (note.name == kTeamMemberQuitNote)
+            self->teamMemberQuitNotificationHandle(note);
+    });
+    auto &center = NotificationCenter::defaultCenter();
+    m_observers.append(center.addObserver(this, TeamDetailLogic::kUpdateTeamInfoNote, nullptr,
+                                          [self](const platform::Notification &note) {
+                                              if (self)
+                                                  self->teamInfoChangedHandle(note);
+                                          }));
+    m_observers.append(center.addObserver(this, kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &) {
+        if (self)
+            self->loadingTeamChangeNotificationHandle();
+    }));
+}
+
+void DialogViewController::onTeamNote(const platform::Notification &note,
+                                      std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
+                                                         const std::shared_ptr<KorvaIMTeamInfo> &team)> work)
+{
+    const KorvaIMTeamInfoPtr team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    QPointer<DialogViewController> self(this);
+    Dispatch::asyncOnMain([self, team, work = std::move(work)] {
+        if (!self)
+            return;
+        const auto partner = self->teamPartner();
+        if (partner && team && team->teamID == partner->teamID)
+            work(partner, team);
+    });
+}
+
+void DialogViewController::teamPersonalSettingChangedHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        partner->shareLocationMemberNum = team->shareLocationMemberNum;
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+}
+
+void DialogViewController::teamInfoChangedHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        if (partner != team) {
+            if (team->personalSetting) {
+                if (!partner->personalSetting)
+                    partner->personalSetting = team->personalSetting;
+                partner->personalSetting->isShareLocation = team->personalSetting->isShareLocation;
+            }
+            partner->shareLocationMemberNum = team->shareLocationMemberNum;
+            partner->leaderCommandData = team->leaderCommandData;
+        }
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+    // Every chat reloads: the command cells show the user's state of their team.
+    QPointer<DialogViewController> self(this);
+    Dispatch::asyncOnMain([self] {
+        if (self && self->m_table)
+            self->m_table->reloadData();
+    });
+}
+
+void DialogViewController::teamRemoveNotificationHandle(const platform::Notification &note)
+{
+    const bool removed = note.name == kTeamBeenReomvedFromTeamNote;
+    onTeamNote(note, [this, removed](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        // The table keeps its place; only the banner goes.
+        removeMemberSharePosView();
+        if (removed && partner != team)
+            partner->teamInfoExt.role = team->teamInfoExt.role;
+    });
+}
+
+void DialogViewController::teamMemberQuitNotificationHandle(const platform::Notification &note)
+{
+    onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
+        // The stored record the handler posts may be the chat's own, already changed: the
+        // banner is brought up to date either way.
+        partner->shareLocationMemberNum = team->shareLocationMemberNum;
+        memberSharePosViewHandleWithTeamInfo(partner);
+    });
+}
+
+void DialogViewController::loadingTeamChangeNotificationHandle()
+{
+    QPointer<DialogViewController> self(this);
+    Dispatch::runOnMain([self] {
+        if (self && self->m_table)
+            self->m_table->reloadData();
+    });
+}
+
+// ---- consultation of an outing's team
+
+TeamAssistObject &DialogViewController::teamAssistObject()
+{
+    if (!m_teamAssistObject)
+        m_teamAssistObject = std::make_unique<TeamAssistObject>();
+    return *m_teamAssistObject;
+}
+
+bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &message)
+{
+    const auto team = teamPartner();
+    if (!team || !m_isAdvisory || team->teamInfoExt.role != kNotInTeamRole ||
+        team->teamInfoExt.teamType != kOutingTeamType)
+        return false;
+    // The server decides whether this user may consult; until it agrees nothing is stored.
+    m_waitingForVisitorEntry.append(message);
+    if (m_enteringAsVisitor)
+        return true;
+    m_enteringAsVisitor = true;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().applyToJoinTeam(
+        team->teamID, TeamAssistObject::kJoinAsVisitor, QString(), 0,
+        [self, team](qint32 code, const QString &text, const QByteArray &) {
+            Dispatch::runOnMain([self, team, code, text] {
+                if (!self)
+                    return;
+                self->m_enteringAsVisitor = false;
+                const QList<KorvaIMMessagePtr> waiting = std::exchange(self->m_waitingForVisitorEntry, {});
+                ViewProgress::stopLoading(self->view());
+                if (code != 0) {
+                    ViewProgress::showMessage(self->view(), text);
+                    return;
+                }
+                team->teamInfoExt.role = kVisitorRole;
+                if (const auto contacts = ContactMananger::manager())
+                    contacts->saveTeamInfo(team);
+                self->ShowTourismWarningView();
+                for (const KorvaIMMessagePtr &message : waiting)
+                    self->dispatchMessage(message);
+            });
+        });
+    return true;
+}
+
+void DialogViewController::ShowTourismWarningView()
+{
+    const auto team = teamPartner();
+    if (!team || !isViewLoaded())
+        return;
+    const bool visitor = team->teamInfoExt.teamType == kOutingTeamType && team->teamInfoExt.role == kVisitorRole;
+    if (visitor && !m_tourismWarningView) {
+        auto *plate = new TourismWarningView(view());
+        QPointer<DialogViewController> self(this);
+        connect(plate, &TourismWarningView::outTapped, this, [self] {
+            if (self)
+                self->tapOutDialogButton();
+        });
+        connect(plate, &TourismWarningView::joinTapped, this, [self] {
+            if (self)
+                self->tapJoinTeamButton();
+        });
+        m_tourismWarningView = plate;
+        m_tableTopShift += TourismWarningView::kHeight;
+        QPalette palette = view()->palette();
+        palette.setColor(QPalette::Window, TourismWarningView::consultingBackground());
+        view()->setPalette(palette);
+        if (m_table)
+            m_table->setBackgroundColor(TourismWarningView::consultingBackground());
+        plate->show();
+        layOutTable();
+        return;
+    }
+    if (visitor || !m_tourismWarningView)
+        return;
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, TourismWarningView::chatBackground());
+    view()->setPalette(palette);
+    if (m_table)
+        m_table->setBackgroundColor(TourismWarningView::chatBackground());
+    m_tableTopShift -= m_tourismWarningView->height();
+    m_tourismWarningView->hide();
+    m_tourismWarningView->deleteLater();
+    m_tourismWarningView = nullptr;
+    layOutTable();
+}
+
+void DialogViewController::closeChat()
+{
+    GlobalConfig::dismissView(*this);
+}
+
+void DialogViewController::tapOutDialogButton()
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    if (team->teamInfoExt.role < kVisitorRole) {
+        closeChat();
+        return;
+    }
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().quitTeam(team->teamID, [self, team](qint32 code, const QString &text, const QByteArray &) {
+        Dispatch::runOnMain([self, team, code, text] {
+            if (!self)
+                return;
+            if (code != 0 && code != kAlreadyLeftCode) {
+                ViewProgress::showMessage(self->view(), text);
+                return;
+            }
+            team->teamInfoExt.role = kNotInTeamRole;
+            if (const auto contacts = ContactMananger::manager())
+                contacts->saveTeamInfo(team);
+            self->closeChat();
+        });
+    });
+}
+
+void DialogViewController::tapJoinTeamButton()
+{
+    TeamsRoutes::ApplyTextRequest request;
+    request.title = KRLocalizedString(QStringLiteral("队伍验证信息"));
+    request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待队长通过"));
+    QPointer<DialogViewController> self(this);
+    request.confirmed = [self](const QString &text) {
+        if (self)
+            self->editApplyMsgViewController(text);
+    };
+    TeamsRoutes::shared().openApplyTextEditor(this, request);
+}
+
+void DialogViewController::editApplyMsgViewController(const QString &text)
+{
+    const auto team = teamPartner();
+    if (!team)
+        return;
+    ViewProgress::startLoading(view());
+    QPointer<DialogViewController> self(this);
+    teamAssistObject().applyToJoinTeam(
+        team->teamID, TeamAssistObject::kJoinByApplication, text, 0,
+        [self](qint32 code, const QString &answer, const QByteArray &) {
+            Dispatch::runOnMain([self, code, answer] {
+                if (!self)
+                    return;
+                if (code == kApplicationWaitsCode) {
+                    ViewProgress::stopLoading(self->view());
+                    ViewProgress::showMessage(self->view(), answer.isEmpty()
+                                                                ? KRLocalizedString(QStringLiteral("等待管理员同意"))
+                                                                : answer);
+                    return;
+                }
+                QString shown = answer;
+                if (code == kTeamNotExistCode && shown.isEmpty())
+                    shown = KRLocalizedString(QStringLiteral("队伍不存在"));
+                self->applyToJoinTeamFailedWithMsg(shown);
+            });
+        });
+}
+
+void DialogViewController::applyToJoinTeamFailedWithMsg(const QString &text)
+{
+    ViewProgress::stopLoading(view());
+    QPointer<DialogViewController> self(this);
+    Dispatch::after(kApplyFailureMessageDelay, [self, text] {
+        if (self)
+            ViewProgress::showMessage(self->view(), text);
+    }, this);
+}
+
+void DialogViewController::refreshTourismTeamWrningView(const platform::Notification &note)
+{
+    const KorvaIMTeamInfoPtr noted = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    if (!noted)
+        return;
+    QPointer<DialogViewController> self(this);
+    Dispatch::runOnMain([self, noted] {
+        if (!self)
+            return;
+        const auto partner = self->teamPartner();
+        // Only an outing's team has visitors; other team chats follow their own notes.
+        if (!partner || partner->teamID != noted->teamID || partner->teamInfoExt.teamType != kOutingTeamType)
+            return;
+        KorvaIMTeamInfo::TempTeamInfoWithID(partner->teamID, [self](const KorvaIMTeamInfoPtr &fetched) {
+            if (!fetched)
+                return;
+            Dispatch::runOnMain([self, fetched] {
+                const auto current = self ? self->teamPartner() : nullptr;
+                if (!current || current->teamID != fetched->teamID)
+                    return;
+                // The server's record has no personal setting: the user's own stays.
+                if (!fetched->personalSetting)
+                    fetched->personalSetting = current->personalSetting;
+                if (const auto contacts = ContactMananger::manager())
+                    contacts->saveTeamInfo(fetched);
+                self->setChatter(fetched);
+                self->ShowTourismWarningView();
+                self->memberSharePosViewHandleWithTeamInfo(fetched);
+            });
+        });
+    });
+}

@@ -1,0 +1,99 @@
+#include "Messaging/Screens/Chat/Cells/ActivityMessageCell.h"
+
+#include "Base/Text/TextSizing.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
+#include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
+#include "Messaging/Services/Messages/MessageSubBodies.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOutingCell, "pendari.chat.cells")
+
+constexpr double kHeaderLine = 30;
+constexpr double kInset = 5;
+
+// The outing's picture with its corners rounded to 2 points.
+class CoverView : public platform::ImageView
+{
+public:
+    using platform::ImageView::ImageView;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 2, 2);
+        p.setClipPath(clip);
+        if (!image().isNull())
+            p.drawImage(imageRect(), image());
+    }
+};
+
+} // namespace
+
+ActivityMessageCell::ActivityMessageCell(quint8 cellStyle, const QSizeF &sizeLimit, const QString &reuseIdentifier,
+                                         QWidget *parent)
+    : MessageCell(cellStyle, sizeLimit, reuseIdentifier, parent)
+{
+}
+
+void ActivityMessageCell::setMessage(const KorvaIMMessagePtr &message)
+{
+    MessageCell::setMessage(message);
+    if (!message)
+        return;
+    const auto share = std::dynamic_pointer_cast<MessageSubActivityShare>(message->body());
+    if (!share) {
+        qCWarning(lcOutingCell) << "outing share cell given a message of type" << message->messageHeader().messageType;
+        if (m_card)
+            m_card->hide();
+        updateMessageStatus();
+        return;
+    }
+    const QSizeF size = contentSize();
+    if (!m_card) {
+        m_card = new ChatCellCard(5, Palette::color(PaletteRole::Brand), bubbleView());
+        setMesageContentView(m_card);
+        QLabel *header = chat_cell_views::label(14, Palette::color(PaletteRole::SecondaryText), m_card);
+        header->setObjectName(QStringLiteral("activityHeader"));
+        header->setText(KRLocalizedString(QStringLiteral("快来参加活动")));
+        header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_icon = new CoverView(m_card);
+        m_icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+        // Two lines of 17 points are a little taller than the picture: shrink a little rather than cut.
+        m_title = new ChatFittingLabel(TextSizing::boldSystemFontOfSize(17), Qt::black, 2, 0.8, m_card);
+        m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_card->setGeometry(QRectF(originalOfMessageContentViewInBubble(), size).toRect());
+    m_card->setSeparator(kHeaderLine, kInset, Palette::color(PaletteRole::Separator));
+    if (auto *header = m_card->findChild<QLabel *>(QStringLiteral("activityHeader")))
+        header->setGeometry(QRectF(kInset, 2, std::max(0.0, size.width() - 2 * kInset), 25).toRect());
+    m_card->show();
+
+    const double side = std::max(0.0, size.height() - 40);
+    const QRectF icon(kInset, 35, side, side);
+    m_icon->setGeometry(icon.toRect());
+    const QImage placeholder = Icons::image(IconId::ChatActivityCover, int(std::max(1.0, side)));
+    const QUrl url(share->iconUrl);
+    if (url.isValid() && !url.isEmpty())
+        ImageViewRemoteImage::setImageWithURL2(*m_icon, url, placeholder, {}, {});
+    else
+        m_icon->setImage(placeholder);
+    m_title->setGeometry(QRectF(icon.right() + kInset, icon.top(),
+                                std::max(0.0, size.width() - kInset - icon.right() - kInset), icon.height())
+                             .toRect());
+    m_title->setText(share->activityName);
+    updateMessageStatus();
+}

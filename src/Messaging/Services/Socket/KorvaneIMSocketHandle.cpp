@@ -1,0 +1,608 @@
+#include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
+
+#include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Services/Socket/SocketCom.h"
+#include "Messaging/Services/Users/MessagingAccount.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSocket, "pendari.socket")
+
+using platform::NotificationCenter;
+
+namespace {
+constexpr qint64 kDefaultSocketPort = 7900;
+}
+
+QString KorvaneIMSocketHandle::noConnectionText()
+{
+    return QStringLiteral("网络或服务器连接断开，请检查网络或稍后重试");
+}
+
+QString KorvaneIMSocketHandle::noSessionText()
+{
+    return QStringLiteral("您的登录已经失效，请重新登录");
+}
+
+QString KorvaneIMSocketHandle::timedOutText()
+{
+    return QStringLiteral("服务器响应超时，请稍后重试");
+}
+
+KorvaneIMSocketHandle::KorvaneIMSocketHandle()
+{
+    m_streamHandleQueue = new QThreadPool(this);
+    m_streamHandleQueue->setMaxThreadCount(kMaxConcurrentHandlers);
+}
+
+KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
+{
+    stopForReset();
+}
+
+void KorvaneIMSocketHandle::stopForReset()
+{
+    if (m_socket) {
+        m_socket->setDelegate(nullptr);
+        m_socket.reset(); // joins the connection's thread
+    }
+    m_streamHandleQueue->clear();
+    m_streamHandleQueue->waitForDone();
+}
+
+KorvaneIMSocketHandle &KorvaneIMSocketHandle::defaultHandler()
+{
+    return platform::Shared<KorvaneIMSocketHandle>::instance();
+}
+
+quint64 KorvaneIMSocketHandle::clientUserID() const
+{
+    return quint64(MessagingAccount::myUid());
+}
+
+std::optional<QByteArray> KorvaneIMSocketHandle::clientSession() const
+{
+    return MessagingAccount::myAuthData();
+}
+
+std::optional<QDateTime> KorvaneIMSocketHandle::lastCommunication() const
+{
+    QMutexLocker lock(&m_timeMutex);
+    return m_lastCommunication;
+}
+
+int KorvaneIMSocketHandle::waitingResponseCount() const
+{
+    QMutexLocker lock(&m_mapMutex);
+    return int(m_reqResMap.size());
+}
+
+qint16 KorvaneIMSocketHandle::nextIndex() const
+{
+    QMutexLocker lock(&m_mapMutex);
+    return m_localIndex;
+}
+
+// ---- connecting and closing
+
+void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
+{
+    // Claiming the opening is one step, so that two callers never both connect.
+    qint8 state = Closed;
+    if (!m_status.compare_exchange_strong(state, Opening)) {
+        if (state == Open) {
+            qCInfo(lcSocket) << "SOCKET already openned";
+            if (completion)
+                completion(true);
+        } else {
+            qCInfo(lcSocket) << "SOCKET IS IN opening or opened status!!";
+        }
+        return;
+    }
+    const auto &defaults = platform::UserDefaults::standardUserDefaults();
+    const QString host = defaults.stringForKey(kSocketServerSetting);
+    if (host.isEmpty()) {
+        m_status = Closed;
+        if (completion)
+            completion(false);
+        return;
+    }
+    const QVariant portValue = defaults.objectForKey(kSocketPortSetting);
+    const qint64 port = portValue.isValid() ? portValue.toLongLong() : kDefaultSocketPort;
+    if (port < 1 || port > 65535) {
+        // Cut to 16 bits it would name some other port.
+        qCWarning(lcSocket).noquote() << "SOCKET port" << portValue.toString() << "is outside 1-65535; not connecting";
+        m_status = Closed;
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (!m_socket) {
+        m_socket = std::make_unique<SocketCom>();
+        m_socket->setDelegate(this);
+    }
+    m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
+        // On the connection's thread; the session outlives its connection. A close while
+        // opening has the last word.
+        qint8 expected = Opening;
+        if (opened && m_status.compare_exchange_strong(expected, Open)) {
+            {
+                QMutexLocker lock(&m_queueMutex);
+                if (m_refusedWhileClosed > 1)
+                    qCWarning(lcSocket) << m_refusedWhileClosed << "requests without a callback were not sent while closed";
+                m_refusedWhileClosed = 0;
+            }
+            writeNextWaitingPacket();
+        } else {
+            opened = false;
+            expected = Opening;
+            m_status.compare_exchange_strong(expected, Closed);
+            failWaitingRequests();
+        }
+        if (completion)
+            completion(opened);
+        if (opened)
+            NotificationCenter::defaultCenter().post(kApplicationSocketConnectedNote);
+    });
+}
+
+void KorvaneIMSocketHandle::closeSocket()
+{
+    m_status = Closed;
+    if (m_socket)
+        m_socket->close();
+    NotificationCenter::defaultCenter().post(kSocketLostConnectionInitiativelyNote, this);
+    // Whoever waits hears of the close: a message in flight is marked failed and can be sent
+    // again, instead of staying "sending" with nobody left to answer it.
+    QHash<qint16, Waiting> waiting;
+    {
+        QMutexLocker lock(&m_mapMutex);
+        waiting.swap(m_reqResMap);
+    }
+    cancelAllRequest();
+    {
+        QMutexLocker lock(&m_streamMutex);
+        m_reconnectedAfterBadStream = false;
+    }
+    m_streamHandleQueue->clear();
+    {
+        QMutexLocker lock(&m_orderedMutex);
+        ++m_orderedGeneration;
+        m_orderedPushes.clear();
+        m_drainingModules.clear();
+    }
+    for (const Waiting &entry : std::as_const(waiting)) {
+        if (entry.block)
+            entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
+    }
+}
+
+void KorvaneIMSocketHandle::cancelAllRequest()
+{
+    qsizetype dropped = 0;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        dropped = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
+                                [](const QueuedRequest &request) { return request.serial == 0; });
+        m_reqWaittingQueue.clear();
+        m_handedOver.reset();
+    }
+    if (dropped > 0)
+        qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
+    {
+        QMutexLocker lock(&m_mapMutex);
+        m_reqResMap.clear();
+        m_localIndex = 1;
+    }
+    QMutexLocker lock(&m_streamMutex);
+    m_unCompletedData.clear();
+}
+
+void KorvaneIMSocketHandle::socketDidLostConnection(SocketCom *, const QString &reason)
+{
+    qCWarning(lcSocket).noquote() << "socket lost:" << reason;
+    connectionLost();
+}
+
+void KorvaneIMSocketHandle::connectionLost()
+{
+    m_status = Closed;
+    {
+        QMutexLocker lock(&m_streamMutex);
+        m_unCompletedData.clear();
+    }
+    NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, this);
+    failWaitingRequests();
+}
+
+void KorvaneIMSocketHandle::failWaitingRequests()
+{
+    QHash<qint16, Waiting> waiting;
+    {
+        QMutexLocker lock(&m_mapMutex);
+        waiting.swap(m_reqResMap);
+    }
+    {
+        // Requests whose callers hear of the failure leave the queue; those without a
+        // callback, and the answers to pushes, go out once the session is open again.
+        QMutexLocker lock(&m_queueMutex);
+        m_reqWaittingQueue.removeIf([](const QueuedRequest &request) { return request.serial != 0; });
+    }
+    for (const Waiting &entry : std::as_const(waiting)) {
+        if (entry.block)
+            entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
+    }
+}
+
+// ---- sending
+
+void KorvaneIMSocketHandle::refuseWhileClosed(quint16 command, const ResponseBlock &response)
+{
+    if (response) {
+        response(kNoConnectionCode, noConnectionText(), QByteArray());
+        return;
+    }
+    // Nobody hears of it otherwise; the keep-alive would say so every second, so once per
+    // closed spell, with the count when the session opens again.
+    QMutexLocker lock(&m_queueMutex);
+    if (m_refusedWhileClosed++ == 0)
+        qCWarning(lcSocket) << "SOCKET closed: request" << command << "without a callback was not sent";
+}
+
+void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, ResponseBlock response)
+{
+    if (m_status.load() == Closed) {
+        refuseWhileClosed(command, response);
+        return;
+    }
+    const std::optional<QByteArray> session = clientSession();
+    if (!session && command != kLoginCommand) {
+        if (response)
+            response(kNoSessionCode, noSessionText(), QByteArray());
+        cancelAllRequest();
+        NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName);
+        return;
+    }
+    if (!response) {
+        // The same request already waiting (a keep-alive during a long opening) stands for it.
+        QMutexLocker lock(&m_queueMutex);
+        for (const QueuedRequest &waiting : std::as_const(m_reqWaittingQueue)) {
+            if (waiting.serial == 0 && waiting.command == command && waiting.userData == data)
+                return;
+        }
+    }
+    KorvaneIMPackageSend package;
+    package.command = KorvaneIMCommand::fromWord(command);
+    package.userID = clientUserID();
+    package.session = session.value_or(QByteArray());
+    package.userData = data;
+    quint64 serial = 0;
+    {
+        QMutexLocker lock(&m_mapMutex);
+        package.index = m_localIndex;
+        m_localIndex = qint16(quint16(m_localIndex) + 1); // all 65,536 values, wrapping
+        if (response) {
+            // Stored before the write, so that a quick response finds it.
+            serial = m_nextSerial++;
+            m_reqResMap.insert(package.index, Waiting{std::move(response), serial});
+        }
+    }
+    {
+        // Through the queue, so a new request never overtakes waiting ones.
+        QMutexLocker lock(&m_queueMutex);
+        m_reqWaittingQueue.append(QueuedRequest{package.packetData(), command, data, package.index, serial});
+        if (serial == 0) {
+            const qsizetype withoutCallback = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
+                                                            [](const QueuedRequest &r) { return r.serial == 0; });
+            if (withoutCallback > kMaxWaitingWithoutCallback) {
+                const auto oldest = std::find_if(m_reqWaittingQueue.begin(), m_reqWaittingQueue.end(),
+                                                 [](const QueuedRequest &r) { return r.serial == 0; });
+                qCWarning(lcSocket) << "SOCKET queue full: dropped waiting request" << oldest->command << "without a callback";
+                m_reqWaittingQueue.erase(oldest);
+            }
+        }
+    }
+    writeNextWaitingPacket();
+    if (serial == 0)
+        return;
+    const qint16 index = package.index;
+    failIfClosedMeanwhile(index, serial);
+    platform::Dispatch::after(kResponseTimeoutSeconds, [this, index, serial] { expireWaiting(index, serial); }, this);
+}
+
+void KorvaneIMSocketHandle::failIfClosedMeanwhile(qint16 index, quint64 serial)
+{
+    // A connection that failed between the state test and the queueing has failed the
+    // requests it knew of; this one must not wait for a time-out instead.
+    if (m_status.load() != Closed)
+        return;
+    std::optional<Waiting> entry = takeWaiting(index, serial);
+    if (!entry)
+        return;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_reqWaittingQueue.removeIf([serial](const QueuedRequest &request) { return request.serial == serial; });
+    }
+    entry->block(kNoConnectionCode, noConnectionText(), QByteArray());
+}
+
+void KorvaneIMSocketHandle::expireWaiting(qint16 index, quint64 serial)
+{
+    const std::optional<Waiting> entry = takeWaiting(index, serial);
+    if (!entry)
+        return; // answered, failed or cancelled already
+    qCWarning(lcSocket) << "no response to request" << index << "in" << kResponseTimeoutSeconds << "s";
+    entry->block(kTimedOutCode, timedOutText(), QByteArray());
+}
+
+bool KorvaneIMSocketHandle::writePacket(const QByteArray &bytes)
+{
+    qint8 expected = Open;
+    if (!m_socket || !m_status.compare_exchange_strong(expected, Writing))
+        return false;
+    if (!m_socket->sendData(bytes))
+        return false; // stays Writing until the connection has room again
+    QMutexLocker lock(&m_timeMutex);
+    m_lastCommunication = platform::Clock::now();
+    return true;
+}
+
+void KorvaneIMSocketHandle::socketIsReadyForSendData(SocketCom *)
+{
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_handedOver.reset(); // it has left
+    }
+    qint8 expected = Writing;
+    m_status.compare_exchange_strong(expected, Open);
+    writeNextWaitingPacket();
+}
+
+bool KorvaneIMSocketHandle::writeNextWaitingPacket()
+{
+    // Held across the hand-over, so that a write given back by the connection finds it
+    // recorded.
+    QMutexLocker lock(&m_queueMutex);
+    if (!m_resWaittingQueue.isEmpty()) {
+        if (!writePacket(m_resWaittingQueue.first()))
+            return false;
+        m_handedOver = HandedOver{m_resWaittingQueue.takeFirst(), false, {}};
+        return true;
+    }
+    if (m_reqWaittingQueue.isEmpty() || !writePacket(m_reqWaittingQueue.first().bytes))
+        return false;
+    QueuedRequest request = m_reqWaittingQueue.takeFirst();
+    m_handedOver = HandedOver{request.bytes, true, std::move(request)};
+    return true;
+}
+
+void KorvaneIMSocketHandle::socketDidReturnUnwrittenData(SocketCom *, const QByteArray &data)
+{
+    {
+        QMutexLocker lock(&m_queueMutex);
+        if (!m_handedOver || m_handedOver->bytes != data) {
+            qCWarning(lcSocket) << "SOCKET dropped" << data.size() << "returned bytes that no waiting packet claims";
+            return;
+        }
+        HandedOver packet = std::move(*m_handedOver);
+        m_handedOver.reset();
+        // First in line again: it was next before the connection changed.
+        if (!packet.isRequest)
+            m_resWaittingQueue.prepend(packet.bytes);
+        else if (packet.request.serial == 0 || isWaiting(packet.request.index, packet.request.serial))
+            m_reqWaittingQueue.prepend(packet.request);
+        else
+            qCDebug(lcSocket) << "request" << packet.request.index << "was not sent; its caller has been told";
+    }
+    writeNextWaitingPacket();
+}
+
+bool KorvaneIMSocketHandle::responseForPakage(const KorvaneIMPackageSend &push, const QByteArray &data,
+                                              qint32 errorCode, const QString &errorMsg)
+{
+    KorvaneIMPackageResponse answer = KorvaneIMPackageResponse::initFromSendPackage(push);
+    answer.errorCode = errorCode;
+    answer.errorDescription = errorMsg;
+    answer.userData = data;
+    QMutexLocker lock(&m_queueMutex);
+    m_resWaittingQueue.append(answer.packetData());
+    return writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
+}
+
+// ---- receiving
+
+void KorvaneIMSocketHandle::didRevceivedStream(SocketCom *, const QByteArray &chunk)
+{
+    handleReceivedStreamData(chunk);
+}
+
+void KorvaneIMSocketHandle::framingError(const QString &reason)
+{
+    // Reading on would take misaligned bytes for headers: start over on a new connection, at
+    // once, as the server itself is there. Called under m_streamMutex.
+    qCWarning(lcSocket).noquote() << "framing error, reconnecting:" << reason;
+    if (m_socket)
+        m_socket->close(); // on the connection's thread: no more of its bytes arrive
+    connectionLost();
+    if (m_reconnectedAfterBadStream) {
+        qCWarning(lcSocket) << "the new connection was unreadable too; leaving the reconnect to the retry";
+        return;
+    }
+    m_reconnectedAfterBadStream = true;
+    socketConnect();
+}
+
+void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
+{
+    QMutexLocker lock(&m_streamMutex);
+    QByteArray buffer;
+    if (!m_unCompletedData.isEmpty()) {
+        m_unCompletedData.append(chunk);
+        buffer.swap(m_unCompletedData);
+    } else {
+        buffer = chunk;
+    }
+    qsizetype offset = 0;
+    while (buffer.size() - offset >= KorvaneIMPackage::kHeaderLength) {
+        const QByteArray view = QByteArray::fromRawData(buffer.constData() + offset, buffer.size() - offset);
+        if (quint8(view.at(0)) != KorvaneIMPackage::kStartMarker) {
+            framingError(QStringLiteral("start marker 0x%1").arg(quint8(view.at(0)), 2, 16, QLatin1Char('0')));
+            return;
+        }
+        const std::optional<KorvaneIMPackage> header = KorvaneIMPackage::initWithData(view);
+        const qint32 length = header->packetLength();
+        if (length < KorvaneIMPackage::kHeaderLength) {
+            framingError(QStringLiteral("packet length %1").arg(length));
+            return;
+        }
+        if (header->headerLength() < KorvaneIMPackage::kHeaderLength || header->headerLength() > length) {
+            framingError(QStringLiteral("header length %1 in a packet of %2").arg(header->headerLength()).arg(length));
+            return;
+        }
+        if (view.size() < length)
+            break;
+        const QByteArray packet(buffer.constData() + offset, length);
+        offset += length;
+        m_reconnectedAfterBadStream = false;
+        switch (header->stream_type) {
+        case KorvaneIMPackage::Response:
+            m_streamHandleQueue->start([this, packet] { handleResponse(packet); });
+            break;
+        case KorvaneIMPackage::Push:
+            enqueueOrderedPush(header->command.main, packet);
+            break;
+        default:
+            qCInfo(lcSocket) << "dropped a packet of stream type" << header->stream_type;
+            break;
+        }
+    }
+    if (offset < buffer.size())
+        m_unCompletedData = buffer.mid(offset);
+}
+
+bool KorvaneIMSocketHandle::isWaiting(qint16 index, quint64 serial) const
+{
+    QMutexLocker lock(&m_mapMutex);
+    const auto found = m_reqResMap.constFind(index);
+    return found != m_reqResMap.constEnd() && found->serial == serial;
+}
+
+std::optional<KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeWaiting(qint16 index, quint64 serial)
+{
+    QMutexLocker lock(&m_mapMutex);
+    const auto found = m_reqResMap.find(index);
+    if (found == m_reqResMap.end() || (serial != 0 && found->serial != serial))
+        return std::nullopt;
+    Waiting entry = *found;
+    m_reqResMap.erase(found);
+    return entry;
+}
+
+void KorvaneIMSocketHandle::handleResponse(const QByteArray &packet)
+{
+    const KorvaneIMPackageResponsePtr response = KorvaneIMPackageResponse::initWithData(packet);
+    if (!response) {
+        qCWarning(lcSocket) << "dropped a response whose error text runs past the packet";
+        return;
+    }
+    if (const std::optional<Waiting> waiting = takeWaiting(response->index))
+        waiting->block(response->errorCode, response->errorDescription, response->userData);
+    else
+        qCDebug(lcSocket) << "response" << response->index << "has no waiting request";
+    if (response->errorCode == kLoginExpiredCode) {
+        QVariantMap userInfo;
+        if (!response->errorDescription.isEmpty())
+            userInfo.insert(kErrorMessageKey, response->errorDescription);
+        NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName, nullptr, userInfo);
+    }
+}
+
+namespace {
+struct OrderedModules
+{
+    QMutex mutex;
+    QSet<quint8> modules;
+};
+OrderedModules &orderedModules()
+{
+    static OrderedModules ordered;
+    return ordered;
+}
+} // namespace
+
+void KorvaneIMSocketHandle::handlePushesInOrder(quint8 module)
+{
+    OrderedModules &ordered = orderedModules();
+    QMutexLocker lock(&ordered.mutex);
+    ordered.modules.insert(module);
+}
+
+bool KorvaneIMSocketHandle::handlesPushesInOrder(quint8 module)
+{
+    OrderedModules &ordered = orderedModules();
+    QMutexLocker lock(&ordered.mutex);
+    return ordered.modules.contains(module);
+}
+
+void KorvaneIMSocketHandle::enqueueOrderedPush(quint8 module, const QByteArray &packet)
+{
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_orderedMutex);
+        generation = m_orderedGeneration;
+        if (handlesPushesInOrder(module)) {
+            m_orderedPushes[module].append(packet);
+            if (m_drainingModules.contains(module))
+                return; // the running drain takes it after the earlier ones
+            m_drainingModules.insert(module);
+        } else {
+            module = 0;
+        }
+    }
+    if (module == 0)
+        m_streamHandleQueue->start([this, packet] { handlePush(packet); });
+    else
+        m_streamHandleQueue->start([this, module, generation] { drainOrderedPushes(module, generation); });
+}
+
+void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation)
+{
+    for (;;) {
+        QByteArray packet;
+        {
+            QMutexLocker lock(&m_orderedMutex);
+            if (generation != m_orderedGeneration)
+                return;
+            QList<QByteArray> &waiting = m_orderedPushes[module];
+            if (waiting.isEmpty()) {
+                m_drainingModules.remove(module);
+                return;
+            }
+            packet = waiting.takeFirst();
+        }
+        handlePush(packet);
+    }
+}
+
+KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note)
+{
+    return note.userInfo.value(kSeverDataPushKey).value<KorvaneIMPackageSendPtr>();
+}
+
+void KorvaneIMSocketHandle::handlePush(const QByteArray &packet)
+{
+    const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet);
+    if (!push)
+        return;
+    responseForPakage(*push, QByteArray(), 0, QString());
+    NotificationCenter::defaultCenter().post(kSeverDataPushNote, push.get(), {{kSeverDataPushKey, QVariant::fromValue(push)}});
+}

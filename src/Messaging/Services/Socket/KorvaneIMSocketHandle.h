@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Messaging/Services/Socket/KorvaneIMPackage.h"
+#include "Messaging/Services/Socket/SocketComDelegate.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+class SocketCom;
+
+namespace platform {
+struct Notification;
+}
+
+// The packet of a kSeverDataPushNote, null for any other note.
+KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note);
+
+inline const QString kApplicationSocketConnectedNote = QStringLiteral("ApplicationSocketConnectedNotification");
+inline const QString kSocketLostConnectionUnexpectedlyNote =
+    QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
+inline const QString kSocketLostConnectionInitiativelyNote =
+    QStringLiteral("SocketHandleDidLostConnectionInitiativelyNotification");
+// A server push; posted on the socket session's worker. User info kSeverDataPushKey holds the
+// packet (KorvaneIMPackageSendPtr); the object is the same packet, for comparison only.
+inline const QString kSeverDataPushNote = QStringLiteral("SeverDataPushNotification");
+inline const QString kSeverDataPushKey = QStringLiteral("push");
+inline const QString kUserLogExpiredNoteName = QStringLiteral("userLogExpiredNoteName");
+inline const QString kErrorMessageKey = QStringLiteral("errorMessage");
+
+// The one session with the message server: frames requests with the user's id, session and
+// an index, writes one packet at a time and queues the rest (answers to pushes first), cuts
+// the received bytes into packets, matches responses to their callbacks, answers and
+// broadcasts pushes, and reports lost connections and an expired login.
+class KorvaneIMSocketHandle : public QObject, public SocketComDelegate
+{
+public:
+    // (error code, error text or null, payload or null); called once, off the main thread.
+    using ResponseBlock = std::function<void(qint32 code, const QString &text, const QByteArray &data)>;
+    using ConnectCompletion = std::function<void(bool opened)>;
+
+    enum Status : qint8 { Closed = 0, Opening = 1, Open = 2, Writing = 6 };
+
+    static constexpr qint32 kNoConnectionCode = 1111;
+    static constexpr qint32 kTimedOutCode = 1112;
+    static constexpr qint32 kNoSessionCode = 1113;
+    static constexpr qint32 kLoginExpiredCode = 8800;
+    static constexpr quint16 kLoginCommand = 0x014C; // module L, operation 1
+    // A request with a callback that hears nothing for this long fails with kTimedOutCode.
+    static constexpr double kResponseTimeoutSeconds = 30.0;
+    static constexpr int kMaxConcurrentHandlers = 12;
+    // Requests without a callback wait across reconnects; past this many the oldest is
+    // dropped, with a warning, so that a long time offline cannot fill the memory.
+    static constexpr int kMaxWaitingWithoutCallback = 100;
+
+    static QString noConnectionText();
+    static QString noSessionText();
+    static QString timedOutText();
+
+    KorvaneIMSocketHandle();
+    ~KorvaneIMSocketHandle() override;
+    // Closes the connection and waits for the packets being handled: their answers call into
+    // the services that sent them, which a reset of the shared instances destroys.
+    void stopForReset();
+
+    static KorvaneIMSocketHandle &defaultHandler();
+
+    void socketConnect(ConnectCompletion completion = {});
+    void closeSocket();
+    void sendData(const QByteArray &data, quint16 command, ResponseBlock response = {});
+    // Answers a push now, or queues the answer; false when it could not be written at once.
+    bool responseForPakage(const KorvaneIMPackageSend &push, const QByteArray &data, qint32 errorCode,
+                           const QString &errorMsg);
+    void cancelAllRequest();
+    // The pushes of this module letter are handled one at a time in the order they arrived,
+    // beside the other modules' pushes; used by features whose pushes change shared records.
+    // Process-wide, so a feature may ask before the session exists.
+    static void handlePushesInOrder(quint8 module);
+    static bool handlesPushesInOrder(quint8 module);
+
+    qint8 status() const { return m_status.load(); }
+    std::optional<QDateTime> lastCommunication() const;
+    int waitingResponseCount() const;
+    qint16 nextIndex() const;
+    quint64 clientUserID() const;
+    std::optional<QByteArray> clientSession() const;
+
+    // SocketComDelegate, on the connection's thread.
+    void didRevceivedStream(SocketCom *socket, const QByteArray &chunk) override;
+    void socketIsReadyForSendData(SocketCom *socket) override;
+    void socketDidLostConnection(SocketCom *socket, const QString &reason) override;
+    void socketDidReturnUnwrittenData(SocketCom *socket, const QByteArray &data) override;
+
+private:
+    struct Waiting
+    {
+        ResponseBlock block;
+        quint64 serial = 0;
+    };
+
+    // A request waiting to be written. One without a callback has nobody to tell of a
+    // failure, so it stays queued when a connection fails and goes out on the next.
+    struct QueuedRequest
+    {
+        QByteArray bytes;
+        quint16 command = 0;
+        QByteArray userData;
+        qint16 index = 0;
+        quint64 serial = 0; // of its callback; 0 without one
+    };
+
+    // The one packet handed to the connection whose write has not been confirmed yet.
+    struct HandedOver
+    {
+        QByteArray bytes;
+        bool isRequest = false;
+        QueuedRequest request;
+    };
+
+    void connectionLost();
+    bool writePacket(const QByteArray &bytes);
+    bool writeNextWaitingPacket();
+    void failWaitingRequests();
+    void failIfClosedMeanwhile(qint16 index, quint64 serial);
+    void refuseWhileClosed(quint16 command, const ResponseBlock &response);
+    bool isWaiting(qint16 index, quint64 serial) const;
+    void handleReceivedStreamData(const QByteArray &chunk);
+    void framingError(const QString &reason);
+    void handleResponse(const QByteArray &packet);
+    void handlePush(const QByteArray &packet);
+    void expireWaiting(qint16 index, quint64 serial);
+    // serial 0 takes whatever waits under the index.
+    std::optional<Waiting> takeWaiting(qint16 index, quint64 serial = 0);
+
+    std::unique_ptr<SocketCom> m_socket;
+    QThreadPool *m_streamHandleQueue = nullptr;
+    std::atomic<qint8> m_status{Closed};
+
+    mutable QMutex m_mapMutex;
+    QHash<qint16, Waiting> m_reqResMap;
+    qint16 m_localIndex = 1;
+    quint64 m_nextSerial = 1;
+
+    mutable QRecursiveMutex m_queueMutex;
+    QList<QueuedRequest> m_reqWaittingQueue;
+    QList<QByteArray> m_resWaittingQueue;
+    std::optional<HandedOver> m_handedOver;
+    int m_refusedWhileClosed = 0; // requests without a callback, counted for one warning
+
+    // Ordered modules: the pushes waiting per module, and the modules being drained.
+    void enqueueOrderedPush(quint8 module, const QByteArray &packet);
+    void drainOrderedPushes(quint8 module, quint64 generation);
+    QMutex m_orderedMutex;
+    quint64 m_orderedGeneration = 0; // a closed socket drops what waited, and its drains end
+    QHash<quint8, QList<QByteArray>> m_orderedPushes;
+    QSet<quint8> m_drainingModules;
+
+    QRecursiveMutex m_streamMutex;
+    QByteArray m_unCompletedData;
+    // Set by the reconnect after an unreadable stream, cleared by the next good packet: a
+    // server that keeps sending garbage is left to the application's slower retry.
+    bool m_reconnectedAfterBadStream = false;
+    mutable QMutex m_timeMutex;
+    std::optional<QDateTime> m_lastCommunication;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Messaging/Services/Socket/SocketComDelegate.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class QTcpSocket;
+class QTimer;
+
+// One plain TCP connection to the message server, on a thread of its own with its own event
+// loop. It moves bytes: chunks of at most 10,240 received bytes go to the delegate, one write
+// is outstanding at a time, and the delegate hears when the next may go, when an open
+// connection is lost (an error or the server closing it) and when an accepted write found its
+// connection gone before it could be written.
+class SocketCom : public QObject
+{
+    Q_OBJECT
+public:
+    using OpenCompletion = std::function<void(bool opened)>;
+    static constexpr qint64 kReadChunkSize = 10240;
+    static constexpr int kConnectTimeoutMs = 15000;
+
+    SocketCom();
+    ~SocketCom() override;
+
+    void setDelegate(SocketComDelegate *delegate) { m_delegate = delegate; }
+    // Opens a new connection, replacing any earlier one; the completion runs once, on the
+    // connection's thread.
+    void connectToHost(const QString &host, quint16 port, OpenCompletion completion);
+    // False at once when the connection is not open or the last write has not left yet.
+    bool sendData(const QByteArray &data);
+    // Ends the connection without telling the delegate of a loss; at once when called on the
+    // connection's thread (from a delegate call), so no further chunk of it is delivered.
+    void close();
+
+    QString host() const;
+    quint16 port() const;
+    bool isOpen() const { return m_open.load(); }
+    QThread *thread_() const { return m_thread; }
+
+private:
+    void openOnThread(const QString &host, quint16 port);
+    void writeOnThread(const QByteArray &data, quint64 generation);
+    void closeOnThread();
+    void finishOpening(bool opened);
+    void onReadyRead();
+    void onBytesWritten();
+    void onFailure(const QString &reason);
+
+    QThread *m_thread = nullptr;
+    QObject *m_context = nullptr; // lives on m_thread; queued work runs through it
+    QTcpSocket *m_socket = nullptr; // on m_thread
+    QTimer *m_connectTimer = nullptr;
+    SocketComDelegate *m_delegate = nullptr;
+    mutable QMutex m_mutex;
+    QString m_host;
+    quint16 m_port = 0;
+    OpenCompletion m_openCompletion;
+    std::atomic<bool> m_open{false};
+    std::atomic<bool> m_writing{false};
+    std::atomic<quint64> m_generation{0}; // a new connect makes the old one's events stale
+};

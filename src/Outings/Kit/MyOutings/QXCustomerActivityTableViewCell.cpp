@@ -1,0 +1,123 @@
+#include "Outings/Kit/MyOutings/QXCustomerActivityTableViewCell.h"
+
+#include "Base/Text/TextSizing.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Style/Palette.h"
+#include "Core/Network/NSParameterHelper.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString customerCellText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+
+QLabel *customerRowLabel(QWidget *parent, int size, PaletteRole role)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(TextSizing::systemFontOfSize(size));
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role)));
+    return label;
+}
+
+} // namespace
+
+QXCustomerActivityTableViewCell::QXCustomerActivityTableViewCell(QWidget *parent)
+    : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
+{
+    QWidget *content = contentView();
+    m_iconImageView = new platform::ImageView(content);
+    m_iconImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+    m_titleLabel = customerRowLabel(content, 15, PaletteRole::Text);
+    m_addressLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
+    m_dateLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
+    m_statusButton = new QPushButton(content);
+    m_statusButton->setFont(TextSizing::systemFontOfSize(12));
+    m_statusButton->setFocusPolicy(Qt::NoFocus);
+    m_statusButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString QXCustomerActivityTableViewCell::addressStringForActivity(const KRActivityBaseInfo &activity)
+{
+    if (activity.startAddress.isEmpty() && activity.destination.isEmpty())
+        return {};
+    QString text;
+    if (!activity.startAddress.isEmpty()) {
+        // Of "省-市" only the city shows.
+        const QStringList parts = activity.startAddress.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+        text = (parts.isEmpty() ? activity.startAddress : parts.last()) + QLatin1Char('-');
+    }
+    if (!activity.destination.isEmpty())
+        text += activity.destination;
+    return text;
+}
+
+QString QXCustomerActivityTableViewCell::timeStringForActivity(const KRActivityBaseInfo &activity)
+{
+    if (!activity.startTime.isValid() && !activity.endTime.isValid())
+        return {};
+    // Trip days travel as UTC midnights of the days picked.
+    QString text = customerCellText("时间:");
+    if (activity.startTime.isValid())
+        text += activity.startTime.toUTC().toString(QStringLiteral("MM.dd")) + QLatin1Char('-');
+    if (activity.endTime.isValid())
+        text += activity.endTime.toUTC().toString(QStringLiteral("MM.dd"));
+    return text;
+}
+
+QXCustomerActivityTableViewCell::StateStyle QXCustomerActivityTableViewCell::stateStyle(qint8 activityState)
+{
+    switch (activityState) {
+    case KRActivityStateRecruiting: return {customerCellText("召集中"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateStarted: return {customerCellText("已开始"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateFiling: return {customerCellText("报备中"), Palette::color(PaletteRole::OutingStateOrange)};
+    case KRActivityStateEnded: return {customerCellText("已结束"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateCancelled: return {customerCellText("已取消"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateClosed: return {customerCellText("已关闭"), Palette::color(PaletteRole::SecondaryText)};
+    default: return {};
+    }
+}
+
+void QXCustomerActivityTableViewCell::setActivity(const KRActivityBaseInfoPtr &activity)
+{
+    m_activity = activity;
+    const KRActivityBaseInfo empty;
+    const KRActivityBaseInfo &shown = activity ? *activity : empty;
+    const QImage placeholder = Icons::image(IconId::ChatActivityCover, 60);
+    const qint64 fileId = NSParameterHelper::fileIdFromUrl(shown.coverPicUrl());
+    if (fileId > 0)
+        ImageViewRemoteImage::setImageWithFileID(*m_iconImageView, fileId, placeholder, 21, {}, {});
+    else
+        m_iconImageView->setImage(placeholder);
+    m_titleLabel->setText(shown.activityName);
+    m_addressLabel->setText(addressStringForActivity(shown));
+    m_dateLabel->setText(timeStringForActivity(shown));
+    reloadStatusButtonForActivity(shown);
+}
+
+void QXCustomerActivityTableViewCell::reloadStatusButtonForActivity(const KRActivityBaseInfo &activity)
+{
+    const StateStyle style = stateStyle(activity.activityState);
+    m_statusButton->setText(style.title);
+    m_statusButton->setStyleSheet(style.tint.isValid()
+                                      ? QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px; "
+                                                       "background: transparent; padding: 0 4px; }")
+                                            .arg(style.tint.name())
+                                      : QString());
+}
+
+void QXCustomerActivityTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    platform::TableViewCell::resizeEvent(event);
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_iconImageView->setGeometry(12, 10, 90, std::max(0, h - 20));
+    m_titleLabel->setGeometry(112, 10, std::max(0, w - 190), 22);
+    m_statusButton->setGeometry(w - 70, 10, 58, 22);
+    m_addressLabel->setGeometry(112, 36, std::max(0, w - 124), 20);
+    m_dateLabel->setGeometry(112, 58, std::max(0, w - 124), 20);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Core/Network/HQHTTPRequestOperation.h"
+#include "Outings/Logic/EventProxy/SignForOthersRecordModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Sends sign-in-for-others records in one "activity/batchSignIn" request. Records go only
+// under the login of the user who made them: others' records are left out, unsent.
+namespace SignForOthersUploader {
+
+enum class Outcome { Accepted, Refused, NotSent };
+// errMsg is the server's text for Refused; empty otherwise.
+using Completion = std::function<void(Outcome outcome, const QString &errMsg)>;
+
+// The records the current login may send (made by it); empty when nobody is logged in.
+QList<SignForOthersRecordModelPtr> sendableRecords(const QList<SignForOthersRecordModelPtr> &records);
+
+// The JSON body {"signInReqs": [...]} of the records.
+QByteArray batchBody(const QList<SignForOthersRecordModelPtr> &records);
+
+// Posts the sendable records; NotSent at once when none is sendable. Does not touch the store.
+HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, Completion completion);
+
+// The watcher's re-send: every unsent record of the current login, in one request; on
+// acceptance they are marked uploaded, stored and announced with
+// kSignForOtherRecordDidUpdateNotification. A record the server refused waits a growing
+// pause before it goes again and is given up after eight refusals; the count outlives the
+// process. completion may be empty.
+HttpOperationPtr uploadPendingRecords(Completion completion = {});
+
+} // namespace SignForOthersUploader

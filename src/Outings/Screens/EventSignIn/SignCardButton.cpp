@@ -1,0 +1,26 @@
+#include "Outings/Screens/EventSignIn/SignCardButton.h"
+
+#include "Base/Text/TextSizing.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+SignCardButton::SignCardButton(const QString &title, const QColor &fill, double radius, QWidget *parent)
+    : KRButton(parent), m_fill(fill), m_radius(radius)
+{
+    setTitle(title, Normal);
+    setTitleColor(Qt::white, Normal);
+    setTitleFont(TextSizing::systemFontOfSize(16));
+}
+
+void SignCardButton::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(path, isDown() ? m_fill.darker(115) : m_fill);
+    }
+    KRButton::paintEvent(event);
+}

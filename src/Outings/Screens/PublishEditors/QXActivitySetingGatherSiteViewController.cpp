@@ -1,0 +1,329 @@
+#include "Outings/Screens/PublishEditors/QXActivitySetingGatherSiteViewController.h"
+
+#include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Pickers/DatePickerView.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/Palette.h"
+#include "Navigation/Services/Geocoding/AddressComponents.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/DatePicker.h"
+#include "Platform/UI/NavigationController.h"
+#include "Navigation/NavigationRoutes.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeZone>
+
+namespace {
+
+QString siteText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+const QString kGatherSiteCellId = QStringLiteral("cellId");
+
+} // namespace
+
+QXActivitySetingGatherSiteViewController::QXActivitySetingGatherSiteViewController(QObject *parent)
+    : UIBaseTableViewController(parent)
+{
+    setStyle(platform::TableView::Style::Grouped);
+    m_placePicker = [](QXActivitySetingGatherSiteViewController *screen, const platform::LocationCoordinate2D &start,
+                       std::function<void(const platform::LocationCoordinate2D &)> picked) {
+        QPointer<QXActivitySetingGatherSiteViewController> self(screen);
+        NavigationRoutes::shared().pickPositionAt(screen, start, siteText("选取集合点"), QString(),
+                                           [self, picked](const platform::LocationCoordinate2D &coordinate) {
+                                               if (!self)
+                                                   return;
+                                               // The picker leaves popping to its opener.
+                                               if (self->navigationController())
+                                                   self->navigationController()->popToViewController(self, true);
+                                               picked(coordinate);
+                                           });
+    };
+}
+
+QXActivitySetingGatherSiteViewController::~QXActivitySetingGatherSiteViewController() = default;
+
+void QXActivitySetingGatherSiteViewController::setGatherSite(const KRActivityGatherSitePtr &site)
+{
+    m_gatherSite = site;
+    m_editeGatherSite = site ? site->copyWithZone() : nullptr;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+KRActivityGatherSitePtr QXActivitySetingGatherSiteViewController::editeGatherSite()
+{
+    if (!m_editeGatherSite) {
+        m_editeGatherSite = std::make_shared<KRActivityGatherSite>();
+        m_editeGatherSite->time = -1;
+    }
+    return m_editeGatherSite;
+}
+
+KorvGeocoder *QXActivitySetingGatherSiteViewController::geocoder()
+{
+    if (!m_geocoder) {
+        m_geocoder = std::make_unique<KorvGeocoder>();
+        m_geocoder->setDelegate(this);
+    }
+    return m_geocoder.get();
+}
+
+void QXActivitySetingGatherSiteViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    insetBelowTranslucentNavigationBar();
+    tableView()->setBackgroundColor(Palette::color(PaletteRole::PaperBar));
+    tableView()->registerClass(kGatherSiteCellId, [] {
+        auto *cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, kGatherSiteCellId);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+        QFont font = cell->detailTextLabel()->font();
+        font.setPixelSize(14);
+        cell->detailTextLabel()->setFont(font);
+        cell->detailTextLabel()->setWordWrap(true);
+        return cell;
+    });
+
+    m_footerButton = AKGradientButton::buttonWithPreset(3, view());
+    m_footerButton->setRadius(5);
+    m_footerButton->setTitle(siteText("保存"), 0);
+    QPointer<QXActivitySetingGatherSiteViewController> self(this);
+    connect(m_footerButton, &QAbstractButton::clicked, this, [self] {
+        if (self)
+            self->saveButtonClick();
+    });
+    if (m_gatherSite) {
+        m_deleteButton = new QPushButton(siteText("删除该集合点"), view());
+        m_deleteButton->setStyleSheet(
+            QStringLiteral("QPushButton { color: rgb(250, 106, 115); font-size: 14px; background: transparent; border: none; }"));
+        connect(m_deleteButton, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->deleteButtonClick();
+        });
+    }
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(siteText("返回"), platform::BarButtonItem::Style::Plain,
+                                                                       [self](platform::BarButtonItem *) {
+                                                                           if (self)
+                                                                               self->backButtonClick();
+                                                                       }));
+}
+
+void QXActivitySetingGatherSiteViewController::viewDidLayoutSubviews()
+{
+    UIBaseTableViewController::viewDidLayoutSubviews();
+    const QRect bounds = view()->rect();
+    if (m_footerButton) {
+        m_footerButton->setGeometry(10, bounds.height() - 100 - 40, bounds.width() - 20, 40);
+        m_footerButton->raise();
+    }
+    if (m_deleteButton) {
+        m_deleteButton->setGeometry((bounds.width() - 150) / 2, m_footerButton->geometry().bottom() + 1 + 20, 150, 40);
+        m_deleteButton->raise();
+    }
+}
+
+int QXActivitySetingGatherSiteViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return 2;
+}
+
+platform::TableViewCell *QXActivitySetingGatherSiteViewController::cellForRowAtIndexPath(platform::TableView *tableView,
+                                                                                        const platform::IndexPath &indexPath)
+{
+    platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kGatherSiteCellId);
+    const KRActivityGatherSitePtr site = editeGatherSite();
+    if (indexPath.row == 0) {
+        cell->textLabel()->setText(siteText("选取集合点"));
+        cell->detailTextLabel()->setText(site->name);
+    } else {
+        cell->textLabel()->setText(siteText("集合时间"));
+        cell->detailTextLabel()->setText(OutingGatherTime::text(site->time));
+    }
+    return cell;
+}
+
+double QXActivitySetingGatherSiteViewController::heightForRowAtIndexPath(platform::TableView *,
+                                                                       const platform::IndexPath &indexPath)
+{
+    if (indexPath.row == 0 && editeGatherSite()->name.size() > 14)
+        return 64;
+    return 44;
+}
+
+void QXActivitySetingGatherSiteViewController::didSelectRowAtIndexPath(platform::TableView *tableView,
+                                                                       const platform::IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row == 0)
+        selectPlaceRow();
+    else
+        selectTimeRow();
+}
+
+void QXActivitySetingGatherSiteViewController::selectPlaceRow()
+{
+    if (!m_placePicker)
+        return;
+    QPointer<QXActivitySetingGatherSiteViewController> self(this);
+    m_placePicker(this, editeGatherSite()->gatherCoordinate(), [self](const platform::LocationCoordinate2D &coordinate) {
+        if (self)
+            self->didSelectCoordinate(coordinate);
+    });
+}
+
+void QXActivitySetingGatherSiteViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
+{
+    ViewControllerProgress::startLoadingWithText(this, siteText("请稍候..."));
+    geocoder()->reverseGeocodeByBaidu(float(coordinate.latitude), float(coordinate.longitude), QString(), false);
+}
+
+void QXActivitySetingGatherSiteViewController::didGeocodeLocation(KorvGeocoder *, float latitude, float longitude,
+                                                                  const QString &, const AddressComponentsPtr &components,
+                                                                  const std::optional<QVariantList> &)
+{
+    ViewControllerProgress::stopLoading(this);
+    if (!components) // no result in the reply
+        return;
+    if (components->address.isEmpty()) {
+        ViewControllerProgress::showMessage(this, siteText("无法确定所选的位置名称"));
+        return;
+    }
+    takePlace(QStringLiteral("%1-%2").arg(components->locality, components->address), {latitude, longitude});
+}
+
+void QXActivitySetingGatherSiteViewController::baiduGeocodeLocationFailed(KorvGeocoder *, float, float, const QString &)
+{
+    ViewControllerProgress::stopLoading(this);
+}
+
+void QXActivitySetingGatherSiteViewController::takePlace(const QString &name, const platform::LocationCoordinate2D &coordinate)
+{
+    const KRActivityGatherSitePtr site = editeGatherSite();
+    site->name = name;
+    site->lat = coordinate.latitude;
+    site->lon = coordinate.longitude;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void QXActivitySetingGatherSiteViewController::selectTimeRow()
+{
+    const platform::IndexPath row{0, 1};
+    auto *picker = new DatePickerView(tableView(), tableView()->rectForRowAtIndexPath(row), view());
+    picker->setIndexPath(row);
+    picker->datePicker()->setDatePickerMode(platform::DatePicker::Mode::Time);
+    // The wheels run in the server's zone, so the hour shown is the hour stored.
+    picker->datePicker()->setTimeZone(QTimeZone(8 * 3600));
+    const qint64 saved = editeGatherSite()->time;
+    const qint64 shown = saved >= 0 ? saved : OutingGatherTime::millisecondsOf(QTime(0, 0));
+    picker->datePicker()->setDate(QDateTime::fromMSecsSinceEpoch(shown, QTimeZone::utc()));
+    QPointer<QXActivitySetingGatherSiteViewController> self(this);
+    picker->setPickedDateBlock([self](DatePickerView *, const QDateTime &date) {
+        if (self)
+            self->didPickTime(date);
+    });
+    picker->showAnimated(true, 0.25);
+    m_timePicker = picker;
+}
+
+void QXActivitySetingGatherSiteViewController::didPickTime(const QDateTime &picked)
+{
+    if (!picked.isValid())
+        return;
+    const QTime timeOfDay = picked.toTimeZone(QTimeZone(8 * 3600)).time();
+    editeGatherSite()->time = OutingGatherTime::millisecondsOf(timeOfDay);
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+bool QXActivitySetingGatherSiteViewController::canSave(bool withToast)
+{
+    const KRActivityGatherSitePtr site = editeGatherSite();
+    QString refusal;
+    if (site->name.trimmed().isEmpty())
+        refusal = siteText("请设置集合点");
+    else if (site->time < 0)
+        refusal = siteText("请设置集合时间");
+    if (refusal.isEmpty())
+        return true;
+    if (withToast)
+        ViewControllerProgress::showMessage(this, refusal);
+    return false;
+}
+
+void QXActivitySetingGatherSiteViewController::saveButtonClick()
+{
+    if (m_closed || !canSave(true))
+        return;
+    const KRActivityGatherSitePtr working = editeGatherSite();
+    if (m_gatherSite && sameGatherSite(working.get(), m_gatherSite.get())) {
+        close();
+        return;
+    }
+    KRActivityGatherSitePtr saved = working;
+    if (m_gatherSite) {
+        m_gatherSite->copyPropertiesFromSourceObject(*working);
+        saved = m_gatherSite;
+    }
+    const SiteActionBlock block = m_saveActionBlock;
+    close();
+    if (block)
+        block(saved);
+}
+
+void QXActivitySetingGatherSiteViewController::deleteButtonClick()
+{
+    if (m_closed || !m_gatherSite)
+        return;
+    const KRActivityGatherSitePtr working = editeGatherSite();
+    if (working->name.isEmpty() && working->time < 0) {
+        ViewControllerProgress::showMessage(this, siteText("该集合点还没有内容哦！"));
+        return;
+    }
+    if (m_isEditState && m_gatherSite->siteId != 0) {
+        ViewControllerProgress::showMessage(this, siteText("已发布的活动不可以删除集合点"));
+        return;
+    }
+    QPointer<QXActivitySetingGatherSiteViewController> self(this);
+    UIAlertViewUtility::showYesOrNoWithMsg(siteText("确定删除该集合点"), [self](int index) {
+        if (!self || index != 1 || self->m_closed)
+            return;
+        const SiteActionBlock block = self->m_deleteActionBlock;
+        const KRActivityGatherSitePtr site = self->m_gatherSite;
+        self->close();
+        if (block && site)
+            block(site);
+    });
+}
+
+void QXActivitySetingGatherSiteViewController::backButtonClick()
+{
+    if (m_closed)
+        return;
+    const KRActivityGatherSitePtr working = editeGatherSite();
+    const bool changed = !m_gatherSite || !sameGatherSite(working.get(), m_gatherSite.get());
+    if (!changed || !canSave(false)) {
+        close();
+        return;
+    }
+    QPointer<QXActivitySetingGatherSiteViewController> self(this);
+    UIAlertViewUtility::showYesOrNoWithMsg(siteText("是否保存当前的内容"), [self](int index) {
+        if (!self)
+            return;
+        if (index == 1)
+            self->saveButtonClick();
+        else
+            self->close();
+    });
+}
+
+void QXActivitySetingGatherSiteViewController::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    GlobalConfig::dismissView(*this);
+}

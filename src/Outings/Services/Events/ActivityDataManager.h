@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Core/DataBase/DataBaseManager.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Outings/Services/Events/KROutdoorActivityInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Posted by the store after a save that made a row, after a save of an existing row, and
+// after a deletion (object: the store manager); user info kinfoactInfoKey holds the event.
+// Subsystem 11 posts the add note too, with points as object and no user info, so observers
+// test for the key.
+inline const QString kDidAddActivityNotification = QStringLiteral("didAddActivityNotification");
+inline const QString kDidUpdateActivityNotification = QStringLiteral("didUpdateActivityNotification");
+inline const QString kDidRemoveinfoOfActivitykNotification = QStringLiteral("didRemoveinfoOfActivitykNotification");
+inline const QString kinfoactInfoKey = QStringLiteral("kinfoactInfoKey");
+
+// The event store: "DBOutdoorActivity" rows of the shared store, one per event, group and
+// owner. A row is turned into its record once; every later read returns that same object.
+// Owners compare as stored: an event of no account (owner 0) is listed for the logged-out
+// state only, until the user who logs in takes it.
+class ActivityDataManager : public DataBaseManager
+{
+public:
+    static constexpr const char *kEntityName = "DBOutdoorActivity";
+
+    ActivityDataManager();
+    static std::shared_ptr<ActivityDataManager> manager() { return DataBaseManager::manager<ActivityDataManager>(); }
+    static void declareEntity();
+
+    QList<KROutdoorActivityInfoPtr> allActivityInfoOfID(qint64 activityId, qint64 userId);
+    platform::ManagedObjectPtr dbActivityOfId(qint64 activityId, qint64 groupId, qint64 userId);
+    KROutdoorActivityInfoPtr activityInfoOfID(qint64 activityId, qint64 groupId, qint64 userId);
+    QList<KROutdoorActivityInfoPtr> getAllActivitiesWithUserId(qint64 userId);
+    QList<KROutdoorActivityInfoPtr> getActivitiesByStatus(quint64 status, qint64 userId);
+    // Running at time within the threshold: start <= time + threshold, end >= time - threshold.
+    QList<KROutdoorActivityInfoPtr> getActivitiesOnGoingAtTime(const QDateTime &time, double threshold,
+                                                               quint64 status, qint64 userId);
+    QList<KROutdoorActivityInfoPtr> getActivitiesByGoingStatus(qint8 goingState, qint64 userId);
+    QList<KROutdoorActivityInfoPtr> getTempAccountActivity();
+    KorvaTrackInfoPtr getActivityRouteWithTrackId(qint64 trackId);
+
+    KROutdoorActivityInfoPtr activityFromDBEntity(const platform::ManagedObjectPtr &row);
+    platform::ManagedObjectPtr dbActivityFromActivity(const KROutdoorActivityInfo &event, bool *isNewAddedActivity);
+
+    // False when nothing was written; then nothing is posted either.
+    bool saveOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    // Only for a stored record (one with a storeID); posts the removal note for it.
+    void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    void deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId);
+    // Deletes the row without the removal note: for a copy whose event lives on in another
+    // row (an unowned copy merged into the account's), which the watcher must keep watching.
+    bool removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event);
+
+private:
+    QList<platform::ManagedObjectPtr> rows(const platform::Predicate &predicate);
+    QList<KROutdoorActivityInfoPtr> records(const QList<platform::ManagedObjectPtr> &rows,
+                                            const std::function<bool(const KROutdoorActivityInfo &)> &keep = {});
+    static void writeRow(const platform::ManagedObjectPtr &row, const KROutdoorActivityInfo &event);
+};

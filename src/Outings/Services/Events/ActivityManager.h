@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Outings/Services/Events/ActivityDataManager.h"
+#include "Outings/Services/Events/KROutdoorActivityInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+template <class T> class Shared;
+}
+
+// Posted for every event of a sync reply and after a group's signed points were reloaded; the
+// event is the object (for comparison) and, under kinfoactInfoKey, in the user info.
+inline const QString kHasUpdateActivityFromeSeverNotification = QStringLiteral("HasUpdateActivityFromeSeverNotification");
+
+// The one way to the event store: syncs the user's events with the server when a screen asks
+// (the event list, the event detail, the me page; never by itself), settles an arriving event
+// against the stored groups of its event, deletes a registration on request, and passes store
+// queries through with the logged-in user's id. Main thread for the requests; stores from any.
+class ActivityManager
+{
+public:
+    // (code, success, message): -404 and false without a reply; the server's code otherwise.
+    using Completion = std::function<void(int code, bool success, const QString &message)>;
+    using PointsCompletion = std::function<void(int code, const std::optional<QList<KRActivitySingPointPtr>> &points,
+                                                bool success, const QString &message)>;
+    // Asks a yes/no question; done gets 1 for yes, 0 for no. Installed at start-up with the
+    // application's alert; without one every question is answered no.
+    using YesOrNoPresenter = std::function<void(const QString &message, std::function<void(int index)> done)>;
+
+    static ActivityManager &sharedManager();
+    void setYesOrNoPresenter(YesOrNoPresenter presenter) { m_yesOrNo = std::move(presenter); }
+
+    // The logged-in user's uid (remembered), or 0 while nobody is logged in.
+    qint64 userId();
+    void setUserId(qint64 userId) { m_userId = userId; }
+
+    void updateAllMyActivityInfoFromeSeverWithCompletionBlock(Completion completion);
+    void reqMyActivityInfoSuccessWithResponse(const QVariantMap &response);
+
+    // Stores an arriving event by the group rules; with alert the user is asked before stored
+    // sign-ins are replaced or a group is replaced or added. Without alert (the sync) nothing
+    // stored is ever deleted: another group of the event stays beside the new one.
+    void saveAndUpdateOutdoorActivity(const KROutdoorActivityInfoPtr &event, bool withAlert);
+    void saveOutdoorActivityAndDeleteOutdoorActivityOtherGroupeWithActivity(const KROutdoorActivityInfoPtr &event,
+                                                                          bool withWarning);
+    bool compareSeameGroupWithActivityArray(const QList<KROutdoorActivityInfoPtr> &stored,
+                                            const KROutdoorActivityInfoPtr &event, bool withWarning);
+    void compareSeameActivityAndDefferenteGroupWithActivityArray(const QList<KROutdoorActivityInfoPtr> &stored,
+                                                                 const KROutdoorActivityInfoPtr &event, bool withWarning);
+    // Arriving events take the row, track link, team, status and sign times of their stored match.
+    static void dataHandleWithActivityArray(const QList<KROutdoorActivityInfoPtr> &arriving,
+                                            const QList<KROutdoorActivityInfoPtr> &local);
+
+    // Deletions are never cancelled by a later request; a nil completion is allowed.
+    void deleteActivityMessageInSeverAndLocalWithActivityInfo(const KROutdoorActivityInfoPtr &event,
+                                                              Completion completion);
+    void refreashActivitySignedPointArrayWithActivityInfo(const KROutdoorActivityInfoPtr &event,
+                                                          PointsCompletion completion);
+
+    // Events stored while nobody was logged in are offered to the user who logs in; they are
+    // bound to the account only on yes and otherwise stay unowned (asked again next login).
+    void boundAtivityToAccount();
+    // One unowned event to the account: the account's copy of the group, when there is one,
+    // takes its sign-ins; false when the store refused (the unowned event then stays).
+    bool bindUnownedActivity(const KROutdoorActivityInfoPtr &event, qint64 uid);
+    // Signed points of from that into has unsigned, and from's track when into has none.
+    static void mergeSignIns(const KROutdoorActivityInfoPtr &into, const KROutdoorActivityInfo &from);
+
+    bool saveOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    void deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId);
+    QList<KROutdoorActivityInfoPtr> allActivityInfoOfID(qint64 activityId);
+    KROutdoorActivityInfoPtr activityInfoOfID(qint64 activityId, qint64 groupId);
+    QList<KROutdoorActivityInfoPtr> getActivitiesOnGoingAtTime(const QDateTime &time, double threshold, quint64 status);
+    QList<KROutdoorActivityInfoPtr> getActivitiesByStatus(quint64 status);
+    QList<KROutdoorActivityInfoPtr> getActivitiesByGoingStatus(qint8 goingState);
+    QList<KROutdoorActivityInfoPtr> getAllActivities();
+    KorvaTrackInfoPtr getActivityRouteWithTrackId(qint64 trackId);
+    QList<KROutdoorActivityInfoPtr> getTempAccountActivity();
+
+    // The "localIds" of a sync: "id,group,stamp" per stored event joined by ";".
+    static QString localIdsOfActivities(const QList<KROutdoorActivityInfoPtr> &events);
+    // The event form of a track record's outing (its "activityInfo", the event's archive keys),
+    // owned by the logged-in user when it names no owner; none without an event id.
+    static KROutdoorActivityInfoPtr activityFromTrackOuting(const std::optional<QVariantMap> &outing);
+
+private:
+    friend class platform::Shared<ActivityManager>;
+    ActivityManager() = default;
+
+    void ask(const QString &message, std::function<void(bool yes)> answer);
+
+    qint64 m_userId = 0;
+    YesOrNoPresenter m_yesOrNo;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Controls/Screens/KorvaViewController.h"
+#include "Points/Screens/Attachments/FileInfoBrowserViewController.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+
+#include <QGeoCoordinate>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Edits one mark of a track: its name and its one photo, voice note or video. Edits go to a
+// copy; "确定" writes them into the track's mark (or the running recording) and announces it.
+// Files added here and not kept, and a file an edit replaced, are removed.
+class MarkPointEditorViewController : public KorvaViewController, public FileInfoBrowserViewControllerDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kNameMaxLength = 30;
+    static constexpr qint64 kMaxVoiceBytes = 10000000;
+
+    explicit MarkPointEditorViewController(QObject *parent = nullptr);
+    ~MarkPointEditorViewController() override;
+
+    static QString editFlag();
+    void setFlagStr(const QString &flag) { m_flagStr = flag; }
+    void setFirstPoint(const QGeoCoordinate &point) { m_firstPoint = point; }
+    void setTrackData(const KorvaTrackDataPtr &data) { m_trackData = data; }
+    // Keeps the mark itself for the save and edits a copy of it.
+    void setPointInfo(const TrackPointDataPtr &mark);
+    TrackPointDataPtr pointInfo() const { return m_pointInfo; }
+
+    QLineEdit *nameTextView() const { return m_nameTextView; }
+    QWidget *nameSettingView() const { return m_nameSettingView; }
+    // A common name goes in at the cursor (or becomes the name when there is none yet).
+    void insertCommonName(const QString &name);
+    QLabel *distanceLab() const { return m_distanceLab; }
+    QLabel *altiduteLab() const { return m_altiduteLab; }
+    QLabel *timeLab() const { return m_timeLab; }
+    QLabel *coordLab() const { return m_coordLab; }
+    QWidget *fileView() const { return m_fileView; }
+    QLabel *soundTimeLab() const { return m_soundTimeLab; }
+    QLabel *fileBackImgView() const { return m_fileBackImgView; }
+
+    static QString voiceTimeText(double seconds);
+
+    void clickToAddFile();
+    void addPhotoFiles(const QStringList &paths);
+    void didRecorderFinished(const QByteArray &amr, const QString &recorderFile);
+    void didRecorderError(const QString &reason);
+    void didRecordVideo(const KorvaFileInfoPtr &video);
+    void clickToShowTheFile();
+    void deleteTheMarkPointFile();
+    void saveTrackPointData();
+    bool navigationControllerShouldPopBack() override;
+
+    quint64 numberOfFileInfo() override { return 1; }
+    KorvaFileInfoPtr fileInfoAtIndex(quint64 index) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void reloadFileView();
+    void attach(const QString &path, qint32 type);
+    void nameEdited(const QString &text);
+    void removeUnkeptFiles(const QString &kept);
+
+    QString m_flagStr;
+    QGeoCoordinate m_firstPoint;
+    KorvaTrackDataPtr m_trackData;
+    TrackPointDataPtr m_pointInfo;
+    TrackPointDataPtr m_originalPoint;
+    QString m_acceptedName;
+    // Files made on this screen; the ones not attached when it closes are removed.
+    QStringList m_addedFiles;
+    QLineEdit *m_nameTextView = nullptr;
+    QPointer<QWidget> m_nameSettingView;
+    QLabel *m_distanceLab = nullptr;
+    QLabel *m_altiduteLab = nullptr;
+    QLabel *m_timeLab = nullptr;
+    QLabel *m_coordLab = nullptr;
+    QWidget *m_fileView = nullptr;
+    QLabel *m_fileBackImgView = nullptr;
+    QLabel *m_soundTimeLab = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+};

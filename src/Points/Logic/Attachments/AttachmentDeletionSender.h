@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Points/Services/Network/InterestPointAssistObject.h"
+
+#include <QObject>
+
+#include <memory>
+
+// Tells the server that an attachment left a backed-up point ("delipointattch" with the point's
+// server id and the file id). Each sender lives until its reply and then goes.
+class AttachmentDeletionSender : public QObject, public InterestPointAssistObjectDelegate
+{
+    Q_OBJECT
+public:
+    // Nothing is sent for a point or a file the server does not know.
+    static void send(const InterestPointData &point, const KorvaFileInfo &file);
+
+    void deleteFileWithPointIdFinished(InterestPointAssistObject &, const NetworkAssistResponse &) override;
+
+private:
+    AttachmentDeletionSender();
+    std::unique_ptr<InterestPointAssistObject> m_assist;
+};

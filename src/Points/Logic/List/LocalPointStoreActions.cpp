@@ -1,0 +1,268 @@
+#include "Points/Logic/List/LocalPointStoreActions.h"
+
+#include "Core/Setting/SettingManager.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Platform/Foundation/Paths.h"
+#include "Points/Services/Backup/AutoUploadInterestPoint.h"
+#include "Tracks/Services/FileFormats/RouteCreateKml.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/TrackPointData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+constexpr StoreRange kWholeFolder{0, 2147483647};
+
+QList<InterestPointDirectoryItem> listed(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
+{
+    return folder ? store.itemsInDirectory(folder, kWholeFolder).value_or(QList<InterestPointDirectoryItem>())
+                  : QList<InterestPointDirectoryItem>();
+}
+
+} // namespace
+
+std::shared_ptr<KDInterestedPointManager> LocalPointStoreActions::sharedStore()
+{
+    return std::shared_ptr<KDInterestedPointManager>(&KDInterestedPointManager::sharedManager(), [](KDInterestedPointManager *) {});
+}
+
+qint64 LocalPointStoreActions::currentUserId()
+{
+    return AutoUploadInterestPoint::loggedInUserId();
+}
+
+bool LocalPointStoreActions::isVisibleToCurrentUser(const InterestPointData &point)
+{
+    return point.createrId() == 0 || point.createrId() == currentUserId();
+}
+
+QList<InterestPointDirectoryItem> LocalPointStoreActions::itemsInFolder(KDInterestedPointManager &store,
+                                                                        const KRDirectoryPtr &folder)
+{
+    QList<InterestPointDirectoryItem> items;
+    for (const InterestPointDirectoryItem &item : listed(store, folder)) {
+        if (item.directory || (item.point && isVisibleToCurrentUser(*item.point)))
+            items.append(item);
+    }
+    return items;
+}
+
+bool LocalPointStoreActions::folderHoldsPointOfType(KDInterestedPointManager &store, const KRDirectoryPtr &folder,
+                                                    qint64 pointType)
+{
+    QSet<QString> seen;
+    QList<KRDirectoryPtr> pending{folder};
+    while (!pending.isEmpty()) {
+        const KRDirectoryPtr current = pending.takeFirst();
+        if (!current || seen.contains(current->representUrl()))
+            continue;
+        seen.insert(current->representUrl());
+        for (const InterestPointDirectoryItem &item : itemsInFolder(store, current)) {
+            if (item.point && item.point->pointType() == pointType)
+                return true;
+            if (item.directory)
+                pending.append(item.directory);
+        }
+    }
+    return false;
+}
+
+QList<InterestPointDirectoryItem> LocalPointStoreActions::itemsInFolderOfType(KDInterestedPointManager &store,
+                                                                              const KRDirectoryPtr &folder,
+                                                                              qint64 pointType)
+{
+    QList<InterestPointDirectoryItem> items;
+    if (!folder)
+        return items;
+    for (const KRDirectoryPtr &sub : store.subDirectoriesInDirectory(folder, kWholeFolder)) {
+        if (folderHoldsPointOfType(store, sub, pointType))
+            items.append({sub, nullptr});
+    }
+    for (const InterestPointDirectoryItem &item : itemsInFolder(store, folder)) {
+        if (item.point && item.point->pointType() == pointType)
+            items.append(item);
+    }
+    return items;
+}
+
+InterestPointList LocalPointStoreActions::pointsDirectlyIn(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
+{
+    InterestPointList points;
+    for (const InterestPointDirectoryItem &item : itemsInFolder(store, folder)) {
+        if (item.point)
+            points.append(item.point);
+    }
+    return points;
+}
+
+QStringList LocalPointStoreActions::breadcrumb(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
+{
+    QStringList path;
+    QSet<QString> seen;
+    KRDirectoryPtr current = folder;
+    while (current && !current->isTopDirectory() && !seen.contains(current->representUrl())) {
+        seen.insert(current->representUrl());
+        path.prepend(QStringLiteral("/") + current->name());
+        current = store.parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(current));
+    }
+    return path;
+}
+
+bool LocalPointStoreActions::hasSubFolderNamed(KDInterestedPointManager &store, const KRDirectoryPtr &parent,
+                                               const QString &name)
+{
+    if (!parent)
+        return false;
+    for (const KRDirectoryPtr &folder : store.subDirectoriesInDirectory(parent, kWholeFolder)) {
+        if (folder->name() == name)
+            return true;
+    }
+    return false;
+}
+
+LocalPointStoreActions::MoveCheck LocalPointStoreActions::checkMove(KDInterestedPointManager &store,
+                                                                    const QList<MyFolderPtr> &folders,
+                                                                    const InterestPointList &points,
+                                                                    const KRDirectoryPtr &target,
+                                                                    const KRDirectoryPtr &fromDirectory)
+{
+    if (!target || (folders.isEmpty() && points.isEmpty()))
+        return MoveCheck::NothingToMove;
+    for (const MyFolderPtr &folder : folders) {
+        if (folder && store.directoryIsSameOrBelow(folder->directory(), target))
+            return MoveCheck::IntoItself;
+    }
+    if (fromDirectory && target->representUrl() == fromDirectory->representUrl())
+        return MoveCheck::SameFolder;
+    return MoveCheck::Ok;
+}
+
+LocalPointStoreActions::MoveCheck LocalPointStoreActions::moveItems(KDInterestedPointManager &store,
+                                                                    const QList<MyFolderPtr> &folders,
+                                                                    const InterestPointList &points,
+                                                                    const KRDirectoryPtr &target,
+                                                                    const KRDirectoryPtr &fromDirectory)
+{
+    const MoveCheck check = checkMove(store, folders, points, target, fromDirectory);
+    if (check != MoveCheck::Ok)
+        return check;
+    QList<DirectoryItem> items;
+    for (const MyFolderPtr &folder : folders) {
+        if (folder && folder->directory())
+            items.append(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(folder->directory()));
+    }
+    if (!items.isEmpty())
+        store.moveItems(items, target);
+    if (!points.isEmpty())
+        store.movePointsToDirectory(points, target);
+    return MoveCheck::Ok;
+}
+
+void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, const InterestPointDataPtr &point, bool onMap)
+{
+    if (!point)
+        return;
+    point->setShowType(onMap ? 1 : 0);
+    store.updateInterestPointData(point);
+    if (!onMap) {
+        KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
+        return;
+    }
+    SettingManager &settings = SettingManager::defaultManager();
+    if (settings.shouldDisplayCommonInterestPoints()) {
+        KRMapViewData::addInterestPointsToCommonAnnotations({point});
+    } else {
+        settings.setShouldDisplayCommonInterestPoints(true);
+        KRMapViewData::reloadAllCommonAnnotations();
+    }
+}
+
+void LocalPointStoreActions::deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point)
+{
+    if (!point)
+        return;
+    KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
+    if (!point->dataBaseStoreUrl().isEmpty())
+        store.deletePointByURIRepresentation(point->dataBaseStoreUrl());
+    else
+        store.deletePointByInterestPointID(point->interestPointID());
+}
+
+void LocalPointStoreActions::deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
+{
+    if (!folder || folder->isTopDirectory())
+        return;
+    QList<qint64> ids;
+    for (const InterestPointDirectoryItem &item : listed(store, folder)) {
+        if (item.point)
+            ids.append(item.point->interestPointID());
+    }
+    if (!ids.isEmpty())
+        KRMapViewData::removeInterestPointsFromCommonAnnotationsWithIds(ids);
+    store.removeItemsInDirectory(folder);
+    store.removeDirectory(folder);
+}
+
+QString LocalPointStoreActions::exportName(const QDateTime &now)
+{
+    static QMutex mutex;
+    static QSet<QString> issued;
+    QMutexLocker locker(&mutex);
+    const QString base = now.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QDir folder(platform::Paths::tmp());
+    auto taken = [&](const QString &name) {
+        return issued.contains(name) || QFileInfo::exists(folder.filePath(name + QStringLiteral(".kml")))
+               || QFileInfo::exists(folder.filePath(name + QStringLiteral(".gpx")));
+    };
+    QString name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + QStringLiteral("_") + QString::number(n);
+    issued.insert(name);
+    return name;
+}
+
+KorvaTrackDataPtr LocalPointStoreActions::exportDocument(const InterestPointList &points, const QDateTime &now)
+{
+    KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+    info->setTrackName(exportName(now));
+    info->setAttachedValue(RouteCreateKml::kDocumentIdKey, RouteCreateKml::kDocumentIdInterestPoints);
+    TrackPointDataList marks;
+    for (const InterestPointDataPtr &point : points) {
+        if (!point)
+            continue;
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(point->name());
+        mark->setCoordinate(point->latitude(), point->longitude());
+        mark->setAltitude(point->altitude());
+        mark->setCreateTime(point->recordTime().isValid() ? point->recordTime() : now);
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setAddress(point->locationInfo());
+        KorvaFileInfoPtr file;
+        if (!point->pictures().isEmpty())
+            file = point->pictures().first();
+        else if (point->vedioFileInfo())
+            file = point->vedioFileInfo();
+        else
+            file = point->voiceFileInfo();
+        if (file)
+            mark->setFileInfo(file->encode());
+        marks.append(mark);
+    }
+    return KorvaTrackData::create({}, marks, info);
+}
+
+AlarmClockDataPtr LocalPointStoreActions::alarmForPoint(const InterestPointData &point, const QDateTime &now)
+{
+    auto alarm = std::make_shared<AlarmClockData>(
+        platform::LocationCoordinate2D{point.latitude(), point.longitude()}, point.name());
+    alarm->setDistanceNum(200);
+    alarm->setIsOnlyOnce(true);
+    alarm->setIsOpen(true);
+    alarm->setPositionName(point.locationInfo());
+    alarm->setCreateTime(now);
+    return alarm;
+}

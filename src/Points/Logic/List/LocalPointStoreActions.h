@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Core/DataBase/KRDirectory.h"
+#include "Points/Services/Model/InterestPointData.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
+#include "Points/Services/Store/MyFolder.h"
+#include "Toolbox/Services/Alarm/AlarmClockData.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+
+#include <QDateTime>
+#include <QList>
+
+// The store work of the local interest point screens, kept apart from the rows so that it can
+// be checked on its own: which points the current user sees, folder listings with a type
+// filter, moves that refuse to put a folder inside itself, deletions and export documents.
+class LocalPointStoreActions
+{
+public:
+    enum class MoveCheck { Ok, NothingToMove, IntoItself, SameFolder };
+
+    // The one store every screen shares, so a point is the same object everywhere.
+    static std::shared_ptr<KDInterestedPointManager> sharedStore();
+    // The user logged in now, 0 when nobody is.
+    static qint64 currentUserId();
+    // Points made while nobody was logged in belong to everybody; the others only to their maker.
+    static bool isVisibleToCurrentUser(const InterestPointData &point);
+
+    // The folder's entries: sub-folders, then points, both newest first (the store's order),
+    // other users' points left out.
+    static QList<InterestPointDirectoryItem> itemsInFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
+    // Sub-folders oldest first that hold a point of the type at any depth, then the folder's own
+    // points of the type, newest first.
+    static QList<InterestPointDirectoryItem> itemsInFolderOfType(KDInterestedPointManager &store,
+                                                                 const KRDirectoryPtr &folder, qint64 pointType);
+    static bool folderHoldsPointOfType(KDInterestedPointManager &store, const KRDirectoryPtr &folder, qint64 pointType);
+    // The points stored directly in the folder (none of its sub-folders') the user sees.
+    static InterestPointList pointsDirectlyIn(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
+    // "/A", "/B" from below the top folder down to the folder.
+    static QStringList breadcrumb(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
+    static bool hasSubFolderNamed(KDInterestedPointManager &store, const KRDirectoryPtr &parent, const QString &name);
+
+    // Folders are compared by their store reference, never by name.
+    static MoveCheck checkMove(KDInterestedPointManager &store, const QList<MyFolderPtr> &folders,
+                               const InterestPointList &points, const KRDirectoryPtr &target,
+                               const KRDirectoryPtr &fromDirectory);
+    // Checks first; moves nothing unless the whole move is allowed.
+    static MoveCheck moveItems(KDInterestedPointManager &store, const QList<MyFolderPtr> &folders,
+                               const InterestPointList &points, const KRDirectoryPtr &target,
+                               const KRDirectoryPtr &fromDirectory);
+
+    // Puts a point on every map or takes it off, and stores its new display state.
+    static void setPointOnMap(KDInterestedPointManager &store, const InterestPointDataPtr &point, bool onMap);
+    static void deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point);
+    // Takes the folder's direct points off the map and removes the folder with everything in it.
+    static void deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
+
+    // The document an export writes: one mark per point, named after the time of the export.
+    // Two exports within the same second get different names.
+    static KorvaTrackDataPtr exportDocument(const InterestPointList &points, const QDateTime &now);
+    static QString exportName(const QDateTime &now);
+    // A one-time alarm 200 m around the point, switched on, named and placed as the point.
+    static AlarmClockDataPtr alarmForPoint(const InterestPointData &point, const QDateTime &now);
+};

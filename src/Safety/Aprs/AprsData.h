@@ -1,4 +1,0 @@
-#pragma once
-
-// The hand-microphone packets live with the messaging core, whose SOS messages carry them.
-#include "Messaging/Messages/AprsData.h"

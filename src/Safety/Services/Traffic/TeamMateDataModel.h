@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Messaging/Services/Messages/AprsData.h"
+#include "Platform/Device/Location.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// One row of a list of team mates whose positions the phone holds. The screen that fills it
+// decides where the values come from; the model computes nothing.
+class TeamMateDataModel
+{
+public:
+    // Takes the main map to the mate: posts "teammateDataCellClickNotification" with the
+    // user info {"location": location}. Nothing happens while the mate has no position.
+    bool postCellClick() const;
+
+    QString nickName;
+    qint64 pointsNum = 0;
+    QDateTime lastDate;
+    std::optional<platform::Location> location;
+    std::shared_ptr<AprsPosition> posData;
+};

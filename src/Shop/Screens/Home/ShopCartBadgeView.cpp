@@ -1,0 +1,26 @@
+#include "Shop/Screens/Home/ShopCartBadgeView.h"
+
+#include "Base/Text/TextSizing.h"
+#include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/Palette.h"
+
+#include <QPainter>
+
+ShopCartBadgeView::ShopCartBadgeView(QWidget *parent) : BadgeView(parent)
+{
+    setFont(TextSizing::systemFontOfSize(14));
+    setText(QString());
+}
+
+void ShopCartBadgeView::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::color(PaletteRole::ShopPrice));
+        const double radius = ViewDrawing::cornerRadius(this);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    QLabel::paintEvent(event);
+}

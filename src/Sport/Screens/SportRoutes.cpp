@@ -1,0 +1,50 @@
+#include "Sport/SportRoutes.h"
+
+#include "Controls/Screens/RouteSupport.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Shared.h"
+#include "Platform/UI/NavigationController.h"
+#include "Sport/Kit/Screens/QXSportHistoryViewController.h"
+#include "Sport/Kit/Screens/SportListViewController.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+void setTitleIfGiven(platform::ViewController *screen, const QString &title)
+{
+    if (!title.isEmpty())
+        screen->setTitle(title);
+}
+
+} // namespace
+
+// The sport history, from the me page.
+static void installSportHistoryRoutes(SportRoutes &routes)
+{
+    routes.openSportHistory.install([](platform::ViewController *from, const QString &title) {
+        auto *history = new QXSportHistoryViewController;
+        setTitleIfGiven(history, title);
+        routes::pushWithoutTabBar(from, history);
+    });
+}
+
+static void installSportRoutes(SportRoutes &routes)
+{
+    routes.openSportRecords.install([](platform::ViewController *from) {
+        // All records: a chart unit is chosen only by a screen that knows one.
+        routes::pushWithoutTabBar(from, new SportListViewController);
+    });
+}
+
+SportRoutes &SportRoutes::shared()
+{
+    return platform::Shared<SportRoutes>::instance();
+}
+
+void SportRoutes::install()
+{
+    SportRoutes &routes = shared();
+    installSportHistoryRoutes(routes);
+    installSportRoutes(routes);
+}

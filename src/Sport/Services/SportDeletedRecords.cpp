@@ -1,0 +1,91 @@
+#include "Sport/Services/SportDeletedRecords.h"
+
+#include "Platform/Foundation/UserDefaults.h"
+#include "Sport/Services/QXStepDataManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+
+#include <QMutex>
+
+namespace {
+
+const QString kDeletedSportIds = QStringLiteral("deletedSportRecordIds");
+
+QMutex &mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QList<qint64> read()
+{
+    QList<qint64> ids;
+    for (const QVariant &value : platform::UserDefaults::standardUserDefaults().arrayForKey(kDeletedSportIds))
+        ids.append(value.toLongLong());
+    return ids;
+}
+
+void write(const QList<qint64> &ids)
+{
+    QVariantList list;
+    for (qint64 id : ids)
+        list.append(id);
+    platform::UserDefaults::standardUserDefaults().setObject(list, kDeletedSportIds);
+}
+
+} // namespace
+
+void SportDeletedRecords::deleteSportRecordLocally(const KorvaTrackInfoPtr &record)
+{
+    if (!record)
+        return;
+    if (record->startTime().isValid() && record->endTime().isValid()) {
+        if (auto steps = QXStepDataManager::manager())
+            steps->deleteStepDataBegin(record->startTime().addSecs(-10), record->endTime().addSecs(10));
+    }
+    if (record->sportId() > 0)
+        add(record->sportId());
+    if (auto tracks = TrackDataManager::manager())
+        tracks->removeTrack(record, KorvaTrackInfo::StoreMarkSport);
+}
+
+bool SportDeletedRecords::contains(qint64 sportId)
+{
+    QMutexLocker lock(&mutex());
+    return read().contains(sportId);
+}
+
+void SportDeletedRecords::add(qint64 sportId)
+{
+    if (sportId <= 0)
+        return;
+    QMutexLocker lock(&mutex());
+    QList<qint64> ids = read();
+    if (!ids.contains(sportId)) {
+        ids.append(sportId);
+        write(ids);
+    }
+}
+
+void SportDeletedRecords::remove(qint64 sportId)
+{
+    QMutexLocker lock(&mutex());
+    QList<qint64> ids = read();
+    if (ids.removeAll(sportId) > 0)
+        write(ids);
+}
+
+QList<qint64> SportDeletedRecords::all()
+{
+    QMutexLocker lock(&mutex());
+    return read();
+}
+
+void SportDeletedRecords::pruneToServerIds(const QList<qint64> &serverIds)
+{
+    QMutexLocker lock(&mutex());
+    QList<qint64> ids = read();
+    const qsizetype before = ids.size();
+    ids.removeIf([&](qint64 id) { return !serverIds.contains(id); });
+    if (ids.size() != before)
+        write(ids);
+}

@@ -1,0 +1,104 @@
+#include "Teams/Screens/Load/TeamLoadRows.h"
+
+#include "Base/Text/TextSizing.h"
+#include "Teams/Logic/Load/TeamLoadLogic.h"
+#include "Platform/Foundation/Localization.h"
+
+namespace {
+
+QString rowsText(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+// Title left, value right, both in the system font 14.
+template <class T = AKTableViewCellData>
+std::shared_ptr<T> teamLoadRow(const QString &title, qint64 accessory)
+{
+    auto row = AKTableViewCellData::cellDataWithTitle<T>(title, QString(), 1, accessory);
+    row->titleAppearence = row->titleAppearence->copy();
+    row->titleAppearence->font = TextSizing::systemFontOfSize(14);
+    // One line: the panel is narrow and the rows are 50 points high.
+    row->titleAppearence->numberOfLine = 1;
+    row->detailAppearence = row->detailAppearence->copy();
+    row->detailAppearence->font = TextSizing::systemFontOfSize(14);
+    row->height = TeamLoadRows::kRowHeight;
+    return row;
+}
+
+} // namespace
+
+TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Actions actions)
+{
+    TeamLoadRows rows;
+    const std::weak_ptr<TeamLoadLogic> weak = logic;
+
+    auto names = teamLoadRow<AKSwitchCellData>(rowsText("显示队员名称"), 0);
+    names->selectionStyle = 0;
+    names->configBlock = [weak](AKTableViewCellData &row) {
+        if (const auto logic = weak.lock())
+            static_cast<AKSwitchCellData &>(row).on = logic->options().isShowMemberName;
+    };
+    names->valueChangedBlock = [weak](AKSwitchCellData &row) {
+        if (const auto logic = weak.lock())
+            logic->setShowMemberName(row.on);
+    };
+
+    auto times = teamLoadRow<AKSwitchCellData>(rowsText("显示队员最后的定位时间"), 0);
+    times->selectionStyle = 0;
+    times->configBlock = [weak](AKTableViewCellData &row) {
+        if (const auto logic = weak.lock())
+            static_cast<AKSwitchCellData &>(row).on = logic->options().isShowMemberLocationTime;
+    };
+    times->valueChangedBlock = [weak](AKSwitchCellData &row) {
+        if (const auto logic = weak.lock())
+            logic->setShowMemberLocationTime(row.on);
+    };
+
+    auto range = teamLoadRow(rowsText("队员位置显示范围"), 1);
+    range->configBlock = [weak](AKTableViewCellData &row) {
+        if (const auto logic = weak.lock())
+            row.detailText = logic->timeRangeTitle();
+    };
+    range->selectedBlock = [choose = actions.chooseTimeRange](platform::TableView *, const platform::IndexPath &) {
+        if (choose)
+            choose();
+    };
+    rows.options = {names, times, range};
+
+    if (logic->isTemporaryTeam()) {
+        auto allow = teamLoadRow<AKSwitchCellData>(rowsText("允许临时组队"), 0);
+        allow->selectionStyle = 0;
+        allow->configBlock = [weak](AKTableViewCellData &row) {
+            if (const auto logic = weak.lock())
+                static_cast<AKSwitchCellData &>(row).on = logic->isAllowTempTeam();
+        };
+        allow->valueChangedBlock = [weak](AKSwitchCellData &row) {
+            if (const auto logic = weak.lock())
+                logic->setAllowTempTeam(row.on);
+        };
+        rows.lastSwitch = allow;
+        return rows;
+    }
+    auto share = teamLoadRow<AKSwitchCellData>(rowsText("共享我的位置"), 0);
+    share->selectionStyle = 0;
+    share->configBlock = [weak](AKTableViewCellData &row) {
+        const auto logic = weak.lock();
+        if (!logic)
+            return;
+        static_cast<AKSwitchCellData &>(row).on = logic->shareFlag();
+        row.detailText = logic->isSharePending() ? rowsText("等待服务器确认") : QString();
+    };
+    share->valueChangedBlock = [weak, actions](AKSwitchCellData &row) {
+        const auto logic = weak.lock();
+        if (!logic)
+            return;
+        if (logic->setShareLocation(row.on) == TeamLoadLogic::ShareSwitch::RefusedLimit && actions.message)
+            actions.message(rowsText("最多只能共享5个队伍，请取消其它队伍的共享后再开启"));
+        // The switch shows the state the logic kept (back off after a refusal).
+        if (actions.reload)
+            actions.reload();
+    };
+    rows.lastSwitch = share;
+    return rows;
+}

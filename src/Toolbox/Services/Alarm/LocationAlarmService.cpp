@@ -1,0 +1,120 @@
+#include "Toolbox/Services/Alarm/LocationAlarmService.h"
+
+#include "Core/Account/Services/LoginManager.h"
+#include "Core/DataBase/DataBaseManager.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Platform/Device/LocalNotification.h"
+#include "Platform/Device/Location.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Shared.h"
+#include "Toolbox/Services/Alarm/AlarmUtility.h"
+#include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAlarmService, "pendari.toolbox.alarmservice")
+
+LocationAlarmService &LocationAlarmService::sharedInstance()
+{
+    return platform::Shared<LocationAlarmService>::instance();
+}
+
+LocationAlarmService::~LocationAlarmService()
+{
+    m_notes.unobserveForAllNotifications();
+}
+
+void LocationAlarmService::startService()
+{
+    // Asked for from the start-up task; the observations belong to the main thread, where
+    // the fixes are posted.
+    platform::Dispatch::runOnMain([] {
+        LocationAlarmService &self = sharedInstance();
+        if (self.m_started)
+            return;
+        self.m_started = true;
+        self.m_notes.observeForNotification(KRDidUpdateLocationNote, nullptr, [](const void *, const QVariantMap &info) {
+            const QVariant fix = info.value(KRLocationKey);
+            if (fix.canConvert<platform::Location>())
+                sharedInstance().didUpdateLocation(fix.value<platform::Location>());
+        });
+        self.m_notes.observeForNotification(kLocationAlarmsDidChangeNote, nullptr,
+                                            [](const void *, const QVariantMap &) { sharedInstance().forgetOpenAlarms(); });
+        self.m_notes.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr,
+                                            [](const void *, const QVariantMap &) { sharedInstance().userChanged(); });
+        self.m_notes.observeForNotification(kDidFinishSignOutBusinessHandleNote, nullptr,
+                                            [](const void *, const QVariantMap &) { sharedInstance().userChanged(); });
+    });
+}
+
+void LocationAlarmService::userChanged()
+{
+    forgetOpenAlarms();
+    // The maps show the alarms of the user now in.
+    platform::Dispatch::runOnMain([] { AlarmUtility::refreshAlarmAnnotations(); });
+}
+
+QList<AlarmClockDataPtr> LocationAlarmService::openAlarms()
+{
+    const platform::StorePtr current = DataBaseManager::persistentStoreCoordinatorWithType(DataBaseManager::UserStore);
+    if (m_openAlarms && m_readFrom.lock() == current)
+        return *m_openAlarms;
+    m_openAlarms = KDLocationAlarmManager::sharedManager().getTheOpenAlarmClock(true);
+    m_readFrom = current;
+    return *m_openAlarms;
+}
+
+QString LocationAlarmService::notificationBody(const AlarmClockData &alarm)
+{
+    return KRLocalizedString(QStringLiteral("接近位置闹钟 %@")).replace(QStringLiteral("%@"), alarm.pointName());
+}
+
+void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
+{
+    KDLocationAlarmManager &store = KDLocationAlarmManager::sharedManager();
+    // A copy: every write below makes the kept list stale.
+    const QList<AlarmClockDataPtr> alarms = openAlarms();
+    for (const AlarmClockDataPtr &alarm : alarms) {
+        if (!alarm->isOpen())
+            continue;
+        const platform::LocationCoordinate2D c = alarm->coordinate();
+        const double d = platform::Location(c.latitude, c.longitude).distanceFromLocation(fix);
+        const bool inReach = d > 0 && d <= double(alarm->distanceNum());
+        if (!inReach) {
+            // Left its distance without a confirmation: armed again for the next approach.
+            if (alarm->ringNum() > 0 && d > double(alarm->distanceNum())) {
+                alarm->setRingNum(0);
+                store.updateAlarmClockData(alarm);
+            }
+            continue;
+        }
+        if (alarm->ringNum() >= 1)
+            continue;
+        qCInfo(lcAlarmService) << "alarm" << alarm->pointNum() << "rings";
+        AlarmUtility::playLocationAlert(*alarm);
+        alarm->setRingNum(alarm->ringNum() + 1);
+        store.updateAlarmClockData(alarm);
+        platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get(),
+                                                           {{kRungAlarmKey, QVariant::fromValue(alarm)}});
+        if (!platform::ApplicationLifecycle::isActive())
+            platform::LocalNotification::schedule({notificationBody(*alarm), QString(), std::nullopt, {}});
+    }
+}
+
+void LocationAlarmService::clearAlarm(const AlarmClockDataPtr &alarm)
+{
+    if (!alarm)
+        return;
+    KDLocationAlarmManager &store = KDLocationAlarmManager::sharedManager();
+    if (alarm->isOnlyOnce()) {
+        store.deleteAlarmClockByPointID(alarm->pointNum());
+    } else {
+        alarm->setIsOpen(false);
+        alarm->setRingNum(0);
+        store.updateAlarmClockData(alarm);
+    }
+    AlarmUtility::refreshAlarmAnnotations();
+}

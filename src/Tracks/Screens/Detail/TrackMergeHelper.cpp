@@ -1,0 +1,99 @@
+#include "Tracks/Screens/Detail/TrackMergeHelper.h"
+
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/NavigationBarConfit.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Tracks/Screens/Detail/AdmixTrackViewController.h"
+#include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+
+TrackMergeHelper::TrackMergeHelper(platform::ViewController *viewController, const KorvaTrackDataPtr &trackData, QObject *parent)
+    : QObject(parent), m_trackViewCTr(viewController), m_trackData(trackData)
+{
+}
+
+void TrackMergeHelper::mergeTrack()
+{
+    if (!m_trackViewCTr || !m_trackData || !m_trackData->trackInfo())
+        return;
+    auto *choice = new TrackChoiceViewController;
+    choice->setTrackSelectionMode(1);
+    choice->setSelectionExcludedIds({m_trackData->trackInfo()->storeID()});
+    choice->setDelegate(this);
+    m_trackViewCTr->presentViewController(NavigationBarConfit::initWithRootViewController(choice, true), true);
+}
+
+void TrackMergeHelper::didSelectTrack(TrackChoiceViewController *, const KorvaTrackInfoPtr &track)
+{
+    if (!m_trackViewCTr || !track)
+        return;
+    const KorvaTrackDataPtr other = TrackDataManager::manager()->trackDataForTrack(track);
+    if (!other)
+        return;
+    QPointer<TrackMergeHelper> self(this);
+    auto dataOnly = [self, other] {
+        if (!self || !self->m_trackViewCTr)
+            return;
+        ViewProgress::startLoadingWithText(self->m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("正在合并数据...")));
+        self->mergeOtherTrack(other);
+    };
+    if (m_trackData->trackSegments().size() == 1 && other->trackSegments().size() == 1) {
+        auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("合并方式")), QString(),
+                                                    platform::AlertController::Style::ActionSheet);
+        sheet->addAction({KRLocalizedString(QStringLiteral("首尾连接成一条轨迹")), platform::AlertAction::Style::Default,
+                          [self, track](const platform::AlertAction &) {
+                              if (self)
+                                  self->connectWithTrack(track);
+                          }});
+        sheet->addAction({KRLocalizedString(QStringLiteral("只合并数据，不连接")), platform::AlertAction::Style::Default,
+                          [dataOnly](const platform::AlertAction &) { dataOnly(); }});
+        sheet->addAction({KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}});
+        m_trackViewCTr->presentViewController(sheet, true);
+        return;
+    }
+    dataOnly();
+}
+
+void TrackMergeHelper::connectWithTrack(const KorvaTrackInfoPtr &track)
+{
+    platform::NavigationController *navigation = m_trackViewCTr ? m_trackViewCTr->navigationController() : nullptr;
+    const KorvaTrackDataPtr other = track ? TrackDataManager::manager()->trackDataForTrack(track) : nullptr;
+    if (!navigation || !other)
+        return;
+    auto *screen = new AdmixTrackViewController;
+    screen->setTrackData(m_trackData);
+    screen->setTrackData2(other);
+    navigation->pushViewController(screen, true);
+}
+
+bool TrackMergeHelper::mergeOtherTrack(const KorvaTrackDataPtr &other)
+{
+    const KorvaTrackDataPtr merged = other && m_trackData ? TrackDerivation::mergedDataOnly(*m_trackData, *other) : nullptr;
+    const auto manager = TrackDataManager::manager();
+    bool stored = false;
+    if (merged) {
+        const KRDirectoryPtr folder = manager->parentDirectoryForTrack(m_trackData->trackInfo());
+        stored = folder ? manager->saveTrackData(merged, folder) : manager->saveTrackData(merged);
+    }
+    if (m_trackViewCTr)
+        ViewProgress::stopLoadingAnimated(m_trackViewCTr->view(), false);
+    if (!stored) {
+        // Nothing was stored: the detail stays open and says so.
+        if (m_trackViewCTr)
+            ViewProgress::showMessageWithStatus(m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("合并失败")), MessageStatus::Error);
+        return false;
+    }
+    gotoTrackListVCWithNewTrackId(merged->trackInfo()->storeID(), KRLocalizedString(QStringLiteral("合并完成")));
+    return true;
+}
+
+void TrackMergeHelper::gotoTrackListVCWithNewTrackId(const QString &, const QString &message)
+{
+    platform::NavigationController *navigation = m_trackViewCTr ? m_trackViewCTr->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    ViewProgress::showMessageWithStatus(navigation->view(), message, MessageStatus::Success);
+    navigation->popViewController(true);
+}

@@ -1,0 +1,615 @@
+#include "Tracks/Screens/Discover/BasicTrackMapResultViewController.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/Palette.h"
+#include "Controls/Views/TouchForwarding.h"
+#include "Core/Account/Services/AccountManager.h"
+#include "Core/Account/Services/LoginManager.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Data/KRPointAnnotation.h"
+#include "Map/Services/Location/KRLocationConverter.h"
+#include "Map/Services/Overlays/TrackPolyline.h"
+#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Services/Sources/KRMapSource.h"
+#include "Navigation/Services/Engine/NavigationManager.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Map/Annotation.h"
+#include "Platform/Map/AnnotationClustering.h"
+#include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Navigation/NavigationRoutes.h"
+#include "Points/PointsRoutes.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
+#include "Tracks/Services/Cloud/CloudTrackInfo.h"
+#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
+#include "Tracks/Screens/Discover/BasicTracksViewController.h"
+#include "Tracks/Screens/Discover/TrackMapSeachItemView.h"
+#include "Tracks/Screens/List/UITrackAssistObject.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton *panelButton(const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2;"
+                                         " border-radius: 4px; color: %3; font-size: 14px; }"
+                                         " QPushButton:checked { color: %4; border-color: %4; }").arg(Palette::css(PaletteRole::FrostPanel), Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
+    return button;
+}
+
+} // namespace
+
+BasicTrackMapResultViewController::BasicTrackMapResultViewController(QObject *parent)
+    : KorvaMapViewController(parent)
+{
+    setTitle(KRLocalizedString(QStringLiteral("搜索")));
+}
+
+BasicTrackMapResultViewController::~BasicTrackMapResultViewController()
+{
+    if (m_albumView)
+        m_albumView->dismiss();
+}
+
+KorvaTrackInfoPtr BasicTrackMapResultViewController::currentTrack() const
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_results->size())
+        return nullptr;
+    return m_results->at(m_currentIndex);
+}
+
+QWidget *BasicTrackMapResultViewController::messageView()
+{
+    return navigationController() ? navigationController()->view() : view();
+}
+
+void BasicTrackMapResultViewController::viewDidLoad()
+{
+    KorvaMapViewController::viewDidLoad();
+    auto *map = new QXMapView(view());
+    map->setGeometry(view()->rect());
+    setMapView(map);
+    TrackDownloadManager::sharedInstance().addDownloadTaskDelegate(this);
+
+    // Between its buttons and the card the panel lets the map take the touches.
+    m_bottomView = new ForwardTouchView(view());
+    m_bottomView->hide();
+    m_previousButton = panelButton(KRLocalizedString(QStringLiteral("上一页")), m_bottomView);
+    m_nextButton = panelButton(KRLocalizedString(QStringLiteral("下一页")), m_bottomView);
+    m_leftArrow = panelButton(QStringLiteral("\u2039"), m_bottomView);
+    m_rightArrow = panelButton(QStringLiteral("\u203A"), m_bottomView);
+    m_itemView = TrackMapSeachItemView::createViewFromNib();
+    m_itemView->setParent(m_bottomView);
+    m_displayOtherTrackButton = panelButton(KRLocalizedString(QStringLiteral("显示前后10条")), view());
+    m_displayOtherTrackButton->setCheckable(true);
+
+    QPointer<BasicTrackMapResultViewController> self(this);
+    auto on = [this, self](QPushButton *button, void (BasicTrackMapResultViewController::*method)()) {
+        connect(button, &QPushButton::clicked, this, [self, method] {
+            if (self)
+                (self.data()->*method)();
+        });
+    };
+    on(m_previousButton, &BasicTrackMapResultViewController::previousPageTapped);
+    on(m_nextButton, &BasicTrackMapResultViewController::nextPageTapped);
+    connect(m_leftArrow, &QPushButton::clicked, this, [self] {
+        if (self && self->m_currentIndex > 0)
+            self->setCurrentItemIndex(self->m_currentIndex - 1);
+    });
+    connect(m_rightArrow, &QPushButton::clicked, this, [self] {
+        if (self && self->m_currentIndex + 1 < self->m_results->size())
+            self->setCurrentItemIndex(self->m_currentIndex + 1);
+    });
+    on(m_displayOtherTrackButton, &BasicTrackMapResultViewController::showOtherTracksToggled);
+    on(m_itemView->downloadButton(), &BasicTrackMapResultViewController::downloadTapped);
+    on(m_itemView->favButton(), &BasicTrackMapResultViewController::collectTapped);
+    on(m_itemView->navButton(), &BasicTrackMapResultViewController::navigateTapped);
+    on(m_itemView->retryButton(), &BasicTrackMapResultViewController::retryTapped);
+    // The points of a start and end search, as the user chose them; a point at 0 is absent.
+    if (m_displayFixedEnds) {
+        const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
+        for (const auto &[point, title] : {std::pair{m_fixedStart, QStringLiteral("起点")}, std::pair{m_fixedEnd, QStringLiteral("终点")}})
+            if (point.latitude != 0 && point.longitude != 0)
+                map->addAnnotation(std::make_shared<platform::PointAnnotation>(
+                    KRLocationConverter::mapCoordinateFromGpsCoordinate(point, system), KRLocalizedString(title)));
+    }
+    m_itemView->setAction([self](TrackMapSeachItemView *) {
+        if (self)
+            self->gotoTrackDetail(self->currentTrack());
+    });
+}
+
+void BasicTrackMapResultViewController::viewDidLayoutSubviews()
+{
+    KorvaMapViewController::viewDidLayoutSubviews();
+    const QRect bounds = view()->rect();
+    if (mapView())
+        mapView()->setGeometry(bounds);
+    const int top = BasicTracksViewController::topBarInset(this);
+    if (m_displayOtherTrackButton)
+        m_displayOtherTrackButton->setGeometry(bounds.width() - 110, top + 10, 100, 30);
+    if (!m_bottomView)
+        return;
+    m_bottomView->setGeometry(0, bounds.height() - 5 - kPanelHeight, bounds.width(), kPanelHeight);
+    const int pageBarX = (bounds.width() - 200) / 2;
+    m_previousButton->setGeometry(pageBarX, 0, 95, 35);
+    m_nextButton->setGeometry(pageBarX + 105, 0, 95, 35);
+    const int stripY = kPanelHeight - 109;
+    m_leftArrow->setGeometry(5, stripY + 40, 30, 30);
+    m_rightArrow->setGeometry(bounds.width() - 35, stripY + 40, 30, 30);
+    m_itemView->setGeometry(40, stripY, bounds.width() - 80, 109);
+}
+
+void BasicTrackMapResultViewController::showBottomPanel()
+{
+    if (m_bottomView) {
+        m_bottomView->show();
+        m_bottomView->raise();
+    }
+}
+
+void BasicTrackMapResultViewController::setCurrentItemIndex(qint64 index)
+{
+    m_currentIndex = std::clamp<qint64>(index, 0, std::max<qint64>(0, m_results->size() - 1));
+    itemIndexChanged();
+}
+
+void BasicTrackMapResultViewController::reloadItems()
+{
+    m_loadedBlock = -1; // the results may have changed under the block shown
+    if (m_currentIndex >= m_results->size())
+        m_currentIndex = std::max<qint64>(0, m_results->size() - 1);
+    fillCard();
+}
+
+void BasicTrackMapResultViewController::previousPageTapped()
+{
+    const qint64 block = m_currentIndex / kBlockSize;
+    if (block == 0) {
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("已经是第一页了")));
+        setCurrentItemIndex(0);
+        return;
+    }
+    setCurrentItemIndex((block - 1) * kBlockSize);
+}
+
+void BasicTrackMapResultViewController::nextPageTapped()
+{
+    const qint64 next = (m_currentIndex / kBlockSize + 1) * kBlockSize;
+    if (next < m_results->size()) {
+        setCurrentItemIndex(next);
+        return;
+    }
+    if (m_results->reachEnd()) {
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("没有更多搜索结果了")));
+        return;
+    }
+    searchPageAtIndex(quint64(m_currentIndex / kBlockSize + 2));
+}
+
+KorvaTrackDataPtr BasicTrackMapResultViewController::localCopy(qint64 trackId) const
+{
+    const auto manager = TrackDataManager::manager();
+    if (!manager || trackId == 0)
+        return nullptr;
+    const KorvaTrackInfoPtr info = manager->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack);
+    return info ? manager->trackDataForTrack(info) : nullptr;
+}
+
+void BasicTrackMapResultViewController::itemIndexChanged()
+{
+    clearMap();
+    fillCard();
+    const KorvaTrackInfoPtr track = currentTrack();
+    if (!track)
+        return;
+    if (KorvaTrackDataPtr cached = m_trackDicionary.value(track->trackId())) {
+        drawTrack(cached, Qt::red, true);
+    } else if (KorvaTrackDataPtr local = localCopy(track->trackId())) {
+        m_trackDicionary.insert(track->trackId(), local);
+        drawTrack(local, Qt::red, true);
+        fillCard();
+    } else if (!m_failedTrackIds.contains(track->trackId())) {
+        loadCurrentTrack();
+    }
+    if (m_showOthers)
+        showOtherTracksToggled();
+}
+
+void BasicTrackMapResultViewController::loadCurrentTrack()
+{
+    const KorvaTrackInfoPtr track = currentTrack();
+    if (!track || m_loadingTrackIds.contains(track->trackId()))
+        return;
+    const qint64 trackId = track->trackId();
+    m_loadingTrackIds.insert(trackId);
+    fillCard();
+    std::weak_ptr<int> alive = m_alive;
+    QPointer<BasicTrackMapResultViewController> self(this);
+    TrackDownloadManager::loadTrackDataWithTrackID(trackId, {}, [self, alive, trackId](const KorvaTrackDataPtr &data, const QString &) {
+        if (!alive.expired() && self)
+            self->trackLoaded(trackId, data);
+    });
+}
+
+void BasicTrackMapResultViewController::trackLoaded(qint64 trackId, const KorvaTrackDataPtr &data)
+{
+    m_loadingTrackIds.remove(trackId);
+    if (!data) {
+        m_failedTrackIds.insert(trackId);
+    } else {
+        m_failedTrackIds.remove(trackId);
+        m_trackDicionary.insert(trackId, data);
+    }
+    const KorvaTrackInfoPtr current = currentTrack();
+    if (current && current->trackId() == trackId) {
+        if (data)
+            drawTrack(data, Qt::red, true);
+        fillCard();
+        return;
+    }
+    // Another track of the block shown is drawn in its colour, and the current track again
+    // on top of it; an answer for a block the user has left only fills the cache.
+    if (!data || !m_showOthers)
+        return;
+    const qint64 first = (m_currentIndex / kBlockSize) * kBlockSize;
+    for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+        const KorvaTrackInfoPtr track = m_results->at(i);
+        if (!track || track->trackId() != trackId)
+            continue;
+        showOtherTracksToggled();
+        return;
+    }
+}
+
+void BasicTrackMapResultViewController::loadBlockTracks(qint64 block)
+{
+    // The tracks of the block not held yet are asked for, also those that failed before; the
+    // loading overlay stays until each of them has answered.
+    QList<qint64> missing;
+    const qint64 first = block * kBlockSize;
+    for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+        const KorvaTrackInfoPtr track = m_results->at(i);
+        if (!track || m_trackDicionary.contains(track->trackId()) || m_loadingTrackIds.contains(track->trackId()))
+            continue;
+        if (KorvaTrackDataPtr local = localCopy(track->trackId())) {
+            m_trackDicionary.insert(track->trackId(), local);
+            continue;
+        }
+        missing.append(track->trackId());
+    }
+    if (missing.isEmpty())
+        return;
+    QWidget *overlayOn = messageView();
+    ViewProgress::startLoading(overlayOn);
+    auto pending = std::make_shared<int>(int(missing.size()));
+    std::weak_ptr<int> alive = m_alive;
+    QPointer<BasicTrackMapResultViewController> self(this);
+    QPointer<QWidget> overlay(overlayOn);
+    for (const qint64 trackId : missing) {
+        m_failedTrackIds.remove(trackId);
+        m_loadingTrackIds.insert(trackId);
+        TrackDownloadManager::loadTrackDataWithTrackID(
+            trackId, {}, [self, alive, overlay, pending, trackId](const KorvaTrackDataPtr &data, const QString &) {
+                if (--*pending == 0 && overlay)
+                    ViewProgress::stopLoading(overlay);
+                if (!alive.expired() && self)
+                    self->trackLoaded(trackId, data);
+            });
+    }
+    fillCard();
+}
+
+void BasicTrackMapResultViewController::retryTapped()
+{
+    if (const KorvaTrackInfoPtr track = currentTrack()) {
+        m_failedTrackIds.remove(track->trackId());
+        loadCurrentTrack();
+    }
+}
+
+void BasicTrackMapResultViewController::fillCard()
+{
+    if (!m_itemView)
+        return;
+    const KorvaTrackInfoPtr track = currentTrack();
+    m_itemView->setVisible(track != nullptr);
+    m_leftArrow->setEnabled(m_currentIndex > 0);
+    m_rightArrow->setEnabled(m_currentIndex + 1 < m_results->size());
+    if (!track)
+        return;
+    m_itemView->titleLabel()->setText(QStringLiteral("%1. %2").arg(m_currentIndex + 1).arg(track->trackName()));
+    m_itemView->trackTypeLabel()->setText(KorvaTrackInfo::nameOfTrackType(track->trackType()));
+    m_itemView->distanceLabel()->setText(track->distanceString().value_or(QString()));
+    m_itemView->timeLabel()->setText(track->durationString());
+    const bool loaded = m_trackDicionary.contains(track->trackId());
+    const bool loading = m_loadingTrackIds.contains(track->trackId());
+    const bool failed = m_failedTrackIds.contains(track->trackId());
+    if (loading)
+        m_itemView->loadingView()->startAnimating();
+    else
+        m_itemView->loadingView()->stopAnimating();
+    m_itemView->loadingView()->setVisible(loading);
+    m_itemView->retryButton()->setVisible(failed && !loading);
+    const bool local = localCopy(track->trackId()) != nullptr;
+    m_itemView->downloadButton()->setEnabled(loaded && !local && !failed);
+    m_itemView->favButton()->setEnabled(loaded && !failed);
+    m_itemView->navButton()->setEnabled(loaded && !failed);
+    m_itemView->update();
+}
+
+void BasicTrackMapResultViewController::clearMap()
+{
+    if (mapView() && !m_lines.isEmpty())
+        mapView()->removeOverlays(m_lines);
+    m_lines.clear();
+    if (mapView() && !m_trackAnnotations.isEmpty())
+        mapView()->removeAnnotations(m_trackAnnotations, true);
+    m_trackAnnotations.clear();
+    m_markOrigins.clear();
+}
+
+void BasicTrackMapResultViewController::drawTrack(const KorvaTrackDataPtr &data, const QColor &color, bool current)
+{
+    if (!data || !mapView())
+        return;
+    // Points are stored in WGS-84; the map draws in its source's system.
+    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    double south = 90, north = -90, west = 180, east = -180;
+    bool any = false;
+    for (const TrackSegment &segment : data->trackSegments()) {
+        std::vector<platform::LocationCoordinate2D> line;
+        for (quint64 i = 0; i < segment.pointCount(); ++i) {
+            const auto position = segment.positionAtIndex(i);
+            if (!position)
+                continue;
+            const QGeoCoordinate gps = position->coordinate();
+            const platform::LocationCoordinate2D c =
+                KRLocationConverter::mapCoordinateFromGpsCoordinate({gps.latitude(), gps.longitude()}, system);
+            line.push_back(c);
+            south = std::min(south, c.latitude);
+            north = std::max(north, c.latitude);
+            west = std::min(west, c.longitude);
+            east = std::max(east, c.longitude);
+            any = true;
+        }
+        if (line.size() < 2)
+            continue;
+        TrackPolyline *polyline = TrackPolyline::polylineWithCoordinates(line);
+        polyline->setLineColor(color);
+        KROverlayPtr overlay(polyline);
+        mapView()->addOverlay(overlay);
+        m_lines.append(overlay);
+    }
+    // Its mark points, and for the current track its start and end markers.
+    KRAnnotationList marks;
+    for (const TrackPointDataPtr &mark : data->placeMarks()) {
+        const QList<BasicPointDataPtr> copies = TrackHelper::convertGpsAnnotations({mark}, system);
+        if (copies.isEmpty() || !copies.first())
+            continue;
+        m_markOrigins.insert(copies.first().get(), {mark, data});
+        marks.append(KRPointAnnotation::annotationWithPoint(copies.first()));
+    }
+    if (!marks.isEmpty()) {
+        mapView()->addAnnotationsToGroup(marks, KRMapViewData::kTrackMarkPointsGroup);
+        m_trackAnnotations.append(marks);
+    }
+    if (current && data->trackInfo()) {
+        TrackPointDataPtr start, end;
+        TrackHelper::endAnnotationForTrack(data->trackInfo(), system, &start, &end);
+        for (const TrackPointDataPtr &point : {start, end}) {
+            if (!point)
+                continue;
+            platform::AnnotationPtr marker = KRPointAnnotation::annotationWithPoint(point);
+            mapView()->addAnnotation(marker);
+            m_trackAnnotations.append(marker);
+        }
+    }
+    if (!current || !any || (m_displayed && !m_changeRegionToFixTrack))
+        return;
+    platform::CoordinateRegion region;
+    region.center = {(south + north) / 2, (west + east) / 2};
+    region.span = {std::max(0.002, (north - south) * 1.3), std::max(0.002, (east - west) * 1.3)};
+    mapView()->setRegion(region, false);
+    m_displayed = true;
+}
+
+void BasicTrackMapResultViewController::showOtherTracksToggled()
+{
+    m_showOthers = m_displayOtherTrackButton && m_displayOtherTrackButton->isChecked();
+    clearMap();
+    const KorvaTrackInfoPtr current = currentTrack();
+    if (m_showOthers) {
+        // The other tracks of this block of ten, each in its own colour, under the current one;
+        // those not held yet are drawn as they arrive.
+        const qint64 first = (m_currentIndex / kBlockSize) * kBlockSize;
+        for (qint64 i = first; i < std::min<qint64>(first + kBlockSize, m_results->size()); ++i) {
+            const KorvaTrackInfoPtr track = m_results->at(i);
+            if (i == m_currentIndex || !track)
+                continue;
+            if (KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId()))
+                drawTrack(data, Palette::resultTrackColours().at(i % kBlockSize), false);
+        }
+    }
+    if (current)
+        if (KorvaTrackDataPtr data = m_trackDicionary.value(current->trackId()))
+            drawTrack(data, Qt::red, true);
+    if (!m_showOthers) {
+        m_loadedBlock = -1;
+        return;
+    }
+    // Each block is asked for once while it stays shown; a failed track is asked again only
+    // when its block is shown anew.
+    const qint64 block = m_currentIndex / kBlockSize;
+    if (block != m_loadedBlock) {
+        m_loadedBlock = block;
+        loadBlockTracks(block);
+    }
+}
+
+bool BasicTrackMapResultViewController::checkLogin()
+{
+    return LoginManager::checkLoggedInOrAsk();
+}
+
+void BasicTrackMapResultViewController::downloadTapped()
+{
+    const KorvaTrackInfoPtr track = currentTrack();
+    if (!track || !checkLogin())
+        return;
+    const KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId());
+    const bool hasMarks = (data && !data->placeMarks().isEmpty()) || track->markPointCount() > 0;
+    if (!hasMarks) {
+        startDownload(track, false);
+        return;
+    }
+    auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("是否同时下载附件？")),
+                                  KRLocalizedString(QStringLiteral("否")), KRLocalizedString(QStringLiteral("是")));
+    QPointer<BasicTrackMapResultViewController> self(this);
+    alert->setCancelButtonAction([self, track](AlertView *) {
+        if (self)
+            self->startDownload(track, false);
+    });
+    alert->setOtherButtonAction([self, track](AlertView *) {
+        if (self)
+            self->startDownload(track, true);
+    });
+    alert->show();
+}
+
+void BasicTrackMapResultViewController::startDownload(const KorvaTrackInfoPtr &track, bool withAttachments)
+{
+    const DownloadTrackTaskInfoPtr task = TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(track, withAttachments);
+    // Only a task the queue took is being downloaded; a refusal is said as such.
+    if (!task) {
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("下载失败")));
+        return;
+    }
+    m_downloadingTrackId = track->trackId();
+    ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("正在下载...")));
+}
+
+void BasicTrackMapResultViewController::didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task,
+                                                                 const QString &)
+{
+    // Only the task this screen handed over matters here; another screen's downloads do not.
+    if (!task || task->trackId() != m_downloadingTrackId)
+        return;
+    if (task->taskStatus() == DownloadTrackTaskInfo::Finished)
+        m_downloadingTrackId = 0;
+    fillCard();
+}
+
+void BasicTrackMapResultViewController::collectTapped()
+{
+    const KorvaTrackInfoPtr track = currentTrack();
+    if (!track || !checkLogin())
+        return;
+    if (m_albumView)
+        m_albumView->dismiss();
+    auto *albumView = new AddTrackToAlbumView;
+    albumView->setTrackIDs({track->trackId()});
+    albumView->setAddTrackDelegate(this);
+    m_albumView = albumView;
+    albumView->show();
+}
+
+void BasicTrackMapResultViewController::collectTrackSuccess(bool success, const TrackAlbumDataPtr &, const std::optional<QString> &message)
+{
+    if (success) {
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("收藏成功")));
+        if (m_albumView)
+            m_albumView->dismiss();
+    } else if (message && !message->isEmpty()) {
+        ViewProgress::showMessage(messageView(), *message);
+    }
+}
+
+void BasicTrackMapResultViewController::navigateTapped()
+{
+    const KorvaTrackInfoPtr track = currentTrack();
+    if (!track)
+        return;
+    const KorvaTrackDataPtr local = localCopy(track->trackId());
+    if (!local) {
+        auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("请先将轨迹下载到本地")),
+                                      KRLocalizedString(QStringLiteral("知道了")), QString());
+        alert->show();
+        return;
+    }
+    startNavWithTrack(local->trackInfo());
+}
+
+void BasicTrackMapResultViewController::startNavWithTrack(const KorvaTrackInfoPtr &track)
+{
+    if (!track)
+        return;
+    QPointer<BasicTrackMapResultViewController> self(this);
+    auto openSettings = [self, track] {
+        if (self)
+            NavigationRoutes::shared().openTrackNavigationSetup(self.data(), track);
+    };
+    NavigationManager &navigation = NavigationManager::sharedManager();
+    if (navigation.status() != 1) {
+        openSettings();
+        return;
+    }
+    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
+    const bool same = navigated && navigated->storeID() == track->storeID();
+    UITrackAssistObject::presentAlert(
+        KRLocalizedString(QStringLiteral("提示")),
+        KRLocalizedString(same ? QStringLiteral("是否要取消本条轨迹的轨迹导航?") : QStringLiteral("是否结束当前的轨迹导航，并重新设置?")),
+        {{KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}},
+         {KRLocalizedString(QStringLiteral("确认")), platform::AlertAction::Style::Default,
+          [same, openSettings](const platform::AlertAction &) {
+              NavigationManager::sharedManager().stopNavigation();
+              if (!same)
+                  openSettings();
+          }}});
+}
+
+void BasicTrackMapResultViewController::gotoTrackDetail(const KorvaTrackInfoPtr &track)
+{
+    if (!track || !navigationController())
+        return;
+    auto *detail = new CloudTrackDetailTransitionViewController;
+    detail->trackDetailVC()->setTrackId(track->trackId());
+    detail->trackDetailVC()->setThumbnail(CloudTrackInfo::thumbnail(*track));
+    navigationController()->pushViewController(detail, true);
+}
+
+void BasicTrackMapResultViewController::attachClicked(platform::AnnotationView *view)
+{
+    if (view)
+        openMarkPointOnMap(view->annotation());
+}
+
+void BasicTrackMapResultViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    const auto cluster = view ? std::dynamic_pointer_cast<platform::ClusterAnnotation>(view->annotation()) : nullptr;
+    if (cluster && !cluster->members().empty())
+        openMarkPointOnMap(cluster->members().front());
+}
+
+void BasicTrackMapResultViewController::openMarkPointOnMap(const platform::AnnotationPtr &annotation)
+{
+    const auto *shown = qobject_cast<const KRPointAnnotation *>(annotation.get());
+    if (!shown || !m_markOrigins.contains(shown->point().get()))
+        return;
+    const auto [mark, data] = m_markOrigins.value(shown->point().get());
+    MarkBrowserRequest request;
+    request.track = data;
+    request.index = data->placeMarks().indexOf(mark);
+    request.defaultPoint = mark;
+    request.cloud = data->trackInfo() && data->trackInfo()->trackId() > 0;
+    PointsRoutes::shared().openMarkBrowser(this, request);
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "Core/DataBase/DataBaseManager.h"
+#include "Core/Files/FileReferenceRegistry.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+inline const QString kAddNewTrackToDataBaseNote = QStringLiteral("addNewTrackToDataBaseNote");
+inline const QString kTrackSgtoreChangedNote = QStringLiteral("trackSgtoreChangedNote");
+inline const QString kTrackStoreRemovedNotification = QStringLiteral("trackStoreRemovedNotification");
+inline const QString kNewTrackInfoKey = QStringLiteral("newTrackInfoKey");
+inline const QString kPreStoreMark = QStringLiteral("preStoreMark");
+inline const QString kSotreID = QStringLiteral("sotreID");
+
+using KorvaTrackInfoList = QList<KorvaTrackInfoPtr>;
+
+// One entry of a folder listing: a sub-folder or a track.
+struct TrackDirectoryItem
+{
+    KRDirectoryPtr directory;
+    KorvaTrackInfoPtr track;
+};
+using TrackMarkListPtr = std::shared_ptr<TrackPointDataList>;
+
+// Every local track and sport record of the device: one "DBTrackInfo" row per record in the
+// shared store, its points and mark points in two archive files named by the row. Create an
+// instance per use (DataBaseManager::manager<TrackDataManager>()); instances share the store,
+// its lock and the caches. Notifications are posted after the store lock is released, so an
+// observer may use the store from any thread.
+class TrackDataManager : public DataBaseManager
+{
+public:
+    static constexpr qint64 kNSNotFound = std::numeric_limits<qint64>::max();
+    static constexpr qint8 kAnySportType = 127;
+
+    TrackDataManager();
+    static std::shared_ptr<TrackDataManager> manager() { return DataBaseManager::manager<TrackDataManager>(); }
+    // Points the model's lazy links at the store (done once by the first manager).
+    static void installModelServices();
+
+    // ---- records
+    // Null for a null summary, and when the summary's row was deleted meanwhile (nothing is
+    // written then and nothing is posted).
+    platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info);
+    // False when the store kept the row as it was (the track keeps its mark and files).
+    bool removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark);
+    bool deleteTrackRecord(const KorvaTrackInfoPtr &info);
+
+    std::optional<KorvaTrackInfoList> trackRecordOfBackUpStatus(qint8 status, StoreRange range);
+    std::optional<KorvaTrackInfoList> allTrackRecordWithStoreMark(qint16 storeMark, StoreRange range);
+    std::optional<KorvaTrackInfoList> allTrackRecordWithStoreMark(qint16 storeMark, qint8 type, StoreRange range);
+    KorvaTrackInfoPtr trackInfoByTrackOrSportID(qint64 serverId, qint16 storeMark);
+    KorvaTrackInfoPtr trackFromURIRepresentation(const QString &uri);
+    std::optional<KorvaTrackInfoList> tracksLoadOnMap();
+    std::optional<KorvaTrackInfoList> tracksLoaded();
+    qint64 countOfTrakcWithLoadStatus(quint64 status);
+    void processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName);
+    qint64 numberOfLocalTracks();
+    qint64 recordCountWithPredicate(const platform::Predicate &predicate);
+    std::optional<KorvaTrackInfoList> trackInfoWithPredicate(const platform::Predicate &predicate, StoreRange range,
+                                                             bool sort, bool reverse);
+    std::optional<platform::FetchRequest> fetchRequest();
+    platform::ManagedObjectPtr DBDataForTrack(const KorvaTrackInfoPtr &info, bool createIfNotExist);
+    KorvaTrackInfoPtr trackInfoFromDBTrack(const platform::ManagedObjectPtr &row);
+
+    // ---- point and mark files
+    static QString generateFileName();
+    QString fileNameForTrackOfStoreID(const QString &storeId);
+    // False when nothing was saved or a file could not be written (logged).
+    bool saveTrackData(const KorvaTrackDataPtr &data);
+    // The row, or null when nothing was saved; filesWritten tells whether both files were. A
+    // new record is stored only once both of its files are written; a stored one keeps its
+    // row updated even when a file cannot be written.
+    platform::ManagedObjectPtr interSaveTrackData(const KorvaTrackDataPtr &data, bool *filesWritten = nullptr);
+    KorvaTrackDataPtr trackDataForTrack(const KorvaTrackInfoPtr &info);
+    TrackSegmentListPtr coordinatesDataForTrack(const KorvaTrackInfoPtr &info);
+    TrackMarkListPtr placeMarksForTrack(const KorvaTrackInfoPtr &info);
+    bool saveCoordinatesData(const TrackSegmentList &segments, const KorvaTrackInfoPtr &info);
+    bool saveCoordinatesData(const TrackSegmentList &segments, const platform::ManagedObjectPtr &row);
+    bool savePlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
+    bool savePlaceMarks(const TrackPointDataList &marks, const platform::ManagedObjectPtr &row);
+    void addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
+    void deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+    // False, with the file as it was, when the marks could not be written.
+    bool updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+
+    static TrackSegmentListPtr trackSegsForTrackOfFileNamed(const QString &fileName);
+    static TrackMarkListPtr placeMarksForTrackOfFileNamed(const QString &fileName);
+    // On a failed write the file and the cache keep their previous value.
+    static bool saveCoordinatesDataForFileNamed(const TrackSegmentList &segments, const QString &fileName,
+                                                QString *error = nullptr);
+    static bool savePlaceMarksForFileNamed(const TrackPointDataList &marks, const QString &fileName,
+                                           QString *error = nullptr);
+    static TrackMarkListPtr deletePlaceMarkForFileNamed(const TrackPointDataPtr &mark, const QString &fileName);
+    // The point and mark files and the marks' attachments that no other record names. With
+    // rowStillStored the track's own row is not yet deleted, so its marks do not count.
+    static void deleteTrackDataWithFileName(const QString &fileName, bool rowStillStored = false);
+    // The file registry's check for the marks: how many marks of stored tracks name the file.
+    static qint64 marksNamingFile(const FileReferenceRegistry::File &file);
+
+    static QString localPathForTrackWithFileName(const QString &fileName);
+    static QString pathForFileNameWithOutExtention(const QString &fileName);
+    static QString pointsCachePathForTrackFileName(const QString &fileName);
+    static QString placeMarksCachePathForTrackFileName(const QString &fileName);
+
+    static void cacheData(const TrackDataCache::Value &value, qint32 kind, const QString &fileName);
+    static TrackDataCache::Value cachedDataForFileName(const QString &fileName, qint32 kind);
+    static void clearCacheForFileName(const QString &fileName, qint32 kind);
+    static void clearUnNessesaryTrackCachedData();
+
+    // Where a mark point's attachment lies now: the stored path when a file is there, else the
+    // managed path of its server id when one is there; empty otherwise. Replaced by the media
+    // subsystem when it knows more.
+    static std::function<QString(const QVariantMap &fileInfo)> &attachmentPathResolver();
+
+    // ---- folders
+    KRDirectoryPtr trackTopDirectory();
+    KRDirectoryPtr parentDirectoryForTrack(const KorvaTrackInfoPtr &info);
+    // Sub-folders (KRDirectory) followed by the folder's tracks (KorvaTrackInfo); absent when empty.
+    std::optional<QList<TrackDirectoryItem>> itemsInTrackDirectory(const KRDirectoryPtr &directory, StoreRange range);
+    bool saveTrackData(const KorvaTrackDataPtr &data, const KRDirectoryPtr &directory);
+    void saveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
+    bool moveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
+    platform::Predicate predicateForDataItemsAtDirectory(const KRDirectoryPtr &directory) override;
+    platform::ManagedObjectPtr dataBaseModelForData(const DirectoryItem &item) override;
+    // A track of a removed folder goes with its point and mark files; a row that is also a
+    // sport or temporary record only leaves the track lists.
+    void removeDataItem(const platform::ManagedObjectPtr &record) override;
+
+    // ---- sport records
+    static QStringList unitIndexKeys();
+    static QStringList calendarKeys();
+    static QStringList groupKeysForUnit(int unit);
+    std::optional<QList<QVariantMap>> fetchAndSumSportDataByPredicate(const std::optional<platform::Predicate> &predicate,
+                                                                      int unit, StoreRange range, bool reverse);
+    std::optional<QVariantMap> sportsMilesAndCaloriesSumValueOfValue(quint64 value, int unit,
+                                                                     const std::optional<QDateTime> &before = {});
+    std::optional<QList<QVariantMap>> sportsMilesAndCaloriesSumValueBasedOnUnit(int unit, StoreRange range,
+                                                                                const std::optional<QDateTime> &before = {});
+    std::optional<QList<QVariantMap>> sportsMilesAndCaloriesSumValueBasedOnUnit(int unit, int year);
+    qint64 earlistSportsUnitValueOfType(int unit);
+    quint64 numberOfSportsUnitByType(int unit, const QDateTime &date);
+    std::optional<QList<QVariantMap>> dailySportsRecordInRange(StoreRange range,
+                                                               const std::optional<platform::Predicate> &predicate = {});
+    std::optional<QList<QVariantMap>> dailySportsRecordForStatisticUnit(const QVariantMap &unit, StoreRange range);
+    std::optional<QList<QVariantMap>> sportsRecordForStatisticUnit(const QVariantMap &unit, StoreRange range, int byUnit);
+    std::optional<KorvaTrackInfoList> sportsRecordByFragmentId(qint64 fragmentId, qint16 storeMark);
+    KorvaTrackInfoPtr lastSportInfo();
+    void removeAllBackedUpSports() { removeAllBackedUpSportsWithUser(0); }
+    void removeAllBackedUpSportsWithUser(qint64 userId);
+    qint64 numberOfLocalSports();
+    qint64 numberOfLocalSportsWhichHasTrackRecord(bool hasTrackRecord);
+
+private:
+    void post(const QString &name, const QVariantMap &userInfo);
+    // A new row takes the name of the files already written for it.
+    platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName);
+    platform::ManagedObjectPtr saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten);
+    bool nameFilesOfRow(const platform::ManagedObjectPtr &row);
+    static platform::Predicate unitPredicate(const QVariantMap &unit);
+    std::optional<QList<QVariantMap>> groupsInWindow(const platform::Predicate &predicate, const QStringList &keys,
+                                                     StoreRange range, bool reverse);
+
+    std::weak_ptr<KRDirectory> m_topDirectory;
+};

@@ -1,0 +1,180 @@
+#include "Tracks/Services/Store/TrackStoreFixture.h"
+
+#include "AppShell/Screens/Launch/ServiceLinks.h"
+#include "Core/Files/KorvaFileInfo.h"
+#include "Messaging/Services/Messages/KorvaIMMessage.h"
+#include "Messaging/Services/Messages/MessageSubBodies.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Points/Services/Model/InterestPointData.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
+#include "Core/Files/BinaryPackage.h"
+#include "Messaging/Services/Socket/KorvaneIMPackage.h"
+#include "Tracks/Services/Cloud/TrackBusinessHandler.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
+#include "support/TestUtilities.h"
+#include "Core/Files/FileReferenceRegistry.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTimeZone>
+
+namespace {
+
+constexpr qint64 kPeer = 2002;
+
+KorvaIMMessagePtr pictureFromPeer(qint64 fileId, qint64 seconds)
+{
+    auto message = KorvaIMMessage::create();
+    KorvaIMMessageHeader header;
+    header.receiverID = 1001;
+    header.receiverType = KorvaIMMessage::UserReceiver;
+    header.senderID = kPeer;
+    header.messageType = 4;
+    header.time = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    message->setMessageHeader(header);
+    auto file = std::make_shared<MessageSubFile>();
+    file->fileType = MessageSubFile::kPicture;
+    file->setFileID(fileId);
+    message->setBody(file);
+    return message;
+}
+
+QString writtenPicture(qint64 fileId)
+{
+    const QString path = LocalFileManager::pathForFileId(fileId, MessageSubFile::kPicture);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write("jpeg");
+    return path;
+}
+
+} // namespace
+
+// A picture sent in a chat is the same managed file as a point's or a mark's attachment of
+// that server id: deleting the conversation leaves those, and removes the one only it had.
+class ServiceLinksTest : public TrackStoreTest
+{
+};
+
+TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
+{
+    installServiceLinks();
+    const auto forget = qScopeGuard([] {
+        FileReferenceRegistry::setCheck(QStringLiteral("points"), {});
+        FileReferenceRegistry::setCheck(QStringLiteral("marks"), {});
+    });
+    constexpr qint64 kPointPicture = 881, kMarkPicture = 882, kChatOnly = 883;
+
+    InterestPointDataPtr point = InterestPointData::create();
+    point->setName(QStringLiteral("spring"));
+    point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(kPointPicture, 0)});
+    KDInterestedPointManager::sharedManager().addInterestPoint(point);
+
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setName(QStringLiteral("bridge"));
+    mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+    MarkAttachment attachment;
+    attachment.fileType = 0;
+    attachment.fileId = kMarkPicture;
+    mark->setFileInfo(attachment.toFileInfo());
+    KorvaTrackDataPtr track = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(300, 0, fixtures::kT0 + 300)})}, TrackPointDataList{mark},
+        summary(QStringLiteral("marked"), KorvaTrackInfo::StoreMarkTrack));
+    ASSERT_TRUE(m_manager->saveTrackData(track));
+
+    const QString pointFile = writtenPicture(kPointPicture), markFile = writtenPicture(kMarkPicture),
+                  chatFile = writtenPicture(kChatOnly);
+    auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(store);
+    store->saveMessage(pictureFromPeer(kPointPicture, 1700000400));
+    store->saveMessage(pictureFromPeer(kMarkPicture, 1700000401));
+    store->saveMessage(pictureFromPeer(kChatOnly, 1700000402));
+
+    store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver);
+    EXPECT_EQ(store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), 0);
+    EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
+    EXPECT_TRUE(QFile::exists(markFile)) << "the mark's picture";
+    EXPECT_FALSE(QFile::exists(chatFile));
+}
+
+// The other way round: a removed track leaves the photos that a message names by server id
+// and a point names by its path.
+TEST_F(ServiceLinksTest, RemovingATrackKeepsThePicturesOfMessagesAndPoints)
+{
+    installServiceLinks();
+    constexpr qint64 kSentPicture = 891;
+    const QString sentFile = writtenPicture(kSentPicture);
+    const QString pointFile = LocalFileManager::saveLocalGeneratedData("jpeg", 0);
+    const QString ownFile = LocalFileManager::saveLocalGeneratedData("own", 0);
+    ASSERT_FALSE(pointFile.isEmpty());
+
+    InterestPointDataPtr point = InterestPointData::create();
+    point->setName(QStringLiteral("spring"));
+    point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileAtPath(pointFile, 0)});
+    KDInterestedPointManager::sharedManager().addInterestPoint(point);
+    auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(store);
+    store->saveMessage(pictureFromPeer(kSentPicture, 1700000500));
+
+    TrackPointDataList marks;
+    for (const auto &[id, path] : {std::pair<qint64, QString>{kSentPicture, QString()}, {0, pointFile}, {0, ownFile}}) {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+        MarkAttachment attachment;
+        attachment.fileId = id;
+        attachment.storedPath = path;
+        mark->setFileInfo(attachment.toFileInfo());
+        marks.append(mark);
+    }
+    KorvaTrackDataPtr track = KorvaTrackData::create(
+        {fixtures::segment({fixtures::point(0, 0, fixtures::kT0), fixtures::point(300, 0, fixtures::kT0 + 300)})}, marks,
+        summary(QStringLiteral("marked"), KorvaTrackInfo::StoreMarkTrack));
+    ASSERT_TRUE(m_manager->saveTrackData(track));
+    ASSERT_TRUE(m_manager->removeTrack(track->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
+    EXPECT_TRUE(QFile::exists(sentFile)) << "the message's picture";
+    EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
+    EXPECT_FALSE(QFile::exists(ownFile)) << "the track's own";
+}
+
+// A track push becomes a feed notice (-24) in the message store, where its list reads it.
+TEST_F(ServiceLinksTest, TrackPushesBecomeFeedNotices)
+{
+    installServiceLinks();
+    QByteArray data;
+    BinaryPackage::addLongData(data, 7);
+    BinaryPackage::addStringData(data, QStringLiteral("user7"));
+    BinaryPackage::addStringData(data, QStringLiteral("阿山"));
+    BinaryPackage::addLongData(data, 555);
+    BinaryPackage::addByteData(data, 1);
+    BinaryPackage::addLongData(data, 631152000000LL);
+    BinaryPackage::addLongData(data, 9002);
+    BinaryPackage::addStringData(data, QStringLiteral("龙井"));
+    BinaryPackage::addStringData(data, QStringLiteral("真美"));
+    BinaryPackage::addLongData(data, 77);
+    const auto notice = TrackBusinessHandler::noticeFromPush(quint16('T' | (23 << 8)), data);
+    ASSERT_TRUE(notice) << "a comment push";
+    KorvaneIMPackageSend push;
+    push.command = KorvaneIMCommand::fromWord(quint16('T' | (23 << 8)));
+    push.userData = data;
+    TrackBusinessHandler::sharedInstance().revceiveSeverPushHandle(push);
+
+    const auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return store->countOfMessageOfChatter(-24, KorvaIMMessage::NoticeReceiver) == 1;
+    }));
+    const QList<KorvaIMMessagePtr> stored = store->loadMessageWithChatter(-24, KorvaIMMessage::NoticeReceiver, StoreRange{0, 5});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->messageHeader().messageType, 67);
+    const auto body = std::dynamic_pointer_cast<MessageSubTrackComment>(stored.first()->body());
+    ASSERT_TRUE(body && body->senderUser);
+    EXPECT_EQ(body->type, notice->type);
+    EXPECT_EQ(body->targetId, notice->targetId);
+    EXPECT_EQ(body->comment, notice->comment);
+    EXPECT_EQ(body->commentId, notice->commentId);
+    EXPECT_EQ(body->senderUser->displayName(), QStringLiteral("阿山"));
+}

@@ -1,0 +1,136 @@
+#include "Messaging/Services/Socket/SocketSessionFixture.h"
+
+#include "Core/Account/Services/AccountManager.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Core/Files/LocalFileManager.h"
+
+#include "support/TestUtilities.h"
+
+#include <atomic>
+
+KorvaneIMSocketHandle::ResponseBlock SocketRecorder::block(const QString &tag)
+{
+    return [this, tag](qint32 code, const QString &text, const QByteArray &data) {
+        QMutexLocker lock(&m_mutex);
+        m_answers.append({tag, SocketAnswer{code, text, data}});
+    };
+}
+
+QList<QPair<QString, SocketAnswer>> SocketRecorder::answers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_answers;
+}
+
+std::optional<SocketAnswer> SocketRecorder::answer(const QString &tag) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const auto &entry : m_answers) {
+        if (entry.first == tag)
+            return entry.second;
+    }
+    return std::nullopt;
+}
+
+void SocketRecorder::note(const QString &name, const QVariantMap &info)
+{
+    QMutexLocker lock(&m_mutex);
+    m_notes.append({name, info});
+}
+
+QStringList SocketRecorder::notes() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList names;
+    for (const auto &entry : m_notes)
+        names.append(entry.first);
+    return names;
+}
+
+QList<QVariantMap> SocketRecorder::noteInfos(const QString &name) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<QVariantMap> infos;
+    for (const auto &entry : m_notes) {
+        if (entry.first == name)
+            infos.append(entry.second);
+    }
+    return infos;
+}
+
+void SocketRecorder::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.clear();
+    m_notes.clear();
+}
+
+void SocketSessionTest::spin(int ms)
+{
+    testing_support::waitUntil([] { return false; }, ms);
+}
+
+void SocketSessionTest::SetUp()
+{
+    PendariTest::SetUp();
+    LocalFileManager::initFileDirectories();
+    ServerEnvironment::registerDefaultNetworkSetting();
+    m_server = std::make_unique<testing_support::LoopbackSocketServer>();
+    ASSERT_TRUE(m_server->listen());
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
+    defaults.setObject(QString::number(m_server->port()), kSocketPortSetting);
+    logIn();
+}
+
+void SocketSessionTest::TearDown()
+{
+    platform::Clock::resume();
+    if (KorvaneIMSocketHandle *handle = &session())
+        handle->closeSocket();
+    PendariTest::TearDown();
+    m_server.reset();
+}
+
+QByteArray SocketSessionTest::sessionBytes()
+{
+    return QByteArray::fromHex("00112233445566778899aabbccddeeff");
+}
+
+void SocketSessionTest::logIn()
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 1001;
+    AccountManager::saveAuthCode(QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+    AccountManager::setHasLoggedIn(true);
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::installMessagingSession();
+}
+
+bool SocketSessionTest::connectSession()
+{
+    auto outcome = std::make_shared<std::atomic<int>>(-1);
+    session().socketConnect([outcome](bool opened) { *outcome = opened ? 1 : 0; });
+    testing_support::waitUntil([&] { return *outcome >= 0; });
+    return *outcome == 1 && testing_support::waitUntil([&] { return server().connectionCount() > 0; });
+}
+
+void SocketSessionTest::observeSessionNotes()
+{
+    auto &center = platform::NotificationCenter::defaultCenter();
+    for (const QString &name : {kApplicationSocketConnectedNote, kSocketLostConnectionUnexpectedlyNote,
+                                kSocketLostConnectionInitiativelyNote, kSeverDataPushNote, kUserLogExpiredNoteName}) {
+        center.addObserver(name, nullptr, [this, name](const platform::Notification &note) {
+            QVariantMap info = note.userInfo;
+            if (name == kSeverDataPushNote && note.object) {
+                const auto *push = static_cast<const KorvaneIMPackageSend *>(note.object);
+                info.insert(QStringLiteral("command"), push->command.word());
+                info.insert(QStringLiteral("userData"), push->userData);
+            }
+            m_recorder.note(name, info);
+        });
+    }
+}

@@ -1,0 +1,235 @@
+#include "Navigation/Services/Engine/NavigationTestSupport.h"
+
+#include "Navigation/Services/Districts/AreaDataManager.h"
+#include "Navigation/Services/Districts/AreaResource.h"
+#include "Navigation/Services/Districts/KRDistrict.h"
+#include "Navigation/Services/Geocoding/SearchServicesInstaller.h"
+
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
+
+#include <QFile>
+
+// A small tree with every kind of area: a province with a city and a county directly under
+// it, a city without a province above it, and counties of both kinds of city.
+namespace {
+const char *kAreas = R"([
+  {"id": 1, "name": "湖北省", "children": [
+     {"id": 11, "name": "武汉市", "city": true, "children": [
+        {"id": 111, "name": "武昌区"}, {"id": 112, "name": "洪山区"}]},
+     {"id": 12, "name": "仙桃市"}]},
+  {"id": "2", "name": "北京市", "city": "YES", "children": [
+     {"id": 21, "name": "海淀区"}, {"id": 22, "name": "朝阳区"}]},
+  {"id": 3, "name": "吉林省", "children": [
+     {"id": 31, "name": "长春市", "city": 1, "children": [{"id": 311, "name": "朝阳区"}]}]},
+  {"id": 4, "name": ""}
+])";
+} // namespace
+
+class DistrictsTest : public NavigationTest
+{
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        m_path = home() + QStringLiteral("/area.json");
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kAreas);
+        file.close();
+        AreaResource::setAreaPath(m_path);
+    }
+    void TearDown() override
+    {
+        AreaResource::setAreaPath({});
+        NavigationTest::TearDown();
+    }
+    QString m_path;
+};
+
+TEST_F(DistrictsTest, LookupsByIdFollowThePathFromTheProvince)
+{
+    const AreaDataManager &areas = AreaDataManager::shareAreaDataManager();
+    struct Case { qint64 id; std::optional<QString> name, cityAndCounty, all; qint64 cityNode; QStringList pathKeys; };
+    const Case cases[] = {
+        {1, "湖北省", "湖北省", "湖北省", 1, {"firstArea"}},
+        {11, "湖北省 武汉市", "湖北省 武汉市", "湖北省 武汉市", 11, {"firstArea", "secondArea"}},
+        {111, std::nullopt, "武汉市 武昌区", "湖北省 武汉市 武昌区", 11, {"firstArea", "secondArea", "thirdArea"}},
+        {21, "北京市 海淀区", "北京市 海淀区", "北京市 海淀区", 21, {"firstArea", "secondArea"}},
+        {0, std::nullopt, std::nullopt, std::nullopt, 0, {}},
+        {999, std::nullopt, std::nullopt, std::nullopt, 0, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(areas.nameForId(c.id), c.name) << c.id;
+        EXPECT_EQ(areas.cityAndContryForId(c.id), c.cityAndCounty) << c.id;
+        EXPECT_EQ(areas.provinceAndcityAndContryForId(c.id), c.all) << c.id;
+        const NSAreaModelPtr node = areas.areaModelOfCityWithAreaId(c.id);
+        EXPECT_EQ(node ? node->areaId() : 0, c.cityNode) << c.id;
+        const auto path = areas.areaForId(c.id);
+        EXPECT_EQ(path ? path->keys() : QStringList(), c.pathKeys) << c.id;
+    }
+    EXPECT_NE(areas.areaModelOfCityWithAreaId(11), areas.areaModelOfCityWithAreaId(11)) << "made afresh";
+}
+
+TEST_F(DistrictsTest, LookupsByNameFindTheFirstContainedName)
+{
+    const AreaDataManager &areas = AreaDataManager::shareAreaDataManager();
+    EXPECT_EQ(areas.idForName(QStringLiteral("湖北省武汉市武昌区")), 1) << "the province is tested before its cities";
+    EXPECT_EQ(areas.idForName(QStringLiteral("武汉市")), 11);
+    EXPECT_EQ(areas.idForName(QStringLiteral("洪山区")), 0) << "counties are not visited";
+    EXPECT_EQ(areas.areaModelWithName(QStringLiteral("洪山区"))->areaId(), 112);
+    EXPECT_EQ(areas.areaModelWithName(QStringLiteral("湖北省 武汉市"))->areaId(), 1);
+    EXPECT_FALSE(areas.areaModelWithName(QString()));
+    EXPECT_FALSE(areas.areaModelWithName(QStringLiteral("上海市")));
+}
+
+TEST_F(DistrictsTest, MissingResourceLeavesEverythingEmptyAndResetReloads)
+{
+    AreaDataManager &first = AreaDataManager::shareAreaDataManager();
+    AreaDataManager::resetInstance();
+    AreaDataManager &second = AreaDataManager::shareAreaDataManager();
+    EXPECT_EQ(second.items().size(), 4);
+    Q_UNUSED(first)
+
+    AreaResource::setAreaPath(home() + QStringLiteral("/missing.json"));
+    const AreaDataManager empty;
+    EXPECT_TRUE(empty.items().isEmpty());
+    EXPECT_FALSE(empty.nameForId(1));
+    EXPECT_EQ(empty.idForName(QStringLiteral("湖北省")), 0);
+    EXPECT_FALSE(KRDistrict::districtByIndex(1).isValid());
+    EXPECT_EQ(KRDistrict::districtByIndex(1).stringValue(), QString());
+}
+
+TEST_F(DistrictsTest, IndexGivesTheDistrictByWhereTheAreaStands)
+{
+    struct Case { qint64 index; const char *province, *city, *county; const char *why; };
+    const Case cases[] = {
+        {1, "湖北省", nullptr, nullptr, "a province"},
+        {2, nullptr, "北京市", nullptr, "a city without a province"},
+        {11, "湖北省", "武汉市", nullptr, "a city of a province"},
+        {12, "湖北省", nullptr, "仙桃市", "a county directly under a province"},
+        {21, nullptr, "北京市", "海淀区", "a county of a city without a province"},
+        {111, "湖北省", "武汉市", "武昌区", "a county of a city of a province"},
+        {0, nullptr, nullptr, nullptr, "no area"},
+        {5, nullptr, nullptr, nullptr, "an unknown index"},
+    };
+    const auto nameOf = [](const KRPlacePtr &p) { return p ? p->name() : QString(); };
+    for (const Case &c : cases) {
+        const KRDistrict district = KRDistrict::districtByIndex(c.index);
+        EXPECT_EQ(nameOf(district.province()), QString::fromUtf8(c.province)) << c.why;
+        EXPECT_EQ(nameOf(district.city()), QString::fromUtf8(c.city)) << c.why;
+        EXPECT_EQ(nameOf(district.county()), QString::fromUtf8(c.county)) << c.why;
+        const bool known = c.province || c.city || c.county;
+        EXPECT_EQ(district.isValid(), known) << c.why;
+        EXPECT_EQ(district.districtIndex(), known ? c.index : 0) << c.why;
+    }
+    EXPECT_EQ(KRDistrict::districtByIndex(12).stringValue(), QStringLiteral("湖北省 仙桃市"));
+}
+
+TEST_F(DistrictsTest, GeocoderNamesMatchByPrefixLevelByLevel)
+{
+    struct Case { const char *province, *city, *county; qint64 index; const char *why; };
+    const Case cases[] = {
+        {"湖北", "武汉市", "武昌区", 111, "a short province name"},
+        {"湖北省省", "武汉", "洪山", 112, "a longer geocoder name, shorter city names"},
+        {"北京市", "北京市", "朝阳区", 22, "a city named as the province: the county is searched under it"},
+        {"湖北省", "黄冈市", "武昌区", 1, "an unknown city leaves city and county unset"},
+        {"", "武汉市", "武昌区", 0, "nothing without a province"},
+    };
+    for (const Case &c : cases) {
+        const KRDistrict district = KRDistrict::initWithProvince(QString::fromUtf8(c.province), QString::fromUtf8(c.city),
+                                                                 QString::fromUtf8(c.county));
+        EXPECT_EQ(district.districtIndex(), c.index) << c.why;
+    }
+    EXPECT_FALSE(KRDistrict::initWithProvince(QStringLiteral("湖北省"), QStringLiteral("黄冈市"), QStringLiteral("武昌区")).city());
+}
+
+TEST_F(DistrictsTest, ExactNamesLetTheLastMatchDecide)
+{
+    const KRDistrict district = KRDistrict::initWithString(QStringLiteral("朝阳区"));
+    EXPECT_EQ(district.districtIndex(), 311) << "the same name later in the tree wins";
+    EXPECT_EQ(district.stringValue(), QStringLiteral("吉林省 长春市 朝阳区"));
+    EXPECT_FALSE(KRDistrict::districtFromString(QString()));
+    EXPECT_FALSE(KRDistrict::districtFromString(QStringLiteral("上海市")));
+    EXPECT_EQ(KRDistrict::districtFromString(QStringLiteral("北京市"))->districtIndex(), 2);
+}
+
+TEST_F(DistrictsTest, TreeLevelsCityEntriesAndFlatCities)
+{
+    const QList<KRPlacePtr> tree = KRDistrict::loadDistrictTreeIncludedCityOnTop(true);
+    ASSERT_EQ(tree.size(), 4);
+    EXPECT_EQ(tree[0]->districtLevel(), KRDistrict::Province);
+    EXPECT_EQ(tree[1]->districtLevel(), KRDistrict::City);
+    const QList<KRPlacePtr> &beijing = *tree[1]->childItems();
+    ASSERT_EQ(beijing.size(), 3);
+    EXPECT_EQ(beijing[0]->index(), 2) << "the city as a whole comes first";
+    EXPECT_EQ(beijing[1]->districtLevel(), KRDistrict::County);
+    const QList<KRPlacePtr> &hubei = *tree[0]->childItems();
+    EXPECT_EQ(hubei[0]->index(), 11);
+    EXPECT_EQ(hubei[0]->childItems()->first()->index(), 11);
+    EXPECT_EQ(hubei[1]->districtLevel(), KRDistrict::County);
+    EXPECT_FALSE(KRDistrict::loadDistrictTree()[1]->childItems()->first()->index() == 2);
+
+    QList<qint64> cities;
+    for (const auto &p : KRDistrict::loadAllCities())
+        cities << p->index();
+    EXPECT_EQ(cities, (QList<qint64>{11, 12, 2, 31}));
+}
+
+TEST_F(DistrictsTest, PlacesOfIndexesFollowTreeOrder)
+{
+    EXPECT_TRUE(KRDistrict::placesOfIndexes({}).isEmpty());
+    QList<qint64> found;
+    for (const auto &p : KRDistrict::placesOfIndexes({22, 1, 111}))
+        found << p->index();
+    EXPECT_EQ(found, (QList<qint64>{1, 111, 22}));
+    EXPECT_EQ(KRDistrict::placesOfIndexes({2, 2}).size(), 1) << "a repeated index is found once";
+}
+
+TEST_F(DistrictsTest, PlaceCopiesAndEquality)
+{
+    const KRPlacePtr place = KRDistrict::loadDistrictTree().first();
+    const KRPlacePtr copy = place->copy();
+    EXPECT_TRUE(copy->isEqual(place.get()));
+    EXPECT_EQ(copy->districtLevel(), 0u);
+    EXPECT_FALSE(copy->childItems());
+    EXPECT_EQ(place->description(), QStringLiteral("1 - 湖北省"));
+    EXPECT_FALSE(KRPlace(1, QStringLiteral("湖北")).isEqual(place.get()));
+    const KRDistrict district = KRDistrict::districtByIndex(111).copy();
+    EXPECT_EQ(district.county()->districtLevel(), 0u);
+    EXPECT_EQ(district.districtIndex(), 111);
+}
+
+TEST_F(DistrictsTest, BundledTableAndOldIndexTableAreConsistent)
+{
+    AreaResource::setAreaPath({});
+    const KRDistrict wuchang = KRDistrict::initWithProvince(QStringLiteral("湖北省"), QStringLiteral("武汉市"),
+                                                            QStringLiteral("武昌区"));
+    ASSERT_TRUE(wuchang.county());
+    EXPECT_EQ(KRDistrict::districtByIndex(wuchang.districtIndex()).stringValue(), QStringLiteral("湖北省 武汉市 武昌区"));
+    EXPECT_EQ(AreaDataManager().cityAndContryForId(wuchang.districtIndex()), QStringLiteral("武汉市 武昌区"));
+
+    QList<KRPlacePtr> provinces;
+    QMap<QString, QList<KRPlacePtr>> cities;
+    KRDistrict::loadDistrictsTo(&provinces, &cities);
+    ASSERT_FALSE(provinces.isEmpty());
+    const KRPlacePtr hubei = *std::find_if(provinces.begin(), provinces.end(),
+                                           [](const KRPlacePtr &p) { return p->name() == QStringLiteral("湖北省"); });
+    const KRDistrict old = KRDistrict::initWithProvinceIndex(hubei->index(), cities.value(hubei->name()).first()->index());
+    EXPECT_EQ(old.stringValue(), QStringLiteral("湖北省 武汉市"));
+    EXPECT_EQ(old.province()->districtLevel(), 0u);
+}
+
+TEST_F(DistrictsTest, TracksNameTheirDistrictsThroughTheInstalledTable)
+{
+    SearchServicesInstaller::install();
+    const KorvaTrackInfoPtr track = KorvaTrackInfo::create();
+    track->setStartDistrictId(111);
+    track->setEndDistrictId(5);
+    ASSERT_TRUE(track->startDistrict());
+    EXPECT_EQ(track->startDistrict()->provinceName, QStringLiteral("湖北省"));
+    EXPECT_EQ(track->startDistrict()->countyName, QStringLiteral("武昌区"));
+    EXPECT_FALSE(track->endDistrict());
+    EXPECT_EQ(TrackModelServices::shared().cityAndContryForId(21), QStringLiteral("北京市 海淀区"));
+    TrackModelServices::shared().districtByIndex = {};
+    TrackModelServices::shared().cityAndContryForId = {};
+}

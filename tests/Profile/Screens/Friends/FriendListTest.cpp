@@ -1,0 +1,369 @@
+#include "Controls/Overlays/ShownMessages.h"
+#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Platform/UI/UiTestSupport.h"
+
+#include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Core/Account/Services/AccountManager.h"
+#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Services/Store/ContactMananger.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Messaging/Services/Users/FriendBusinessHandler.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewUtilities.h"
+#include "Profile/Screens/Friends/FriendCell.h"
+#include "Profile/Logic/Friends/FriendListLogic.h"
+#include "Profile/Kit/Friends/FriendListViewController.h"
+#include "Profile/ProfileRoutes.h"
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSet>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::renderToPng;
+using testing_support::waitUntil;
+
+namespace {
+
+KorvaIMBaseUserInfoPtr friendListRecord(qint64 uid, const QString &nickName, const QString &userName = {})
+{
+    auto user = std::make_shared<KorvaIMBaseUserInfo>();
+    user->uid = uid;
+    user->nickName = nickName;
+    user->userName = userName;
+    return user;
+}
+
+// The logged-in user 42 (session "0a0b") with a contacts store of its own, the loopback
+// server as the API, and a phone-sized window whose navigation stack opens the friends list
+// through its route.
+class FriendListTest : public LoggedInTest, protected ui_testing::ScreenStack
+{
+protected:
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        platform::Animation::setEnabled(false);
+        ProfileRoutes::install();
+        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        server().route("GET", QStringLiteral("/friend/deleteFriend"), [this](const HttpRequestRecord &) {
+            return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), deleteCode}});
+        });
+        showScreenStack();
+    }
+    void TearDown() override
+    {
+        closeScreenStack();
+        ProfileRoutes::shared().openUserHome.install({});
+        platform::Animation::setEnabled(true);
+        LoggedInTest::TearDown();
+    }
+
+    static void storeFriend(const KorvaIMBaseUserInfoPtr &user, bool asFriend = true)
+    {
+        ASSERT_TRUE(ContactMananger::manager()->saveUserInfo(user, asFriend));
+    }
+    // Friends over several initials: 张 and 曾 (a surname read "Z" here) under Z, 二 under E,
+    // Latin names of either case under their capital, a digit in a section of its own.
+    static void storeMixedFriends()
+    {
+        storeFriend(friendListRecord(1001, QString::fromUtf8("张三"), QStringLiteral("zhangsan")));
+        storeFriend(friendListRecord(1002, QStringLiteral("Ann"), QStringLiteral("ann")));
+        storeFriend(friendListRecord(1003, QString::fromUtf8("曾一"), QStringLiteral("zeng")));
+        storeFriend(friendListRecord(1004, QStringLiteral("alice"), QStringLiteral("al")));
+        storeFriend(friendListRecord(1005, QString::fromUtf8("二狗"), QStringLiteral("ergou")));
+        storeFriend(friendListRecord(1006, QStringLiteral("9s"), QStringLiteral("nine")));
+        storeFriend(friendListRecord(1007, QStringLiteral("Lily"), QStringLiteral("lily")));
+        storeFriend(friendListRecord(1008, QString(), QStringLiteral("oli")));
+        storeFriend(friendListRecord(2001, QStringLiteral("Stranger"), QStringLiteral("lion")), false);
+    }
+
+    FriendListViewController *open()
+    {
+        ProfileRoutes::shared().openFriendsList(root);
+        QApplication::processEvents();
+        auto *screen = dynamic_cast<FriendListViewController *>(navigation->topViewController());
+        if (screen) {
+            EXPECT_TRUE(waitUntil([&] { return !screen->hasPendingGrouping(); }));
+        }
+        return screen;
+    }
+    static QSet<qint64> uidsOf(const QList<KorvaIMBaseUserInfoPtr> &users)
+    {
+        QSet<qint64> uids;
+        for (const KorvaIMBaseUserInfoPtr &user : users)
+            uids.insert(user->uid);
+        return uids;
+    }
+    static QSet<qint64> sectionUids(FriendListViewController *screen, int section)
+    {
+        QSet<qint64> uids;
+        for (int row = 0; row < screen->tableView()->numberOfRowsInSection(section); ++row)
+            uids.insert(screen->profileAtIndexPath({section, row})->uid);
+        return uids;
+    }
+    void typeSearch(FriendListViewController *screen, const QString &text)
+    {
+        screen->searchBar()->setText(text);
+        QApplication::processEvents();
+    }
+
+    // The texts of the short messages over the screen.
+    static QStringList shownMessages(FriendListViewController *screen)
+    {
+        return testing_support::shownMessages(screen->view());
+    }
+
+    int deleteCode = 0;
+    QList<qint64> homes;
+};
+
+} // namespace
+
+TEST_F(FriendListTest, GroupsTheStoredFriendsByInitial)
+{
+    storeMixedFriends();
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), QString::fromUtf8("好友"));
+    EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+    EXPECT_EQ(uidsOf(screen->friendList()).size(), 8) << "the stranger is no friend";
+    EXPECT_FALSE(uidsOf(screen->friendList()).contains(2001));
+    // The friend without a nick name is shown by its id, so under "1".
+    EXPECT_EQ(screen->letterIndexArr(), (QStringList{"1", "9", "A", "E", "L", "Z"}));
+    EXPECT_EQ(sectionUids(screen, 0), (QSet<qint64>{1008}));
+    EXPECT_EQ(sectionUids(screen, 2), (QSet<qint64>{1002, 1004})) << "small and capital a together";
+    EXPECT_EQ(sectionUids(screen, 3), (QSet<qint64>{1005})) << "二 under E";
+    EXPECT_EQ(sectionUids(screen, 5), (QSet<qint64>{1001, 1003})) << "张 and 曾 both under Z";
+    const std::optional<platform::IndexPath> zeng = screen->indexPathOfProfile(friendListRecord(1003, {}));
+    ASSERT_TRUE(zeng);
+    EXPECT_EQ(zeng->section, 5);
+    EXPECT_EQ(screen->profileAtIndexPath(*zeng)->uid, 1003);
+
+    auto *cell = qobject_cast<FriendCell *>(screen->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->baseUserInfo()->uid, 1006);
+    EXPECT_TRUE(cell->nickNameLabel()->text().contains(QStringLiteral("9s")));
+    EXPECT_EQ(cell->userNameLabel()->text(), QString::fromUtf8("用户名:nine"));
+    EXPECT_EQ(cell->profileButton()->geometry(), QRect(15, 10, 50, 50));
+    renderToPng(*window, QStringLiteral("Profile/FriendListViewController"));
+
+    screen->didSelectRowAtIndexPath(screen->tableView(), *zeng);
+    EXPECT_EQ(homes, (QList<qint64>{1003})) << "a row opens the friend's home";
+}
+
+TEST_F(FriendListTest, NoFriendsShowsTheEmptyState)
+{
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->letterIndexArr().isEmpty());
+    EmptyDataSetView *empty = EmptyDataSetView::setViewInView(screen->tableView());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QString::fromUtf8("你还没有好友哦"));
+    renderToPng(*window, QStringLiteral("Profile/FriendListViewController-empty"));
+}
+
+TEST_F(FriendListTest, SearchFollowsEachKeystroke)
+{
+    storeMixedFriends();
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    struct SearchCase
+    {
+        QString text;
+        QSet<qint64> found;
+        const char *why;
+    };
+    const SearchCase cases[] = {
+        {QStringLiteral("L"), {1004, 1007, 1008}, "alice, Lily and the user name oli"},
+        {QStringLiteral("LI"), {1004, 1007, 1008}, "capitals match small letters"},
+        {QStringLiteral("LIL"), {1007}, "one more letter narrows"},
+        {QStringLiteral("LILX"), {}, "nothing matches"},
+        {QStringLiteral("zs"), {1001}, "the initials of 张三"},
+        {QString::fromUtf8("曾"), {1003}, "a Chinese character"},
+        {QStringLiteral("lion"), {}, "the stranger is not searched"},
+    };
+    for (const SearchCase &c : cases) {
+        typeSearch(screen, c.text);
+        platform::TableView *results = screen->searchResultsTableView();
+        EXPECT_TRUE(results->isVisible()) << c.why;
+        EXPECT_EQ(uidsOf(screen->filteredFriends().value_or(QList<KorvaIMBaseUserInfoPtr>{})), c.found) << c.why;
+        EXPECT_EQ(screen->filteredFriends().has_value(), !c.found.isEmpty()) << "none when nothing matches";
+        EXPECT_EQ(results->numberOfRowsInSection(0), c.found.size()) << c.why;
+        EXPECT_EQ(screen->numberOfSectionsInTableView(results), 1);
+        EXPECT_TRUE(screen->titleForHeaderInSection(results, 0).isEmpty()) << "results have no letter headers";
+    }
+
+    typeSearch(screen, QStringLiteral("lil"));
+    renderToPng(*window, QStringLiteral("Profile/FriendListViewController-search"));
+    screen->didSelectRowAtIndexPath(screen->searchResultsTableView(), {0, 0});
+    EXPECT_EQ(homes, (QList<qint64>{1007})) << "a result opens that friend's home";
+
+    typeSearch(screen, QString());
+    EXPECT_FALSE(screen->searchResultsTableView()->isVisible()) << "an empty text shows the list again";
+    EXPECT_FALSE(screen->filteredFriends().has_value());
+    EXPECT_EQ(screen->letterIndexArr().size(), 6);
+}
+
+TEST_F(FriendListTest, FriendChangesElsewhereRebuildOnceAtTheNextHeartbeat)
+{
+    storeMixedFriends();
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    const int before = screen->refreshCount();
+    auto &center = platform::NotificationCenter::defaultCenter();
+
+    // A friend accepted elsewhere, another deleted on a home page, a remark changed.
+    storeFriend(friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob")));
+    storeFriend(friendListRecord(1002, QStringLiteral("Ann"), QStringLiteral("ann")), false);
+    for (const QString &note : {kDidAddNewFriendNote, kDidRemoveFriendNote, kChangeFriendRemarkNameNote,
+                                kDidFinishLoadFriendNote, kDidAddNewFriendNote})
+        center.post(note);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->refreshCount(), before) << "notes only mark the list";
+    EXPECT_TRUE(screen->needsRefresh());
+    EXPECT_FALSE(uidsOf(screen->friendList()).contains(1009));
+
+    center.post(kHeartBeatNote);
+    center.post(kHeartBeatNote);
+    ASSERT_TRUE(waitUntil([&] { return !screen->hasPendingGrouping(); }));
+    EXPECT_EQ(screen->refreshCount(), before + 1) << "five notes, one rebuild";
+    EXPECT_TRUE(uidsOf(screen->friendList()).contains(1009));
+    EXPECT_FALSE(uidsOf(screen->friendList()).contains(1002));
+    EXPECT_EQ(screen->letterIndexArr(), (QStringList{"1", "9", "A", "B", "E", "L", "Z"}));
+    EXPECT_EQ(sectionUids(screen, 2), (QSet<qint64>{1004}));
+
+    // An open search follows the rebuilt list.
+    typeSearch(screen, QStringLiteral("bo"));
+    EXPECT_EQ(uidsOf(screen->filteredFriends().value_or(QList<KorvaIMBaseUserInfoPtr>{})), (QSet<qint64>{1009}));
+    storeFriend(friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob")), false);
+    center.post(kDidRemoveFriendNote);
+    center.post(kHeartBeatNote);
+    EXPECT_FALSE(screen->filteredFriends().has_value());
+}
+
+namespace {
+
+KorvaIMMessagePtr friendListChatText(qint64 peer, qint64 me)
+{
+    auto message = KorvaIMMessage::create();
+    KorvaIMMessageHeader header;
+    header.receiverID = me;
+    header.senderID = peer;
+    header.receiverType = KorvaIMMessage::UserReceiver;
+    header.time = QDateTime::currentDateTime();
+    message->setMessageHeader(header);
+    message->setTextBody(QStringLiteral("hi"));
+    message->setGoingStatus(KorvaIMMessage::Done);
+    return message;
+}
+
+} // namespace
+
+TEST_F(FriendListTest, DeletingAFriendAfterTheConfirmation)
+{
+    storeMixedFriends();
+    LocalMessageManager::manager()->saveMessage(friendListChatText(1003, kMe));
+    ASSERT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 1);
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    const platform::IndexPath zeng = *screen->indexPathOfProfile(friendListRecord(1003, {}));
+    EXPECT_TRUE(screen->canEditRowAtIndexPath(screen->tableView(), zeng));
+    EXPECT_FALSE(screen->canEditRowAtIndexPath(screen->searchResultsTableView(), {0, 0})) << "results are not deleted";
+
+    auto confirm = [&](int button) {
+        screen->commitEditingStyle(screen->tableView(), platform::TableViewCell::EditingStyle::Delete, zeng);
+        QApplication::processEvents();
+        auto *alert = dynamic_cast<platform::AlertController *>(navigation->presentedViewController());
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), QString::fromUtf8("删除好友，同时删除与该好友的聊天记录"));
+        ASSERT_EQ(alert->actionButtons().size(), 2);
+        alert->actionButtons().at(button)->click();
+        QApplication::processEvents();
+    };
+
+    confirm(0);
+    EXPECT_TRUE(server().requestsTo(QStringLiteral("/friend/deleteFriend")).isEmpty()) << "cancel sends nothing";
+
+    deleteCode = 3;
+    confirm(1);
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(screen).contains(QString::fromUtf8("删除失败")); }));
+    EXPECT_TRUE(uidsOf(screen->friendList()).contains(1003)) << "a refused delete keeps the friend";
+    EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 1);
+
+    deleteCode = 0;
+    QVariantMap removed;
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        kDidRemoveFriendNote, nullptr, [&](const platform::Notification &note) { removed = note.userInfo; });
+    confirm(1);
+    ASSERT_TRUE(waitUntil([&] { return !uidsOf(screen->friendList()).contains(1003); }));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    const QList<HttpRequestRecord> requests = server().requestsTo(QStringLiteral("/friend/deleteFriend"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.last().parameter(QStringLiteral("friendId")), QStringLiteral("1003"));
+    EXPECT_EQ(requests.last().header("authCode"), QByteArray("0a0b"));
+    EXPECT_FALSE(requests.last().rawQuery.contains("authCode")) << "the session stays out of the URL";
+    EXPECT_FALSE(ContactMananger::manager()->isUserOfIdMyFriend(1003));
+    EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 0);
+    ASSERT_TRUE(removed.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>());
+    EXPECT_EQ(removed.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>()->uid, 1003);
+}
+
+TEST_F(FriendListTest, SigningOutReturnsTheStackToItsRoot)
+{
+    auto *middle = new platform::ViewController;
+    navigation->pushViewController(middle, false);
+    ProfileRoutes::shared().openFriendsList(middle);
+    QApplication::processEvents();
+    ASSERT_TRUE(dynamic_cast<FriendListViewController *>(navigation->topViewController()));
+    platform::NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == root; }));
+}
+
+TEST(FriendListLogicTest, HiddenIdsAndTheSearchedFields)
+{
+    auto partner = std::make_shared<KorvaIMUserInfo>();
+    partner->uid = 7;
+    partner->remark = QStringLiteral("Boss");
+    const QList<KorvaIMBaseUserInfoPtr> friends = {friendListRecord(1, QStringLiteral("Lily")),
+                                                   friendListRecord(2, {}, QStringLiteral("oli")),
+                                                   friendListRecord(3, QStringLiteral("Zed"), QStringLiteral("lizard")),
+                                                   partner, nullptr};
+    const QList<KorvaIMBaseUserInfoPtr> shown = FriendListLogic::visibleFriends(friends, {2});
+    ASSERT_EQ(shown.size(), 3) << "hidden ids and empty records are left out";
+    EXPECT_EQ(shown.at(0)->uid, 1);
+    EXPECT_EQ(shown.at(2)->uid, 7);
+
+    struct FieldCase
+    {
+        QString text;
+        QList<qint64> found;
+        const char *why;
+    };
+    const FieldCase cases[] = {
+        {QStringLiteral("LI"), {1, 2}, "the nick name, else the user name; Zed's user name is not read"},
+        {QStringLiteral("boss"), {7}, "the remark when neither name is set"},
+        {QString(), {}, "an empty text finds nothing"},
+    };
+    for (const FieldCase &c : cases) {
+        QList<qint64> uids;
+        for (const KorvaIMBaseUserInfoPtr &user : FriendListLogic::searchFriends(friends, c.text))
+            uids.append(user->uid);
+        EXPECT_EQ(uids, c.found) << c.why;
+    }
+    const QList<KorvaIMBaseUserInfoPtr> byReading = FriendListLogic::searchFriends(friends, QStringLiteral("q"), {3});
+    ASSERT_EQ(byReading.size(), 1) << "a reading match counts too";
+    EXPECT_EQ(byReading.first()->uid, 3);
+}

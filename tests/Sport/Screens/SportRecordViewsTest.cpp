@@ -1,0 +1,301 @@
+#include "Sport/Screens/SportChoiceView.h"
+#include "Sport/Screens/SportDetailSubView.h"
+#include "Sport/Screens/SportDetailViewController.h"
+#include "Sport/Kit/Screens/SportListViewController.h"
+#include "Sport/Screens/SportRecordDataDetailViewController.h"
+#include "Sport/Screens/SportRecordOpener.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Containers/SegmentedTabControl.h"
+#include "Controls/Menus/MenuButton.h"
+#include "Controls/Screens/KorvaViewController.h"
+#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/ToolItems/AnalysisItem.h"
+#include "Map/Kit/ToolItems/FullScreenToggleItem.h"
+#include "Platform/Foundation/Clock.h"
+#include "Profile/Services/Experience/ExperiInfo.h"
+#include "Map/MapRoutes.h"
+#include "Share/ShareRoutes.h"
+#include "Sport/SportRoutes.h"
+#include "Tracks/TracksRoutes.h"
+#include "Share/Services/Screen/ShareData.h"
+#include "Sport/Services/SportScreenSupport.h"
+#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Model/TrackPointRecord.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+#include "support/TestUtilities.h"
+
+#include <QLabel>
+
+using platform::Clock;
+using sport_test::at;
+
+namespace {
+
+class SportRecordViewsTest : public SportScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        SportScreenTest::SetUp();
+        Clock::setNow(at("2016-03-10 20:00"));
+        sport_test::logOut();
+    }
+    // A ride with ten fixes, stored with its points.
+    static KorvaTrackInfoPtr storeRide(const char *start)
+    {
+        auto info = KorvaTrackInfo::create();
+        info->setTrackName(QStringLiteral("ride"));
+        info->setStoreMark(KorvaTrackInfo::StoreMarkSport);
+        info->setSportType(2);
+        QByteArray points;
+        for (int i = 0; i < 10; ++i) {
+            TrackPointRecord p;
+            p.latitude = 30.0 + i * 0.001;
+            p.longitude = 120.0;
+            p.altitude = 10 + i;
+            p.speed = 5;
+            p.horizontalAccuracy = 5;
+            p.time = double(at(start).toSecsSinceEpoch() + i * 60);
+            char bytes[TrackPointRecord::kSize];
+            p.toBytes(bytes);
+            points.append(bytes, TrackPointRecord::kSize);
+        }
+        auto data = KorvaTrackData::create({TrackSegment(points)}, TrackPointDataList(), info);
+        data->updateTrackInfoWithDataStatistics();
+        EXPECT_TRUE(TrackDataManager::manager()->saveTrackData(data));
+        return info;
+    }
+};
+
+TEST_F(SportRecordViewsTest, ARecordWithPointsOpensItsMapAndFigures)
+{
+    const KorvaTrackInfoPtr ride = storeRide("2016-03-10 07:00");
+    auto *from = show(new KorvaViewController);
+    int deleted = 0;
+    SportRecordOpener::open(from, ride, [&] { ++deleted; });
+    settle();
+    auto *detail = qobject_cast<SportDetailTransitionController *>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->title(), QStringLiteral("骑行"));
+    SportDetailViewController *map = detail->sportDetailVC();
+    ASSERT_NE(map->mapView(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return map->pendingLineBuilds() == 0; }));
+    settle();
+    EXPECT_FALSE(map->lines().isEmpty()) << "the route is drawn";
+    EXPECT_EQ(map->mapView()->geometry(), QRect(0, 0, map->view()->width(), map->view()->height() - 160))
+        << "the map starts right under the tab row";
+    EXPECT_EQ(map->typeLabel()->text().trimmed(), KorvaTrackInfo::nameOfSportType(2));
+    EXPECT_EQ(map->normalRightItems().size(), 3) << "analysis, kilometre posts, full screen";
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportDetailTransitionController"));
+
+    SportRecordDataDetailViewController *figures = detail->sportRecordDataVC();
+    ASSERT_NE(figures, nullptr);
+    EXPECT_EQ(figures->subTitleForMenuId(QStringLiteral("menuId_1_3")), QStringLiteral("9分钟"));
+    EXPECT_EQ(figures->subTitleForMenuId(QStringLiteral("menuId_1_9")), QStringLiteral("19.0米"));
+    EXPECT_EQ(figures->subTitleForMenuId(QStringLiteral("nothing")), QString());
+    EXPECT_EQ(figures->itemsForSection(0).size(), 6);
+
+    const KorvaTrackDataPtr pure = SportDetailViewController::pureTrackFrom(*detail->sportDetailVC()->trackData());
+    ASSERT_TRUE(pure);
+    EXPECT_TRUE(pure->trackInfo()->trackName().startsWith(QStringLiteral("骑行 2016-03-10 07:00:00 to ")));
+    EXPECT_NE(pure->trackSegmentsPtr(), detail->sportDetailVC()->trackData()->trackSegmentsPtr()) << "its own copy of the points";
+
+    detail->sportDetailVC()->deleteTrack();
+    QXAlertView::currentAlert()->tapOtherButton();
+    settle();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 0);
+    EXPECT_EQ(navigation->topViewController(), from);
+}
+
+TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
+{
+    const KorvaTrackInfoPtr ride = storeRide("2016-03-10 07:00");
+    auto *from = show(new KorvaViewController);
+    SportRecordOpener::open(from, ride, {});
+    settle();
+    auto *detail = qobject_cast<SportDetailTransitionController *>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    SportDetailViewController *page = detail->sportDetailVC();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->pendingLineBuilds() == 0; }));
+
+    // The chart follows its item and goes when the figures tab is chosen.
+    page->analysisItem()->click();
+    settle();
+    ASSERT_NE(page->analysisChartView(), nullptr);
+    EXPECT_TRUE(page->analysisChartView()->isShowing());
+    EXPECT_TRUE(page->analysisItem()->isSelected());
+    detail->segmentControl()->setSelectedSegmentIndex(1, false);
+    detail->segmentedControlChangedValue(detail->segmentControl());
+    settle();
+    EXPECT_FALSE(page->analysisChartView()->isShowing());
+    EXPECT_FALSE(page->analysisItem()->isSelected());
+    detail->segmentControl()->setSelectedSegmentIndex(0, false);
+    detail->segmentedControlChangedValue(detail->segmentControl());
+    settle();
+    EXPECT_FALSE(page->analysisChartView()->isShowing()) << "coming back does not reopen it";
+
+    // Full screen covers the whole window, tab row and bar included, and comes back.
+    QXMapView *map = page->mapView();
+    page->fullScreenItem()->click();
+    settle();
+    EXPECT_TRUE(page->isFullScreen());
+    EXPECT_EQ(map->parentWidget(), window.get());
+    EXPECT_EQ(map->geometry(), window->rect());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_FALSE(page->bottomPanel()->isVisibleTo(page->view()));
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportDetailViewController-fullScreen"));
+    page->fullScreenItem()->click();
+    settle();
+    EXPECT_FALSE(page->isFullScreen());
+    EXPECT_EQ(map->parentWidget(), page->view());
+    EXPECT_EQ(map->geometry(), QRect(0, 0, page->view()->width(), page->view()->height() - 160));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(page->bottomPanel()->isVisibleTo(page->view()));
+    page->fullScreenItem()->click();
+    page->onLongClick(map, map->centerCoordinate());
+    EXPECT_FALSE(page->isFullScreen()) << "the point's panel is not hidden under the map";
+    EXPECT_EQ(map->parentWidget(), page->view());
+
+    // Sharing opens the record's share picture in its sport form, with the picture's own
+    // one-colour line.
+    struct PictureShare
+    {
+        KorvaTrackDataPtr track;
+        bool isSportShare = false;
+        qint32 lineStyle = -1;
+    };
+    QList<PictureShare> pictures;
+    ShareRoutes::shared().shareTrackPicture.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &track, bool sport, qint32 style) -> platform::ViewController * {
+            pictures.append({track, sport, style});
+            return nullptr;
+        });
+    page->bottomClickView(page->bottomBar(), 0);
+    ShareRoutes::install();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.first().track, page->trackData());
+    EXPECT_TRUE(pictures.first().isSportShare);
+    EXPECT_EQ(pictures.first().lineStyle, 0);
+
+    // Saving as a track hands a plain copy to the editor and keeps the sport record.
+    KorvaTrackDataPtr edited;
+    TracksRoutes::shared().openTrackInfoEditor.install(
+        [&](platform::ViewController *, const KorvaTrackDataPtr &data, const QString &,
+            std::function<void(const KorvaTrackInfoPtr &)> saved) {
+            edited = data;
+            if (saved)
+                saved(data->trackInfo());
+        });
+    page->bottomClickView(page->bottomBar(), 1);
+    TracksRoutes::shared().openTrackInfoEditor.install({});
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->trackInfo()->storeID(), QString()) << "a new track, not the record";
+    EXPECT_TRUE(edited->trackInfo()->trackName().startsWith(QStringLiteral("骑行 ")));
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1);
+}
+
+TEST_F(SportRecordViewsTest, TheListPagesFiveDaysAndMarksItsSeparators)
+{
+    for (const char *day : {"2016-03-01", "2016-03-02", "2016-03-03", "2016-03-04", "2016-03-05", "2016-03-06"}) {
+        const QByteArray start = QByteArray(day) + " 07:00", end = QByteArray(day) + " 08:00";
+        storeRecord(start.constData(), end.constData(), 1, 5000, 300, 0, false);
+    }
+    storeRecord("2016-03-06 18:00", "2016-03-06 18:30", 3, 0, 120, 0, true);
+    auto *list = show(new SportListViewController);
+    ASSERT_EQ(list->trackDataArr().size(), 5);
+    EXPECT_EQ(list->trackDataArr().first().value(QStringLiteral("date")).toInt(), 6) << "newest day first";
+    EXPECT_EQ(list->headLab()->text(), QStringLiteral("2016.3.6"));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(list->getSepatorStyleWith({0, 0}), 1);
+    EXPECT_EQ(list->getSepatorStyleWith({0, 1}), 0);
+    EXPECT_EQ(list->getSepatorStyleWith({4, 0}), 2);
+    auto *entered = qobject_cast<SportListCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto *run = qobject_cast<SportListCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(entered && run);
+    EXPECT_TRUE(entered->placeLabel()->isHidden());
+    EXPECT_EQ(run->placeLabel()->text(), QStringLiteral("西湖-----灵隐寺"));
+    EXPECT_EQ(run->summaryLabel()->text(), QStringLiteral("运动5.0公里，耗时1小时，消耗热量300千卡"));
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportListViewController"));
+
+    list->korvaneLoadMoreControlDidTriggerLoadMore(nullptr);
+    EXPECT_EQ(list->trackDataArr().size(), 6);
+}
+
+TEST_F(SportRecordViewsTest, TheRecordsRouteOpensTheWholeList)
+{
+    storeRecord("2016-03-06 07:00", "2016-03-06 08:00", 1, 5000, 300);
+    auto *from = show(new KorvaViewController);
+    MapRoutes::install();
+    SportRoutes::install();
+    SportRoutes::shared().openSportRecords(from);
+    SportRoutes::shared().openSportRecords.install({});
+    MapRoutes::shared().openRecordingPanel.install({});
+    settle();
+    auto *list = qobject_cast<SportListViewController *>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isFromSportViewCTr) << "every record, not one chart unit";
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+    EXPECT_EQ(list->trackDataArr().size(), 1);
+}
+
+TEST_F(SportRecordViewsTest, TheChoiceMenuHandsOnTheEntryOnceItIsClosed)
+{
+    QList<qint64> chosen;
+    auto *menu = new SportChoiceView;
+    menu->showInView(window.get(), QRectF(150, 500, 75, 75), [&](const QVariantMap &item) {
+        chosen.append(item.value(QStringLiteral("typeId")).toLongLong());
+    });
+    settle();
+    ASSERT_EQ(menu->items().size(), 6);
+    EXPECT_EQ(menu->lines(), 2);
+    MenuButton *first = menu->menuButtonAtIndex(0), *fourth = menu->menuButtonAtIndex(3);
+    EXPECT_EQ(fourth->x(), first->x()) << "three to a row";
+    EXPECT_GT(fourth->y(), first->y());
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportChoiceView"));
+    menu->meueButtonClick(menu->menuButtonAtIndex(1));
+    ASSERT_EQ(chosen, QList<qint64>{1});
+
+    auto *again = new SportChoiceView;
+    again->showInView(window.get(), QRectF(150, 500, 75, 75), [&](const QVariantMap &) { chosen.append(-1); });
+    again->closeButtonClick();
+    EXPECT_EQ(chosen.size(), 1) << "closing chooses nothing";
+}
+
+TEST_F(SportRecordViewsTest, TheSummaryCardWritesItsFigures)
+{
+    struct Distance { float metres; const char *value; const char *unit; };
+    for (const Distance &d : {Distance{950, ">950<", " m"}, Distance{12345, ">12.3<", " km"}, Distance{123456, ">123<", " km"}}) {
+        const QString text = SportDetailSubView::distanceText(d.metres);
+        EXPECT_TRUE(text.contains(QLatin1String(d.value)) && text.contains(QLatin1String(d.unit))) << d.metres;
+    }
+    EXPECT_TRUE(SportDetailSubView::speedText(2).contains(QStringLiteral(">7.20<")));
+    EXPECT_TRUE(SportDetailSubView::speedText(5).contains(QStringLiteral(">18<")));
+    EXPECT_TRUE(SportDetailSubView::speedText(0).contains(QStringLiteral(">0<")));
+
+    KorvaTrackInfoPtr record = KorvaTrackInfo::create();
+    record->setStartTime(at("2016-03-10 08:00:00"));
+    record->setEndTime(at("2016-03-10 09:02:03"));
+    record->setPausedTime(180);
+    EXPECT_EQ(SportDetailSubView::movingTimeText(*record), QStringLiteral("00:59:03"));
+    record->setStartTime(at("2016-03-10 10:02:03"));
+    record->setEndTime(at("2016-03-10 09:00:00"));
+    record->setPausedTime(0);
+    EXPECT_EQ(SportDetailSubView::movingTimeText(*record), QStringLiteral("01:02:03")) << "an end before the start";
+
+    SportDetailSubView card(QRect(0, 0, 375, 110), window.get());
+    record->setSportType(2);
+    card.refreshDataWith(*record);
+    EXPECT_FALSE(card.stepCountLab()->isVisibleTo(&card)) << "riding counts no steps";
+    record->setSportType(1);
+    record->setStepCount(4321);
+    card.refreshDataWith(*record);
+    EXPECT_TRUE(card.stepCountLab()->isVisibleTo(&card));
+    EXPECT_TRUE(card.stepCountLab()->text().contains(QStringLiteral("4321")));
+    card.show();
+    testing_support::renderToPng(card, QStringLiteral("Sport/SportDetailSubView"));
+}
+
+} // namespace

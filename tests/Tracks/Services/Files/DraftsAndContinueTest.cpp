@@ -1,0 +1,218 @@
+#include "Tracks/Services/Recording/RecordingFixture.h"
+#include "support/CategoryLog.h"
+
+#include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Kit/Recording/RecordingDraftViewController.h"
+#include "Tracks/Screens/Recording/TrackContinueRecordHelper.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+void writeRecords(const QString &path, int count, double t0)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < count; ++i) {
+        TrackPointRecord r{30.0 + i * 0.0001, 120.0, 100, 1, 5, t0 + i * 10};
+        char bytes[TrackPointRecord::kSize];
+        r.toBytes(bytes);
+        file.write(bytes, sizeof bytes);
+    }
+}
+} // namespace
+
+TEST_F(RecordingTest, DraftListShowsEarlierRecordingsOnly)
+{
+    const QDir folder(TrackRecordingManager::recordingsFolder());
+    const double t = double(m_t0.toSecsSinceEpoch());
+    writeRecords(TrackRecordingManager::trackPointsFilePath(), 3, t);
+    writeRecords(folder.filePath(QStringLiteral("20160501081500.points")), 100, t);
+    QFile(folder.filePath(QStringLiteral("20160501081500.marks"))).open(QIODevice::WriteOnly);
+    writeRecords(folder.filePath(QStringLiteral("20160501081500(1).points")), 1, t);
+
+    RecordingDraftViewController screen;
+    screen.loadViewIfNeeded();
+    QStringList names;
+    for (const QString &path : screen.historyRecordings())
+        names.append(QFileInfo(path).fileName());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("20160501081500(1).points"), QStringLiteral("20160501081500.points")}));
+    EXPECT_EQ(screen.numberOfRowsInSection(screen.tableView(), 0), 2);
+    EXPECT_TRUE(RecordingDraftViewController::disPlayNameForFileAtUrl(screen.historyRecordings().first())
+                    .startsWith(QStringLiteral("草稿创建于 ")));
+}
+
+TEST_F(RecordingTest, ADraftBecomesATrackOnlyWhenConfirmedAndWhenItHasPoints)
+{
+    const QDir folder(TrackRecordingManager::recordingsFolder());
+    const QString hundred = folder.filePath(QStringLiteral("20160501081500.points"));
+    const QString single = folder.filePath(QStringLiteral("20160502090000.points"));
+    writeRecords(hundred, 100, double(m_t0.toSecsSinceEpoch()));
+    writeRecords(single, 1, double(m_t0.toSecsSinceEpoch()));
+
+    const KorvaTrackDataPtr data = RecordingDraftViewController::trackDataFromDraft(hundred);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->trackSegments().size(), 1);
+    EXPECT_EQ(data->trackInfo()->pointNum(), 100u);
+    EXPECT_TRUE(data->placeMarks().isEmpty());
+    EXPECT_TRUE(data->trackInfo()->trackName().endsWith(QStringLiteral("2016-05-01 08:15:00")));
+
+    RecordingDraftViewController screen;
+    auto store = TrackDataManager::manager();
+    alertAnswer = 0;
+    screen.createTrackFromFileAtUrl(hundred);
+    settle();
+    EXPECT_EQ(store->numberOfLocalTracks(), 0);
+    alertAnswer = 1;
+    screen.createTrackFromFileAtUrl(hundred);
+    settle();
+    screen.createTrackFromFileAtUrl(hundred);
+    settle();
+    EXPECT_EQ(store->numberOfLocalTracks(), 2);
+    EXPECT_TRUE(QFile::exists(hundred));
+
+    screen.createTrackFromFileAtUrl(single);
+    settle();
+    EXPECT_EQ(alerts.last(), QStringLiteral("该草稿没有坐标信息"));
+    screen.createTrackFromFileAtUrl(folder.filePath(QStringLiteral("missing.points")));
+    EXPECT_EQ(alerts.last(), QStringLiteral("没有数据，无法创建轨迹"));
+    EXPECT_EQ(store->numberOfLocalTracks(), 2);
+}
+
+class ContinueTest : public RecordingTest
+{
+protected:
+    // A stored two-point track ending at endLatitude, by creator 1001.
+    KorvaTrackDataPtr storedTrack(double endLatitude = kLatitude, bool timed = true)
+    {
+        const double t = timed ? double(m_t0.addSecs(-3600).toSecsSinceEpoch()) : 0;
+        TrackPointRecord points[] = {{endLatitude - 0.001, kLongitude, 100, 1, 5, t},
+                                     {endLatitude, kLongitude, 100, 1, 5, timed ? t + 60 : 0}};
+        KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+        info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+        info->setCreaterId(1001);
+        info->setCreaterName(QStringLiteral("first author"));
+        info->setTrackId(77);
+        KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(points, 2)}, TrackPointDataList(), info);
+        data->updateTrackInfoWithDataStatistics();
+        EXPECT_TRUE(TrackDataManager::manager()->saveTrackData(data));
+        return data;
+    }
+
+    static void standAt(double latitude)
+    {
+        KRLocationService::sharedService().refrashFakeLocation(platform::Location(latitude, kLongitude));
+    }
+};
+
+TEST_F(ContinueTest, RefusalsComeInTheirOrder)
+{
+    const KorvaTrackDataPtr untimed = storedTrack(kLatitude, false);
+    start();
+    TrackContinueRecordHelper first(nullptr, untimed);
+    first.continueTrack();
+    EXPECT_EQ(messages.last(), QStringLiteral("轨迹缺乏时间信息, 不能进行续航"));
+
+    const KorvaTrackDataPtr timed = storedTrack();
+    TrackContinueRecordHelper busy(nullptr, timed);
+    recorder().pauseRecording();
+    busy.continueTrack();
+    EXPECT_EQ(messages.last(), QStringLiteral("有正在记录的轨迹时，不能进行续航"));
+    recorder().stopRecording();
+
+    timed->trackInfo()->setAttachedValue(QStringLiteral("isNavigating"), true);
+    busy.continueTrack();
+    EXPECT_EQ(messages.last(), QStringLiteral("请先取消轨迹导航再进行续航操作"));
+    timed->trackInfo()->setAttachedValue(QStringLiteral("isNavigating"), false);
+    timed->trackInfo()->setTrackLoadOnMapStatus(1);
+    busy.continueTrack();
+    EXPECT_EQ(messages.last(), QStringLiteral("此轨迹已经加载地图，取消加载才能续航"));
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+}
+
+TEST_F(ContinueTest, FarFromTheEndItAsksAndThenHandsTheTrackToTheNewUser)
+{
+    const KorvaTrackDataPtr track = storedTrack();
+    track->trackInfo()->setTrackLoadOnMapStatus(2); // loaded but hidden may be continued
+    loggedInUser = RecordingUser{2002, QStringLiteral("me"), QStringLiteral("me as shown")};
+    standAt(kLatitude + 501.0 / 111319.49);
+    TrackContinueRecordHelper helper(nullptr, track);
+    alertAnswer = 0;
+    helper.continueTrack();
+    settle();
+    EXPECT_EQ(alerts.last(), QStringLiteral("当前点距离历史轨迹终点大于500米，是否现在开始续航？"));
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+
+    alertAnswer = 1;
+    helper.continueTrack();
+    settle();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    const KorvaTrackInfoPtr info = track->trackInfo();
+    EXPECT_TRUE(info->isRecording());
+    EXPECT_EQ(info->trackBackUpMarkStatus(), 0);
+    EXPECT_EQ(info->originCreaterId(), 1001);
+    EXPECT_EQ(info->originCreaterName(), QStringLiteral("first author"));
+    EXPECT_EQ(info->createrId(), 2002);
+    EXPECT_EQ(info->createrName(), QStringLiteral("me as shown")) << "a continued track names the user as shown";
+    EXPECT_EQ(info->trackId(), 77); // the server link stays
+    // The two stored points plus the user's own position as the first new point.
+    EXPECT_EQ(recorder().recordedPointsCount(), 3u);
+}
+
+TEST_F(ContinueTest, NearTheEndItStartsWithoutAskingAndLoggedOutLeavesNoCreator)
+{
+    const KorvaTrackDataPtr track = storedTrack();
+    standAt(kLatitude + 499.0 / 111319.49);
+    TrackContinueRecordHelper helper(nullptr, track);
+    helper.continueTrack();
+    settle();
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_EQ(track->trackInfo()->createrId(), 0);
+    EXPECT_TRUE(track->trackInfo()->createrName().isEmpty());
+}
+
+namespace {
+// The warnings of the recorder's category while it lives.
+struct RecordingWarnings : testing_support::CategoryLog
+{
+    RecordingWarnings() : CategoryLog("pendari.recording", true) {}
+};
+} // namespace
+
+// Nobody can answer a question without a presenter, so each is refused: nothing is stopped,
+// continued or created, and the missing presenter is in the log.
+TEST_F(ContinueTest, WithoutAnAlertPresenterEveryQuestionIsRefused)
+{
+    const KorvaTrackDataPtr track = storedTrack();
+    const QString draft = QDir(TrackRecordingManager::recordingsFolder()).filePath(QStringLiteral("20160501081500.points"));
+    writeRecords(draft, 10, double(m_t0.toSecsSinceEpoch()));
+    start();
+    feed(fix(0, 0));
+    feed(fix(1, 6)); // 60 m: "yes" would save it
+    TrackRecordingManager::links().showAlert = {};
+    RecordingWarnings warnings;
+
+    bool stopped = false;
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                       [&stopped](const KorvaTrackDataPtr &) { stopped = true; });
+    EXPECT_FALSE(stopped) << "the stop confirmation";
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    recorder().stopRecording();
+
+    standAt(kLatitude + 501.0 / 111319.49);
+    TrackContinueRecordHelper helper(nullptr, track);
+    helper.continueTrack();
+    settle();
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle) << "the question far from the end";
+
+    RecordingDraftViewController screen;
+    screen.createTrackFromFileAtUrl(draft);
+    settle();
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 1) << "the draft's question; only the stored track";
+
+    EXPECT_EQ(warnings.lines().filter(QStringLiteral("no alert presenter")).size(), 3) << warnings.lines().join(u'\n').toStdString();
+    EXPECT_EQ(editorsShown, 0);
+}
