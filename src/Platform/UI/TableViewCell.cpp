@@ -220,6 +220,11 @@ int TableViewCell::accessoryWidth() const
     return 0;
 }
 
+TableView *TableViewCell::tableView() const
+{
+    return m_table;
+}
+
 QRect TableViewCell::accessoryRect() const
 {
     // The grip takes the accessory's place while the row can be moved.

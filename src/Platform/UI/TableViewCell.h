@@ -88,7 +88,7 @@ public:
     QRect accessoryRect() const;
     QRect editingControlRect() const;
     QRect reorderControlRect() const;
-    TableView *tableView() const { return m_table; }
+    TableView *tableView() const;
 
 signals:
     void tapped();

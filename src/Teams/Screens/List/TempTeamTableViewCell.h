@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QPointer>

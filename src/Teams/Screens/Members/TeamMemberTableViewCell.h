@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QPointer>
 
-class KorvaIMProfileButton;
 class QLabel;
 
 namespace platform {

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationController.h"
 #include "Profile/Services/Experience/ExperiInfoDataManager.h"
 #include "Profile/Services/Experience/ExperienceAward.h"
 #include "Sport/Kit/AutoBackupHelper.h"
