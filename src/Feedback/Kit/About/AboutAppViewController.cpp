@@ -69,7 +69,7 @@ void AboutAppViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     insetBelowTranslucentNavigationBar();
     m_items = AboutAppLogic::rowTitles();
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
     // The testers' menu can repoint the servers: a release build has none.
     auto *tripleTap = new platform::TapGestureRecognizer(m_headerView);
     tripleTap->setNumberOfTapsRequired(3);
@@ -169,7 +169,7 @@ void AboutAppViewController::menuControllerDidHide()
 
 void AboutAppViewController::tripleTapGestureHandler()
 {
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
     using platform::AlertAction;
     auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("请选择操作")), QString(),
                                                 platform::AlertController::Style::ActionSheet);

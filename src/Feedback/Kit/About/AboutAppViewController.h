@@ -37,11 +37,12 @@ public:
     QMenu *copyMenu() const { return m_copyMenu; }
 
     void setDeveloperScreens(DeveloperScreens screens) { m_developerScreens = std::move(screens); }
-    // Debug builds only: a release build has no recogniser and never shows the menu.
+    // Developer builds only (chosen by build type): a release build has no recogniser and never
+    // shows the menu.
     void tripleTapGestureHandler();
     static constexpr bool hasDeveloperMenu()
     {
-#ifndef NDEBUG
+#ifdef PENDARI_DEVELOPER_SCREENS
         return true;
 #else
         return false;
