@@ -132,7 +132,7 @@ function(pendari_unity_pack_apart)
                 ${CMAKE_BINARY_DIR}/UnityApart/${target} ${PENDARI_UNITY_BATCH_SIZE} ${sources}
             RESULT_VARIABLE failed)
         if(failed)
-            message(FATAL_ERROR "cannot pack the kept-apart sources of ${target}")
+            message(FATAL_ERROR "cannot pack the sources of ${target} into unity batches")
         endif()
         include(${CMAKE_BINARY_DIR}/UnityApart/${target}/batches.cmake)
         set(grouped ${sources})

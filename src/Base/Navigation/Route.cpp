@@ -68,11 +68,7 @@ QString RouteRegistry::notAvailableMessage()
 void RouteRegistry::answerNotAvailable(const char *destination)
 {
     qCInfo(lcBase).noquote() << "no screen here for" << destination;
-    ServiceAlert alert;
-    alert.title = KRLocalizedString(QStringLiteral("提示"));
-    alert.message = notAvailableMessage();
-    alert.buttons = {{KRLocalizedString(QStringLiteral("确定")), ServiceAlert::Button::Role::Cancel, {}, {}}};
-    ServiceAlerts::show(alert);
+    ServiceAlerts::showMessage(KRLocalizedString(QStringLiteral("提示")), notAvailableMessage());
 }
 
 bool RouteRegistry::isEmpty()

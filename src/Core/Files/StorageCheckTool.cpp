@@ -55,12 +55,12 @@ QString StorageCheckTool::unknownFreeSpaceWarning()
 
 namespace {
 
-struct CleanCacheOpener
+struct CleanCacheLink
 {
     QMutex mutex;
     StorageCheckTool::CleanCacheOpener open;
 };
-CleanCacheOpener &cleanCacheOpener() { return platform::Shared<CleanCacheOpener>::instance(); }
+CleanCacheLink &cleanCacheLink() { return platform::Shared<CleanCacheLink>::instance(); }
 
 void presentAlert(const QString &message, QList<ServiceAlert::Button> buttons)
 {
@@ -76,7 +76,7 @@ void presentAlert(const QString &message, QList<ServiceAlert::Button> buttons)
 
 void StorageCheckTool::setCleanCacheOpener(CleanCacheOpener open)
 {
-    ::CleanCacheOpener &opener = cleanCacheOpener();
+    CleanCacheLink &opener = cleanCacheLink();
     QMutexLocker lock(&opener.mutex);
     opener.open = std::move(open);
 }
@@ -146,7 +146,7 @@ void StorageCheckTool::showCleanCacheTips()
                                    [] {
                                        CleanCacheOpener open;
                                        {
-                                           ::CleanCacheOpener &opener = cleanCacheOpener();
+                                           CleanCacheLink &opener = cleanCacheLink();
                                            QMutexLocker lock(&opener.mutex);
                                            open = opener.open;
                                        }
