@@ -14,7 +14,10 @@
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
+#include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
@@ -30,6 +33,7 @@
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Profile/Services/Experience/LevelAchievementHandle.h"
 #include "Profile/Logic/Friends/FriendListLogic.h"
+#include "Profile/Logic/Medals/ArchivementDataManager.h"
 #include "Core/Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
 #include "Feedback/FeedbackRoutes.h"
@@ -85,18 +89,37 @@ private:
     std::shared_ptr<std::atomic<bool>> m_flag;
 };
 
-qint64 loggedInUid()
+// The page's stores and services as the application runs them.
+MePageLogic::Services mePageServices()
 {
-    if (!AccountManager::hasLoggedIn())
-        return 0;
-    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
-    return user ? user->uid : 0;
+    MePageLogic::Services services;
+    services.hasLoggedIn = [] { return AccountManager::hasLoggedIn(); };
+    services.loggedInUser = [] { return AccountManager::currentLoginUserInfo(); };
+    services.saveLoggedInUser = [](const KorvaIMPositionUserInfoPtr &user) { return AccountManager::saveLoggedUserInfo(user); };
+    services.boundAccountIcons = [] { return AccountManager::iconNamesOfThirdParty(); };
+    services.openMessages = [] { return LocalMessageManager::manager(); };
+    services.openContacts = [] { return ContactMananger::manager(); };
+    services.openTracks = [] { return TrackDataManager::manager(); };
+    services.openPoints = [] { return KDInterestedPointManager::manager(); };
+    services.openOutings = [] { return KRActivityDataBaseManager::manager(); };
+    services.openMedals = [] { return DataBaseManager::manager<ArchivementDataManager>(); };
+    services.unreadRadioDataOfType = [](int type) { return VelmoraTeamDataManager::countOfUnReadAprsDataOfType(type); };
+    services.cachedImage = [](qint64 fileId, int spec) { return LocalFileManager::imageOfID(fileId, spec); };
+    services.remoteDeviceName = [] { return APRScommunication::sharedInstance().remoteDeviceName(); };
+    services.channelState = [] { return APRScommunication::sharedInstance().channelState(); };
+    services.addShareExperience = [](qint64 platformType, qint64 experienceType) {
+        LevelAchievementHandle::sharedInstance().addExpForShareWithSocialPlatformType(platformType, experienceType);
+    };
+    services.webBaseUrl = [] { return ServerEnvironment::webBaseUrl(); };
+    services.documentDirectory = [] { return LocalFileManager::documentDirectory(); };
+    return services;
 }
 
 } // namespace
 
 MeViewController::MeViewController(QObject *parent)
-    : platform::ViewController(parent)
+    : platform::ViewController(parent),
+      m_logic(std::make_shared<MePageLogic>(mePageServices(), platform::UserDefaults::standardUserDefaults()))
 {
     setTitle(KRLocalizedString(QStringLiteral("me")));
     registerStartupObservers();
@@ -164,14 +187,14 @@ void MeViewController::loadView()
     m_tableView->setContentOffset(QPointF(0, -kHeaderHeight));
     m_meInfoView = new QXMeInfoView(view());
     m_meInfoView->setDelegate(this);
-    m_meInfoView->setMyFriendCount(MePageLogic::localFriendCount());
+    m_meInfoView->setMyFriendCount(m_logic->localFriendCount());
     // The mark shows from the state kept on the user until the server's answer.
-    m_meInfoView->setGuideAuthenticationStatus(MePageLogic::storedAuthenticationStatus());
+    m_meInfoView->setGuideAuthenticationStatus(m_logic->storedAuthenticationStatus());
     const QPointer<MeViewController> self(this);
     m_meInfoView->setLevelClickBlock([self] {
         if (!self)
             return;
-        if (AccountManager::hasLoggedIn())
+        if (self->m_logic->isLoggedIn())
             ProfileRoutes::shared().openLevelExplanation(self);
         else
             AccountRoutes::shared().openLogin();
@@ -213,9 +236,10 @@ void MeViewController::registerViewObservers()
                                 kAprsDataDeletedNote})
         center.addObserver(this, name, nullptr, [flag](const Notification &) { flag->store(true); });
     center.addObserver(this, kGetMyTeamCountNote, nullptr, [self](const Notification &note) {
-        const quint64 count = MePageLogic::teamCountFromNote(note.userInfo);
-        if (self && self->m_meInfoView && AccountManager::hasLoggedIn())
-            self->m_meInfoView->setMyTeamCount(count);
+        if (!self || !self->m_meInfoView)
+            return;
+        if (const std::optional<quint64> count = self->m_logic->announcedTeamCount(note.userInfo))
+            self->m_meInfoView->setMyTeamCount(*count);
     });
     const auto teamChanged = [self](const Notification &note) {
         if (self)
@@ -234,8 +258,7 @@ void MeViewController::registerViewObservers()
     for (const QString &name : {kDidReceiveFeedBackInfoMsgNotition, kFeedBackHistoryPopBackNotification})
         center.addObserver(this, name, nullptr, onPage([](MeViewController &page) { page.reloadCountingView(); }));
     center.addObserver(this, kGuideAuthenticationResponseNote, nullptr, [self](const Notification &note) {
-        // 3 certified, 4 refused.
-        const qint32 status = note.userInfo.value(QStringLiteral("success")).toBool() ? 3 : 4;
+        const qint32 status = MePageLogic::statusAfterCertificationAnswer(note.userInfo.value(QStringLiteral("success")).toBool());
         if (self)
             self->updateAuthenticationStatus(status);
     });
@@ -261,7 +284,7 @@ void MeViewController::viewWillAppear(bool animated)
             self->updateCounts();
     }, this);
     getAuthtionStatus();
-    if (AccountManager::hasLoggedIn()) {
+    if (m_logic->isLoggedIn()) {
         requestLevel();
         refreshArchivement();
         requestHasArchivementNeedlightOrNot();
@@ -323,7 +346,7 @@ const QList<QList<MeViewController::Row>> &MeViewController::refreshDataArray()
              [page] {
                  if (!page->checkLogin())
                      return;
-                 auto *orders = QWebViewController::initWithUrl(MePageLogic::ordersUrl(), true);
+                 auto *orders = QWebViewController::initWithUrl(page->m_logic->ordersUrl(), true);
                  orders->setTitle(KRLocalizedString(QStringLiteral("我的订单")));
                  page->push(orders);
              })},
@@ -352,11 +375,7 @@ const QList<QList<MeViewController::Row>> &MeViewController::refreshDataArray()
 
 QString MeViewController::getDeviceName() const
 {
-    const APRScommunication &link = APRScommunication::sharedInstance();
-    // 2: the channel is connected.
-    if (!link.remoteDeviceName().isEmpty() && link.channelState() == 2)
-        return link.remoteDeviceName();
-    return KRLocalizedString(QStringLiteral("未连接设备"));
+    return m_logic->deviceName();
 }
 
 void MeViewController::refreshDeviceRow()
@@ -461,7 +480,7 @@ platform::TableViewCell *MeViewController::cellForRowAtIndexPath(platform::Table
             m_bindSettingObject->settingType = 4;
         }
         // The bound outside accounts, read again at every showing.
-        m_bindSettingObject->content = AccountManager::iconNamesOfThirdParty();
+        m_bindSettingObject->content = m_logic->boundAccountIcons();
         cell->setSettingObject(m_bindSettingObject);
         return cell;
     }
@@ -484,8 +503,7 @@ platform::TableViewCell *MeViewController::cellForRowAtIndexPath(platform::Table
     cell->imageView()->setImage(Icons::imageForName(model.icon, 24, 1));
     cell->textLabel()->setText(model.title);
     cell->detailTextLabel()->setText(model.detail);
-    cell->setShowBadge(model.identifier == kFeedbackIdentifier
-                       && platform::UserDefaults::standardUserDefaults().integerForKey(kReceiveFeedBackInfoKey) != 0);
+    cell->setShowBadge(model.identifier == kFeedbackIdentifier && m_logic->showsFeedbackBadge());
     return cell;
 }
 
@@ -526,7 +544,7 @@ bool MeViewController::checkLogin()
 
 void MeViewController::infoViewUserButtonClick(QXMeInfoView *)
 {
-    if (!AccountManager::hasLoggedIn()) {
+    if (!m_logic->isLoggedIn()) {
         AccountRoutes::shared().openLogin();
         return;
     }
@@ -537,7 +555,7 @@ void MeViewController::infoViewQrCodeButtonClick(QXMeInfoView *)
 {
     if (!checkLogin())
         return;
-    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    const KorvaIMPositionUserInfoPtr user = m_logic->currentUser();
     if (!user)
         return;
     const QPointer<MeViewController> self(this);
@@ -582,14 +600,14 @@ void MeViewController::menuViewDidSelectedAtIndex(QXMeMenuView *, int entry, con
         break;
     case QXMeMenuView::Posts:
         if (checkLogin()) {
-            auto *posts = QWebViewController::initWithUrl(MePageLogic::communityPostsUrl(), true);
+            auto *posts = QWebViewController::initWithUrl(m_logic->communityPostsUrl(), true);
             posts->setTitle(title);
             push(posts);
         }
         break;
     case QXMeMenuView::Medals:
         if (checkLogin())
-            ProfileRoutes::shared().openMedalPavilion(this, loggedInUid());
+            ProfileRoutes::shared().openMedalPavilion(this, m_logic->loggedInUid());
         break;
     case QXMeMenuView::Outings:
         if (checkLogin())

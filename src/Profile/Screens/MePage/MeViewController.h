@@ -3,8 +3,8 @@
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
+#include "Profile/Logic/MePage/MePageLogic.h"
 #include "Profile/Services/Me/UserInfoAssistObject.h"
-#include "Profile/Screens/MePage/MePageLogic.h"
 #include "Profile/Screens/MeViews/QXMeInfoView.h"
 #include "Profile/Screens/MeViews/QXMeMenuView.h"
 
@@ -56,6 +56,8 @@ public:
     ~MeViewController() override;
 
     bool hideNavigationBarOnViewAppear() override { return true; }
+    // The page's decisions, built with the application's stores and services.
+    MePageLogic &logic() const { return *m_logic; }
     // Redraws the me tab's dot from the user defaults; the tab bar that makes the page sets it.
     void setRedrawMeTabDot(std::function<void()> redraw) { m_redrawMeTabDot = std::move(redraw); }
 
@@ -165,12 +167,13 @@ private:
     QPointer<QXPopupView> m_levelPopupView;
     QPointer<UMShareAssistObejct> m_umShareAssistObject;
     QPointer<UMShareAssistObejct> m_shareAssistObejct;
+    // Shared with the replies and the badge count, which may run after the page went.
+    std::shared_ptr<MePageLogic> m_logic;
     std::shared_ptr<MessageHandleDelegate> m_messageObserver;
     std::function<void()> m_redrawMeTabDot;
     std::shared_ptr<NSSettingObject> m_bindSettingObject; // the binding row, made on first use
     QList<QList<Row>> m_dataArray;
     bool m_hasNet = true;
-    qint64 m_shownLevel = 0;
     // Set by message events on any thread; the next heartbeat recomputes the badge.
     std::shared_ptr<std::atomic<bool>> m_refreshBadge = std::make_shared<std::atomic<bool>>(false);
 };

@@ -7,7 +7,6 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -16,24 +15,19 @@
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
-#include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Profile/Kit/Editor/UserInfoProfieTableViewController.h"
 #include "Profile/Services/Experience/LevelAchievementHandle.h"
 #include "Profile/Logic/Friends/FriendListLogic.h"
 #include "Profile/Services/Level/LevelUpModel.h"
-#include "Profile/Logic/Medals/ArchivementDataManager.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
-#include "Tracks/Services/Store/TrackDataManager.h"
-#include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Services/Leader/GuideRecords.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
@@ -45,15 +39,6 @@ namespace {
 
 const QString kUpLevelInfoPath = QStringLiteral("achieve/upLevelInfo");
 const QString kMyAchieveListPath = QStringLiteral("achieve/myAchieveList");
-constexpr qint64 kResumeRemindMessageType = 443;
-
-qint64 currentUid()
-{
-    if (!AccountManager::hasLoggedIn())
-        return 0;
-    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
-    return user ? user->uid : 0;
-}
 
 } // namespace
 
@@ -62,14 +47,13 @@ qint64 currentUid()
 void MeViewController::updateCounts()
 {
     if (m_meMenuView) {
-        const auto tracks = TrackDataManager::manager();
-        m_meMenuView->setLocalTrackCount(std::max<qint64>(0, tracks ? tracks->numberOfLocalTracks() : 0));
-        const auto points = KDInterestedPointManager::manager();
-        m_meMenuView->setLocalPoiCount(std::max<qint64>(0, points ? points->countOfAllPoints() : 0));
-        if (const auto outings = KRActivityDataBaseManager::manager(); outings && AccountManager::hasLoggedIn()) {
-            m_meMenuView->setPartakeOutingCount(std::max<qint64>(0, outings->countOfJoinedActivity()));
-            m_meMenuView->setReleaseOutingCount(std::max<qint64>(0, outings->countOfCreatedActivity()));
-        }
+        const MePageLogic::LocalCounts counts = m_logic->localCounts();
+        m_meMenuView->setLocalTrackCount(counts.tracks);
+        m_meMenuView->setLocalPoiCount(counts.points);
+        if (counts.joinedOutings)
+            m_meMenuView->setPartakeOutingCount(*counts.joinedOutings);
+        if (counts.createdOutings)
+            m_meMenuView->setReleaseOutingCount(*counts.createdOutings);
     }
     setupActivityCount();
     refreshDataArray();
@@ -83,31 +67,29 @@ void MeViewController::updateCounts()
 
 void MeViewController::updateAlbumeNum()
 {
-    if (const qint64 uid = currentUid(); uid != 0 && m_userAssistObject)
+    if (const qint64 uid = m_logic->loggedInUid(); uid != 0 && m_userAssistObject)
         m_userAssistObject->queryUserInfoExt(uid);
 }
 
 void MeViewController::assistObjectFinishLoadUserInfoExt(UserInfoAssistObject *, const QVariantMap &reply)
 {
-    if (currentUid() == 0)
+    if (m_logic->loggedInUid() == 0)
         return;
     if (m_meMenuView) {
-        const auto count = [&reply](const char *key) {
-            return quint64(std::max<qint64>(0, intValueForKey(reply, QString::fromLatin1(key))));
-        };
-        m_meMenuView->setCloudTrackCount(count("trackCount"));
-        m_meMenuView->setCloudPoiCount(count("ipointCount"));
-        m_meMenuView->setCommunityCount(count("communityCount"));
-        m_meMenuView->setCommunityCommentCount(count("communityCommentCount"));
-        m_meMenuView->setPartakeOutingCount(count("partakeOutingCount"));
-        m_meMenuView->setReleaseOutingCount(count("releaseOutingCount"));
-        m_meMenuView->setDynamicCount(count("dynamicCount"));
-        m_meMenuView->setArchiveLightedCount(count("illumineAchieveCount"));
-        m_meMenuView->setArchiveNeedLightCount(count("waitIllumineAchieveCount"));
+        const MePageLogic::CloudCounts counts = MePageLogic::cloudCounts(reply);
+        m_meMenuView->setCloudTrackCount(counts.tracks);
+        m_meMenuView->setCloudPoiCount(counts.points);
+        m_meMenuView->setCommunityCount(counts.community);
+        m_meMenuView->setCommunityCommentCount(counts.communityComments);
+        m_meMenuView->setPartakeOutingCount(counts.joinedOutings);
+        m_meMenuView->setReleaseOutingCount(counts.createdOutings);
+        m_meMenuView->setDynamicCount(counts.dynamics);
+        m_meMenuView->setArchiveLightedCount(counts.lightedMedals);
+        m_meMenuView->setArchiveNeedLightCount(counts.medalsToLight);
     }
     refreshDataArray();
     reloadCountingView();
-    if (intValueForKey(reply, QStringLiteral("editResumeRemind")) == 1)
+    if (MePageLogic::asksResumeRemind(reply))
         resumeVersionChangeRemind();
 }
 
@@ -138,8 +120,9 @@ void MeViewController::refreshUserElements()
 void MeViewController::updateBages()
 {
     const QPointer<MeViewController> self(this);
-    Dispatch::async(platform::QueuePriority::Default, [self] {
-        const qint64 count = MePageLogic::unreadCount();
+    const std::shared_ptr<const MePageLogic> logic = m_logic;
+    Dispatch::async(platform::QueuePriority::Default, [self, logic] {
+        const qint64 count = logic->unreadCount();
         Dispatch::asyncOnMain([self, count] {
             if (!self)
                 return;
@@ -164,24 +147,18 @@ void MeViewController::updateMyFriendCount(const QString &name)
 {
     if (!m_meInfoView)
         return;
-    if (name == kSignOutTriggedNote) {
-        m_meInfoView->setMyFriendCount(0);
-        if (m_tableView)
-            m_tableView->reloadData();
-        return;
-    }
-    // A removal is recounted too: the store is the truth, a count never goes below zero.
-    m_meInfoView->setMyFriendCount(MePageLogic::localFriendCount());
+    const MePageLogic::FriendCount friends = m_logic->friendCountAfter(name);
+    m_meInfoView->setMyFriendCount(friends.count);
+    if (friends.reloadTable && m_tableView)
+        m_tableView->reloadData();
 }
 
 void MeViewController::teamPushHandler(const QString &name)
 {
     if (!m_meInfoView)
         return;
-    if (name != kJoinedToNewTeamNote && name != kTeamDismissedNote && name != kTeamBeenReomvedFromTeamNote
-        && name != kQuitFromTeamNote)
-        return;
-    m_meInfoView->setMyTeamCount(AccountManager::hasLoggedIn() ? MePageLogic::localJoinedTeamCount() : 0);
+    if (const std::optional<quint64> count = m_logic->teamCountAfter(name))
+        m_meInfoView->setMyTeamCount(*count);
 }
 
 void MeViewController::loginFinishedHandle()
@@ -189,11 +166,11 @@ void MeViewController::loginFinishedHandle()
     updateAlbumeNum();
     setupActivityCount();
     if (m_meInfoView)
-        m_meInfoView->setGuideAuthenticationStatus(MePageLogic::storedAuthenticationStatus());
+        m_meInfoView->setGuideAuthenticationStatus(m_logic->storedAuthenticationStatus());
     refreshUserElements();
     getAuthtionStatus();
     if (m_meInfoView)
-        m_meInfoView->setMyFriendCount(MePageLogic::localFriendCount());
+        m_meInfoView->setMyFriendCount(m_logic->localFriendCount());
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -220,48 +197,30 @@ void MeViewController::signOutHandle()
 
 void MeViewController::resumeVersionChangeRemind()
 {
-    const qint64 uid = currentUid();
-    if (uid == 0)
-        return;
-    auto &defaults = platform::UserDefaults::standardUserDefaults();
-    const QString key = MePageLogic::resumeRemindKey(uid);
-    if (defaults.boolForKey(key))
-        return;
-    // Set first: a second reply arriving meanwhile injects nothing.
-    defaults.setBool(true, key);
-    defaults.synchronize();
-    auto message = KorvaIMMessage::create();
-    KorvaIMMessageHeader header;
-    header.receiverID = -2;
-    header.senderID = -2;
-    header.receiverType = KorvaIMMessage::NoticeReceiver;
-    header.messageType = quint16(kResumeRemindMessageType);
-    header.time = platform::Clock::now();
-    message->setMessageHeader(header);
-    message->setTextBody(KRLocalizedString(QStringLiteral("户外履历格式已改版，请及时完善您的履历信息！")));
-    MessageHandler::sharedInstance().receiveMessage(message);
+    if (const KorvaIMMessagePtr message = m_logic->takeResumeRemind())
+        MessageHandler::sharedInstance().receiveMessage(message);
 }
 
 // ---- certification
 
 void MeViewController::getAuthtionStatus()
 {
-    const qint64 uid = currentUid();
+    const qint64 uid = m_logic->loggedInUid();
     if (uid == 0)
         return;
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     parameters.insert(QStringLiteral("customerId"), uid);
     const QPointer<MeViewController> self(this);
-    OutingsHttpHelper::outingAuthenticationStatus(parameters, [self, uid](qint32 code, const QString &,
-                                                                          GuideAuthenticationPtr authentication) {
-        // A failed or refused query changes nothing.
-        if (!self || code != 0 || !authentication || currentUid() != uid)
+    const std::shared_ptr<MePageLogic> logic = m_logic;
+    OutingsHttpHelper::outingAuthenticationStatus(parameters, [self, logic, uid](qint32 code, const QString &,
+                                                                                 GuideAuthenticationPtr authentication) {
+        if (!self || !logic->acceptsAuthentication(uid, code, authentication))
             return;
         const qint32 status = authentication->status;
         const QVariantMap state = authentication->getDictionary();
-        Dispatch::runOnMain([self, uid, status, state] {
+        Dispatch::runOnMain([self, logic, uid, status, state] {
             // The state is the user's: kept on the user, whether or not the page is still there.
-            MePageLogic::storeAuthentication(uid, state);
+            logic->storeAuthentication(uid, state);
             if (self)
                 self->showAuthenticationStatus(status);
         });
@@ -270,7 +229,7 @@ void MeViewController::getAuthtionStatus()
 
 void MeViewController::updateAuthenticationStatus(qint32 status)
 {
-    MePageLogic::storeAuthenticationStatus(status);
+    m_logic->storeAuthenticationStatus(status);
     showAuthenticationStatus(status);
 }
 
@@ -295,17 +254,16 @@ bool MeViewController::isShownOnMeTab() const
 
 void MeViewController::requestLevel()
 {
-    const qint64 uid = currentUid();
+    const qint64 uid = m_logic->loggedInUid();
     if (uid == 0)
         return;
     const QPointer<MeViewController> self(this);
+    const std::shared_ptr<const MePageLogic> logic = m_logic;
     HttpClientEngine::shareClientEngine().httpRequest(
         kUpLevelInfoPath, NSParameterHelper::baseParameter(), QVariant(), false,
-        [self, uid](const QVariant &, const QVariant &response, bool success) {
+        [self, logic, uid](const QVariant &, const QVariant &response, bool success) {
             const std::optional<MePageLogic::LevelReply> reply = MePageLogic::levelReply(response, success);
-            if (!self || !reply || currentUid() != uid)
-                return;
-            if (MePageLogic::celebratedLevel(uid) >= reply->level)
+            if (!self || !reply || !logic->isNewLevel(uid, *reply))
                 return;
             const QVariantMap map = response.toMap();
             Dispatch::runOnMain([self, reply, uid, map] {
@@ -317,13 +275,8 @@ void MeViewController::requestLevel()
 
 void MeViewController::showLevelUp(const MePageLogic::LevelReply &reply, qint64 uid, const QVariantMap &response)
 {
-    // A level-up seen while another tab or screen is in front waits: it is neither shown nor
-    // stored, so the next showing of the page celebrates it once.
-    if (!isShownOnMeTab())
-        return;
-    if (m_levelPopupView && m_levelPopupView->isVisible() && m_shownLevel >= reply.level)
-        return;
-    if (MePageLogic::celebratedLevel(uid) >= reply.level)
+    const bool popupVisible = m_levelPopupView && m_levelPopupView->isVisible();
+    if (m_logic->levelUp(uid, reply.level, isShownOnMeTab(), popupVisible) != MePageLogic::LevelUp::Show)
         return;
     const QPointer<MeViewController> self(this);
     m_levelPopupView = ProfileRoutes::shared().showLevelUpPopup(this, LevelUpModel::fromReply(response),
@@ -333,9 +286,8 @@ void MeViewController::showLevelUp(const MePageLogic::LevelReply &reply, qint64 
                                                             });
     if (!m_levelPopupView)
         return;
-    m_shownLevel = reply.level;
+    m_logic->levelUpShown(uid, reply.level);
     chouJiangRemindWithAwards(reply.awards);
-    MePageLogic::storeCelebratedLevel(uid, reply.level);
     refreshDataArray();
     if (m_tableView)
         m_tableView->reloadData();
@@ -360,7 +312,7 @@ void MeViewController::chouJiangRemindWithAwards(const QVariantList &awards)
 
 void MeViewController::openAwardPage(const QString &address)
 {
-    switch (MePageLogic::awardPage(address)) {
+    switch (m_logic->awardPage(address)) {
     case MePageLogic::AwardPage::Refused:
         return;
     case MePageLogic::AwardPage::WithIdentity:
@@ -379,23 +331,15 @@ void MeViewController::openAwardPage(const QString &address)
 
 void MeViewController::refreshArchivement()
 {
-    const qint64 uid = currentUid();
+    const qint64 uid = m_logic->loggedInUid();
     if (uid == 0)
         return;
     const QPointer<MeViewController> self(this);
+    const std::shared_ptr<MePageLogic> logic = m_logic;
     HttpClientEngine::shareClientEngine().httpRequest(
         kMyAchieveListPath, NSParameterHelper::baseParameter(), QVariant(), false,
-        [self, uid](const QVariant &, const QVariant &response, bool success) {
-            const QVariantMap map = response.toMap();
-            if (!success || map.isEmpty() || intValueForKey(map, QStringLiteral("errCode")) != 0 || currentUid() != uid)
-                return;
-            const QVariantList achieves = map.value(QStringLiteral("achieves")).toList();
-            const auto store = DataBaseManager::manager<ArchivementDataManager>();
-            for (const QVariant &entry : achieves)
-                if (store && entry.typeId() == QMetaType::QVariantMap)
-                    if (const ArchivementInfoPtr medal = ArchivementInfo::initWithDictionary(entry.toMap(), uid))
-                        store->saveArchivement(medal);
-            if (achieves.isEmpty())
+        [self, logic, uid](const QVariant &, const QVariant &response, bool success) {
+            if (!logic->storeMedals(uid, response, success))
                 return;
             Dispatch::runOnMain([self] {
                 if (self && self->isViewLoaded()) {
@@ -422,9 +366,7 @@ void MeViewController::requestHasArchivementNeedlightOrNot()
                     else
                         self->m_meMenuView->removeBadgeWithIndex(QXMeMenuView::Medals);
                 }
-                auto &defaults = platform::UserDefaults::standardUserDefaults();
-                defaults.setBool(hasNew, QString::fromLatin1(LevelAchievementHandle::kMedalFlagKey));
-                defaults.synchronize();
+                self->m_logic->storeMedalFlag(hasNew);
                 if (self->m_redrawMeTabDot)
                     self->m_redrawMeTabDot();
             });
@@ -449,17 +391,11 @@ UMShareAssistObejct *MeViewController::shareAssistObejct()
 
 void MeViewController::shareWithDynamic(const DynamicInfo &post)
 {
-    const QList<qint64> platforms = MePageLogic::postSharePlatforms(post.shareType);
-    if (platforms.isEmpty())
-        return;
-    QImage thumbnail = MePageLogic::postThumbnail(post);
-    if (thumbnail.isNull())
-        thumbnail = Icons::image(IconId::AppLogo, 120);
     // The post lives for the notification only: the requests are built now, sent one after the
     // other so that the second toggle's share does not cut the first one short.
-    auto queue = std::make_shared<QList<UMShareModel>>();
-    for (qint64 platformType : platforms)
-        queue->append(MePageLogic::postShareModel(post, platformType, thumbnail));
+    auto queue = std::make_shared<QList<UMShareModel>>(m_logic->postShares(post, Icons::image(IconId::AppLogo, 120)));
+    if (queue->isEmpty())
+        return;
     const QPointer<MeViewController> self(this);
     auto next = std::make_shared<std::function<void()>>();
     *next = [self, queue, next] {
@@ -490,7 +426,8 @@ void MeViewController::shareQRCodePopupView(const QImage &qrCode)
 
 void MeViewController::didSelectedAtPlatform(const QString &platformName, const QImage &thumbImage, const QString &)
 {
-    umShareAssistObject()->shareWithUMShareModel(MePageLogic::cardShareModel(platformName, thumbImage));
+    umShareAssistObject()->shareWithUMShareModel(
+        m_logic->cardShareModel(UMShareAssistObejct::platformTypeFromPlatform(platformName), thumbImage));
 }
 
 void MeViewController::showRecommendPopup()
@@ -505,12 +442,10 @@ void MeViewController::showRecommendPopup()
 
 void MeViewController::contentViewDidSelectedAtPlatform(const QString &platformName)
 {
-    const UMShareModel model = MePageLogic::recommendShareModel(platformName, Icons::image(IconId::AppLogo, 120));
-    const qint64 platformType = model.platformType;
-    // The experience follows a share that went out, once; a tap alone earns nothing.
-    shareAssistObejct()->shareWithUMShareModel(model, [platformType](const QVariant &, const auto &error) {
-        if (!error)
-            LevelAchievementHandle::sharedInstance().addExpForShareWithSocialPlatformType(
-                platformType, MePageLogic::kRecommendExperienceType);
+    const qint64 platformType = UMShareAssistObejct::platformTypeFromPlatform(platformName);
+    const UMShareModel model = m_logic->recommendShareModel(platformType, Icons::image(IconId::AppLogo, 120));
+    const std::shared_ptr<MePageLogic> logic = m_logic;
+    shareAssistObejct()->shareWithUMShareModel(model, [logic, platformType](const QVariant &, const auto &error) {
+        logic->recommendShareEnded(platformType, !error);
     });
 }

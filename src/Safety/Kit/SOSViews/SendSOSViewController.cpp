@@ -13,6 +13,7 @@
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/MessageComposer.h"
 #include "Core/Account/AccountRoutes.h"
@@ -32,26 +33,28 @@ namespace {
 
 using platform::keytext::text;
 
-const char *const kSosNoNet = "网络连接异常，可通过驰岚手麦呼救";
-const char *const kSosNoMic = "无法连接到手麦，请检查连接设置";
-const char *const kSosMiddleCard = "紧急情况下将您的遇险位置和呼救信息发送到紧急联系人，必要时您的遇险信息见会提供给救援组织，以帮助快速展开救援。";
-const char *const kSosMiddleNoCard = "您还没有填写救援信息卡，只能通过驰岚手麦向周边的人求救";
-const char *const kSosMiddleRunning = "正在通过驰岚手麦向周边的人求救，每5分钟发送一次呼救信息。你可以去“户外课”了解一些户外自救知识！";
-const char *const kSosMiddleStopped = "试试驰岚手麦呼救吧！没有网络也能向周边的人求救。你还可以进入“户外课堂”了解一些户外自救知识！";
-const char *const kSosBottomCard = "该功能仅限紧急情况下使用，非紧急情况下请勿使用！如需测试，请使用测试紧急呼救";
-const char *const kSosBottomNoCard = "填写救援信息卡后，可将求救信息发送给您的紧急联系人";
-const char *const kSosClassroom = "进入户外课堂";
-const char *const kSosFillCard = "填写救援信息卡";
-const char *const kSosCancelHelp = "取消呼救";
-const char *const kSosNoMicAlert = "您还没有连接驰岚手麦，无法使用该功能";
-const char *const kSosLocating = "正在获取您的位置…";
-const char *const kSosWithoutPosition = "暂时无法获取您的位置，呼救信息中不含位置";
+using SosCall = SOSCallLogic;
 
-// The help's position: the last fix, when it names a real place.
-std::optional<platform::LocationCoordinate2D> currentHelpPosition()
+// The SOS screen's facts as the application has them.
+SOSCallLogic::Services sendSOSServices()
 {
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    return SendSOSLogic::helpPosition(user ? user->location() : std::nullopt);
+    SOSCallLogic::Services services;
+    services.hasLoggedIn = [] { return AccountManager::hasLoggedIn(); };
+    services.loggedInUser = [] { return AccountManager::loggedInUserInfo(); };
+    services.shouldSendHelp = [] { return SettingManager::defaultManager().shouldSendHelp(); };
+    services.channelState = [] { return APRScommunication::sharedInstance().channelState(); };
+    services.isReachable = [] {
+        return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
+    };
+    services.loggedInCard = [] { return EmergencyCardStore::loggedInProfile(); };
+    services.hasStoredCard = [] { return EmergencyCardStore::hasStoredProfile(); };
+    services.lastFix = []() -> std::optional<platform::Location> {
+        KRUserLocation *user = KRLocationService::sharedService().userLocation();
+        return user ? user->location() : std::nullopt;
+    };
+    services.newHelpNumber = [](qint64 uid) { return SosHelpNumber::newHelpNumber(uid); };
+    services.webBaseUrl = [] { return ServerEnvironment::webBaseUrl(); };
+    return services;
 }
 
 QLabel *sosLabel(QWidget *parent, double fontSize, int lines)
@@ -76,7 +79,9 @@ SosButton *plateButton(QWidget *parent, const QString &title, const QColor &plat
 
 } // namespace
 
-SendSOSViewController::SendSOSViewController(QObject *parent) : platform::ViewController(parent)
+SendSOSViewController::SendSOSViewController(QObject *parent)
+    : platform::ViewController(parent),
+      m_logic(sendSOSServices(), RecordTimeWithSendSOSByNet::sharedInstance(), platform::UserDefaults::standardUserDefaults())
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -90,41 +95,23 @@ void SendSOSViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     setTitle(text("紧急呼救"));
-    m_netMessageNum = 0;
-    m_tapSOSButtonFirst = true;
-    m_userInfo = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    // Running radio help keeps its number, so this screen's network call names the same help.
-    if (SettingManager::defaultManager().shouldSendHelp())
-        m_netMessageNum = SendSOSLogic::storedHelpID();
-
     APRScommunication &link = APRScommunication::sharedInstance();
     connect(&link, &APRScommunication::channelStateChanged, this, &SendSOSViewController::channelStateChanged);
-    readHasMic();
-    readHasRescueMessage();
-    readHasNet();
+    m_logic.open();
     // A record that never held the card asks the server's profile once; a complete card
     // found there counts at once.
-    if (m_userInfo && !EmergencyCardStore::hasStoredProfile()) {
+    if (m_logic.needsCardFromServer()) {
         QPointer<SendSOSViewController> self(this);
         EmergencyCardStore::refreshFromServer([self](bool loaded) {
-            if (!self || !loaded || self->m_hasRescueMessage)
-                return;
-            self->readHasRescueMessage();
-            if (self->m_hasRescueMessage)
+            if (self && self->m_logic.cardRefreshed(loaded))
                 self->setCommenButtonByRescueMessage();
         });
     }
     platform::NotificationCenter::defaultCenter().addObserver(
         this, KRDidUpdateLocationNote, nullptr,
         [this](const platform::Notification &note) { locationChanged(note.userInfo); });
-
-    RecordTimeWithSendSOSByNet &record = RecordTimeWithSendSOSByNet::sharedInstance();
-    const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
-    if (record.uid() != uid) {
-        record.stopCountDownNextSendSOSByNetTime();
-        record.setUid(uid);
-    }
-    connect(&record, &RecordTimeWithSendSOSByNet::countDownTimeChanged, this, &SendSOSViewController::countDownChanged);
+    connect(&RecordTimeWithSendSOSByNet::sharedInstance(), &RecordTimeWithSendSOSByNet::countDownTimeChanged, this,
+            &SendSOSViewController::countDownChanged);
 
     QWidget *root = view();
     root->setAutoFillBackground(true);
@@ -147,8 +134,8 @@ void SendSOSViewController::viewDidLoad()
     m_sendPhoneMessageButton->setTitle(text("发送呼救短信"));
     m_sendPhoneMessageButton->setTitleColor(Palette::color(PaletteRole::SosButton));
     m_sendPhoneMessageButton->setFontSize(sos_style::kButtonFont);
-    m_commenButton = plateButton(root, text(kSosClassroom), Palette::color(PaletteRole::SosButton));
-    m_leftButton = plateButton(root, text(kSosClassroom), Palette::color(PaletteRole::SosButton));
+    m_commenButton = plateButton(root, text(SosCall::kClassroom), Palette::color(PaletteRole::SosButton));
+    m_leftButton = plateButton(root, text(SosCall::kClassroom), Palette::color(PaletteRole::SosButton));
     m_rightButton = plateButton(root, text("开启手麦呼救"), Palette::color(PaletteRole::SosMicButton));
     m_rightButton->setTitle(text("关闭手麦呼救"), true);
     m_rightButton->setPlateColor(Palette::color(PaletteRole::SosMicButtonSelected), true);
@@ -165,13 +152,13 @@ void SendSOSViewController::viewDidLoad()
     m_rightButton->hide();
     m_sendPhoneMessageButton->hide();
 
-    if (const auto here = currentHelpPosition())
+    if (const auto here = m_logic.helpPosition())
         showCoordinate(here->latitude, here->longitude);
     else
-        m_coordinatesLabel->setText(text(kSosLocating));
+        m_coordinatesLabel->setText(text(SosCall::kLocating));
     setCommenButtonByRescueMessage();
-    if (RecordTimeWithSendSOSByNet::sharedInstance().isCountingDown())
-        countDownChanged(RecordTimeWithSendSOSByNet::sharedInstance().countDownTime());
+    if (m_logic.isCoolingDown())
+        countDownChanged(m_logic.coolDownCount());
 }
 
 double SendSOSViewController::textHeight(const QString &string) const
@@ -188,7 +175,7 @@ void SendSOSViewController::viewDidLayoutSubviews()
     const double h = view()->height();
     m_coordinatesLabel->setGeometry(0, int(sos_style::kCoordinatesTop), int(w), int(sos_style::kLabelHeight));
     m_topMessageLabel->setGeometry(0, m_coordinatesLabel->geometry().bottom() + 1 + 10, int(w), int(sos_style::kLabelHeight));
-    const double hb = textHeight(text(kSosBottomCard));
+    const double hb = textHeight(text(SosCall::kBottomCard));
     const double bottomTop = h - hb - 20;
     const double bottomHeight = TextSizing::heightWithFont(m_bottomLabel->text(), m_bottomLabel->font(), w - 40);
     m_bottomLabel->setGeometry(20, int(bottomTop), int(w - 40), int(qMax(bottomHeight, 12.0)));
@@ -197,7 +184,7 @@ void SendSOSViewController::viewDidLayoutSubviews()
     m_leftButton->setGeometry(20, int(leftTop), int(buttonWidth), 30);
     m_rightButton->setGeometry(int(20 + buttonWidth + 10), int(leftTop), int(buttonWidth), 30);
     m_commenButton->setGeometry(20, int(leftTop), int(w - 40), 30);
-    const double hm = textHeight(text(kSosMiddleCard));
+    const double hm = textHeight(text(SosCall::kMiddleCard));
     const double middleTop = leftTop - 10 - hm;
     m_midleMessageLabel->setGeometry(20, int(middleTop), int(w - 40), int(hm));
     const double smsTop = middleTop - 40;
@@ -211,77 +198,41 @@ void SendSOSViewController::viewDidLayoutSubviews()
 
 // ---- facts
 
-void SendSOSViewController::readHasMic()
-{
-    m_hasMic = APRScommunication::sharedInstance().channelState() == APRScommunication::kChannelConnected;
-}
-
-void SendSOSViewController::readHasRescueMessage()
-{
-    m_card = m_userInfo ? EmergencyCardStore::loggedInProfile() : EmergencyCardProfile();
-    m_hasRescueMessage = m_userInfo && m_card.isComplete();
-}
-
-void SendSOSViewController::readHasNet()
-{
-    m_hasNet = InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
-    if (!m_hasNet && m_topMessageLabel)
-        m_topMessageLabel->setText(text(kSosNoNet));
-}
-
 void SendSOSViewController::readFacts()
 {
-    readHasMic();
-    readHasRescueMessage();
-    readHasNet();
+    m_logic.readFacts();
+    if (!m_logic.hasNet() && m_topMessageLabel)
+        m_topMessageLabel->setText(text(SosCall::kNoNet));
 }
 
 // ---- presentation
 
 void SendSOSViewController::setCommenButtonByRescueMessage()
 {
-    if (!m_hasNet)
-        m_topMessageLabel->setText(text(kSosNoNet));
-    if (m_hasRescueMessage) {
-        m_commenButton->setTitle(text(kSosClassroom));
-        m_midleMessageLabel->setText(text(kSosMiddleCard));
-        m_bottomLabel->setText(text(kSosBottomCard));
-    } else {
-        m_commenButton->setTitle(text(kSosFillCard));
-        m_midleMessageLabel->setText(text(kSosMiddleNoCard));
-        m_bottomLabel->setText(text(kSosBottomNoCard));
+    const SOSCallLogic::Look look = m_logic.look();
+    if (look.topText)
+        m_topMessageLabel->setText(*look.topText);
+    m_commenButton->setTitle(look.commonTitle);
+    m_midleMessageLabel->setText(look.middleText);
+    m_bottomLabel->setText(look.bottomText);
+    if (look.commonVisible)
+        m_commenButton->setVisible(*look.commonVisible);
+    if (look.sideButtonsVisible) {
+        m_rightButton->setVisible(*look.sideButtonsVisible);
+        m_leftButton->setVisible(*look.sideButtonsVisible);
     }
-    const bool coolingDown = RecordTimeWithSendSOSByNet::sharedInstance().isCountingDown();
-    if (coolingDown) {
-        m_commenButton->hide();
-        m_rightButton->show();
-        m_leftButton->show();
-        m_sendPhoneMessageButton->show();
-        m_sosButton->setSelected(true);
-        m_sosButton->setEnabled(false);
-        m_tapSOSButtonFirst = false;
-    }
-    if (!SettingManager::defaultManager().shouldSendHelp()) {
-        viewDidLayoutSubviews();
-        return;
-    }
-    if (m_hasRescueMessage) {
-        m_commenButton->hide();
-        m_leftButton->show();
-        m_rightButton->show();
-    } else {
-        m_sosButton->setTitle(text(kSosCancelHelp), true);
-        m_sosButton->setSelected(true);
-    }
-    // A first tap must never stop radio help that is already running: it was started before.
-    m_tapSOSButtonFirst = false;
-    if (!m_hasMic && !coolingDown)
-        m_topMessageLabel->setText(text(kSosNoMic));
-    m_sendPhoneMessageButton->show();
-    m_bottomLabel->hide();
-    m_midleMessageLabel->setText(text(kSosMiddleRunning));
-    m_rightButton->setSelected(true);
-    m_commenButton->setTitle(text(kSosClassroom));
+    if (look.smsVisible)
+        m_sendPhoneMessageButton->setVisible(*look.smsVisible);
+    if (look.bottomVisible)
+        m_bottomLabel->setVisible(*look.bottomVisible);
+    if (look.sosSelectedTitle)
+        m_sosButton->setTitle(*look.sosSelectedTitle, true);
+    if (look.sosSelected)
+        m_sosButton->setSelected(*look.sosSelected);
+    if (look.sosEnabled)
+        m_sosButton->setEnabled(*look.sosEnabled);
+    if (look.micSelected)
+        m_rightButton->setSelected(*look.micSelected);
     viewDidLayoutSubviews();
 }
 
@@ -289,7 +240,7 @@ void SendSOSViewController::setUpCommenButtonStatue()
 {
     const bool wasSelected = m_sosButton->isSelected();
     m_sosButton->setSelected(!wasSelected);
-    m_commenButton->setTitle(text(wasSelected ? kSosFillCard : kSosClassroom));
+    m_commenButton->setTitle(text(wasSelected ? SosCall::kFillCard : SosCall::kClassroom));
 }
 
 // ---- the SOS tap
@@ -299,15 +250,16 @@ void SendSOSViewController::sendSOSMessage()
     readFacts();
     m_sendPhoneMessageButton->show();
     using Row = SendSOSLogic::TapRow;
-    switch (SendSOSLogic::tapRow({m_hasRescueMessage, m_hasNet, m_hasMic})) {
+    const SOSCallLogic::Facts facts = m_logic.facts();
+    switch (SendSOSLogic::tapRow({facts.card, facts.net, facts.mic})) {
     case Row::MicNoCard:
         tapRightButton();
-        m_tapSOSButtonFirst = false;
-        m_sosButton->setTitle(text(kSosCancelHelp), true);
+        m_logic.setTapSOSButtonFirst(false);
+        m_sosButton->setTitle(text(SosCall::kCancelHelp), true);
         setUpCommenButtonStatue();
         break;
     case Row::NoMicNoCard:
-        if (m_sosButton->isSelected() && m_sosButton->titleForState(true) == text(kSosCancelHelp)) {
+        if (m_sosButton->isSelected() && m_sosButton->titleForState(true) == text(SosCall::kCancelHelp)) {
             tapRightButton();
             setUpCommenButtonStatue();
         } else {
@@ -319,11 +271,10 @@ void SendSOSViewController::sendSOSMessage()
         m_commenButton->hide();
         m_leftButton->show();
         m_rightButton->show();
-        if (m_tapSOSButtonFirst) {
+        if (m_logic.takeFirstTap()) {
             tapRightButton();
             sendSOSWithPhoneMessage();
         }
-        m_tapSOSButtonFirst = false;
         break;
     case Row::NetNoMic:
         sendSOSWithNet();
@@ -333,11 +284,10 @@ void SendSOSViewController::sendSOSMessage()
         m_rightButton->show();
         break;
     case Row::MicNoNet:
-        if (m_tapSOSButtonFirst) {
+        if (m_logic.takeFirstTap()) {
             tapRightButton();
             sendSOSWithPhoneMessage();
         }
-        m_tapSOSButtonFirst = false;
         m_sosButton->setPlateColor(Palette::color(PaletteRole::SosButtonIdle));
         m_commenButton->hide();
         m_leftButton->show();
@@ -357,25 +307,19 @@ void SendSOSViewController::sendSOSWithNet()
 {
     m_sosButton->setSelected(true);
     m_sosButton->setEnabled(false);
-    const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
-    if (m_netMessageNum == 0)
-        m_netMessageNum = SosHelpNumber::newHelpNumber(uid);
-    // Help goes out at once without a fix: who calls and the help number reach the service,
-    // a made-up position never does.
-    const std::optional<platform::LocationCoordinate2D> position = currentHelpPosition();
-    if (!position)
-        toast(text(kSosWithoutPosition));
-    SosAssistObject::create(this)->helpCallWithCoordinate(position, uid, m_netMessageNum);
+    const SOSCallLogic::NetCall call = m_logic.netCall();
+    if (!call.position)
+        toast(text(SosCall::kWithoutPosition));
+    SosAssistObject::create(this)->helpCallWithCoordinate(call.position, call.uid, call.helpNumber);
 }
 
 void SendSOSViewController::helpCallResponse(SosAssistObject *, const NetworkAssistResponse &response)
 {
     if (response.isSuccess()) {
-        RecordTimeWithSendSOSByNet::sharedInstance().startCountDownNextSendSOSByNetTime();
+        m_logic.netCallSucceeded();
         return;
     }
-    const QString message = response.error()->message();
-    toast(message.isEmpty() ? text("请求失败") : message);
+    toast(SOSCallLogic::netCallFailureToast(response.error()->message()));
     m_topMessageLabel->setText(text("网络呼救失败"));
     // The call can be tried again: a failure starts no cool-down.
     m_sosButton->setSelected(false);
@@ -400,18 +344,19 @@ void SendSOSViewController::countDownChanged(qint32 count)
 
 void SendSOSViewController::tapRightButton()
 {
-    if (m_rightButton->isSelected()) {
+    switch (m_logic.micTap(m_rightButton->isSelected())) {
+    case SOSCallLogic::MicTap::Stop:
         cancellSendSOSWithMic();
         m_rightButton->setSelected(false);
         return;
-    }
-    readHasMic();
-    if (m_hasMic) {
+    case SOSCallLogic::MicTap::Start:
         sendSOSWithMic();
         m_rightButton->setSelected(true);
         return;
+    case SOSCallLogic::MicTap::AskToConnect:
+        break;
     }
-    auto *alert = new QXAlertView(text("提示"), text(kSosNoMicAlert), text("取消"), text("连接手麦"));
+    auto *alert = new QXAlertView(text("提示"), text(SosCall::kNoMicAlert), text("取消"), text("连接手麦"));
     QPointer<SendSOSViewController> self(this);
     alert->setOtherButtonAction([self](AlertView *) {
         if (self)
@@ -422,24 +367,22 @@ void SendSOSViewController::tapRightButton()
 
 void SendSOSViewController::sendSOSWithMic()
 {
-    const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
-    const qint64 helpID = m_netMessageNum != 0 ? m_netMessageNum : SosHelpNumber::newHelpNumber(uid);
-    SendSOSLogic::setStoredHelpID(helpID);
+    const qint64 helpID = m_logic.startMicHelp();
     platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, this,
                                                        {{QStringLiteral("helpID"), helpID}, {QStringLiteral("needFoward"), false}});
-    m_midleMessageLabel->setText(text(kSosMiddleRunning));
+    m_midleMessageLabel->setText(text(SosCall::kMiddleRunning));
 }
 
 void SendSOSViewController::cancellSendSOSWithMic()
 {
-    m_midleMessageLabel->setText(text(kSosMiddleStopped));
+    m_midleMessageLabel->setText(text(SosCall::kMiddleStopped));
     platform::NotificationCenter::defaultCenter().post(kCancelSendSOSMessageToOthersWithMicNotification);
-    SendSOSLogic::setStoredHelpID(0);
+    m_logic.stopMicHelp();
 }
 
 void SendSOSViewController::showAlertViewLinkMicOrSendPhonemessage()
 {
-    auto *sheet = new platform::AlertController(text(kSosNoMicAlert), QString(), platform::AlertController::Style::ActionSheet);
+    auto *sheet = new platform::AlertController(text(SosCall::kNoMicAlert), QString(), platform::AlertController::Style::ActionSheet);
     QPointer<SendSOSViewController> self(this);
     sheet->addAction({text("连接手麦"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
@@ -462,24 +405,22 @@ void SendSOSViewController::channelStateChanged(qint8 state)
 {
     if (!m_midleMessageLabel)
         return;
-    if (state == APRScommunication::kChannelConnected) {
-        if (m_hasMic)
-            return;
-        toast(text("手麦已连接"));
-        m_hasMic = true;
-        m_midleMessageLabel->setText(text(SettingManager::defaultManager().shouldSendHelp() ? kSosMiddleRunning : kSosMiddleCard));
-        if (m_topMessageLabel->text() == text(kSosNoMic))
+    const std::optional<SOSCallLogic::LinkChange> change = m_logic.channelChanged(state);
+    if (!change)
+        return;
+    if (change->connected) {
+        toast(change->toast);
+        if (change->middleText)
+            m_midleMessageLabel->setText(*change->middleText);
+        if (m_topMessageLabel->text() == text(SosCall::kNoMic))
             m_topMessageLabel->clear();
         return;
     }
-    if (!m_hasMic)
-        return;
-    m_hasMic = false;
-    if (RecordTimeWithSendSOSByNet::sharedInstance().isCountingDown())
-        m_midleMessageLabel->setText(text(kSosNoMic));
-    else
-        m_topMessageLabel->setText(text(kSosNoMic));
-    toast(text(kSosNoMic));
+    if (change->middleText)
+        m_midleMessageLabel->setText(*change->middleText);
+    if (change->topText)
+        m_topMessageLabel->setText(*change->topText);
+    toast(change->toast);
 }
 
 // ---- SMS, the card and the classroom
@@ -490,12 +431,9 @@ void SendSOSViewController::sendSOSWithPhoneMessage()
         toast(text("设备没有短信功能"));
         return;
     }
-    const std::optional<platform::LocationCoordinate2D> position = currentHelpPosition();
-    const QStringList recipients = SendSOSLogic::recipients(m_card.emergencyContactsNew);
-    const QString body =
-        SendSOSLogic::smsBody(m_card.realName, m_coordinatesLabel->text(), ServerEnvironment::webBaseUrl(), position);
+    const SOSCallLogic::Sms sms = m_logic.sms(m_coordinatesLabel->text());
     QPointer<SendSOSViewController> self(this);
-    platform::MessageComposer::compose(recipients, body, this, [self](platform::MessageComposer::Result result) {
+    platform::MessageComposer::compose(sms.recipients, sms.body, this, [self](platform::MessageComposer::Result result) {
         if (!self)
             return;
         switch (result) {
@@ -515,13 +453,15 @@ void SendSOSViewController::tapLeftButton()
 
 void SendSOSViewController::tapCommenButton()
 {
-    if (m_commenButton->currentTitle() == text(kSosClassroom)) {
+    switch (m_logic.commonTap(m_commenButton->currentTitle())) {
+    case SOSCallLogic::CommonTap::Classroom:
         tapLeftButton();
         return;
-    }
-    if (!AccountManager::hasLoggedIn()) {
+    case SOSCallLogic::CommonTap::LogIn:
         AccountRoutes::shared().openLogin();
         return;
+    case SOSCallLogic::CommonTap::FillCard:
+        break;
     }
     QPointer<SendSOSViewController> self(this);
     SafetyRoutes::shared().openEmergencyCard(this, [self] {
@@ -532,10 +472,7 @@ void SendSOSViewController::tapCommenButton()
 
 void SendSOSViewController::didSaveEmergencyCar()
 {
-    if (!m_userInfo)
-        m_userInfo = AccountManager::loggedInUserInfo();
-    m_card = EmergencyCardStore::loggedInProfile();
-    m_hasRescueMessage = true;
+    m_logic.cardSaved();
     setCommenButtonByRescueMessage();
 }
 

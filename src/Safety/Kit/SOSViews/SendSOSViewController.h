@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/UI/ViewController.h"
-#include "Safety/Services/Emergency/EmergencyCardStore.h"
+#include "Safety/Logic/Emergency/SOSCallLogic.h"
 #include "Safety/Logic/Emergency/SendSOSLogic.h"
 #include "Safety/Services/Emergency/SosAssistObject.h"
 
@@ -21,11 +20,11 @@ public:
     ~SendSOSViewController() override;
 
     // ---- state, for the screen's tests
-    bool hasRescueMessage() const { return m_hasRescueMessage; }
-    bool hasNet() const { return m_hasNet; }
-    bool hasMic() const { return m_hasMic; }
-    bool tapSOSButtonFirst() const { return m_tapSOSButtonFirst; }
-    qint64 netMessageNum() const { return m_netMessageNum; }
+    bool hasRescueMessage() const { return m_logic.hasRescueMessage(); }
+    bool hasNet() const { return m_logic.hasNet(); }
+    bool hasMic() const { return m_logic.hasMic(); }
+    bool tapSOSButtonFirst() const { return m_logic.tapSOSButtonFirst(); }
+    qint64 netMessageNum() const { return m_logic.netMessageNum(); }
     QLabel *coordinatesLabel() const { return m_coordinatesLabel; }
     QLabel *topMessageLabel() const { return m_topMessageLabel; }
     QLabel *midleMessageLabel() const { return m_midleMessageLabel; }
@@ -52,9 +51,6 @@ protected:
 
 private:
     void readFacts();
-    void readHasMic();
-    void readHasRescueMessage();
-    void readHasNet();
     void setCommenButtonByRescueMessage();
     void setUpCommenButtonStatue();
     void sendSOSWithNet();
@@ -69,13 +65,7 @@ private:
     double textHeight(const QString &text) const;
     void toast(const QString &text);
 
-    KorvaIMPositionUserInfoPtr m_userInfo;
-    EmergencyCardProfile m_card;
-    bool m_hasRescueMessage = false;
-    bool m_hasNet = false;
-    bool m_hasMic = false;
-    bool m_tapSOSButtonFirst = true;
-    qint64 m_netMessageNum = 0;
+    SOSCallLogic m_logic;
 
     QLabel *m_coordinatesLabel = nullptr;
     QLabel *m_topMessageLabel = nullptr;

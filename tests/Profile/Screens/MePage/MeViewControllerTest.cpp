@@ -233,7 +233,6 @@ TEST_F(MePageTest, TheBadgeAndCountersFollowTheStoresFromLaunch)
 TEST_F(MePageTest, ALevelUpSeenOnAnotherTabIsCelebratedOnceWhenTheMeTabShows)
 {
     logIn();
-    ASSERT_TRUE(MePageLogic::storeCelebratedLevel(42, 2)); // as the login stored it
     m_server.route("GET", QStringLiteral("/achieve/upLevelInfo"), [&](const testing_support::HttpRequestRecord &) {
         return testing_support::HttpResponse::json(
             QVariantMap{{QStringLiteral("level"), 3},
@@ -253,18 +252,19 @@ TEST_F(MePageTest, ALevelUpSeenOnAnotherTabIsCelebratedOnceWhenTheMeTabShows)
             return popup;
         });
     showTabs();
+    ASSERT_TRUE(m_page->logic().storeCelebratedLevel(42, 2)); // as the login stored it
     // The user moves on to the other tab before the answer comes.
     m_tabs->setSelectedIndex(1);
     m_tabs->setSelectedIndex(0);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_server.requestsTo(QStringLiteral("/achieve/upLevelInfo")).isEmpty(); }));
     QTest::qWait(100); // the reply's delivery
     EXPECT_TRUE(popups.isEmpty()) << "not shown on another tab";
-    EXPECT_EQ(MePageLogic::celebratedLevel(42), 2) << "and not stored as seen";
+    EXPECT_EQ(m_page->logic().celebratedLevel(42), 2) << "and not stored as seen";
 
     selectMeTab();
     ASSERT_TRUE(testing_support::waitUntil([&] { return popups.size() == 1; }));
     EXPECT_EQ(popups.first(), 3);
-    EXPECT_EQ(MePageLogic::celebratedLevel(42), 3);
+    EXPECT_EQ(m_page->logic().celebratedLevel(42), 3);
     EXPECT_NE(m_page->levelPopupView(), nullptr);
 
     // A tapped award opens its page, with the user's identity only on the maker's own origin.
@@ -328,7 +328,7 @@ TEST_F(MePageTest, RecommendingTheApplicationEarnsExperienceOnlyForAShareThatWen
     ASSERT_EQ(m_share->shares.size(), 2);
     EXPECT_EQ(m_share->shares.last().platform, UMSocialPlatformType_QQ);
     ASSERT_TRUE(m_share->shares.last().message.object.has_value());
-    EXPECT_EQ(m_share->shares.last().message.object->url, MePageLogic::applicationLink());
+    EXPECT_EQ(m_share->shares.last().message.object->url, m_page->logic().applicationLink());
     EXPECT_EQ(typeSevenRecords(), 1) << "once for the one share";
 }
 
