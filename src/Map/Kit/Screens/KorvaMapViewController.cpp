@@ -139,6 +139,25 @@ void fadeFreshMarkPoint(platform::AnnotationView *view)
         platform::RunLoopMode::Common, view);
 }
 
+// The shared instances the screens' rules work on.
+MapScreenLogic::Services mapScreenServices()
+{
+    MapScreenLogic::Services services;
+    services.allMapSources = [] { return KRMapSourceManager::defaultManager().allMapSources(); };
+    services.mainMapSource = [] { return KRMapViewData::sharedInstance().mapSource(); };
+    services.storedInterestPoint = [](qint64 id) { return KDInterestedPointManager::sharedManager().getPointWithId(id); };
+    services.recordingTrack = [] { return TrackRecordingManager::sharedManager().generateTrackData(); };
+    services.stepSum = [](const QDateTime &from, const QDateTime &to) {
+        return QXStepDataManager::manager()->fetchStepInfoSumValueFrom(from, to);
+    };
+    services.now = [] { return platform::Clock::now(); };
+    services.isStored = [](const KorvaTrackInfoPtr &track) {
+        const auto store = TrackDataManager::manager();
+        return store && store->trackDataForTrack(track);
+    };
+    return services;
+}
+
 } // namespace
 
 double KorvaMapViewController::cornerAngle(const QPointF &from, const QPointF &to)
@@ -153,6 +172,8 @@ double KorvaMapViewController::cornerAngle(const QPointF &from, const QPointF &t
 
 KorvaMapViewController::KorvaMapViewController(QObject *parent)
     : KorvaViewController(parent)
+    , m_terrain(TerrainOfferSources::app())
+    , m_mapLogic(mapScreenServices())
 {
 }
 
@@ -193,26 +214,9 @@ void KorvaMapViewController::mapSourceLabelSizeChanged(const platform::Notificat
 {
     if (!m_mapView || !note.object)
         return;
-    const KRMapSourcePtr current = m_mapView->mapSource();
-    const auto *changed = static_cast<const KRMapSource *>(note.object);
-    if (!current || changed->uuid() != current->uuid())
-        return;
-    if (changed == current.get()) {
-        // The map already rebuilt its tiles through its own watch on the source.
-        m_mapView->setMapSource(current);
-        return;
-    }
-    // Another object of the same source: switch to it in full, when we can hold it.
-    const QList<KRMapSourcePtr> sources = KRMapSourceManager::defaultManager().allMapSources();
-    for (const KRMapSourcePtr &source : sources) {
-        if (source.get() == changed) {
-            m_mapView->setMapSource(source);
-            return;
-        }
-    }
-    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
-    if (common.get() == changed)
-        m_mapView->setMapSource(common);
+    if (const KRMapSourcePtr source = m_mapLogic.sourceAfterLabelSizeChange(
+            m_mapView->mapSource(), static_cast<const KRMapSource *>(note.object)))
+        m_mapView->setMapSource(source);
 }
 
 // ---- annotation views -----------------------------------------------------------------------
@@ -399,8 +403,7 @@ void KorvaMapViewController::configureClusterView(MarkPointClusterAnnotationView
                 group && !group->members().empty() ? interestPointOf(group->members().front().get()) : nullptr;
             if (!self || !interest)
                 return;
-            if (const InterestPointDataPtr stored =
-                    KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID()))
+            if (const InterestPointDataPtr stored = self->m_mapLogic.storedInterestPoint(*interest))
                 PointsRoutes::shared().openLocalPointDetail(self.data(), stored);
         });
     }
@@ -457,30 +460,10 @@ void KorvaMapViewController::markPointClusterClicked(platform::AnnotationView *v
 
 void KorvaMapViewController::openMarkPoint(const platform::AnnotationPtr &markPoint)
 {
-    const auto point = trackPointOf(markPoint.get());
-    if (!point)
+    const std::optional<MarkBrowserRequest> request = m_mapLogic.markBrowserRequest(trackPointOf(markPoint.get()));
+    if (!request)
         return;
-    MarkBrowserRequest request;
-    const KorvaTrackInfoPtr track = point->trackInfo();
-    if (!track || track->isRecording()) {
-        const KorvaTrackDataPtr recording = TrackRecordingManager::sharedManager().generateTrackData();
-        request.track = recording;
-        request.index = point->pointNum() - 1;
-        const KorvaTrackInfoPtr info = recording ? recording->trackInfo() : nullptr;
-        if (info && info->startTime().isValid()) {
-            // Steps counted from a minute before the start take in the walk to the start.
-            const std::optional<QVariantMap> sum = QXStepDataManager::manager()->fetchStepInfoSumValueFrom(
-                info->startTime().addSecs(-60), platform::Clock::now());
-            const qint64 steps = sum ? sum->value(QStringLiteral("stepCount")).toLongLong() : 0;
-            if (steps > 0)
-                info->setStepCount(quint64(steps));
-        }
-    } else {
-        request.track = track->trackData();
-        request.defaultPoint = point;
-        request.cloud = !TrackDataManager::manager()->trackDataForTrack(track);
-    }
-    PointsRoutes::shared().openMarkBrowser(this, request);
+    PointsRoutes::shared().openMarkBrowser(this, *request);
 }
 
 void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView *view)
@@ -488,7 +471,7 @@ void KorvaMapViewController::lookTheInterestPointDetail(platform::AnnotationView
     const auto interest = view ? interestPointOf(view->annotation().get()) : nullptr;
     if (!interest)
         return;
-    const InterestPointDataPtr stored = KDInterestedPointManager::sharedManager().getPointWithId(interest->interestPointID());
+    const InterestPointDataPtr stored = m_mapLogic.storedInterestPoint(*interest);
     if (!stored)
         return;
     PointsRoutes::shared().openLocalPointDetail(this, stored);

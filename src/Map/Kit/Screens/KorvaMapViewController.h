@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Controls/Screens/KorvaViewController.h"
+#include "Map/Logic/Screens/MapScreenLogic.h"
 #include "Map/Logic/Screens/MilepostModel.h"
+#include "Map/Logic/Screens/TerrainOfferLogic.h"
 #include "Map/Kit/Screens/QXMapView.h"
 #include "Map/Services/View/KRMapViewDelegate.h"
 #include "Platform/Device/Location.h"
@@ -59,7 +61,7 @@ public:
     // Delay between the last region change and the terrain data check, in seconds.
     static constexpr double kDownloadCheckDelay = 1.0;
     // Below this zoom level no terrain data is offered.
-    static constexpr double kRemindMinZoomLevel = 11.0;
+    static constexpr double kRemindMinZoomLevel = TerrainOfferLogic::kRemindMinZoomLevel;
     // Line tags of the overlays map screens draw; a tap on the long-press line is ignored.
     enum LineTag : qint32 { LongPressLine = 3001, PurpleLine = 3002, NavigationTargetLine = 3004,
                             NavigationRouteLine = 3005, RecordingLine = 3006, RecordingConnector = 3008 };
@@ -125,8 +127,8 @@ public:
     void tifFileDownloadManager(qint64 tifID, qint64 downloadStatus, double progress);
     void roadNetworkDownloadManger(qint64 roadID, qint64 downloadStatus, double progress);
 
-    qint64 lastContourRemindID() const { return m_lastContourRemindID; }
-    qint64 lastRoadRemindID() const { return m_lastRoadRemindID; }
+    qint64 lastContourRemindID() const { return m_terrain.lastContourRemindID(); }
+    qint64 lastRoadRemindID() const { return m_terrain.lastRoadRemindID(); }
     // Whether a terrain data check waits for its delay.
     bool hasPendingDownloadCheck() const;
     // The offer now on screen, else null.
@@ -144,15 +146,18 @@ private:
     void openMarkPoint(const platform::AnnotationPtr &markPoint);
     void pushAlarmEditor(const platform::AnnotationPtr &alarm);
     void scheduleDownloadCheck();
-    void showDownloadRemind(int remindType, qint64 contourId, qint64 roadId);
+    void showDownloadRemind(const TerrainOfferLogic::Offer &offer);
+    // Toasts an offline answer; follows the queues for any tile or block there is. True when
+    // the tile or block is still to be queued.
+    bool startManualDownload(const TerrainOfferLogic::ManualAnswer &answer);
     void listenToDownloadProgress();
     void stopListeningToDownloadProgress();
     void showToast(const QString &text);
 
     QPointer<QXMapView> m_mapView;
     QList<MilepostModelPtr> m_milepostModels;
-    qint64 m_lastContourRemindID = 0;
-    qint64 m_lastRoadRemindID = 0;
+    TerrainOfferLogic m_terrain;
+    MapScreenLogic m_mapLogic;
     platform::ObserverToken m_labelSizeObserver = 0;
     platform::PerformId m_downloadCheck = 0;
     QPointer<QXAlertView> m_remindAlert;

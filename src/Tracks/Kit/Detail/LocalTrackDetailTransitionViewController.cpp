@@ -28,7 +28,6 @@
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Screens/Detail/SplitTrackViewController.h"
-#include "Tracks/Logic/Detail/TrackDerivation.h"
 #include "Tracks/Logic/Detail/TrackDetailIcons.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Screens/Detail/TrackMergeHelper.h"
@@ -53,14 +52,6 @@ constexpr int kPageCount = TrackDetailPages::kCount;
 QString localized(const char *key)
 {
     return KRLocalizedString(QString::fromUtf8(key));
-}
-
-// Whether the running navigation goes along this track.
-bool isNavigated(const KorvaTrackInfoPtr &info)
-{
-    const NavigationManager &navigation = NavigationManager::sharedManager();
-    const KorvaTrackInfoPtr navigated = navigation.localNavigationTrack();
-    return navigation.status() == 1 && navigated && info && navigated->storeID() == info->storeID();
 }
 
 // Removes the cloud copy of a deleted track. It outlives the screen that asked (the screen
@@ -88,6 +79,29 @@ private:
     std::unique_ptr<TrackAssistObject> m_assist;
 };
 
+// The shared instances the container's rules work on.
+LocalTrackDetailMenuLogic::Services localTrackMenuServices()
+{
+    LocalTrackDetailMenuLogic::Services services;
+    services.openStore = [] { return TrackDataManager::manager(); };
+    services.isBusy = &LocalTrackStoreActions::isBusy;
+    services.removeTrack = &LocalTrackStoreActions::deleteTrack;
+    services.removeFromCommonOverlays = &KRMapViewData::removeTracksFromCommonOverlaysByCreateId;
+    services.deleteCloudCopy = [](qint64 trackId) { new CloudTrackDeleter(trackId); };
+    services.parseAddresses = [](const KorvaTrackInfoPtr &info) {
+        BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(info, {});
+    };
+    services.navigationStatus = [] { return NavigationManager::sharedManager().status(); };
+    services.navigatedTrack = [] { return NavigationManager::sharedManager().localNavigationTrack(); };
+    services.loggedInUser = [] { return AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr; };
+    services.mainMapSource = [] { return KRMapViewData::sharedInstance().mapSource(); };
+    services.announceChange = [](const KorvaTrackInfoPtr &info) {
+        platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
+                                                           {{kTrackInfoKey, QVariant::fromValue(info)}});
+    };
+    return services;
+}
+
 } // namespace
 
 // ---- container ------------------------------------------------------------------------------
@@ -95,6 +109,7 @@ private:
 LocalTrackDetailTransitionViewController::LocalTrackDetailTransitionViewController(QObject *parent)
     : KorvaViewController(parent)
     , m_pages(this, TrackDetailPages::Placement::AllAtOnce)
+    , m_logic(localTrackMenuServices())
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -333,17 +348,18 @@ void LocalTrackDetailTransitionViewController::didSelecteIndex(FloatingMenuView 
     }
 }
 
+bool LocalTrackDetailTransitionViewController::refused(LocalTrackDetailMenuLogic::Refusal refusal)
+{
+    if (refusal == LocalTrackDetailMenuLogic::Refusal::None)
+        return false;
+    if (const QString text = LocalTrackDetailMenuLogic::refusalText(refusal); !text.isEmpty())
+        ViewProgress::showMessage(view(), text);
+    return true;
+}
+
 bool LocalTrackDetailTransitionViewController::canChangeTrack()
 {
-    const KorvaTrackDataPtr data = trackData();
-    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
-    if (!info)
-        return false;
-    if (LocalTrackStoreActions::isBusy(info)) {
-        ViewProgress::showMessage(view(), localized("轨迹正在记录或备份，请稍后再操作"));
-        return false;
-    }
-    return true;
+    return !refused(m_logic.changeCheck(trackData()));
 }
 
 bool LocalTrackDetailTransitionViewController::canEditTrack()
@@ -379,14 +395,8 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
 bool LocalTrackDetailTransitionViewController::shareTrackLink()
 {
     const KorvaTrackDataPtr data = trackData();
-    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
-    if (!info)
+    if (refused(LocalTrackDetailMenuLogic::linkShareCheck(data)))
         return false;
-    // Only the server's current copy has a page to link to.
-    if (info->trackBackUpMarkStatus() != 2 || info->trackId() == 0) {
-        ViewProgress::showMessage(view(), localized("轨迹备份后才可以分享轨迹链接哦！"));
-        return false;
-    }
     ShareRoutes::shared().shareTrack(this, data, ShareRoutes::TrackShareKind::Link);
     return true;
 }
@@ -414,7 +424,7 @@ void LocalTrackDetailTransitionViewController::offlineButtonTapped()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    MapRoutes::shared().offerOfflineDownloadAlongTrack(this, data, KRMapViewData::sharedInstance().mapSource());
+    MapRoutes::shared().offerOfflineDownloadAlongTrack(this, data, m_logic.offlineMapSource());
 }
 
 void LocalTrackDetailTransitionViewController::continueTrack()
@@ -422,14 +432,8 @@ void LocalTrackDetailTransitionViewController::continueTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data || !canEditTrack())
         return;
-    if (data->trackSegments().size() > 1) {
-        ViewProgress::showMessage(view(), localized("多段轨迹无法续航"));
+    if (refused(LocalTrackDetailMenuLogic::continueCheck(*data)))
         return;
-    }
-    if (!data->trackInfo()->startTime().isValid() || !data->trackInfo()->endTime().isValid()) {
-        ViewProgress::showMessage(view(), localized("该轨迹没有时间，暂不支持续航"));
-        return;
-    }
     delete m_trackContinueHelper;
     m_trackContinueHelper = new TrackContinueRecordHelper(this, data, this);
     m_trackContinueHelper->continueTrack();
@@ -440,7 +444,7 @@ void LocalTrackDetailTransitionViewController::splitTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data || !canChangeTrack())
         return;
-    if (data->trackSegments().size() > 1) {
+    if (LocalTrackDetailMenuLogic::splitKind(data) == LocalTrackDetailMenuLogic::Split::BySegments) {
         splitMultipleSegmentTrack();
         return;
     }
@@ -462,35 +466,10 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self)
             return;
-        const QList<KorvaTrackDataPtr> parts = TrackDerivation::splitBySegments(*data);
-        const auto manager = TrackDataManager::manager();
-        if (parts.isEmpty() || !manager) {
+        if (self->m_logic.splitBySegments(*data) != LocalTrackDetailMenuLogic::Outcome::Done) {
             ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), MessageStatus::Error);
             return;
         }
-        const KRDirectoryPtr parent = manager->parentDirectoryForTrack(data->trackInfo());
-        KRDirectoryPtr folder = manager->createDirectoryWithName(data->trackInfo()->trackName(),
-                                                                 parent ? parent : manager->trackTopDirectory(), false);
-        const bool madeFolder = folder != nullptr;
-        if (!folder)
-            folder = parent;
-        QList<KorvaTrackDataPtr> stored;
-        for (const KorvaTrackDataPtr &part : parts) {
-            if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part)))
-                break;
-            stored.append(part);
-        }
-        if (stored.size() != parts.size()) {
-            // Half a split is no split: the parts already stored and their folder go again.
-            for (const KorvaTrackDataPtr &part : std::as_const(stored))
-                manager->deleteTrackRecord(part->trackInfo());
-            if (madeFolder)
-                manager->removeDirectory(folder);
-            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), MessageStatus::Error);
-            return;
-        }
-        for (const KorvaTrackDataPtr &part : std::as_const(stored))
-            BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part->trackInfo(), {});
         platform::NavigationController *navigation = self->navigationController();
         if (!navigation)
             return;
@@ -524,33 +503,25 @@ void LocalTrackDetailTransitionViewController::exportImages()
 void LocalTrackDetailTransitionViewController::repairTrack()
 {
     const KorvaTrackDataPtr data = trackData();
-    if (!data || m_repairing || !canChangeTrack())
+    if (!data || m_logic.isRepairing() || !canChangeTrack())
         return;
-    m_repairing = true;
     // Repaired on a copy in the background; the pages take the copy once it is stored.
-    const KorvaTrackDataPtr copy = KorvaTrackData::create(data->trackSegments(), data->placeMarks(),
-                                                          data->trackInfo()->copy());
+    const KorvaTrackDataPtr copy = m_logic.beginRepair(*data);
     ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹..."));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::High, [self, copy] {
-        copy->reSortSegPointsByTime();
-        copy->updateTrackInfoWithDataStatistics();
-        copy->trackInfo()->setTrackBackUpMarkStatus(0);
-        const auto manager = TrackDataManager::manager();
-        const bool saved = manager && manager->saveTrackData(copy);
+    platform::Dispatch::async(platform::QueuePriority::High, [self, copy, repair = m_logic.repairer()] {
+        const bool saved = repair(copy);
         platform::Dispatch::asyncOnMain([self, copy, saved] {
             if (!self)
                 return;
-            self->m_repairing = false;
+            self->m_logic.repairFinished();
             ViewProgress::stopLoading(self->view());
             if (!saved) {
                 ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), MessageStatus::Error);
                 return;
             }
             self->applyTrackData(copy);
-            platform::NotificationCenter::defaultCenter().post(
-                kTrackDataHasBeenChangeNotification, nullptr,
-                {{kTrackInfoKey, QVariant::fromValue(copy->trackInfo())}});
+            self->m_logic.trackChanged(copy->trackInfo());
             ViewProgress::showMessage(self->view(), localized("轨迹修复完成"), 2.0);
         });
     });
@@ -582,15 +553,12 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
     if (!info || !canChangeTrack())
         return;
     // A track loaded on the map may go (the map drops it), one being navigated along may not.
-    if (isNavigated(info)) {
-        ViewProgress::showMessage(view(), localized("请先取消轨迹导航再进行其他操作"));
+    if (refused(m_logic.deleteCheck(info)))
         return;
-    }
     auto *content = new CheckBoxAlert;
     content->messageLabel()->setText(localized("确定要删除此轨迹吗?"));
     content->checkBoxButton()->setText(localized("同时删除在云端的轨迹"));
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    const bool mayDeleteCloud = info->trackId() != 0 && user && user->uid != 0 && info->createrId() == user->uid;
+    const bool mayDeleteCloud = m_logic.mayDeleteCloudCopy(info);
     content->checkBoxButton()->setVisible(mayDeleteCloud);
     content->checkBoxButton()->setChecked(false);
     auto *alert = new QXAlertView(localized("删除轨迹"), QString(), localized("取消"), localized("删除"));
@@ -612,22 +580,16 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
 bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
 {
     const KorvaTrackDataPtr data = trackData();
-    const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
-    const auto manager = TrackDataManager::manager();
-    if (!info || !manager)
-        return false;
-    const qint64 cloudId = info->trackId();
-    const QString storeId = info->storeID();
-    // The store's answer comes first: a kept track stays on every map it was on.
-    if (!LocalTrackStoreActions::deleteTrack(*manager, info)) {
+    switch (m_logic.deleteTrack(data ? data->trackInfo() : nullptr, alsoCloud)) {
+    case LocalTrackDetailMenuLogic::Deletion::Deleted:
+        return true;
+    case LocalTrackDetailMenuLogic::Deletion::Kept:
         ViewProgress::showMessageWithStatus(view(), localized("删除失败"), MessageStatus::Error);
         return false;
+    case LocalTrackDetailMenuLogic::Deletion::NotTried:
+        break;
     }
-    KRMapViewData::removeTracksFromCommonOverlaysByCreateId({storeId});
-    if (alsoCloud && cloudId != 0)
-        new CloudTrackDeleter(cloudId);
-    detailViewControllerDidDeleteTrack(this, info);
-    return true;
+    return false;
 }
 
 void LocalTrackDetailTransitionViewController::testRemoveMileStoneForTrackData(const KorvaTrackDataPtr &data)
@@ -639,8 +601,5 @@ void LocalTrackDetailTransitionViewController::testRemoveMileStoneForTrackData(c
 void LocalTrackDetailTransitionViewController::detailViewControllerDidDeleteTrack(platform::ViewController *,
                                                                                   const KorvaTrackInfoPtr &track)
 {
-    if (!track)
-        return;
-    platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
-                                                       {{kTrackInfoKey, QVariant::fromValue(track)}});
+    m_logic.trackChanged(track);
 }

@@ -5,6 +5,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TableView.h"
+#include "Tracks/Logic/Detail/LocalTrackDetailMenuLogic.h"
 #include "Tracks/Screens/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
@@ -102,6 +103,8 @@ protected:
 private:
     void setupNav();
     void pageReached(int index);
+    // Shows why, when the logic says something; true for any refusal.
+    bool refused(LocalTrackDetailMenuLogic::Refusal refusal);
 
     NewLocalTrackDetailViewController *m_trackDetailVC = nullptr;
     LocalTrackInfoViewController *m_infoVC = nullptr;
@@ -115,5 +118,5 @@ private:
     TrackMergeHelper *m_trackMergeHelper = nullptr;
     TrackContinueRecordHelper *m_trackContinueHelper = nullptr;
     TrackExportImageHelper *m_exportImgHelper = nullptr;
-    bool m_repairing = false;
+    LocalTrackDetailMenuLogic m_logic;
 };
