@@ -1,5 +1,6 @@
 #include "AppShell/Services/LaunchPlaceholderView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ LaunchPlaceholderView::LaunchPlaceholderView(QWidget *parent)
 
     auto *title = new QLabel(QStringLiteral("Pendari"), this);
     QFont font = title->font();
-    font.setPointSizeF(32);
+    font.setPointSizeF(KitStyle::fontSize(FontRole::Launch));
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);

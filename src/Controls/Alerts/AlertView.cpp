@@ -1,6 +1,7 @@
 #include "Controls/Alerts/AlertView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/Window.h"
 
@@ -62,7 +63,7 @@ QPushButton *makeButton(QWidget *parent, const QString &title)
 {
     auto *button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setFont(TextSizing::systemFontOfSize(17));
+    button->setFont(KitStyle::font(FontRole::Headline));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Link)));
     button->setVisible(!title.isEmpty());
     return button;
@@ -90,12 +91,12 @@ void AlertView::build(const QString &title, const QString &message, const QStrin
     m_card = new Card(this);
     m_card->setProperty("cardColor", m_cardColor);
     m_title = new QLabel(title, m_card);
-    m_title->setFont(TextSizing::boldSystemFontOfSize(17));
+    m_title->setFont(KitStyle::boldFont(FontRole::Headline));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     m_title->setStyleSheet(QStringLiteral("background: transparent;"));
     m_message = new QLabel(message, m_card);
-    m_message->setFont(TextSizing::systemFontOfSize(15));
+    m_message->setFont(KitStyle::font(FontRole::Text));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(Palette::css(PaletteRole::Text)));

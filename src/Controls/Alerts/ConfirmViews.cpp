@@ -1,8 +1,8 @@
 #include "Controls/Alerts/ConfirmViews.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -33,7 +33,7 @@ QPushButton *plainButton(const QString &title, const QColor &color, QWidget *par
 {
     auto *button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setFont(TextSizing::systemFontOfSize(17));
+    button->setFont(KitStyle::font(FontRole::Headline));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
                               .arg(color.name()));
     return button;
@@ -136,7 +136,7 @@ ReminderView::ReminderView(const QRect &frame, QWidget *parent) : QWidget(parent
     m_label = new QLabel(this);
     m_label->setGeometry(m_check->geometry().right() + 1 + 5, 0, w * 4 / 5 - 33, h);
     m_label->setWordWrap(true);
-    m_label->setFont(TextSizing::systemFontOfSize(17));
+    m_label->setFont(KitStyle::font(FontRole::Headline));
     auto *tap = new platform::TapGestureRecognizer(this);
     tap->setAction([this](platform::GestureRecognizer &recognizer) {
         if (recognizer.state() == platform::GestureRecognizer::State::Recognized)
@@ -230,7 +230,7 @@ CheckBoxAlert::CheckBoxAlert(QWidget *parent) : QWidget(parent)
     m_messageLabel->setGeometry(10, 5, 230, 45);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setAlignment(Qt::AlignCenter);
-    m_messageLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_messageLabel->setFont(KitStyle::font(FontRole::Text));
     m_checkBoxButton = new QPushButton(this);
     m_checkBoxButton->setGeometry(10, 55, 230, 30);
     makeCheckBox(m_checkBoxButton);

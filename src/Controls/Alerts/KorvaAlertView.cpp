@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -68,7 +69,7 @@ void KorvaAlertView::setupView()
     if (!m_title.isNull()) {
         m_titleLabel = new QLabel(m_title, this);
         m_titleLabel->setAlignment(Qt::AlignCenter);
-        m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
+        m_titleLabel->setFont(KitStyle::font(FontRole::Body));
         m_titleLabel->show();
     }
     delete m_messageLabel;
@@ -76,7 +77,7 @@ void KorvaAlertView::setupView()
         m_messageLabel = new QLabel(m_message, this);
         m_messageLabel->setWordWrap(true);
         m_messageLabel->setAlignment(Qt::AlignCenter);
-        m_messageLabel->setFont(TextSizing::systemFontOfSize(12));
+        m_messageLabel->setFont(KitStyle::font(FontRole::Caption));
         m_messageLabel->show();
     }
 
@@ -85,7 +86,7 @@ void KorvaAlertView::setupView()
     for (const QString &title : std::as_const(m_buttonTitles)) {
         auto *button = new QPushButton(title, this);
         button->setFlat(true);
-        button->setFont(TextSizing::systemFontOfSize(17));
+        button->setFont(KitStyle::font(FontRole::Headline));
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Link)));
         connect(button, &QPushButton::clicked, this, [this, button] { tapButton(button); });
         button->show();

@@ -1,7 +1,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -138,7 +138,7 @@ void QXMultilineAlertView::initialSetup()
     connect(m_textView, &QPlainTextEdit::textChanged, this, &QXMultilineAlertView::textViewDidChange);
     m_countLabel = new QLabel(content);
     m_countLabel->setGeometry(280 - 40, 60 - 15, 40, 15);
-    m_countLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_countLabel->setFont(KitStyle::font(FontRole::Body));
     m_countLabel->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
     setContentView(content);
     setDismissWhenTouchedButton(true);

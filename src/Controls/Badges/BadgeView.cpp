@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QPainter>
 
@@ -13,7 +14,7 @@ BadgeView::BadgeView(QWidget *parent)
 {
     setAlignment(Qt::AlignCenter);
     setWordWrap(false);
-    QLabel::setFont(TextSizing::systemFontOfSize(11));
+    QLabel::setFont(KitStyle::font(FontRole::Footnote));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);

@@ -1,6 +1,7 @@
 #include "Controls/Buttons/ImageTittledButton.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ ImageTittledButton::ImageTittledButton(QWidget *parent)
     setContentHorizontalAlignment(HorizontalAlignment::Center);
     titleLabel()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     titleLabel()->setWordWrap(true);
-    setTitleFont(TextSizing::systemFontOfSize(13));
+    setTitleFont(KitStyle::font(FontRole::Detail));
     setTitleColor(Palette::color(PaletteRole::TertiaryText), Highlighted); // the platform's light grey
 }
 

@@ -1,6 +1,7 @@
 #include "Controls/Buttons/KRButton.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -39,7 +40,7 @@ KRButton::KRButton(QWidget *parent)
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Inside a button a label would draw in the button-text colour; the title colour is ours.
     m_titleLabel->setForegroundRole(QPalette::WindowText);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Text));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->hide();
     m_titleColors.insert(Normal, Qt::white);

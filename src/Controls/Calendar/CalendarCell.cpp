@@ -1,6 +1,6 @@
 #include "Controls/Calendar/CalendarCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -14,7 +14,7 @@ CalendarCell::CalendarCell(const QString &reuseIdentifier, QWidget *parent)
 {
     m_textLabel = new QLabel(contentView());
     m_textLabel->setAlignment(Qt::AlignCenter);
-    m_textLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_textLabel->setFont(KitStyle::font(FontRole::Text));
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextColor(kLightGray);
 }

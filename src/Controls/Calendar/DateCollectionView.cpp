@@ -2,9 +2,9 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Calendar/CalendarCell.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -49,7 +49,7 @@ DateCollectionView::DateCollectionView(QWidget *parent)
 
     m_dateTitleLabel = new QLabel(this);
     m_dateTitleLabel->setAlignment(Qt::AlignCenter);
-    m_dateTitleLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_dateTitleLabel->setFont(KitStyle::font(FontRole::Title));
     QPalette title = m_dateTitleLabel->palette();
     title.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
     m_dateTitleLabel->setPalette(title);

@@ -1,12 +1,12 @@
 #include "Controls/Cells/AKLabelAppearence.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 std::shared_ptr<AKLabelAppearence> AKLabelAppearence::defaultTitleAppearence()
 {
     auto look = std::make_shared<AKLabelAppearence>();
-    look->font = TextSizing::systemFontOfSize(16);
+    look->font = KitStyle::font(FontRole::Title);
     look->textColor = CellStyle::kDarkGray;
     look->disabledTextColor = CellStyle::kLightGray;
     return look;
@@ -15,7 +15,7 @@ std::shared_ptr<AKLabelAppearence> AKLabelAppearence::defaultTitleAppearence()
 std::shared_ptr<AKLabelAppearence> AKLabelAppearence::defaultDetailAppearence()
 {
     auto look = std::make_shared<AKLabelAppearence>();
-    look->font = TextSizing::systemFontOfSize(14);
+    look->font = KitStyle::font(FontRole::Body);
     look->textColor = CellStyle::kLightGray;
     look->disabledTextColor = CellStyle::kLightGray;
     return look;

@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QFont measuringFont(const AKLabelAppearencePtr &look)
 {
-    return look && look->font ? *look->font : TextSizing::systemFontOfSize(14);
+    return look && look->font ? *look->font : KitStyle::font(FontRole::Body);
 }
 
 QSizeF measured(const QString &text, const QFont &font, double width)

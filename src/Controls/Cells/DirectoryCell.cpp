@@ -1,5 +1,6 @@
 #include "Controls/Cells/DirectoryCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ScrollView.h"
@@ -13,7 +14,7 @@ DirectoryCell::DirectoryCell(const QString &reuseIdentifier, QWidget *parent)
 {
     m_titleLabel = new QLabel(contentView());
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_titleLabel->setFont(font);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     m_scrollView = new platform::ScrollView(contentView());
@@ -50,7 +51,7 @@ void DirectoryCell::setItems(const QStringList &items)
         button->deleteLater();
     }
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Text));
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QPushButton(items.at(i));
         button->setFlat(true);

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -16,12 +17,12 @@ NewFolderCell::NewFolderCell(const QString &reuseIdentifier, QWidget *parent)
     m_iconView = new platform::ImageView(Icons::image(IconId::Folder, 40), contentView());
     m_titleLabel = new QLabel(contentView());
     QFont title;
-    title.setPixelSize(16);
+    title.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_titleLabel->setFont(title);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     m_infoLable = new QLabel(contentView());
     QFont info;
-    info.setPixelSize(13);
+    info.setPixelSize(KitStyle::fontSize(FontRole::Detail));
     m_infoLable->setFont(info);
     m_infoLable->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
     m_checkButton = new QPushButton(this);

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 
@@ -59,7 +60,7 @@ void ChoiceViewController::setHeaderTitle(const QString &title)
 {
     m_headerTitle = title;
     const double width = MenuSupport::screenWidth() - 32;
-    m_titleHeight = TextSizing::heightWithFont(title, TextSizing::systemFontOfSize(14), width) + 20;
+    m_titleHeight = TextSizing::heightWithFont(title, KitStyle::font(FontRole::Body), width) + 20;
     reload();
 }
 

@@ -1,5 +1,6 @@
 #include "Controls/Collections/CollectionHeaders.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -7,7 +8,7 @@ QXTitleCollectionReusableView::QXTitleCollectionReusableView(QWidget *parent)
     : QWidget(parent), m_titleLabel(new QLabel(this))
 {
     QFont font = m_titleLabel->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     font.setBold(true);
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
@@ -32,7 +33,7 @@ TitleCollectionReusableView::TitleCollectionReusableView(QWidget *parent)
 {
     setObjectName(QString::fromLatin1(kReuseIdentifier));
     QFont font = m_titleLabel->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextMid));

@@ -1,5 +1,6 @@
 #include "Controls/Collections/PromptSectionView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ PromptSectionView::PromptSectionView(const QString &reuseIdentifier, QWidget *pa
     setObjectName(reuseIdentifier);
     fill(m_background, Qt::white);
     QFont font = m_titleLabel->font();
-    font.setPixelSize(17);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));

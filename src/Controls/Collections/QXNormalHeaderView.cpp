@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -44,7 +45,7 @@ void QXNormalHeaderView::setupSubViews()
     const QColor grey = Palette::color(PaletteRole::PlaceholderText);
     m_moreButton->setTitle(KRLocalizedString(QStringLiteral("more")), KRButton::Normal);
     m_moreButton->setTitleColor(grey, KRButton::Normal);
-    m_moreButton->setTitleFont(TextSizing::systemFontOfSize(14));
+    m_moreButton->setTitleFont(KitStyle::font(FontRole::Body));
     m_moreButton->setImage(Icons::image(IconId::Forward, 14, grey), KRButton::Normal);
     // The title before the arrow. The kit's text-left relayout moves each by only half of what
     // a swap needs, which leaves the arrow under the title here; a full swap 4 points apart.

@@ -1,6 +1,7 @@
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QPainter>
@@ -19,7 +20,7 @@ ChipLabel::ChipLabel(QWidget *parent)
     : QLabel(parent), m_border(Palette::color(PaletteRole::TagBorder)), m_text(Palette::color(PaletteRole::TagText))
 {
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(KitStyle::fontSize(FontRole::Body));
     setFont(f);
     setAlignment(Qt::AlignCenter);
 }

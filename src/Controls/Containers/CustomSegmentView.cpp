@@ -4,6 +4,7 @@
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -45,7 +46,7 @@ KRButton *CustomSegmentView::buttonAtIndex(quint64 index)
     if (!button) {
         button = new KRButton(this);
         QFont font;
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         button->setTitleFont(font);
         button->setTitleColor(Qt::darkGray, KRButton::Normal);
         button->setTitleColor(kChosenGreen, KRButton::Selected);

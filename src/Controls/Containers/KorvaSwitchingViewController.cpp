@@ -2,6 +2,7 @@
 
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -88,7 +89,7 @@ void KorvaSwitchingViewController::viewDidLoad()
     connect(m_segmentControl, &SegmentedTabControl::valueChanged, this,
             [this] { segmentedControlChangedValue(m_segmentControl); });
     QFont font = m_segmentControl->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_segmentControl->setFont(font);
     m_segmentControl->setSelectionIndicatorHeight(2);
     m_segmentControl->setSelectedTextColor(kAccentGreen);

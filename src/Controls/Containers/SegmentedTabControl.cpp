@@ -1,5 +1,6 @@
 #include "Controls/Containers/SegmentedTabControl.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,7 @@ SegmentedTabControl::SegmentedTabControl(const QStringList &sectionTitles, QWidg
     , m_titles(sectionTitles)
 {
     platform::setBackgroundColor(this, Qt::white);
-    m_font.setPixelSize(18);
+    m_font.setPixelSize(KitStyle::fontSize(FontRole::Heading));
 }
 
 void SegmentedTabControl::setSectionTitles(const QStringList &titles)

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -43,7 +44,7 @@ KRButton *button(platform::ScrollView *strip, int tag, const QRectF &frame, cons
     button->setTitleColor(selected, KRButton::Selected);
     button->setTitleColor(selected, KRButton::Selected | KRButton::Highlighted);
     QFont font;
-    font.setPixelSize(17);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     button->setTitleFont(font);
     ViewTags::setTag(button, tag);
     strip->addSubviewInContent(button, frame);

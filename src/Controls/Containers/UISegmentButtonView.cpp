@@ -4,6 +4,7 @@
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ UISegmentButtonView::UISegmentButtonView(const QRectF &frame, QWidget *parent)
     m_titleLabel = new QLabel(this);
     ViewGeometry::setFrame(m_titleLabel, QRectF(5, 3, width() - 10, 30));
     QFont font = m_titleLabel->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextOnBrandDim));
@@ -56,7 +57,7 @@ void UISegmentButtonView::setSegTitleArr(const QStringList &titles)
     const double unit = n > 0 ? (w - 10) / double(n) : 0;
     const QFont font = [] {
         QFont f;
-        f.setPixelSize(13);
+        f.setPixelSize(KitStyle::fontSize(FontRole::Detail));
         return f;
     }();
     for (qsizetype i = 0; i < n; ++i) {

@@ -3,7 +3,7 @@
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextLimit.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QLabel>
 
@@ -13,12 +13,12 @@ CusTextView::CusTextView(QWidget *parent)
     m_placeholderLabel = new QLabel(this);
     m_placeholderLabel->setWordWrap(true);
     m_placeholderLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_placeholderLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_placeholderLabel->setFont(KitStyle::font(FontRole::Body));
     m_placeholderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(m_placeholderLabel, CellStyle::kLightGray);
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_countLabel->setFont(KitStyle::font(FontRole::Body));
     m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(m_countLabel, CellStyle::kLightGray);
     connect(this, &QPlainTextEdit::textChanged, this, &CusTextView::textDidChnaged);

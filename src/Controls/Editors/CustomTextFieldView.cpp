@@ -3,6 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -12,7 +13,7 @@ namespace {
 QLabel *sideLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(16));
+    label->setFont(KitStyle::font(FontRole::Title));
     CellStyle::setTextColor(label, Palette::color(PaletteRole::PlaceholderText));
     return label;
 }
@@ -38,7 +39,7 @@ QLineEdit *CustomTextFieldView::textField()
 {
     if (!m_textField) {
         auto *field = new EditableLineEdit(this);
-        field->setFont(TextSizing::boldSystemFontOfSize(18));
+        field->setFont(KitStyle::boldFont(FontRole::Heading));
         field->setClearButtonEnabled(true);
         if (m_color.isValid())
             CellStyle::setTextColor(field, m_color);

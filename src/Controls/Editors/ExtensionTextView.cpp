@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QLabel>
 
@@ -14,7 +15,7 @@ ExtensionTextView::ExtensionTextView(QWidget *parent)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAutoFillBackground(false);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(label, m_placeholderColor);
     m_placeholderLabel = label;
     connect(this, &QPlainTextEdit::textChanged, this, &ExtensionTextView::textDidChange);

@@ -2,7 +2,7 @@
 
 #include "Controls/Editors/KRTextField.h"
 #include "Controls/Navigation/AKBarButtonItem.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -56,7 +56,7 @@ void KOEditTextViewController::loadView()
 {
     auto *view = new EditTextView;
     auto *field = new KRTextField(view);
-    field->setFont(TextSizing::systemFontOfSize(16));
+    field->setFont(KitStyle::font(FontRole::Title));
     field->setTextMargins(15, 0, 15, 0);
     platform::setBackgroundColor(field, Qt::white);
     field->setGeometry(0, kFieldTop, platform::kDefaultWindowSize.width(), kFieldHeight);

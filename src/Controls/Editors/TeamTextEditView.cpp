@@ -4,7 +4,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableTextView.h"
 #include "Base/Text/TextLimit.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -16,7 +16,7 @@ TeamTextEditView::TeamTextEditView(QWidget *parent)
 {
     platform::setBackgroundColor(this, Qt::white);
     auto *textView = new EditableTextView(this);
-    textView->setFont(TextSizing::systemFontOfSize(15));
+    textView->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(textView, CellStyle::kDarkGray);
     textView->setTextContainerInset(QMargins(5, 10, 5, 37));
     textView->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -24,13 +24,13 @@ TeamTextEditView::TeamTextEditView(QWidget *parent)
     m_textView = textView;
 
     auto *placeholder = new QLabel(this);
-    placeholder->setFont(TextSizing::systemFontOfSize(15));
+    placeholder->setFont(KitStyle::font(FontRole::Text));
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(placeholder, Palette::color(PaletteRole::PlaceholderLight));
     m_textPlaceholderLb = placeholder;
 
     auto *counter = new QLabel(this);
-    counter->setFont(TextSizing::systemFontOfSize(15));
+    counter->setFont(KitStyle::font(FontRole::Text));
     counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     counter->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(counter, CellStyle::kLightGray);

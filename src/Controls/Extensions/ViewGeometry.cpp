@@ -1,6 +1,6 @@
 #include "Controls/Extensions/ViewGeometry.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -215,7 +215,7 @@ void ViewGeometry::addLoadingViewWithText(QWidget *view, const QString &text)
     view->setProperty(kLoadingViewKey, QVariant::fromValue<QObject *>(container));
 
     auto *label = new QLabel(text, container);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     label->adjustSize();
     auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, container);

@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/Switch.h"
 
@@ -11,10 +12,10 @@ CommonSettingCell::CommonSettingCell(Style style, const QString &reuseIdentifier
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
     m_mainTitleLabel = new QLabel(contentView());
-    m_mainTitleLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_mainTitleLabel->setFont(KitStyle::font(FontRole::Headline));
     CellStyle::setTextColor(m_mainTitleLabel, Palette::color(PaletteRole::Text));
     m_subTitleLabel = new QLabel(contentView());
-    m_subTitleLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_subTitleLabel->setFont(KitStyle::font(FontRole::Body));
     m_subTitleLabel->setWordWrap(true);
     CellStyle::setTextColor(m_subTitleLabel, CellStyle::kLightGray);
 }

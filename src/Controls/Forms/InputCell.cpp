@@ -5,6 +5,7 @@
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QLabel>
 
@@ -13,9 +14,9 @@ InputCell::InputCell(Style style, const QString &reuseIdentifier, QWidget *paren
 {
     setSelectionStyle(SelectionStyle::None);
     m_nameLabel = new QLabel(contentView());
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Headline));
     m_textField = new EditableLineEdit(contentView());
-    m_textField->setFont(TextSizing::systemFontOfSize(16));
+    m_textField->setFont(KitStyle::font(FontRole::Title));
     CellStyle::setTextColor(m_textField, CellStyle::kGray);
     m_accessoryButton = new TouchButton(contentView());
     m_accessoryButton->setFocusPolicy(Qt::NoFocus);

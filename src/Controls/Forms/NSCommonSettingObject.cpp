@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NullSafeCollections.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 NSCommonSettingObject::NSCommonSettingObject(const QVariantMap &dictionary)
@@ -20,7 +21,7 @@ void NSCommonSettingObject::setTitle(const QString &title)
     m_title = title;
     if (title.isEmpty())
         return;
-    m_titleSize = TextSizing::sizeWithFont(title, TextSizing::systemFontOfSize(17), 300);
+    m_titleSize = TextSizing::sizeWithFont(title, KitStyle::font(FontRole::Headline), 300);
     m_left = float(m_titleSize.width() + 25);
 }
 
@@ -28,7 +29,7 @@ float NSCommonSettingObject::cellHeight()
 {
     if (cellType != 3 || accessoryType != 2)
         return 44;
-    m_subTitleSize = TextSizing::sizeWithFont(subTitle, TextSizing::systemFontOfSize(14),
+    m_subTitleSize = TextSizing::sizeWithFont(subTitle, KitStyle::font(FontRole::Body),
                                               float(platform::kDefaultWindowSize.width() - 86));
     return qMax(44.0f, float(m_titleSize.height() + 5 + m_subTitleSize.height() + 30));
 }

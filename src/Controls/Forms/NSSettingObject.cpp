@@ -2,6 +2,7 @@
 
 #include "Base/Extensions/NullSafeCollections.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 NSSettingObject::NSSettingObject(const QVariantMap &dictionary)
@@ -26,7 +27,7 @@ void NSSettingObject::setTitle(const QString &title)
     m_title = title;
     if (title.isEmpty())
         return;
-    m_left = float(TextSizing::sizeWithFont(title, TextSizing::systemFontOfSize(17), 300).width() + 50);
+    m_left = float(TextSizing::sizeWithFont(title, KitStyle::font(FontRole::Headline), 300).width() + 50);
 }
 
 float NSSettingObject::cellHeight() const
@@ -36,7 +37,7 @@ float NSSettingObject::cellHeight() const
         return 80;
     if (settingType == 2 && content.typeId() == QMetaType::QString && !content.toString().isEmpty()) {
         const double width = platform::kDefaultWindowSize.width() - m_left - (30 - rightOffset);
-        const double text = TextSizing::sizeWithFont(content.toString(), TextSizing::systemFontOfSize(15),
+        const double text = TextSizing::sizeWithFont(content.toString(), KitStyle::font(FontRole::Text),
                                                      float(qMax(1.0, width)))
                                 .height();
         return qMax(kFloor, float(text + 20));

@@ -2,9 +2,9 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Images/ColorHSB.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Forms/NSLineInfo.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/UI/ImageView.h"
@@ -21,7 +21,7 @@ namespace {
 QLabel *greyLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(label, CellStyle::kLightGray);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,7 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/EditableLineEdit.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ TextFieldCell::TextFieldCell(Style style, const QString &reuseIdentifier, const 
     resize(cellSize);
     setSelectionStyle(SelectionStyle::None);
     m_textField = new EditableLineEdit(contentView());
-    m_textField->setFont(TextSizing::systemFontOfSize(15));
+    m_textField->setFont(KitStyle::font(FontRole::Text));
     m_textField->setClearButtonEnabled(true);
     CellStyle::setTextColor(m_textField, Palette::color(PaletteRole::SecondaryTextMid));
     m_textField->setGeometry(10, (cellSize.height() - 30) / 2, cellSize.width() - 20, 30);

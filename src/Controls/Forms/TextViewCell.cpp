@@ -4,7 +4,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Base/Text/TextLimit.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Dispatch.h"
 
 #include <QLabel>
@@ -15,14 +15,14 @@ TextViewCell::TextViewCell(Style style, const QString &reuseIdentifier, QWidget 
 {
     setSelectionStyle(SelectionStyle::None);
     m_textView = new ExtensionTextView(contentView());
-    m_textView->setFont(TextSizing::systemFontOfSize(15));
+    m_textView->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(m_textView, Qt::black);
     m_textView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_textView->setShouldChangeText(
         [this](int start, int length, const QString &replacement) { return shouldChangeText(start, length, replacement); });
     connect(m_textView, &EditableTextView::selectionDidChange, this, &TextViewCell::updateCount);
     m_numberLabel = new QLabel(contentView());
-    m_numberLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_numberLabel->setFont(KitStyle::font(FontRole::Body));
     m_numberLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_numberLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(m_numberLabel, CellStyle::kLightGray);

@@ -1,6 +1,6 @@
 #include "Controls/Gradients/AKGradientButton.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLinearGradient>
@@ -117,7 +117,7 @@ void AKGradientButton::configButton(AKGradientButton &button, int preset)
     button.setStartingGradientColor(disabled, Disabled);
     button.setEndingGradientColor(disabled, Disabled);
     button.setBorderColor(std::nullopt, Disabled);
-    button.setTitleFont(TextSizing::systemFontOfSize(14));
+    button.setTitleFont(KitStyle::font(FontRole::Body));
     button.setTitleColor(Qt::white, Normal);
 }
 

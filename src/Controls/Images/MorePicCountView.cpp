@@ -1,7 +1,7 @@
 #include "Controls/Images/MorePicCountView.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -47,7 +47,7 @@ void MorePicCountView::paintEvent(QPaintEvent *)
     painter.setPen(green);
     painter.drawPath(shape);
 
-    const QFont font = TextSizing::systemFontOfSize(12);
+    const QFont font = KitStyle::font(FontRole::Caption);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QString shown = text();

@@ -1,6 +1,7 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -14,7 +15,7 @@ namespace {
 QLabel *makeLabel(QWidget *parent, const QString &text, Qt::Alignment alignment)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextLoadMore)));
     label->setAlignment(alignment);
     return label;
@@ -30,7 +31,7 @@ KorvaneLoadMoreControl::KorvaneLoadMoreControl(const QRectF &frame, QWidget *par
 
 void KorvaneLoadMoreControl::initViews()
 {
-    const QFont font = TextSizing::systemFontOfSize(15);
+    const QFont font = KitStyle::font(FontRole::Text);
     const QString loading = KRLocalizedString(QStringLiteral("loading"));
     m_textWidth = std::ceil(TextSizing::boundingSize(loading, font, {double(width()), 0}).width());
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);

@@ -1,7 +1,7 @@
 #include "Controls/Lists/VBRefreshControl.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -58,7 +58,7 @@ void VBRefreshControl::prePareSubViews()
     m_logo->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_container);
     m_stateLabel = new QLabel(m_container);
-    m_stateLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_stateLabel->setFont(KitStyle::font(FontRole::Detail));
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextInk)));
     layoutBaseViews();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
+
 #include <QColor>
 #include <QSizeF>
 #include <QString>
@@ -9,8 +11,8 @@
 class ActionSheetItem
 {
 public:
-    static constexpr double kTitleFontSize = 16;
-    static constexpr double kDetailFontSize = 12;
+    static constexpr double kTitleFontSize = KitStyle::fontSize(FontRole::Title);
+    static constexpr double kDetailFontSize = KitStyle::fontSize(FontRole::Caption);
 
     // Default colours, not enabled.
     ActionSheetItem();

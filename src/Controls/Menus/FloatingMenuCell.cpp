@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -18,7 +19,7 @@ FloatingMenuCell::FloatingMenuCell(const QString &reuseIdentifier, QWidget *pare
     m_iconView = new platform::ImageView(contentView());
     m_nameLabel = new QLabel(contentView());
     m_lineView = new QWidget(contentView());
-    setTextFont(TextSizing::systemFontOfSize(14));
+    setTextFont(KitStyle::font(FontRole::Body));
     setTextColor(Palette::color(PaletteRole::Text));
     QColor line = Palette::color(PaletteRole::FieldLineSoft);
     setSeparatorColor(line);

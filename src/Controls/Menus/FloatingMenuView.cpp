@@ -1,9 +1,9 @@
 #include "Controls/Menus/FloatingMenuView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/FloatingMenuCell.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Window.h"
@@ -77,7 +77,7 @@ FloatingMenuView::FloatingMenuView(QWidget *parent)
 
     m_width = float(MenuSupport::screenWidth() * 0.5 - 20);
     m_textColor = Palette::color(PaletteRole::Text);
-    m_textFont = TextSizing::systemFontOfSize(14);
+    m_textFont = KitStyle::font(FontRole::Body);
     m_separatorColor = Palette::color(PaletteRole::TertiaryText); // light grey
     setBkColor(m_bkColor);
     m_tableView->setDataSource(this);

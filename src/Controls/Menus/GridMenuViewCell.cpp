@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -48,13 +49,13 @@ GridMenuViewCell::GridMenuViewCell(const QString &reuseIdentifier, QWidget *pare
     platform::setBackgroundColor(this, Qt::white);
     m_logoView = new platform::ImageView(contentView());
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Body));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     QPalette title = m_titleLabel->palette();
     title.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextDark));
     m_titleLabel->setPalette(title);
     m_detailLabel = new QLabel(contentView());
-    m_detailLabel->setFont(TextSizing::systemFontOfSize(10));
+    m_detailLabel->setFont(KitStyle::font(FontRole::Badge));
     m_detailLabel->setAlignment(Qt::AlignCenter);
     QPalette detail = m_detailLabel->palette();
     detail.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));

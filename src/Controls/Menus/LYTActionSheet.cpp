@@ -1,9 +1,9 @@
 #include "Controls/Menus/LYTActionSheet.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ScrollView.h"
@@ -81,7 +81,7 @@ QLabel *LYTActionSheet::titleLabel()
 {
     if (!m_titleLabel && !m_title.isEmpty()) {
         m_titleLabel = new QLabel(m_title, m_contentView);
-        m_titleLabel->setFont(TextSizing::systemFontOfSize(13));
+        m_titleLabel->setFont(KitStyle::font(FontRole::Detail));
         QPalette palette = m_titleLabel->palette();
         palette.setColor(QPalette::WindowText, white(0.5f, 1));
         m_titleLabel->setPalette(palette);

@@ -1,8 +1,8 @@
 #include "Controls/Navigation/AKStepNavBar.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -49,7 +49,7 @@ void AKStepNavBar::setItems(const QStringList &items)
         auto *button = new KRButton(this);
         button->setProperty("pendari-step", true);
         button->setProperty("tag", i);
-        button->setTitleFont(TextSizing::systemFontOfSize(14));
+        button->setTitleFont(KitStyle::font(FontRole::Body));
         button->setTitle(items.at(i), KRButton::Normal);
         button->sizeToFit();
         connect(button, &QAbstractButton::clicked, this, [this, button] { itemTapped(button); });

@@ -1,8 +1,8 @@
 #include "Controls/Navigation/CusNavigationBar.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ CusNavigationBar::CusNavigationBar(const QString &leftTitle, const QString &righ
     auto *label = new QLabel(this);
     label->setGeometry(left->geometry().right() + 1, kStatusBand, std::max(0, width - 2 * margin), kBarBand);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(TextSizing::systemFontOfSize(17));
+    label->setFont(KitStyle::font(FontRole::Headline));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);

@@ -1,7 +1,7 @@
 #include "Controls/Navigation/CustomNavigationBar.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
@@ -79,7 +79,7 @@ void CustomNavigationBar::setNaviTintColor(const QColor &color)
     m_naviTintColor = color;
     m_bar->setTintColor(color);
     m_bar->setTitleColor(m_bar->tintColor());
-    m_bar->setTitleFont(TextSizing::systemFontOfSize(18));
+    m_bar->setTitleFont(KitStyle::font(FontRole::Heading));
 }
 
 void CustomNavigationBar::setNaviBarBackgroudColor(const QColor &color)

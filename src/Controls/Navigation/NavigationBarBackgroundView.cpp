@@ -1,6 +1,6 @@
 #include "Controls/Navigation/NavigationBarBackgroundView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -28,7 +28,7 @@ QLabel *NavigationBarBackgroundView::titleLabel()
 {
     if (!m_titleLabel) {
         auto *label = new QLabel(this);
-        label->setFont(TextSizing::systemFontOfSize(18));
+        label->setFont(KitStyle::font(FontRole::Heading));
         label->setAlignment(Qt::AlignCenter);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::white);

@@ -2,6 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Notifications/AppNotificationMessageView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -54,7 +55,7 @@ void createBannerIfNeeded(QWidget *window)
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(8, AppMessageNotification::kLabelTop, view->width() - 16, 16);
     QFont font = label->font();
-    font.setPixelSize(15);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Text));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);

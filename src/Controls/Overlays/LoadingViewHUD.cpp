@@ -1,6 +1,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -82,7 +83,7 @@ LoadingViewHUD::LoadingViewHUD(QWidget *parent) : QWidget(parent)
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);
     m_indicator->resize(m_indicator->sizeHint());
     m_label = new QLabel(this);
-    m_label->setFont(TextSizing::systemFontOfSize(16));
+    m_label->setFont(KitStyle::font(FontRole::Title));
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::HudPlate)));
     setTitle(KRLocalizedString(QStringLiteral("正在加载...")));
 }
@@ -151,7 +152,7 @@ EmptyDataSetView::EmptyDataSetView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageView = new platform::ImageView(this);
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Title));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setStyleSheet(QStringLiteral("color: gray; background: transparent;"));
@@ -234,11 +235,11 @@ QPushButton *EmptyDataSetView::showActionButton(const QString &objectName, const
     if (!m_actionButton) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         // A font, not a style sheet, so the title is measured in the size it is drawn in.
-        m_titleLabel->setFont(TextSizing::systemFontOfSize(14));
+        m_titleLabel->setFont(KitStyle::font(FontRole::Body));
         m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
         m_actionButton = new QPushButton(this);
         m_actionButton->setFlat(true);
-        m_actionButton->setFont(TextSizing::systemFontOfSize(16));
+        m_actionButton->setFont(KitStyle::font(FontRole::Title));
         m_actionButton->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
         connect(m_actionButton, &QPushButton::clicked, this, [this] {
             if (m_action)
@@ -268,10 +269,10 @@ QXErrorInfoView::QXErrorInfoView(const QRect &frame, QWidget *parent) : QWidget(
     m_messageLabel = new QLabel(this);
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setWordWrap(true);
-    m_messageLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_messageLabel->setFont(KitStyle::font(FontRole::Headline));
     m_messageLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_reloadButton = new QPushButton(this);
-    m_reloadButton->setFont(TextSizing::systemFontOfSize(18));
+    m_reloadButton->setFont(KitStyle::font(FontRole::Heading));
     m_reloadButton->setFlat(true);
     m_reloadButton->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(Palette::css(PaletteRole::Brand)));

@@ -1,6 +1,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -26,7 +27,7 @@ ProgressHUD::ProgressHUD(QWidget *host) : QWidget(host)
     m_spinner->resize(m_spinner->sizeHint());
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(this);
-    m_label->setFont(TextSizing::boldSystemFontOfSize(16));
+    m_label->setFont(KitStyle::boldFont(FontRole::Title));
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);

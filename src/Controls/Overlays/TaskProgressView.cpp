@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -57,7 +58,7 @@ TaskProgressView::TaskProgressView(QWidget *host, const LongTaskPtr &task) : QWi
     setAttribute(Qt::WA_TranslucentBackground);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("taskLabel"));
-    m_label->setFont(TextSizing::boldSystemFontOfSize(16));
+    m_label->setFont(KitStyle::boldFont(FontRole::Title));
     m_label->setStyleSheet(taskTextColorSheet());
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
@@ -68,7 +69,7 @@ TaskProgressView::TaskProgressView(QWidget *host, const LongTaskPtr &task) : QWi
     m_bar->setTrackTintColor(Palette::color(PaletteRole::FrostTrace));
     m_percent = new QLabel(this);
     m_percent->setObjectName(QStringLiteral("taskPercent"));
-    m_percent->setFont(TextSizing::systemFontOfSize(13));
+    m_percent->setFont(KitStyle::font(FontRole::Detail));
     m_percent->setStyleSheet(taskTextColorSheet());
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_failureMark = new platform::ImageView(
@@ -78,7 +79,7 @@ TaskProgressView::TaskProgressView(QWidget *host, const LongTaskPtr &task) : QWi
     m_failureMark->hide();
     m_cancel = new QPushButton(KRLocalizedString(QStringLiteral("取消")), this);
     m_cancel->setObjectName(QStringLiteral("taskCancel"));
-    m_cancel->setFont(TextSizing::systemFontOfSize(15));
+    m_cancel->setFont(KitStyle::font(FontRole::Text));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
                                            " border-radius: 6px; } QPushButton:pressed { background: %3; }")

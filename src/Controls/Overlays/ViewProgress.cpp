@@ -4,6 +4,7 @@
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -127,7 +128,7 @@ ProgressHUD *ViewProgress::showMessage(QWidget *view, const QString &text, doubl
     hud->setUserInteractionEnabled(enableUserInteraction);
 
     auto *label = new QLabel;
-    label->setFont(TextSizing::systemFontOfSize(14));
+    label->setFont(KitStyle::font(FontRole::Body));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -66,7 +67,7 @@ void PickerPopupView::buildViews()
     auto *title = new QLabel(m_card);
     title->setGeometry(0, 10, int(kCardWidth), 30);
     QFont font = title->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     title->setFont(font);
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::PickerTitle));

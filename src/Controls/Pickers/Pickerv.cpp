@@ -1,5 +1,6 @@
 #include "Controls/Pickers/Pickerv.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QFontMetricsF>
@@ -10,7 +11,7 @@
 namespace {
 
 // The smallest font the row labels shrink to for a long value.
-constexpr int kMinimumFontPixels = 10;
+constexpr int kMinimumFontPixels = KitStyle::fontSize(FontRole::Badge);
 
 QFont rowFont(const QString &text, double width)
 {

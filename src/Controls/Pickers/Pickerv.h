@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/PickerView.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
     static constexpr int kMiddleRow = 8192;
     static constexpr double kComponentWidth = 60;
     static constexpr double kRowHeight = 40;
-    static constexpr int kFontPixels = 23;
+    static constexpr int kFontPixels = KitStyle::fontSize(FontRole::Amount);
 
     explicit Pickerv(const QRectF &frame, QWidget *parent = nullptr);
     ~Pickerv() override;

@@ -1,6 +1,7 @@
 #include "Controls/RichText/HtmlString.h"
 
 #include "Base/Text/HtmlSanitizer.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/LocalFileManager.h"
 
@@ -23,7 +24,7 @@ void HtmlString::filterTagForHtmlString(QString &html)
 {
     html = HtmlSanitizer::sanitize(html);
     if (!html.contains(QStringLiteral("<body"), Qt::CaseInsensitive))
-        html = QStringLiteral("<body style=\"font: 16.0px Helvetica; color: %1;\">").arg(Palette::css(PaletteRole::TextMid)) + html + QStringLiteral("</body>");
+        html = QStringLiteral("<body style=\"font: %1 Helvetica; color: %2;\">").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::TextMid)) + html + QStringLiteral("</body>");
 
     // Working from the last paragraph back keeps the earlier ranges valid while the text grows.
     static const QRegularExpression paragraph(QStringLiteral("<p[^>]*>(?:(?!</p>)[\\s\\S])*</p>"), kOptions);

@@ -1,5 +1,6 @@
 #include "Controls/Screens/UIRankingBaseTableViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QPushButton>
@@ -133,7 +134,7 @@ void UIRankingBaseTableViewController::rebuildSectionIndex()
         auto *button = new QPushButton(titles.at(section), m_sectionIndex);
         button->setFlat(true);
         button->setFixedSize(int(kSectionIndexWidth), 16);
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:11px;}").arg(ink));
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%2;font-size:%1;}").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(ink));
         QObject::connect(button, &QPushButton::clicked, this, [this, section] { scrollToSection(section); });
         layout->addWidget(button);
     }

@@ -2,6 +2,7 @@
 
 #include "Base/Images/ColorHSB.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ SearchInputView::SearchInputView(const QRect &frame, QWidget *parent)
 
     m_textField = new QLineEdit(this);
     QFont font = m_textField->font();
-    font.setPixelSize(15);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Text));
     m_textField->setFont(font);
     m_textField->setFrame(false);
     m_textField->setClearButtonEnabled(true);

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Search/SearchInputView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -17,7 +18,7 @@ KRButton *barButton(QWidget *parent)
 {
     auto *button = new KRButton(parent);
     QFont font = button->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     button->setTitleFont(font);
     button->setTitleColor(Qt::white, KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);

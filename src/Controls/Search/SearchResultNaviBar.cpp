@@ -3,6 +3,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Search/SearchInputView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -42,7 +43,7 @@ SearchResultNaviBar::SearchResultNaviBar(const QRect &frame, QWidget *parent)
 
     m_cancelButton = new KRButton(this);
     QFont font = m_cancelButton->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_cancelButton->setTitleFont(font);
     m_cancelButton->setTitleColor(Qt::white, KRButton::Normal);
     m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);

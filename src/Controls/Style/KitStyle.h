@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ViewUtilities.h"
 
 // The sizes every kit screen shares, in points. A subsystem's style header starts from these.
@@ -11,12 +12,5 @@ inline constexpr int kTopBarHeight = platform::kStatusBarHeight + platform::kNav
 inline constexpr int kBottomBarHeight = platform::kTabBarHeight;
 // A plain row: table rows, search fields, filter strips, a sheet's buttons.
 inline constexpr int kRowHeight = 44;
-
-// Font sizes of labels, in pixels.
-inline constexpr int kTitleFontSize = 16;
-inline constexpr int kTextFontSize = 15;
-inline constexpr int kBodyFontSize = 14;
-inline constexpr int kDetailFontSize = 13;
-inline constexpr int kCaptionFontSize = 12;
 
 } // namespace KitStyle

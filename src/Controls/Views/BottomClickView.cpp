@@ -1,8 +1,8 @@
 #include "Controls/Views/BottomClickView.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -68,7 +68,7 @@ KRButton *BottomClickView::buttontAtIndex(int index)
     const QVariantMap item = m_items.value(index);
     button->setTitle(item.value(QStringLiteral("title")).toString(), KRButton::Normal);
     button->setImage(Icons::imageForName(item.value(QStringLiteral("image")).toString(), 22), KRButton::Normal);
-    button->setTitleFont(TextSizing::systemFontOfSize(14));
+    button->setTitleFont(KitStyle::font(FontRole::Body));
     button->setTitleColor(Qt::gray, KRButton::Normal);
     button->setImageEdgeInsets({0, -3, 0, 0});
     button->setTitleEdgeInsets({0, 0, 0, -3});

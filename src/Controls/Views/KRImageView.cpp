@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -18,7 +19,7 @@ KRImageView::KRImageView(QWidget *parent) : platform::ImageView(parent)
     m_playMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_playMark->hide();
     m_videoTimeLabel = new QLabel(this);
-    m_videoTimeLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_videoTimeLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_videoTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_videoTimeLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_videoTimeLabel->hide();

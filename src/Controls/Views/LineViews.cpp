@@ -1,6 +1,7 @@
 #include "Controls/Views/LineViews.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ constexpr int kEventTypeWithTerms = 2;
 QLabel *lineLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(14));
+    label->setFont(KitStyle::font(FontRole::Body));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 namespace {
@@ -46,7 +47,7 @@ void UICheckBoxControl::setupViews()
     }
     const QImage normal = Icons::imageForName(m_normalImageName, 18);
     const QImage selected = Icons::imageForName(m_selectedImageName, 18);
-    const QFont font = TextSizing::systemFontOfSize(16);
+    const QFont font = KitStyle::font(FontRole::Title);
     const float iw = float(normal.deviceIndependentSize().width());
     const float ih = float(normal.deviceIndependentSize().height());
     const float h = float(height());

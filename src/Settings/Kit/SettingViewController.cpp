@@ -1,8 +1,8 @@
 #include "Settings/Kit/SettingViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
@@ -139,7 +139,7 @@ platform::TableViewCell *SettingViewController::cellForRowAtIndexPath(TableView 
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kCellIdentifier);
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(17));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Headline));
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     const QVariantMap row = rowsInSection(indexPath.section).value(indexPath.row).toMap();

@@ -1,6 +1,6 @@
 #include "Settings/Screens/MessageAwakeSettingViewController.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
@@ -40,7 +40,7 @@ void MessageAwakeSettingViewController::setupCellData()
                                                                               QString(), style, accessory);
         data->on = on;
         data->titleAppearence = std::make_shared<AKLabelAppearence>(*data->titleAppearence);
-        data->titleAppearence->font = TextSizing::systemFontOfSize(17);
+        data->titleAppearence->font = KitStyle::font(FontRole::Headline);
         return data;
     };
     auto master = row("新消息提醒", 3, 0, m_enableNewMessageAwake);

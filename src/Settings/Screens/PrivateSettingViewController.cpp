@@ -1,8 +1,8 @@
 #include "Settings/Screens/PrivateSettingViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Messaging/MessagingRoutes.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -80,7 +80,7 @@ void PrivateSettingViewController::setupDataSource()
 QLabel *PrivateSettingViewController::makeLabel(const QString &labelText) const
 {
     auto *label = new QLabel(labelText);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::PrivacyText)));
     label->setContentsMargins(20, 0, 20, 0);
     label->setFixedHeight(40);

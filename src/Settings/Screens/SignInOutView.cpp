@@ -1,5 +1,6 @@
 #include "Settings/Screens/SignInOutView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -32,8 +33,9 @@ void SignInOutView::refresh()
     const bool loggedIn = AccountManager::hasLoggedIn();
     m_button->setText(KRLocalizedString(loggedIn ? QStringLiteral("sign_out") : QStringLiteral("login")));
     const QColor background = loggedIn ? Palette::color(PaletteRole::DangerButton) : Palette::color(PaletteRole::Brand);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 5px;"
-                                           " font-size: 17px; }")
+    m_button->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border: none; border-radius: 5px;"
+                                           " font-size: %1; }")
+                                .arg(KitStyle::cssFontSize(FontRole::Headline))
                                 .arg(background.name()));
 }
 

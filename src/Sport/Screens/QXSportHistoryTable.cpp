@@ -1,8 +1,8 @@
 #include "Sport/Screens/QXSportHistoryTable.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Services/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/Localization.h"
@@ -48,7 +48,7 @@ void QXSportHistoryTable::loadTableView()
     m_emptyImage = new platform::ImageView(m_emptyView);
     m_emptyImage->setImage(Icons::image(IconId::Sad, 48, PaletteRole::Separator, 1));
     m_emptyLabel = new QLabel(KRLocalizedString(QStringLiteral("暂无数据")), m_emptyView);
-    m_emptyLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_emptyLabel->setFont(KitStyle::font(FontRole::Text));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     refreshEmptyView();
 }

@@ -2,9 +2,9 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Navigation/Services/Geocoding/BatchAddressParseHelper.h"
@@ -60,7 +60,7 @@ public:
         m_arrow->setContentMode(platform::ImageView::ContentMode::Center);
         m_arrow->setImage(Icons::image(IconId::Forward, 24, PaletteRole::OnBrand, 1));
         m_label = new QLabel(title, this);
-        m_label->setFont(TextSizing::systemFontOfSize(12));
+        m_label->setFont(KitStyle::font(FontRole::Caption));
         QPalette palette = m_label->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
         m_label->setPalette(palette);

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -14,7 +15,7 @@ QXSportMonthCell::QXSportMonthCell(QWidget *parent)
 {
     QWidget *content = contentView();
     m_monthLabel = new QLabel(content);
-    m_monthLabel->setFont(TextSizing::systemFontOfSize(22));
+    m_monthLabel->setFont(KitStyle::font(FontRole::LargeFigure));
     m_monthLabel->setAlignment(Qt::AlignCenter);
     const double size = platform::kDefaultWindowSize.width() > 320 ? 14 : 12;
     for (QLabel **l : {&m_totalMileLabel, &m_totalTimeLabel, &m_totalCaloryLabel}) {

@@ -34,17 +34,17 @@ QXSportTableCell::QXSportTableCell(const QString &reuseIdentifier, QWidget *pare
 {
     QWidget *content = contentView();
     m_typeIcon = new platform::ImageView(content);
-    m_dateLabel = label(content, KitStyle::kTextFontSize, Palette::color(PaletteRole::TextDark));
-    m_timeLabel = label(content, KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_dateLabel = label(content, KitStyle::fontSize(FontRole::Text), Palette::color(PaletteRole::TextDark));
+    m_timeLabel = label(content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
     m_totalMileLabel = label(content, 20, Palette::color(PaletteRole::Brand));
     m_mileUnit = label(content, 11, Palette::color(PaletteRole::SecondaryText));
     m_mileUnit->setText(KRLocalizedString(QStringLiteral("公里")));
     m_timeIcon = new platform::ImageView(content);
-    m_totalTimeLabel = label(content, KitStyle::kDetailFontSize, Palette::color(PaletteRole::TextTotals));
-    m_totalCaloryLabel = label(content, KitStyle::kDetailFontSize, Palette::color(PaletteRole::TextTotals), Qt::AlignRight | Qt::AlignVCenter);
+    m_totalTimeLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TextTotals));
+    m_totalCaloryLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TextTotals), Qt::AlignRight | Qt::AlignVCenter);
     m_positionImage = new platform::ImageView(content);
     m_positionImage->setImage(Icons::image(IconId::SportLocation, 48, PaletteRole::SecondaryText, 1));
-    m_positionLabel = label(content, KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_positionLabel = label(content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
     setBackgroundColor(Qt::white);
 }
 

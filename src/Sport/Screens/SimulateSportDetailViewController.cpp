@@ -6,6 +6,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -87,7 +88,7 @@ protected:
         }
         p.setPen(Palette::color(PaletteRole::FrostStroke));
         QFont font = p.font();
-        font.setPointSizeF(11);
+        font.setPointSizeF(KitStyle::fontSize(FontRole::Footnote));
         p.setFont(font);
         if (card)
             p.drawText(QRect(0, card->geometry().bottom() + 30, width(), 20), Qt::AlignCenter, QStringLiteral("Pendari"));
@@ -118,7 +119,7 @@ void SimulateSportDetailViewController::setupContentView()
     m_nameLabel = cardLabel(m_card, 15, kGold);
     m_dateLabel = cardLabel(m_card, 11, kLightGold);
     m_typeButton = flatButton(m_card, QString());
-    m_typeButton->setFont(TextSizing::systemFontOfSize(15));
+    m_typeButton->setFont(KitStyle::font(FontRole::Text));
     m_typeButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(kGold.name()));
     m_timeCaption = cardLabel(m_card, 13, kLightGold);
     m_timeCaption->setText(KRLocalizedString(QStringLiteral("总耗时")));
@@ -128,7 +129,7 @@ void SimulateSportDetailViewController::setupContentView()
     m_totolTime->setTextFormat(Qt::RichText);
     m_calories = cardLabel(m_card, 30, kGold, true);
     m_tipButton = flatButton(m_card, QString());
-    m_tipButton->setFont(TextSizing::systemFontOfSize(12));
+    m_tipButton->setFont(KitStyle::font(FontRole::Caption));
     m_tipButton->setStyleSheet(m_typeButton->styleSheet());
 }
 

@@ -3,9 +3,9 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/PickerView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -48,7 +48,7 @@ protected:
 QLabel *valueLabel(QWidget *parent, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto *l = new QLabel(parent);
-    l->setFont(TextSizing::systemFontOfSize(17));
+    l->setFont(KitStyle::font(FontRole::Headline));
     l->setAlignment(alignment);
     return l;
 }
@@ -147,8 +147,9 @@ void SimulateSportRecordViewController::setKcalLabelStyle()
     if (!text.endsWith(QLatin1String("kcal")))
         return;
     const int numberSize = platform::kDefaultWindowSize.height() <= 480 ? 55 : 70;
-    m_kcalLab->setText(QStringLiteral("<span style=\"color:orange;font-size:%1px\">%2</span>"
-                                      "<span style=\"font-size:20px\">kcal</span>")
+    m_kcalLab->setText(QStringLiteral("<span style=\"color:orange;font-size:%2px\">%3</span>"
+                                      "<span style=\"font-size:%1\">kcal</span>")
+                           .arg(KitStyle::cssFontSize(FontRole::Figure))
                            .arg(numberSize)
                            .arg(text.chopped(4).toHtmlEscaped()));
 }

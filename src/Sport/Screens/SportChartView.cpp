@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -324,7 +325,7 @@ void SportChartView::paintEvent(QPaintEvent *)
     }
     QColor tick = kChartGreen;
     QFont font = p.font();
-    font.setPixelSize(9);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Tiny));
     p.setFont(font);
     for (int i = 0; i < 4; ++i) {
         const double y = 10 + i * (H - 10) / 4;

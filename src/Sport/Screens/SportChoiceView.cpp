@@ -3,7 +3,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Menus/MenuButton.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -100,7 +100,7 @@ MenuButton *SportChoiceView::menuButtonAtIndex(int index)
     button->setImage(Icons::imageForName(entry.value(QStringLiteral("image")).toString(), 100, 1), KRButton::Normal);
     button->setTitle(title, KRButton::Normal);
     button->setTitleColor(Qt::darkGray, KRButton::Normal);
-    button->setTitleFont(TextSizing::systemFontOfSize(14));
+    button->setTitleFont(KitStyle::font(FontRole::Body));
     button->setPadding(5);
     connect(button, &QAbstractButton::clicked, this, [this, button] { meueButtonClick(button); });
     return button;

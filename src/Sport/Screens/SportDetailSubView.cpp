@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -33,8 +34,9 @@ QLabel *whiteLabel(QWidget *parent, const QRect &frame, double size = 14)
 // The value in the number font, its unit directly after it in the unit font.
 QString valueWithUnit(const QString &value, const QString &unit)
 {
-    return QStringLiteral("<span style=\"font-family:Helvetica;font-weight:bold;font-size:25pt\">%1</span>"
-                          "<span style=\"font-size:12pt\">%2</span>")
+    return QStringLiteral("<span style=\"font-family:Helvetica;font-weight:bold;font-size:%1\">%3</span>"
+                          "<span style=\"font-size:%2\">%4</span>")
+        .arg(KitStyle::cssPointSize(FontRole::Display), KitStyle::cssPointSize(FontRole::Caption))
         .arg(value.toHtmlEscaped(), unit.toHtmlEscaped());
 }
 
@@ -110,8 +112,9 @@ void SportDetailSubView::refreshDataWith(const KorvaTrackInfo &record)
     m_mileageLab->setText(distanceText(float(record.totalMileage())));
     // Hours and minutes large, the colon and the seconds small.
     const QString time = movingTimeText(record);
-    m_usedTimeLab->setText(QStringLiteral("<span style=\"font-family:Helvetica;font-weight:bold;font-size:25pt\">%1</span>"
-                                          "<span style=\"font-size:9pt\">%2</span>")
+    m_usedTimeLab->setText(QStringLiteral("<span style=\"font-family:Helvetica;font-weight:bold;font-size:%1\">%3</span>"
+                                          "<span style=\"font-size:%2\">%4</span>")
+                               .arg(KitStyle::cssPointSize(FontRole::Display), KitStyle::cssPointSize(FontRole::Tiny))
                                .arg(time.left(time.size() - 3), time.right(3)));
     m_averageSpeed->setText(speedText(float(record.avgSpeed())));
 }

@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -21,7 +21,7 @@ const QColor kCellTimeline = Palette::color(PaletteRole::BrandTimeline);
 QLabel *cellLabel(QWidget *parent, const QColor &colour)
 {
     auto *l = new QLabel(parent);
-    l->setFont(TextSizing::systemFontOfSize(14));
+    l->setFont(KitStyle::font(FontRole::Body));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);

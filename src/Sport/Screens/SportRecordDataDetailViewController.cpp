@@ -2,7 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Logic/Screens/SportFigures.h"
@@ -171,7 +171,7 @@ TableViewCell *SportRecordDataDetailViewController::cellForRowAtIndexPath(platfo
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cellIdentifier"));
     if (indexPath.row == 0) {
         cell->textLabel()->setText(info ? timeRange(info->startTime(), info->endTime()) : QString());
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
         cell->detailTextLabel()->setText(QString());
         return cell;
     }

@@ -2,8 +2,8 @@
 
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Editors/CustomTextFieldView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Keyboard/KeyboardHandler.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Keyboard.h"
@@ -22,7 +22,7 @@ SportTargetView::SportTargetView(QWidget *parent) : platform::ScrollView(parent)
     m_containerView->setObjectName(QStringLiteral("targetCard"));
     m_containerView->setStyleSheet(QStringLiteral("#targetCard { background: white; border-radius: 5px; }"));
     m_titleLabel = new QLabel(m_containerView);
-    QFont bold = TextSizing::systemFontOfSize(18);
+    QFont bold = KitStyle::font(FontRole::Heading);
     bold.setBold(true);
     m_titleLabel->setFont(bold);
     m_titleLabel->setAlignment(Qt::AlignCenter);

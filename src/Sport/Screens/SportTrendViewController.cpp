@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -90,7 +90,7 @@ void SportTrendViewController::viewDidLoad()
     }
     setTitle(KRLocalizedString(QStringLiteral("运动趋势")));
     m_cusRightBtn = new QPushButton(metricTitle(SportControlState::shareSportControlState().mileageOrKcal()));
-    m_cusRightBtn->setFont(TextSizing::systemFontOfSize(14));
+    m_cusRightBtn->setFont(KitStyle::font(FontRole::Body));
     m_cusRightBtn->setFixedSize(70, 40);
     // The text colour is the bar's tint, given when the screen appears in its bar.
     m_cusRightBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -169,7 +169,7 @@ void SportTrendViewController::creatCurrentDateView(QWidget *content, int y0)
     m_currentDateLab = new QLabel(content);
     m_currentDateLab->setGeometry(0, y0, W, H * 20 / 667);
     m_currentDateLab->setAlignment(Qt::AlignCenter);
-    m_currentDateLab->setFont(TextSizing::systemFontOfSize(12));
+    m_currentDateLab->setFont(KitStyle::font(FontRole::Caption));
     QPalette p = m_currentDateLab->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     m_currentDateLab->setPalette(p);

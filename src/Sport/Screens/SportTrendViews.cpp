@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -88,7 +88,7 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
             // Left-aligned: kept inside the cell, which would clip the rest anyway.
             const int nameLeft = cw / 5 + 20;
             m_names[index]->setGeometry(nameLeft, (ch + 10) / 2, std::min(4 * cw / 5, cw - nameLeft), (ch - 10) / 4);
-            m_names[index]->setFont(TextSizing::systemFontOfSize(13));
+            m_names[index]->setFont(KitStyle::font(FontRole::Detail));
             QPalette p = m_names[index]->palette();
             p.setColor(QPalette::WindowText, Qt::gray);
             m_names[index]->setPalette(p);
@@ -129,7 +129,7 @@ void SportTrendSubInfoView::refreshTrendSubInfoWithIndex(qint64 bar)
     setValue(2, QString::number(entry.value(QStringLiteral("caloriesExhausted")).toLongLong()));
     QFont unit(QStringLiteral("Helvetica"));
     unit.setBold(true);
-    unit.setPixelSize(13);
+    unit.setPixelSize(KitStyle::fontSize(FontRole::Detail));
     m_values[3]->setText(sportRichText(StringTime::formatedHourMinStringFromTimeSeconds(std::max(0.0, sportSeconds), m_valueFont, unit),
                                        kValueGrey));
 }

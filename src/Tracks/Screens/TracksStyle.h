@@ -2,7 +2,7 @@
 
 #include "Controls/Style/KitStyle.h"
 
-// The bar heights, panel heights and font sizes the track screens repeat, in points.
+// The bar heights and panel heights the track screens repeat, in points.
 namespace TracksStyle {
 
 inline constexpr int kTopBarHeight = KitStyle::kTopBarHeight;
@@ -11,11 +11,5 @@ inline constexpr int kRowHeight = KitStyle::kRowHeight;
 // The figures under a track's map on its detail screens, and the panels of the edit screens.
 inline constexpr int kSummaryHeight = 120;
 inline constexpr int kPanelHeight = 140;
-
-inline constexpr int kTitleFontSize = KitStyle::kTitleFontSize;
-inline constexpr int kTextFontSize = KitStyle::kTextFontSize;
-inline constexpr int kBodyFontSize = KitStyle::kBodyFontSize;
-inline constexpr int kDetailFontSize = KitStyle::kDetailFontSize;
-inline constexpr int kCaptionFontSize = KitStyle::kCaptionFontSize;
 
 } // namespace TracksStyle

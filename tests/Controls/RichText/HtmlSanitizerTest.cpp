@@ -86,7 +86,7 @@ TEST_F(HtmlStringTest, NormalisesDescriptions)
 {
     QString bare = QStringLiteral("<p>one</p>");
     HtmlString::filterTagForHtmlString(bare);
-    EXPECT_EQ(bare, QStringLiteral("<body style=\"font: 16.0px Helvetica; color: #505050;\"><p>one</p></body>"));
+    EXPECT_EQ(bare, QStringLiteral("<body style=\"font: 16px Helvetica; color: #505050;\"><p>one</p></body>"));
 
     QString bodied = QStringLiteral("<BODY><p>one</p></BODY>");
     HtmlString::filterTagForHtmlString(bodied);

@@ -1,5 +1,6 @@
 #include "AppShell/Screens/Guide/UserGuideView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -51,14 +52,14 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
     }
 
     m_startBtn = new QPushButton(KRLocalizedString(QStringLiteral("立即进入")));
-    m_startBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 16px; border-radius: 5px;"
-                                             " border: 1px solid %1; background: %1; }").arg(Palette::css(PaletteRole::BrandGuide)));
+    m_startBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1; border-radius: 5px;"
+                                             " border: 1px solid %2; background: %2; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::BrandGuide)));
     m_scroller->addSubviewInContent(m_startBtn, QRectF(3 * w + 90, (h - 40) * 0.9, w - 180, 40));
     connect(m_startBtn, &QPushButton::clicked, this, &UserGuideView::dismiss);
 
     m_skipBtn = new QPushButton(KRLocalizedString(QStringLiteral("直接跳过")), this);
-    m_skipBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 12px; border: none;"
-                                            " background: %1; }").arg(Palette::css(PaletteRole::DimmingAlert)));
+    m_skipBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1; border: none;"
+                                            " background: %2; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::DimmingAlert)));
     connect(m_skipBtn, &QPushButton::clicked, this, &UserGuideView::dismiss);
 
     m_pageControl = new platform::PageControl(this);

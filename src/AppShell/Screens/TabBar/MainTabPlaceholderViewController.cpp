@@ -1,5 +1,6 @@
 #include "AppShell/Screens/TabBar/MainTabPlaceholderViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ void MainTabPlaceholderViewController::viewDidLoad()
     m_label = new QLabel(title(), view());
     m_label->setAlignment(Qt::AlignCenter);
     QFont font = m_label->font();
-    font.setPixelSize(20);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Figure));
     m_label->setFont(font);
     m_label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextCool)));
     m_label->setGeometry(view()->rect());

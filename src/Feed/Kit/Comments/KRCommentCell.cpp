@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -22,14 +23,14 @@
 namespace {
 
 constexpr double kKRCommentLeft = 60;
-constexpr double kKRCommentNameSize = 14;
-constexpr double kKRCommentTimeSize = 10;
-constexpr double kKRCommentTextSize = 14;
+constexpr double kKRCommentNameSize = KitStyle::fontSize(FontRole::Body);
+constexpr double kKRCommentTimeSize = KitStyle::fontSize(FontRole::Badge);
+constexpr double kKRCommentTextSize = KitStyle::fontSize(FontRole::Body);
 
 QFont krCommentLevelFont()
 {
     // The level badge's bold oblique face.
-    QFont font = TextSizing::systemFontOfSize(11);
+    QFont font = KitStyle::font(FontRole::Footnote);
     font.setBold(true);
     font.setItalic(true);
     return font;

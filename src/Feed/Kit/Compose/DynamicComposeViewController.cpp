@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/RichText/InputTextHandler.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileInfo.h"
@@ -165,7 +166,7 @@ void DynamicComposeViewController::buildTextView()
     textView->setViewportMargins(10, 15, 10, 15);
     m_textView->document()->setDocumentMargin(0);
     QFont font = m_textView->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_textView->setFont(font);
     m_textView->setStyleSheet(QStringLiteral("QTextEdit { color: %1; background: transparent; border: none; }")
                                   .arg(Palette::css(PaletteRole::TextHeavy)));
@@ -268,8 +269,9 @@ void DynamicComposeViewController::buildToolbar()
     m_placeButton->setIconSize(QSize(16, 16));
     m_placeButton->setGeometry(15, 5, kComposePlaceWidth, kComposePlaceHeight);
     m_placeButton->setStyleSheet(
-        QStringLiteral("QPushButton { font-size: 14px; color: %1; background: %2; border: 1px solid %3; border-radius: %4px; }"
-                       "QPushButton:pressed { background: %5; }")
+        QStringLiteral("QPushButton { font-size: %1; color: %2; background: %3; border: 1px solid %4; border-radius: %5px; }"
+                       "QPushButton:pressed { background: %6; }")
+            .arg(KitStyle::cssFontSize(FontRole::Body))
             .arg(Palette::css(PaletteRole::SecondaryText), Palette::css(PaletteRole::BarBackground),
                  Palette::css(PaletteRole::DividerSoft))
             .arg(kComposePlaceHeight / 2)

@@ -9,6 +9,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -422,7 +423,7 @@ TableViewCell *DynamicDetailViewController::cellForRowAtIndexPath(TableView *tab
             cell = new TableViewCell(TableViewCell::Style::Default, kDetailTitleCellId);
             cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
             QFont font = cell->textLabel()->font();
-            font.setPixelSize(14);
+            font.setPixelSize(KitStyle::fontSize(FontRole::Body));
             cell->textLabel()->setFont(font);
             QPalette colors = cell->textLabel()->palette();
             colors.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryText));

@@ -1,9 +1,9 @@
 #include "Feed/Kit/MyPosts/MyDynamicViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -192,7 +192,7 @@ void MyDynamicViewController::updateEmptyView()
         EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), myDynamicText("您还没有发布任何的动态哦"));
     if (!empty)
         return;
-    empty->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
+    empty->titleLabel()->setFont(KitStyle::font(FontRole::Body));
     empty->titleLabel()->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::color(PaletteRole::TextDarkGrey).name()));
     QPointer<MyDynamicViewController> self(this);
@@ -200,7 +200,7 @@ void MyDynamicViewController::updateEmptyView()
         if (self)
             self->updateData();
     });
-    refresh->setFont(TextSizing::systemFontOfSize(16));
+    refresh->setFont(KitStyle::font(FontRole::Title));
     refresh->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
                                .arg(Palette::color(PaletteRole::Brand).name()));
 }

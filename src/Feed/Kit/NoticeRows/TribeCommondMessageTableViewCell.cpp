@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Logic/NoticeRows/NoticeRowTexts.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -21,10 +22,10 @@ namespace {
 
 using platform::keytext::text;
 
-constexpr double kNameSize = 17;
-constexpr double kSmallSize = 14;
-constexpr double kTimeSize = 12;
-constexpr double kTitleSize = 13;
+constexpr double kNameSize = KitStyle::fontSize(FontRole::Headline);
+constexpr double kSmallSize = KitStyle::fontSize(FontRole::Body);
+constexpr double kTimeSize = KitStyle::fontSize(FontRole::Caption);
+constexpr double kTitleSize = KitStyle::fontSize(FontRole::Detail);
 constexpr double kAvatar = 45;
 constexpr double kMargin = 10;
 

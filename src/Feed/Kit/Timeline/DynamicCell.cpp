@@ -5,6 +5,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Base/Images/VideoPreview.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -137,7 +138,7 @@ void DynamicCell::initViews()
     });
 
     m_imgCountLabel = new QLabel(content);
-    m_imgCountLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_imgCountLabel->setFont(KitStyle::font(FontRole::Caption));
     QPalette countPalette = m_imgCountLabel->palette();
     countPalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));
     m_imgCountLabel->setPalette(countPalette);

@@ -2,10 +2,10 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Feed/Screens/ComposeEntry/DynamicComposeEntry.h"
@@ -218,7 +218,7 @@ void QXDynamicTagSubjectViewController::updateSubjectHeader()
         m_headerImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40));
         m_headerImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
         m_headerTextLb = new QLabel(header);
-        m_headerTextLb->setFont(TextSizing::systemFontOfSize(14));
+        m_headerTextLb->setFont(KitStyle::font(FontRole::Body));
         m_headerTextLb->setWordWrap(true);
         m_headerTextLb->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                           .arg(Palette::color(PaletteRole::TertiaryText).name()));
@@ -346,7 +346,7 @@ void QXDynamicTagSubjectViewController::updateEmptyView()
     EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), title);
     if (!empty)
         return;
-    empty->titleLabel()->setFont(TextSizing::systemFontOfSize(17));
+    empty->titleLabel()->setFont(KitStyle::font(FontRole::Headline));
     // Measured again in its own font.
     empty->setTitle(title);
 }
@@ -392,7 +392,7 @@ QWidget *QXDynamicTagSubjectViewController::viewForHeaderInSection(TableView *ta
                            .arg(Palette::color(PaletteRole::DiscoverSectionMark).name()));
     auto *title = new QLabel(tagSubjectText("话题动态"), header);
     title->setGeometry(8 + 6 + 5, 15, 120, 18);
-    title->setFont(TextSizing::systemFontOfSize(16));
+    title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                              .arg(Palette::color(PaletteRole::TextSubtle).name()));
     return header;

@@ -2,9 +2,9 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Views/ImageViewRemoteImage.h"
@@ -102,7 +102,7 @@ KRButton *DynamicTypeViewBase::button(QWidget *parent)
     // The lines only show; a tap anywhere on them is the card's.
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
-    line->setTitleFont(TextSizing::systemFontOfSize(12));
+    line->setTitleFont(KitStyle::font(FontRole::Caption));
     line->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     line->setTitleEdgeInsets({});
     line->hide();
@@ -119,7 +119,7 @@ void DynamicTypeViewBase::initViews()
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Title));
     // Inside a button a label would draw in the button-text colour.
     m_titleLabel->setForegroundRole(QPalette::WindowText);
     QPalette title = m_titleLabel->palette();
@@ -128,7 +128,7 @@ void DynamicTypeViewBase::initViews()
 
     m_logo = new DynamicTypeBadge(this);
     m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_logo->setTitleFont(TextSizing::systemFontOfSize(12));
+    m_logo->setTitleFont(KitStyle::font(FontRole::Caption));
     m_logo->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
 
     m_button1 = button(this);
@@ -398,7 +398,7 @@ KRButton *DynamicTypeView::errorCoverButton()
     auto *cover = new KRButton(this);
     cover->setAutoFillBackground(true);
     platform::setBackgroundColor(cover, Palette::color(PaletteRole::FeedCardUnavailable));
-    cover->setTitleFont(TextSizing::systemFontOfSize(14));
+    cover->setTitleFont(KitStyle::font(FontRole::Body));
     cover->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     cover->setImage(Icons::image(IconId::HudError, 18, PaletteRole::TertiaryText), KRButton::Normal);
     cover->setTitleEdgeInsets({0, 10, 0, 0});

@@ -4,6 +4,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr double kCommentCellNameSize = 16;
-constexpr double kCommentCellTimeSize = 13;
-constexpr double kCommentCellTextSize = 16;
+constexpr double kCommentCellNameSize = KitStyle::fontSize(FontRole::Title);
+constexpr double kCommentCellTimeSize = KitStyle::fontSize(FontRole::Detail);
+constexpr double kCommentCellTextSize = KitStyle::fontSize(FontRole::Title);
 constexpr int kCommentCellReplyIconPoints = 20;
 
 QLabel *commentCellLabel(QWidget *parent, double pointSize, PaletteRole role)

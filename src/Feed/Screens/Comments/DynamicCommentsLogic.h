@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 
@@ -19,7 +20,7 @@ class DynamicCommentsLogic
 {
 public:
     static constexpr int kMaxLines = 3;
-    static constexpr double kLineFontSize = 13.8;
+    static constexpr double kLineFontSize = KitStyle::fontSize(FontRole::Body);
     static constexpr double kLinePadding = 3;  // under each line's fitted text
     static constexpr double kLineSpacing = 5;  // above the second and third lines, and the count line
     static constexpr double kCountLineHeight = 17;

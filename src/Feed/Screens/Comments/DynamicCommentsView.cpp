@@ -1,6 +1,6 @@
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 
@@ -33,7 +33,7 @@ void DynamicCommentsView::initViews()
         m_lines[i] = label;
     }
     auto *count = new QLabel(this);
-    count->setFont(TextSizing::systemFontOfSize(12));
+    count->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = count->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::FeedCommentCount));
     count->setPalette(palette);

@@ -1,6 +1,7 @@
 #include "Feed/Screens/Compose/ComposeImageCells.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ ComposeImageCell::ComposeImageCell(QWidget *parent) : QWidget(parent)
     });
     m_videoTimeLabel = new QLabel(this);
     m_videoTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_videoTimeLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }").arg(Palette::css(PaletteRole::OnBrand)));
+    m_videoTimeLabel->setStyleSheet(QStringLiteral("QLabel { color: %2; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::OnBrand)));
     m_videoTimeLabel->hide();
 }
 

@@ -1,7 +1,7 @@
 #include "Feed/Screens/Discover/DiscoverActionButton.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -15,7 +15,7 @@ DiscoverActionButton::DiscoverActionButton(QWidget *parent) : ProgressButton(par
     setCheckable(true);
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    setFont(TextSizing::systemFontOfSize(13));
+    setFont(KitStyle::font(FontRole::Detail));
     setIconSize(QSize(kIconPoints, kIconPoints));
     setTitleColor(Palette::color(PaletteRole::FeedActionTitle), 0);
     platform::setBackgroundColor(this, Palette::color(PaletteRole::FeedRowCard));

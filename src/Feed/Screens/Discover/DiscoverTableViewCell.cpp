@@ -5,6 +5,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Screens/Discover/DiscoverActionButton.h"
@@ -109,7 +110,7 @@ KRButton *discoverCellBandLine(QWidget *parent, const QRectF &frame, IconId icon
     auto *button = new KRButton(parent);
     button->setFrame(frame);
     button->setImage(Icons::image(icon, kDiscoverCellBandIcon), KRButton::Normal);
-    button->setTitleFont(TextSizing::systemFontOfSize(13));
+    button->setTitleFont(KitStyle::font(FontRole::Detail));
     button->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
     button->setTitleEdgeInsets({0, 5, 0, 0});
     button->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
@@ -208,7 +209,7 @@ void DiscoverTableViewCell::initViews()
     m_typeTagBtn = new KRButton(m_cellView);
     m_typeTagBtn->setFrame(l.typeTag);
     m_typeTagBtn->setImage(Icons::image(IconId::DiscoverTagGray, kDiscoverCellTagIcon), KRButton::Normal);
-    m_typeTagBtn->setTitleFont(TextSizing::systemFontOfSize(11));
+    m_typeTagBtn->setTitleFont(KitStyle::font(FontRole::Footnote));
     m_typeTagBtn->setTitleColor(Palette::color(PaletteRole::SecondaryTextGrey), KRButton::Normal);
     m_typeTagBtn->setTitleEdgeInsets({0, 3, 0, 0});
     m_typeTagBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -229,7 +230,7 @@ void DiscoverTableViewCell::initViews()
     m_statusIconLb = new QLabel(m_statusIcon);
     m_statusIconLb->setGeometry(l.badgeLabel.toRect());
     QFont badgeFont(QStringLiteral("Helvetica"));
-    badgeFont.setPixelSize(12);
+    badgeFont.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     badgeFont.setBold(true);
     m_statusIconLb->setFont(badgeFont);
     m_statusIconLb->setAlignment(Qt::AlignCenter);
@@ -249,7 +250,7 @@ void DiscoverTableViewCell::initViews()
     m_activityMemberBtn = discoverCellBandLine(m_activityInfoView, l.members, IconId::DiscoverBandMembers);
     m_costLb = new QLabel(m_activityInfoView);
     m_costLb->setGeometry(l.priceTag.toRect());
-    m_costLb->setFont(TextSizing::systemFontOfSize(13));
+    m_costLb->setFont(KitStyle::font(FontRole::Detail));
     m_costLb->setAlignment(Qt::AlignCenter);
     m_costLb->setTextFormat(Qt::PlainText);
     m_costLb->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 3px; }")
@@ -387,11 +388,11 @@ void DiscoverTableViewCell::setupTrack(const FoundTrackInfo &track)
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("轨迹")), KRButton::Normal);
     QFont levelFont(QStringLiteral("Helvetica"));
-    levelFont.setPixelSize(11);
+    levelFont.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     levelFont.setBold(true);
     levelFont.setItalic(true);
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedStringWithStringColor(
-        item.title, Palette::color(PaletteRole::TextSubtle), TextSizing::systemFontOfSize(17), track.level,
+        item.title, Palette::color(PaletteRole::TextSubtle), KitStyle::font(FontRole::Headline), track.level,
         Palette::color(PaletteRole::FeedLevelBadge), levelFont, m_layout.titleLbW);
     m_titleLb->setTextFormat(Qt::RichText);
     m_titleLb->setText(line ? line->html() : QString());

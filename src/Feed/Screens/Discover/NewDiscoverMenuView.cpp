@@ -1,8 +1,8 @@
 #include "Feed/Screens/Discover/NewDiscoverMenuView.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -86,7 +86,7 @@ TouchButton *NewDiscoverMenuView::buttonWithImageName(const QString &imageName, 
     auto *button = new TouchButton(this);
     button->setFocusPolicy(Qt::NoFocus);
     button->setImage(Icons::image(newDiscoverMenuIcon(imageName), kNewDiscoverMenuIcon), KRButton::Normal);
-    button->setTitleFont(TextSizing::systemFontOfSize(15));
+    button->setTitleFont(KitStyle::font(FontRole::Text));
     button->setTitle(KRLocalizedString(title), KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::Text), KRButton::Normal);
     button->sizeToFit();

@@ -3,9 +3,9 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Navigation/InAppLinks.h"
 #include "Controls/Badges/TabBarBadge.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -178,8 +178,9 @@ void NewDiscoverViewController::setupNavBar()
     // The field only opens the search screen; it never takes input here.
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 5px;"
-                                              " padding: 0 8px; margin: 7px 0; font-size: 14px; color: %2; }")
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %2; border: none; border-radius: 5px;"
+                                              " padding: 0 8px; margin: 7px 0; font-size: %1; color: %3; }")
+                                   .arg(KitStyle::cssFontSize(FontRole::Body))
                                    .arg(Palette::css(PaletteRole::BarBackground), Palette::css(PaletteRole::SecondaryText)));
     m_searchBar->installEventFilter(this);
 
@@ -621,7 +622,7 @@ QWidget *NewDiscoverViewController::viewForHeaderInSection(TableView *table, int
     mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(Palette::css(PaletteRole::DiscoverSectionMark)));
     auto *title = new QLabel(section == 0 ? newDiscoverPageText("精选视频") : newDiscoverPageText("发现精彩"), header);
     title->setGeometry(mark->geometry().right() + 1 + 5, 15, 120, 18);
-    title->setFont(TextSizing::systemFontOfSize(16));
+    title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextDarkGrey)));
     return header;
 }

@@ -7,6 +7,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/RichText/EmoticonLabel.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/Layouts/ArticleFrameModel.h"
 #include "Feed/Screens/Layouts/DynamicListFrame.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double kArticleRowNameFontSize = 15;
+constexpr double kArticleRowNameFontSize = KitStyle::fontSize(FontRole::Text);
 
 // The avatar's picture id as the item carries it: decimal digits, else none.
 qint64 articleRowPictureId(const QString &text)
@@ -76,7 +77,7 @@ void DiscoverArticleTableViewCell::setupViews()
 
     m_typeTagBtn = DynamicRowParts::typeTag(KRLocalizedString(QStringLiteral("社区")), card);
 
-    m_wonderfulLb = DynamicRowParts::label(TextSizing::boldSystemFontOfSize(11), PaletteRole::OnBrand, card);
+    m_wonderfulLb = DynamicRowParts::label(KitStyle::boldFont(FontRole::Footnote), PaletteRole::OnBrand, card);
     m_wonderfulLb->setText(KRLocalizedString(QStringLiteral("精华")));
     m_wonderfulLb->setAlignment(Qt::AlignCenter);
     platform::setBackgroundColor(m_wonderfulLb, Palette::color(PaletteRole::FeedArticleFeaturedMark));
@@ -86,7 +87,7 @@ void DiscoverArticleTableViewCell::setupViews()
     m_nameLb->setTextFormat(Qt::RichText);
     m_certifiedMark = new QLabel(card);
     m_certifiedMark->hide();
-    m_timeLb = DynamicRowParts::label(TextSizing::systemFontOfSize(11), PaletteRole::SecondaryText, card);
+    m_timeLb = DynamicRowParts::label(KitStyle::font(FontRole::Footnote), PaletteRole::SecondaryText, card);
 
     // Plain emoticon text: no kind of link is found in an article, and the text takes no taps.
     m_textLb = new EmoticonLabel(card);

@@ -1,9 +1,9 @@
 #include "Feed/Screens/DiscoverRows/WonderfulDynamicCollectionViewCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Base/Images/VideoPreview.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Logic/DiscoverRows/WonderfulDynamicLogic.h"
@@ -46,7 +46,7 @@ void WonderfulDynamicCollectionViewCell::initViews()
     m_contentImageView->installEventFilter(this);
 
     m_titleLb = new QLabel(contentView());
-    m_titleLb->setFont(TextSizing::systemFontOfSize(13));
+    m_titleLb->setFont(KitStyle::font(FontRole::Detail));
     QPalette palette = m_titleLb->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextSubtle));
     m_titleLb->setPalette(palette);

@@ -2,11 +2,11 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileInfo.h"
@@ -354,7 +354,7 @@ void DynamicListViewController::updateEmptyView()
     EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80),
                                                            DynamicListLogic::emptyTitle(m_logic.listType(), reachable));
     if (empty) {
-        empty->titleLabel()->setFont(TextSizing::systemFontOfSize(17));
+        empty->titleLabel()->setFont(KitStyle::font(FontRole::Headline));
         // Laid out again for the larger font.
         empty->setTitle(empty->title());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 
 #include <QRectF>
@@ -16,9 +17,9 @@ using DynamicDetailCellModelPtr = std::shared_ptr<DynamicDetailCellModel>;
 class DynamicDetailCellModel
 {
 public:
-    static constexpr double kContentFontSize = 16;
-    static constexpr double kNameFontSize = 16;
-    static constexpr double kDateFontSize = 12;
+    static constexpr double kContentFontSize = KitStyle::fontSize(FontRole::Title);
+    static constexpr double kNameFontSize = KitStyle::fontSize(FontRole::Title);
+    static constexpr double kDateFontSize = KitStyle::fontSize(FontRole::Caption);
     static constexpr double kPictureSpacing = 2;
 
     // What the model needs to know besides the post; read on the main thread.

@@ -8,6 +8,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -82,7 +83,7 @@ void DynamicDetailInfoCell::setupViews()
     });
 
     m_locationButton = new KRButton(content);
-    m_locationButton->setTitleFont(TextSizing::systemFontOfSize(11));
+    m_locationButton->setTitleFont(KitStyle::font(FontRole::Footnote));
     m_locationButton->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     m_locationButton->setTitleEdgeInsets({0, 2, 0, 0});
     m_locationButton->setTitleColor(Palette::color(PaletteRole::FeedPlaceText), KRButton::Normal);
@@ -94,7 +95,7 @@ void DynamicDetailInfoCell::setupViews()
     m_relationShipButton->setImage(Icons::image(IconId::BrowserAddWatermark, 14, friendTint), KRButton::Normal);
     m_relationShipButton->setTitle(KRLocalizedString(QStringLiteral("好友")), KRButton::Normal);
     m_relationShipButton->setTitleColor(friendTint, KRButton::Normal);
-    m_relationShipButton->setTitleFont(TextSizing::systemFontOfSize(13));
+    m_relationShipButton->setTitleFont(KitStyle::font(FontRole::Detail));
     m_relationShipButton->setTitleEdgeInsets({0, 3, 0, 0});
     ViewDrawing::roundCornerRadius(m_relationShipButton, 3, 1, friendTint);
     connect(m_relationShipButton, &QAbstractButton::clicked, this, [this] {

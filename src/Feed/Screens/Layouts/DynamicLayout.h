@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 
 #include <QDateTime>
@@ -17,8 +18,8 @@ using DynamicLayoutPtr = std::shared_ptr<DynamicLayout>;
 // ("3月") small right after it, both in the body text grey.
 struct DynamicDayText
 {
-    static constexpr double kDayFontSize = 20;
-    static constexpr double kMonthFontSize = 10;
+    static constexpr double kDayFontSize = KitStyle::fontSize(FontRole::Figure);
+    static constexpr double kMonthFontSize = KitStyle::fontSize(FontRole::Badge);
 
     QString text;
     qsizetype dayLength = 0; // the first dayLength characters are the day
@@ -34,7 +35,7 @@ class DynamicLayout
 public:
     static constexpr double kTimeColumnWidth = 60;
     static constexpr double kStatusColumnWidth = 24;
-    static constexpr double kContentFontSize = 16;
+    static constexpr double kContentFontSize = KitStyle::fontSize(FontRole::Title);
 
     // Holds the post; computes nothing.
     static DynamicLayoutPtr initWithDynamicInfo(const DynamicInfoPtr &post);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 
 #include <QRectF>
@@ -17,7 +18,7 @@ using DynamicListFramePtr = std::shared_ptr<DynamicListFrame>;
 class DynamicListFrame
 {
 public:
-    static constexpr double kContentFontSize = 16;
+    static constexpr double kContentFontSize = KitStyle::fontSize(FontRole::Title);
     static constexpr double kPictureSpacing = 5;
 
     DynamicListFrame() = default;

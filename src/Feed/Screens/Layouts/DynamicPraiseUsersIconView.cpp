@@ -1,8 +1,8 @@
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -43,7 +43,7 @@ void DynamicPraiseUsersIconView::initViews()
     }
     if (!m_countLb) {
         m_countLb = new QLabel(this);
-        m_countLb->setFont(TextSizing::systemFontOfSize(12));
+        m_countLb->setFont(KitStyle::font(FontRole::Caption));
         m_countLb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette palette = m_countLb->palette();
         palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));

@@ -1,9 +1,9 @@
 #include "Feed/Screens/Layouts/DynamicRowParts.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Services/Publishing/QXDynamicIssueTask.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -23,7 +23,7 @@ constexpr int kDynamicRowPartsIconPoints = 14;
 
 QFont DynamicRowParts::levelFont()
 {
-    QFont font = TextSizing::systemFontOfSize(11);
+    QFont font = KitStyle::font(FontRole::Footnote);
     font.setBold(true);
     font.setItalic(true);
     return font;
@@ -53,7 +53,7 @@ KRButton *DynamicRowParts::typeTag(const QString &title, QWidget *parent)
     tag->setImage(Icons::image(IconId::DiscoverTagGray, kDynamicRowPartsIconPoints), KRButton::Normal);
     tag->setTitle(title, KRButton::Normal);
     tag->setTitleColor(Palette::color(PaletteRole::SecondaryText), KRButton::Normal);
-    tag->setTitleFont(TextSizing::systemFontOfSize(11));
+    tag->setTitleFont(KitStyle::font(FontRole::Footnote));
     tag->setTitleEdgeInsets({0, 3, 0, 0});
     tag->setAttribute(Qt::WA_TransparentForMouseEvents);
     return tag;
@@ -65,7 +65,7 @@ KRButton *DynamicRowParts::commentEntry(QWidget *parent)
     entry->setImage(Icons::image(IconId::DiscoverComment, kDynamicRowPartsIconPoints), KRButton::Normal);
     entry->setTitle(KRLocalizedString(QStringLiteral("我要说一句...")), KRButton::Normal);
     entry->setTitleColor(Palette::color(PaletteRole::FeedEntryTitle), KRButton::Normal);
-    entry->setTitleFont(TextSizing::systemFontOfSize(13));
+    entry->setTitleFont(KitStyle::font(FontRole::Detail));
     entry->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     entry->setImageEdgeInsets({0, 10, 0, 0});
     entry->setTitleEdgeInsets({0, 15, 0, 0});

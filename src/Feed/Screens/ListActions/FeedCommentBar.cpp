@@ -4,6 +4,7 @@
 #include "Base/Text/StringValidators.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
 #include "Messaging/Services/Messages/TextMessageFormat.h"
@@ -51,8 +52,9 @@ QString FeedCommentBar::attributedPlaceHolder(const QString &text)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     icon.save(&buffer, "PNG");
-    return QStringLiteral("<span style=\"font-size:16px; color:%1;\"><img src=\"data:image/png;base64,%2\" width=\"16\" "
-                          "height=\"14\" style=\"vertical-align:middle\">%3</span>")
+    return QStringLiteral("<span style=\"font-size:%1; color:%2;\"><img src=\"data:image/png;base64,%3\" width=\"16\" "
+                          "height=\"14\" style=\"vertical-align:middle\">%4</span>")
+        .arg(KitStyle::cssFontSize(FontRole::Title))
         .arg(Palette::color(PaletteRole::TertiaryText).name(), QString::fromLatin1(png.toBase64()), text.toHtmlEscaped());
 }
 

@@ -6,6 +6,7 @@
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/PictureGridView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr double kPostRowNameFontSize = 15;
+constexpr double kPostRowNameFontSize = KitStyle::fontSize(FontRole::Text);
 constexpr double kPostRowIconPoints = 14;
 
 } // namespace
@@ -73,12 +74,12 @@ void DynamicListTableViewCell::setupViews()
     m_nameLb->setTextFormat(Qt::RichText);
     m_certifiedMark = new QLabel(card);
     m_certifiedMark->hide();
-    m_timeLb = DynamicRowParts::label(TextSizing::systemFontOfSize(11), PaletteRole::SecondaryText, card);
+    m_timeLb = DynamicRowParts::label(KitStyle::font(FontRole::Footnote), PaletteRole::SecondaryText, card);
 
     m_deleteBtn = new KRButton(card);
     m_deleteBtn->setTitle(KRLocalizedString(QStringLiteral("删除")), KRButton::Normal);
     m_deleteBtn->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
-    m_deleteBtn->setTitleFont(TextSizing::systemFontOfSize(12));
+    m_deleteBtn->setTitleFont(KitStyle::font(FontRole::Caption));
     connect(m_deleteBtn, &QAbstractButton::clicked, this, &DynamicListTableViewCell::deleteBtnClick);
 
     m_statusBtn = new KRButton(card);
@@ -90,7 +91,7 @@ void DynamicListTableViewCell::setupViews()
 
     m_wonderfulLb = new QLabel(KRLocalizedString(QStringLiteral("精选")), card);
     m_wonderfulLb->setAlignment(Qt::AlignCenter);
-    m_wonderfulLb->setFont(TextSizing::boldSystemFontOfSize(11));
+    m_wonderfulLb->setFont(KitStyle::boldFont(FontRole::Footnote));
     QPalette wonderful = m_wonderfulLb->palette();
     wonderful.setColor(QPalette::WindowText, Palette::color(PaletteRole::OnBrand));
     m_wonderfulLb->setPalette(wonderful);
@@ -114,7 +115,7 @@ void DynamicListTableViewCell::setupViews()
     m_locationBtn = new KRButton(card);
     m_locationBtn->setImage(Icons::image(IconId::SportLocation, 11), KRButton::Normal);
     m_locationBtn->setTitleColor(Palette::color(PaletteRole::FeedPlaceText), KRButton::Normal);
-    m_locationBtn->setTitleFont(TextSizing::systemFontOfSize(11));
+    m_locationBtn->setTitleFont(KitStyle::font(FontRole::Footnote));
     m_locationBtn->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     m_locationBtn->setTitleEdgeInsets({0, 2, 0, 0});
     m_locationBtn->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,7 +1,7 @@
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -21,7 +21,7 @@ DynamicRowActionButton::DynamicRowActionButton(IconId image, std::optional<IconI
     setCheckable(true);
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    setFont(TextSizing::systemFontOfSize(13));
+    setFont(KitStyle::font(FontRole::Detail));
     setTitleColor(Palette::color(PaletteRole::FeedActionTitle), 0);
     platform::setBackgroundColor(this, Palette::color(PaletteRole::FeedRowCard));
 }

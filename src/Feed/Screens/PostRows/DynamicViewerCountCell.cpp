@@ -1,9 +1,9 @@
 #include "Feed/Screens/PostRows/DynamicViewerCountCell.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Platform/UI/TableView.h"
@@ -20,7 +20,7 @@ void DynamicViewerCountCell::setupSubViews()
     QWidget *content = contentView();
     m_browseNumBtn = new KRButton(content);
     m_browseNumBtn->setImage(Icons::image(IconId::DiscoverViews, 14), KRButton::Normal);
-    m_browseNumBtn->setTitleFont(TextSizing::systemFontOfSize(13));
+    m_browseNumBtn->setTitleFont(KitStyle::font(FontRole::Detail));
     m_browseNumBtn->setTitleColor(Palette::color(PaletteRole::FeedActionTitle), KRButton::Normal);
     m_browseNumBtn->setTitleEdgeInsets({0, 5, 0, 0});
     m_browseNumBtn->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);

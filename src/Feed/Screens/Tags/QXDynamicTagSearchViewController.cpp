@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
 #include "Feed/Kit/Network/DynamicHttpHelper.h"
@@ -33,7 +34,7 @@ QWidget *tagSearchCreateAccessory(QWidget *parent)
     auto *holder = new QWidget(parent);
     auto *button = new QPushButton(text("创建此话题"), holder);
     button->setObjectName(kTagCreateButtonName);
-    button->setFont(TextSizing::systemFontOfSize(13));
+    button->setFont(KitStyle::font(FontRole::Detail));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
                               .arg(Palette::css(PaletteRole::Brand)));

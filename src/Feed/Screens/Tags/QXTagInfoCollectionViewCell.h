@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/CollectionView.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class QXTagInfoCollectionViewCell : public platform::CollectionViewCell
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("tagInfoCollectionViewCell");
-    static constexpr double kFontSize = 14;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Body);
     static constexpr double kHeight = 35;
 
     explicit QXTagInfoCollectionViewCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Feed/Screens/Timeline/UserDymanicInfo.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
@@ -26,7 +27,7 @@ double DynamciTimelineLayout::layoutCommonFrames(const UserDymanicInfo &info)
 
 double DynamciTimelineLayout::locationTextHeight(const QString &text, double columnWidth)
 {
-    return TextSizing::heightWithFont(text, TextSizing::systemFontOfSize(12), columnWidth - kLocationIconWidth - 5);
+    return TextSizing::heightWithFont(text, KitStyle::font(FontRole::Caption), columnWidth - kLocationIconWidth - 5);
 }
 
 DynamciOutingLayout::DynamciOutingLayout(const UserDymanicInfo &info, double screenWidth)

@@ -3,8 +3,8 @@
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
@@ -47,7 +47,7 @@ KRButton *DynamicTimelineItemCell::infoButton(const QString &iconName, double in
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->setFocusPolicy(Qt::NoFocus);
     button->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
-    button->setTitleFont(TextSizing::systemFontOfSize(12));
+    button->setTitleFont(KitStyle::font(FontRole::Caption));
     button->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     button->setTitleEdgeInsets({0, inset, 0, 0});
     if (!iconName.isEmpty())

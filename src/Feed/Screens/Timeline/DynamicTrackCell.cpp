@@ -1,8 +1,8 @@
 #include "Feed/Screens/Timeline/DynamicTrackCell.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
@@ -26,7 +26,7 @@ QPushButton *dynamicTrackCellRowButton(QWidget *parent)
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
-    button->setFont(TextSizing::systemFontOfSize(12));
+    button->setFont(KitStyle::font(FontRole::Caption));
     button->setIconSize(QSize(kDynamicTrackCellIconSize, kDynamicTrackCellIconSize));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left;"
                                          " padding: 0px; color: %1; }")

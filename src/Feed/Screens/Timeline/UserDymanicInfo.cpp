@@ -4,6 +4,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
 #include "Platform/Foundation/Localization.h"
@@ -165,9 +166,9 @@ std::optional<AttributedText> UserDymanicInfo::timeString() const
     const QDate day = QDateTime::fromSecsSinceEpoch(*seconds).toLocalTime().date();
     const QColor grey = Palette::color(PaletteRole::Text);
     AttributedText text;
-    text.append({QString::number(day.day()), TextSizing::systemFontOfSize(20), grey});
+    text.append({QString::number(day.day()), KitStyle::font(FontRole::Figure), grey});
     text.append({KRLocalizedString(QStringLiteral("%ld月")).replace(QStringLiteral("%ld"), QString::number(day.month())),
-                 TextSizing::systemFontOfSize(10), grey});
+                 KitStyle::font(FontRole::Badge), grey});
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Base/Text/AttributedText.h"
 #include "Controls/Icons/IconId.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QSizeF>
 #include <QString>
@@ -40,7 +41,7 @@ public:
                               std::shared_ptr<TrackAlbumData>>;
 
     static constexpr double kOtherRowHeight = 44;
-    static constexpr double kTitleFontSize = 15;
+    static constexpr double kTitleFontSize = KitStyle::fontSize(FontRole::Text);
 
     // {"dymanicType", "dymanicData" (the body as JSON text)}.
     static UserDymanicInfoPtr initWithDictionary(const QVariantMap &dictionary);

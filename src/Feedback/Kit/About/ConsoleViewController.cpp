@@ -1,5 +1,6 @@
 #include "Feedback/Kit/About/ConsoleViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -111,8 +112,8 @@ void ConsoleViewController::loadView()
     m_webField = addField(QStringLiteral("Web"), QStringLiteral("https://host/"), y);
 
     auto *save = new QPushButton(KRLocalizedString(QStringLiteral("保存")));
-    save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                       " border-radius: 4px; font-size: 16px; }").arg(kTint.name()));
+    save->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border: none;"
+                                       " border-radius: 4px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(kTint.name()));
     m_scrollView->addSubviewInContent(save, QRectF(kMargin, y + 8, 375 - 2 * kMargin, 44));
     connect(save, &QPushButton::clicked, this, [this] { changeNetworkSettingTapped(); });
     m_saveButton = save;
@@ -121,13 +122,13 @@ void ConsoleViewController::loadView()
 QLineEdit *ConsoleViewController::addField(const QString &label, const QString &placeholder, qreal &y)
 {
     auto *title = new QLabel(label);
-    title->setStyleSheet(QStringLiteral("color: #555; font-size: 13px;"));
+    title->setStyleSheet(QStringLiteral("color: #555; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)));
     m_scrollView->addSubviewInContent(title, QRectF(kMargin, y, 375 - 2 * kMargin, kLabelHeight));
     y += kLabelHeight;
     auto *field = new QLineEdit;
     field->setPlaceholderText(placeholder);
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #ccc; border-radius: 4px; padding: 0 6px;"
-                                        " font-size: 14px; } QLineEdit:disabled { color: #888; background: #f2f2f2; }"));
+                                        " font-size: %1; } QLineEdit:disabled { color: #888; background: #f2f2f2; }").arg(KitStyle::cssFontSize(FontRole::Body)));
     m_scrollView->addSubviewInContent(field, QRectF(kMargin, y, 375 - 2 * kMargin, kFieldHeight));
     y += kFieldHeight + 10;
     m_formControls << field;
@@ -324,7 +325,7 @@ void ConsoleViewController::showMessage(const QString &text)
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setWordWrap(true);
         m_message->setStyleSheet(QStringLiteral("background: rgba(0,0,0,190); color: white; border-radius: 6px;"
-                                                " padding: 10px 14px; font-size: 14px;"));
+                                                " padding: 10px 14px; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
     }
     m_message->setText(text);
     m_message->show();

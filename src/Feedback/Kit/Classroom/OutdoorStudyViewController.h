@@ -2,6 +2,7 @@
 
 #include "Controls/Containers/UISlideSwitchView.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/TableView.h"
 #include "Feedback/Logic/Classroom/OutdoorStudyLogic.h"
 
@@ -26,7 +27,7 @@ public:
     static constexpr double kTopBarsHeight = 64;
     static constexpr double kRowHeight = 44;
     static constexpr double kSectionHeaderHeight = 20;
-    static constexpr double kTitleFontSize = 16;
+    static constexpr double kTitleFontSize = KitStyle::fontSize(FontRole::Title);
     static inline const QString kCellIdentifier = QStringLiteral("cellIdentifier");
     static inline const QString kRetryButtonName = QStringLiteral("outdoorStudyRetry");
 

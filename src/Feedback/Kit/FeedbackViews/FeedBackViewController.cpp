@@ -1,5 +1,6 @@
 #include "Feedback/Kit/FeedbackViews/FeedBackViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackBottomBar.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackControlCell.h"
 
@@ -7,7 +8,6 @@
 #include "Controls/Containers/UISegmentButtonView.h"
 #include "Controls/Containers/ViewTags.h"
 #include "Controls/Editors/CusTextView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -109,7 +109,7 @@ QPushButton *FeedBackViewController::historyBtn()
 {
     auto *button = new QPushButton(feedBackFormText("历史反馈"));
     button->setFlat(true);
-    button->setFont(TextSizing::systemFontOfSize(15));
+    button->setFont(KitStyle::font(FontRole::Text));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                          "QPushButton:pressed { color: %2; }")
                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::FrostPressed)));

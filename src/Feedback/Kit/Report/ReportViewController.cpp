@@ -1,7 +1,7 @@
 #include "Feedback/Kit/Report/ReportViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -48,7 +48,7 @@ void ReportViewController::setupHeaderView()
     auto *header = new QWidget;
     header->resize(view()->width(), kReportListHeaderHeight);
     m_headerLabel = new QLabel(KRLocalizedString(QStringLiteral("请选择举报原因")), header);
-    m_headerLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_headerLabel->setFont(KitStyle::font(FontRole::Body));
     layoutHeaderView();
     tableView()->setTableHeaderView(header);
 }
@@ -65,7 +65,7 @@ void ReportViewController::setupFooterView()
     // Over the list, not in it: the rules stay at the bottom of the screen.
     m_footerButton = new QPushButton(KRLocalizedString(QStringLiteral("举报须知")), view());
     m_footerButton->setFlat(true);
-    m_footerButton->setFont(TextSizing::systemFontOfSize(15));
+    m_footerButton->setFont(KitStyle::font(FontRole::Text));
     m_footerButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                       .arg(Palette::css(PaletteRole::Success)));
     connect(m_footerButton, &QPushButton::clicked, this, &ReportViewController::tapFooterButton);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Feedback/Services/Feedback/FeedBackInfo.h"
 
 #include <QList>
@@ -18,11 +19,11 @@ class FeedbackHisCellLogic
 public:
     // The list is as wide as the phone's screen.
     static constexpr double kScreenWidth = 375;
-    static constexpr double kNameFontSize = 14;
-    static constexpr double kTimeFontSize = 12;
-    static constexpr double kLineFontSize = 14;
-    static constexpr double kContentFontSize = 14;
-    static constexpr double kPictureLabelFontSize = 12;
+    static constexpr double kNameFontSize = KitStyle::fontSize(FontRole::Body);
+    static constexpr double kTimeFontSize = KitStyle::fontSize(FontRole::Caption);
+    static constexpr double kLineFontSize = KitStyle::fontSize(FontRole::Body);
+    static constexpr double kContentFontSize = KitStyle::fontSize(FontRole::Body);
+    static constexpr double kPictureLabelFontSize = KitStyle::fontSize(FontRole::Caption);
     static constexpr double kPicSpace = 3;
 
     struct Metrics

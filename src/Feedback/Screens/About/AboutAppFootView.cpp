@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Feedback/Logic/About/AboutAppLogic.h"
@@ -9,7 +10,7 @@
 #include <QLabel>
 
 namespace {
-constexpr double kAboutFootFontSize = 14;
+constexpr double kAboutFootFontSize = KitStyle::fontSize(FontRole::Body);
 }
 
 AboutAppFootView::AboutAppFootView(QWidget *parent) : QWidget(parent)

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -29,14 +30,14 @@ void AboutAppHeaderView::initViews()
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Headline));
     QPalette title = m_titleLabel->palette();
     title.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextInk));
     m_titleLabel->setPalette(title);
 
     m_versonLabel = new QLabel(this);
     m_versonLabel->setAlignment(Qt::AlignCenter);
-    m_versonLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_versonLabel->setFont(KitStyle::font(FontRole::Body));
     QPalette version = m_versonLabel->palette();
     version.setColor(QPalette::WindowText, Palette::color(PaletteRole::PlaceholderText));
     m_versonLabel->setPalette(version);

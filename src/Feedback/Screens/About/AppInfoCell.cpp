@@ -1,7 +1,7 @@
 #include "Feedback/Screens/About/AppInfoCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -47,14 +47,14 @@ void AppInfoCell::initViews(const QSize &size)
     const float x = float(16 + kAppInfoIconSize + 10);
     m_nameLabel = new QLabel(contentView());
     m_nameLabel->setGeometry(QRectF(x, 12, width - x - 40, 20).toRect());
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Title));
     QPalette name = m_nameLabel->palette();
     name.setColor(QPalette::WindowText, Palette::color(PaletteRole::Text));
     m_nameLabel->setPalette(name);
 
     m_detailLabel = new QLabel(contentView());
     m_detailLabel->setGeometry(QRectF(x, 32, width - x - 40, 20).toRect());
-    m_detailLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_detailLabel->setFont(KitStyle::font(FontRole::Detail));
     QPalette detail = m_detailLabel->palette();
     detail.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));
     m_detailLabel->setPalette(detail);

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationBar.h"
@@ -23,7 +24,7 @@ using platform::IndexPath;
 using platform::TableView;
 
 namespace {
-constexpr double kNormalQuestionFontSize = 15;
+constexpr double kNormalQuestionFontSize = KitStyle::fontSize(FontRole::Text);
 // The inline icons sit in the line like a character of the answers' font.
 constexpr double kNormalQuestionIconPoints = 18;
 

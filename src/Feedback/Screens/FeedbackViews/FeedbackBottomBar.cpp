@@ -1,12 +1,12 @@
 #include "Feedback/Screens/FeedbackViews/FeedbackBottomBar.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 FeedbackBottomBar::FeedbackBottomBar(const QString &title, QWidget *parent) : QPushButton(title, parent)
 {
     setFlat(true);
-    setFont(TextSizing::systemFontOfSize(16));
+    setFont(KitStyle::font(FontRole::Title));
     setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; }"
                                  "QPushButton:pressed { background: %3; }")
                       .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::Brand),

@@ -1,6 +1,6 @@
 #include "Feedback/Screens/FeedbackViews/FeedbackPicturesFooter.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
@@ -15,7 +15,7 @@ FeedbackPicturesFooter::FeedbackPicturesFooter(platform::ViewController *host, d
     setGeometry(0, 0, int(width), int(kHeight));
     platform::setBackgroundColor(this, Qt::transparent);
     auto *caption = new QLabel(KRLocalizedString(QStringLiteral("附带图片（非必填）")), this);
-    caption->setFont(TextSizing::systemFontOfSize(14));
+    caption->setFont(KitStyle::font(FontRole::Body));
     caption->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextOnBrandDim)));
     caption->setGeometry(5, 0, int(width - 10), int(kCaptionHeight));

@@ -1,7 +1,7 @@
 #include "Feedback/Screens/FeedbackViews/FeedbackPullView.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -24,11 +24,11 @@ FeedbackPullView::FeedbackPullView(platform::TableView *table, Edge edge, const 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QString labelStyle = QStringLiteral("color: %1; background: transparent;");
     m_stateLabel = new QLabel(this);
-    m_stateLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_stateLabel->setFont(KitStyle::font(FontRole::Detail));
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setStyleSheet(labelStyle.arg(Palette::css(PaletteRole::SecondaryTextMid)));
     m_dateLabel = new QLabel(this);
-    m_dateLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_dateLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_dateLabel->setAlignment(Qt::AlignCenter);
     m_dateLabel->setStyleSheet(labelStyle.arg(Palette::css(PaletteRole::SecondaryText)));
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);

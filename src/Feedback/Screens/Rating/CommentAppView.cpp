@@ -1,8 +1,8 @@
 #include "Feedback/Screens/Rating/CommentAppView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -106,7 +106,7 @@ double CommentAppView::heightOfView()
 QPushButton *CommentAppView::button1WithTitle(const QString &title)
 {
     auto *button = new QPushButton(title);
-    button->setFont(TextSizing::systemFontOfSize(16));
+    button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
                                          " border-radius: 5px; }"
                                          " QPushButton:pressed { background: %3; color: white; }")
@@ -118,7 +118,7 @@ QPushButton *CommentAppView::button1WithTitle(const QString &title)
 QPushButton *CommentAppView::button2WithTitle(const QString &title)
 {
     auto *button = new QPushButton(title);
-    button->setFont(TextSizing::systemFontOfSize(16));
+    button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }")
                               .arg(Palette::css(PaletteRole::Brand)));
     return button;
@@ -135,7 +135,7 @@ void CommentAppView::initViews()
     m_logoView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
 
     m_titleLabel = new QLabel(KRLocalizedString(QStringLiteral("英雄,维克萨途岚宝您可用的满意？")), m_contentView);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Headline));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
 

@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -19,7 +20,7 @@ namespace {
 // The description box under the bar; the rest of the screen stays free for the rules button.
 constexpr int kReportFormMargin = 15;
 constexpr int kReportFormTextHeight = 160;
-constexpr double kReportFormFontSize = 15;
+constexpr double kReportFormFontSize = KitStyle::fontSize(FontRole::Text);
 constexpr int kReportFormButtonWidth = 80;
 constexpr int kReportFormButtonHeight = 40;
 constexpr int kReportFormButtonBottom = 50;
@@ -71,7 +72,7 @@ void ReportEditeDetailViewController::viewDidLoad()
 
     m_bottomButton = new QPushButton(KRLocalizedString(QStringLiteral("举报须知")), view());
     m_bottomButton->setFlat(true);
-    m_bottomButton->setFont(TextSizing::systemFontOfSize(15));
+    m_bottomButton->setFont(KitStyle::font(FontRole::Text));
     m_bottomButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                       .arg(Palette::css(PaletteRole::Success)));
     connect(m_bottomButton, &QPushButton::clicked, this, &ReportEditeDetailViewController::tapBottomButton);

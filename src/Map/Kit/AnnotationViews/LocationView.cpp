@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/AnnotationViews/LocationAnnotation.h"
 #include "Controls/Icons/Icons.h"
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double kFontSize = 12;
+constexpr double kFontSize = KitStyle::fontSize(FontRole::Caption);
 }
 
 LocationView::LocationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Map/AnnotationView.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@ class MarkPointAnnotationView : public platform::AnnotationView
 public:
     static constexpr int kDefaultPinWidth = 34;
     static constexpr int kDefaultPinHeight = 31;
-    static constexpr double kBubbleFontSize = 12;
+    static constexpr double kBubbleFontSize = KitStyle::fontSize(FontRole::Caption);
     // Room around the title inside the bubble; the bottom holds the bubble's pointer.
     static constexpr double kTitleTop = 5, kTitleLeft = 5, kTitleBottom = 9, kTitleRight = 5;
     static constexpr QSizeF kDefaultMaxTitleBubbleSize{100, 31.5};

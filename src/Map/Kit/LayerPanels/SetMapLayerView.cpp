@@ -6,6 +6,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/CommonPopView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
@@ -56,7 +57,7 @@ protected:
 QLabel *greyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setFont(TextSizing::systemFontOfSize(14));
+    label->setFont(KitStyle::font(FontRole::Body));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kGrey.name()));
     return label;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Platform/UI/CollectionView.h"
@@ -36,7 +37,7 @@ class SetMapLayerView : public QWidget,
     Q_OBJECT
 public:
     static constexpr double kRowHeight = 55;
-    static constexpr double kDetailFontSize = 12;
+    static constexpr double kDetailFontSize = KitStyle::fontSize(FontRole::Caption);
     static constexpr double kHeaderHeight = 40;
     enum Row { InterestRow = 0, ContourRow = 1, RoadRow = 2, RadarRow = 3 };
     static constexpr int kRoadTipsTag = 100;

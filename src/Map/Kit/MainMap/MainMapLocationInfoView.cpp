@@ -1,6 +1,7 @@
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -24,16 +25,16 @@ MainMapLocationInfoView::MainMapLocationInfoView(QWidget *parent)
     : QWidget(parent)
 {
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Palette::css(PaletteRole::TextTitleDark)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; font-weight: bold;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TextTitleDark)));
     m_coordinateLabel = new QLabel(this);
-    m_coordinateLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TextDeep)));
+    m_coordinateLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::TextDeep)));
     m_layerLabel = new QLabel(this);
-    m_layerLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    m_layerLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::SecondaryTextMid)));
     const char *const titles[] = {"分享", "等高线", "路网", "到这去"};
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(KRLocalizedString(QString::fromUtf8(titles[i])), this);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
-                                             "border-radius: 4px; font-size: 13px; }").arg(Palette::css(PaletteRole::Brand)));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border: none; "
+                                             "border-radius: 4px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::Brand)));
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (m_handler)
                 m_handler(i, m_gps);

@@ -8,6 +8,7 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
@@ -774,7 +775,7 @@ void TrackMainViewController::showStartGuide()
     m_guideView = guide;
     guide->showGuideView();
     auto *hint = new QLabel(KRLocalizedString(QStringLiteral("点击开始记录轨迹")));
-    hint->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
+    hint->setStyleSheet(QStringLiteral("color: white; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Title)));
     hint->adjustSize();
     guide->addShowViewWithButtomView(hint, hint->size(), m_trackRecordingControlView->startButton());
 }

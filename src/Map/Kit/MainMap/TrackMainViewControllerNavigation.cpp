@@ -2,6 +2,7 @@
 // the route, the track's mark points, the destination and the straight line to it, shows the
 // off-route label and the reached mark point, speaks the start and the end, and clears it all
 // when the engine stops.
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
@@ -76,7 +77,7 @@ NavigationArrivalBanner::NavigationArrivalBanner(const QRect &frame, QWidget *pa
     layout->setContentsMargins(8, 4, 8, 4);
     m_noteLab = new QLabel(this);
     m_noteLab->setWordWrap(true);
-    m_noteLab->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    m_noteLab->setStyleSheet(QStringLiteral("color: white; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)));
     m_okButton = new QPushButton(text("确认"), this);
     m_okButton->setFixedSize(50, 30);
     m_okButton->setStyleSheet(QStringLiteral("color: white; background: %1; border: none;").arg(Palette::css(PaletteRole::Brand)));
@@ -275,7 +276,7 @@ void TrackMainViewController::underNavigationStatusChanged(NavigationManager *, 
     if (!m_navigation->navigationWarningLab) {
         auto *label = new QLabel(text("偏离航线!"), view());
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("background: %1; color: red; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingSport)));
+        label->setStyleSheet(QStringLiteral("background: %2; color: red; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::DimmingSport)));
         label->hide();
         opacityForever_Animation(label, 0.5);
         m_navigation->navigationWarningLab = label;

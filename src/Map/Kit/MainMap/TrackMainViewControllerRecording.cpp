@@ -1,6 +1,7 @@
 // The recording module of the main map: ties the screen to the recorder, draws the growing
 // line in chunks, the connector to the user and the marks, and keeps the bar, the strip and
 // the panel in step with the recorder's status.
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
@@ -463,7 +464,7 @@ void TrackMainViewController::showBadSignalWarning()
         auto *label = new QLabel(KRLocalizedString(QString::fromUtf8(row.text)), content);
         label->setGeometry(row.frame);
         label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::TextSubtle)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TextSubtle)));
     }
     alert->setContentView(content);
     alert->show();
@@ -479,12 +480,12 @@ void TrackMainViewController::showGuideView()
     m_guideView2 = guide;
     guide->showGuideView();
     auto *more = new QLabel(KRLocalizedString(QStringLiteral("点击查看更多数据")));
-    more->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    more->setStyleSheet(QStringLiteral("color: white; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)));
     more->adjustSize();
     if (m_movingStatusView)
         guide->addShowViewWithTopView(more, more->size(), m_movingStatusView);
     auto *pic = new QLabel(KRLocalizedString(QStringLiteral("点击添加标注")));
-    pic->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    pic->setStyleSheet(QStringLiteral("color: white; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)));
     pic->adjustSize();
     guide->addShowViewWithButtomView(pic, pic->size(), m_trackRecordingControlView->cameraButton());
 }

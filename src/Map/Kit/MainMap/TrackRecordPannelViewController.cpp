@@ -3,6 +3,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -107,7 +108,7 @@ void TrackRecordPannelViewController::viewDidLoad()
     const double H = screenSize().height();
     m_buttonLen = H > 600 ? 120 : 110;
     m_font = QFont();
-    m_font.setPixelSize(H > 600 ? 14 : 12);
+    m_font.setPixelSize(KitStyle::fontSize(H > 600 ? FontRole::Body : FontRole::Caption));
     initBackView();
     QWidget *root = view();
 
@@ -406,7 +407,7 @@ QLabel *TrackRecordPannelViewController::autoPause()
     if (!m_autoPause) {
         m_autoPause = new QLabel(view());
         QFont font;
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         m_autoPause->setFont(font);
         m_autoPause->setAlignment(Qt::AlignCenter);
         m_autoPause->setStyleSheet(QStringLiteral("color: white; background-color: %1; border-radius: 4px;").arg(Palette::css(PaletteRole::Dimming)));
@@ -447,7 +448,7 @@ void TrackRecordPannelViewController::showGuideView()
     guide->addShowView(image, QRect(int((W - 60) / 2), int(H / 5), 60, 60));
     auto *label = new QLabel(KRLocalizedString(QStringLiteral("点击切换数据")));
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     font.setBold(true);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white;"));

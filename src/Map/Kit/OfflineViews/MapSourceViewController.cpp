@@ -1,5 +1,6 @@
 #include "Map/Kit/OfflineViews/MapSourceViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -74,7 +75,7 @@ platform::TableViewCell *MapSourceViewController::cellForRowAtIndexPath(platform
     cell->textLabel()->setText(source->name());
     cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     cell->detailTextLabel()->setText(source->sourceDescription());
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TertiaryText)));
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::TertiaryText)));
     cell->setTintColor(OfflineTexts::green());
     cell->setAccessoryType(isLocked(*source) ? platform::TableViewCell::AccessoryType::None
                                              : platform::TableViewCell::AccessoryType::DisclosureIndicator);

@@ -1,5 +1,6 @@
 #include "Map/Kit/OfflineViews/OfflineMapTypeViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Map/Services/Offline/MapDownloader.h"
@@ -190,7 +191,7 @@ platform::TableViewCell *OfflineMapTypeViewController::cellForRowAtIndexPath(pla
     cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
     cell->setTintColor(OfflineTexts::green());
     cell->detailTextLabel()->setWordWrap(true);
-    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TertiaryText)));
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::TertiaryText)));
     if (terrain) {
         cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
         cell->textLabel()->setText(KRLocalizedString(indexPath.section == 0 ? QStringLiteral("等高线叠加数据")

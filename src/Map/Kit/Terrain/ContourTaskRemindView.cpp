@@ -1,5 +1,6 @@
 #include "Map/Kit/Terrain/ContourTaskRemindView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Terrain/RoadNetworkDownloadManger.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
@@ -32,7 +33,7 @@ QLabel *whiteLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white;"));
     label->setTextFormat(Qt::RichText);

@@ -1,6 +1,6 @@
 #include "Map/Screens/AnnotationViews/ClusterAnnotationView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -17,7 +17,7 @@ ClusterAnnotationView::ClusterAnnotationView(const platform::AnnotationPtr &anno
     resize(int(kSide), int(kSide));
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setFont(TextSizing::boldSystemFontOfSize(12));
+    m_countLabel->setFont(KitStyle::boldFont(FontRole::Caption));
     setCount(1);
 }
 

@@ -1,6 +1,7 @@
 #include "Map/Screens/AnnotationViews/MarkPointClusterAnnotationView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QLabel>
 
@@ -13,7 +14,7 @@ MarkPointClusterAnnotationView::MarkPointClusterAnnotationView(const platform::A
 {
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setFont(TextSizing::boldSystemFontOfSize(9));
+    m_countLabel->setFont(KitStyle::boldFont(FontRole::Tiny));
     m_countLabel->setStyleSheet(QStringLiteral("background: %1; color: white; border: 2px solid white;"
                                                " border-radius: 8px;")
                                     .arg(kBadgeColor.name()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Map/AnnotationView.h"
 
 class QLabel;
@@ -9,7 +10,7 @@ class MilepostAnnotationView : public platform::AnnotationView
 {
     Q_OBJECT
 public:
-    static constexpr double kFontSize = 16;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Title);
 
     MilepostAnnotationView(const platform::AnnotationPtr &annotation, const QString &reuseIdentifier,
                            QWidget *parent = nullptr);

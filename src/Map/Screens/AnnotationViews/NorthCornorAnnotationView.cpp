@@ -1,7 +1,7 @@
 #include "Map/Screens/AnnotationViews/NorthCornorAnnotationView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
+#include "Controls/Style/KitFonts.h"
 #include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Logic/AnnotationViews/AnnotationDrawings.h"
@@ -91,7 +91,7 @@ void NorthCornorAnnotationView::paintEvent(QPaintEvent *)
     ResizableImage background{Icons::image(IconId::AnnotationFrame, 12), QMarginsF(3, 3, 3, 3),
                               ResizableImage::Stretch};
     background.draw(p, box);
-    p.setFont(TextSizing::systemFontOfSize(12));
+    p.setFont(KitStyle::font(FontRole::Caption));
     p.setPen(Qt::black);
     p.drawText(box, Qt::AlignCenter, bearingText());
 }

@@ -1,6 +1,7 @@
 #include "Map/Screens/LayerPanels/InterestContourView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
@@ -143,7 +144,7 @@ void InterestContourView::layoutSubviews()
     for (int i = 0; i < 3; ++i) {
         m_thirds[i]->setGeometry(QRectF(i * c, 0, c, h).toRect());
         m_checks[i]->setGeometry(QRectF(c - 35, 10, 25, 25).toRect());
-        const double t = std::ceil(TextSizing::adaptiveLabelSingleLineSizeWith(m_titles[i]->text(), 12).width());
+        const double t = std::ceil(TextSizing::adaptiveLabelSingleLineSizeWithFont(m_titles[i]->text(), KitStyle::font(FontRole::Caption)).width());
         const QSizeF icon = kLooks[i].iconSize;
         const double x = i == 0 ? (c - 5 - 27 - t) / 2 : (c - 35 - t) / 2;
         const QRectF iconFrame(x, 30, icon.width(), icon.height());

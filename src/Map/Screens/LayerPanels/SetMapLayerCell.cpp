@@ -1,6 +1,6 @@
 #include "Map/Screens/LayerPanels/SetMapLayerCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/UI/ImageView.h"
@@ -38,7 +38,7 @@ SetMapLayerCell::SetMapLayerCell(QWidget *parent) : platform::CollectionViewCell
     m_imageView->setContentMode(platform::ImageView::ContentMode::Center);
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kGrey.name()));
     layoutSubviews();
 }

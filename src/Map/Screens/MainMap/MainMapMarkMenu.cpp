@@ -1,5 +1,6 @@
 #include "Map/Screens/MainMap/MainMapMarkMenu.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -30,7 +31,7 @@ MainMapMarkMenu::MainMapMarkMenu(const QStringList &titles, QWidget *host, std::
         auto *label = new QLabel(titles.at(i), m_sheet);
         label->setGeometry(column * i, 82, column, 24);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::TextDeep)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TextDeep)));
         m_entries.append(button);
     }
     show();

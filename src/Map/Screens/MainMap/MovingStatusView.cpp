@@ -2,6 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Screens/MainMap/RecordingDataItems.h"
@@ -92,7 +93,7 @@ void MovingStatusView::initialSetup()
     m_navInfoView->setGeometry(5, 5, w - 10, 50);
     m_navInfoView->hide();
     QFont value(QStringLiteral("AvenirNextCondensed-DemiBold"));
-    value.setPixelSize(16);
+    value.setPixelSize(KitStyle::fontSize(FontRole::Title));
     value.setBold(true);
     const QFont ten = systemFont(10);
     m_timeLeftValueLabel = whiteLabel(m_navInfoView, QRect(-5, 0, 70, 23), value, QStringLiteral("00:00"));

@@ -1,5 +1,6 @@
 #include "Map/Screens/MainMap/RecordingAnalysisChartView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Model/TrackGeodesy.h"
@@ -73,7 +74,7 @@ void RecordingAnalysisChartView::paintEvent(QPaintEvent *)
     p.drawPath(speed);
     p.setPen(Palette::color(PaletteRole::SecondaryTextMid));
     QFont font;
-    font.setPixelSize(10);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Badge));
     p.setFont(font);
     p.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), 16), Qt::AlignRight,
                QStringLiteral("%1 km").arg(length / 1000.0, 0, 'f', 2));

@@ -1,6 +1,7 @@
 #include "Map/Screens/MainMap/SportTypePopView.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Screens/MainMap/ViewAlpha.h"
 #include "Map/Screens/MainMap/RecordingDataItems.h"
@@ -110,7 +111,7 @@ void SportTypePopView::build()
             label->setGeometry(QRectF(0, Y * 3 / 4, X, Y / 4).toRect());
             label->setAlignment(Qt::AlignCenter);
             QFont font;
-            font.setPixelSize(10);
+            font.setPixelSize(KitStyle::fontSize(FontRole::Badge));
             label->setFont(font);
             label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
             auto *tap = new platform::TapGestureRecognizer(cell);

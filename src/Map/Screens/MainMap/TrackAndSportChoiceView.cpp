@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Menus/MenuButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Screens/MainMap/ViewAlpha.h"
 #include "Controls/Icons/Icons.h"
@@ -88,7 +89,7 @@ MenuButton *TrackAndSportChoiceView::menuButtonAtIndex(int index)
     button->setProperty("menuTag", kTagBase + index);
     button->setPadding(5);
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     button->setTitleFont(font);
     button->setTitleColor(Palette::color(PaletteRole::TextMid), kNormal);
     connect(button, &QAbstractButton::clicked, this, [this, button] { meueButtonClick(button); });

@@ -1,5 +1,6 @@
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
@@ -113,7 +114,7 @@ QLabel *TrackRecordingControlView::autoPauseLabelMade()
         // Above the bar, so it lives beside it; it shows only while the recording buttons do.
         m_autoPauseLabel = new QLabel(parentWidget() ? parentWidget() : this);
         QFont font = m_autoPauseLabel->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         m_autoPauseLabel->setFont(font);
         m_autoPauseLabel->setAlignment(Qt::AlignCenter);
         m_autoPauseLabel->setStyleSheet(

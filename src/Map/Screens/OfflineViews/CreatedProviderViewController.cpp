@@ -125,14 +125,14 @@ void CreatedProviderViewController::viewDidLoad()
                                            navigationItem());
     navigationItem()->setRightBarButtonItem(m_okItem);
 
-    makeLabel(m_content, KitStyle::kBodyFontSize, Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("地图名称")))
+    makeLabel(m_content, KitStyle::fontSize(FontRole::Body), Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("地图名称")))
         ->setGeometry(15, 10, 100, 30);
     m_titleField = new QLineEdit(m_content);
     m_titleField->setPlaceholderText(KRLocalizedString(QStringLiteral("请输入离线地图名称")));
     m_titleField->setGeometry(15, 40, width - 30, 40);
     connect(m_titleField, &QLineEdit::returnPressed, m_titleField, &QLineEdit::clearFocus);
 
-    makeLabel(m_content, KitStyle::kBodyFontSize, Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("下载层级")))
+    makeLabel(m_content, KitStyle::fontSize(FontRole::Body), Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("下载层级")))
         ->setGeometry(15, 90, 100, 30);
     m_slider = new QSlider(Qt::Horizontal, m_content);
     m_slider->setRange(1, std::max(1, int(m_mapType ? m_mapType->maxZoomScale() : 1)));
@@ -142,7 +142,7 @@ void CreatedProviderViewController::viewDidLoad()
             moveZoonLevelSlider(value);
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] { moveZoonLevelSlider(m_slider->value()); });
-    m_maxCountLabel = makeLabel(m_content, KitStyle::kDetailFontSize, Palette::color(PaletteRole::SecondaryTextDark),
+    m_maxCountLabel = makeLabel(m_content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::SecondaryTextDark),
                                 OfflineTexts::format(QStringLiteral("%ld"), {qint64(m_mapType ? m_mapType->maxZoomScale() : 0)}));
     m_maxCountLabel->setGeometry(width - 50, 120, 40, 30);
     m_buttonBackgroundView = new QWidget(m_content);
@@ -150,18 +150,18 @@ void CreatedProviderViewController::viewDidLoad()
     setupZoonLvelButton();
     selectAllLevels();
 
-    m_tilesCountLabel = makeLabel(m_content, KitStyle::kDetailFontSize, Palette::color(PaletteRole::SecondaryTextDark));
+    m_tilesCountLabel = makeLabel(m_content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::SecondaryTextDark));
     m_tilesCountLabel->setGeometry(15, 360, width - 30, 30);
 
     m_contourButton = makeToggle(m_content, KRLocalizedString(QStringLiteral("同时下载等高线叠加数据")));
     m_contourButton->setGeometry(15, 400, width - 30, 30);
     connect(m_contourButton, &QPushButton::clicked, this, [this] { contourButtonClicked(); });
-    m_contourNumLab = makeLabel(m_content, KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_contourNumLab = makeLabel(m_content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
     m_contourNumLab->setGeometry(45, 430, width - 60, 40);
     m_roadButton = makeToggle(m_content, KRLocalizedString(QStringLiteral("同时下载路网叠加数据")));
     m_roadButton->setGeometry(15, 480, width - 30, 30);
     connect(m_roadButton, &QPushButton::clicked, this, [this] { roadButtonCliked(); });
-    m_roadNumLab = makeLabel(m_content, KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_roadNumLab = makeLabel(m_content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
     m_roadNumLab->setGeometry(45, 510, width - 60, 40);
 
     m_tilesCountLabel->setText(KRLocalizedString(QStringLiteral("正在估算瓦片大小...")));

@@ -6,6 +6,7 @@
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -118,7 +119,7 @@ void MapAreaSelectionViewController::viewDidLoad()
     m_prompt = new PromptLabel(getPromptLabNomalText(), view());
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setAutoFillBackground(true);
-    m_prompt->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingArea), Palette::css(PaletteRole::FrostHint)));
+    m_prompt->setStyleSheet(QStringLiteral("background: %2; color: %3; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::DimmingArea), Palette::css(PaletteRole::FrostHint)));
 }
 
 void MapAreaSelectionViewController::setupMapView()
@@ -148,7 +149,7 @@ void MapAreaSelectionViewController::setupBottomView()
         button->setFlat(true);
         const QString align = alignment == Qt::AlignLeft ? QStringLiteral("left")
                               : alignment == Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("center");
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %2; border: none; text-align: %1; font-size: 16px; }").arg(align, Palette::css(PaletteRole::BrandCalendar)));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %3; border: none; text-align: %2; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(align, Palette::css(PaletteRole::BrandCalendar)));
         return button;
     };
     m_undo = makeButton(QStringLiteral("撤销"), Qt::AlignLeft);

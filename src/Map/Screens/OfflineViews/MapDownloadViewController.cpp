@@ -2,6 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Alerts/QXAlertView.h"
@@ -139,11 +140,11 @@ void MapDownloadViewController::buildEmptyView()
     layout->addWidget(image);
     auto *title = new QLabel(KRLocalizedString(QStringLiteral("尚无离线地图")), m_emptyView);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::TertiaryText)));
+    title->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TertiaryText)));
     layout->addWidget(title);
     m_emptyButton = new QPushButton(KRLocalizedString(QStringLiteral("添加离线地图")), m_emptyView);
     m_emptyButton->setFlat(true);
-    m_emptyButton->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; border: none;").arg(Palette::css(PaletteRole::Brand)));
+    m_emptyButton->setStyleSheet(QStringLiteral("color: %2; font-size: %1; border: none;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Brand)));
     connect(m_emptyButton, &QPushButton::clicked, this, [this] { addAreaSelectionTapped(); });
     layout->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
     layout->addStretch(3);

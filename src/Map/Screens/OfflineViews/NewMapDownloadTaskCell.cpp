@@ -35,20 +35,20 @@ int textWidth(const QLabel *label)
 NewMapDownloadTaskCell::NewMapDownloadTaskCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
-    m_mapNameLabel = label(KitStyle::kTextFontSize, Palette::color(PaletteRole::Text));
-    m_progressLabel = label(KitStyle::kDetailFontSize, OfflineTexts::green());
-    m_notInWIFILabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
+    m_mapNameLabel = label(KitStyle::fontSize(FontRole::Text), Palette::color(PaletteRole::Text));
+    m_progressLabel = label(KitStyle::fontSize(FontRole::Detail), OfflineTexts::green());
+    m_notInWIFILabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::Warning));
     m_notInWIFILabel->setText(KRLocalizedString(QStringLiteral("非WIFI环境")));
-    m_hasStopLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::Warning));
+    m_hasStopLabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::Warning));
     m_hasStopLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-    m_downLoadLevelTitleLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
+    m_downLoadLevelTitleLabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
     m_downLoadLevelTitleLabel->setText(KRLocalizedString(QStringLiteral("下载层级:")));
-    m_downLoadLevelLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryTextDark));
-    m_failedLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
+    m_downLoadLevelLabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryTextDark));
+    m_failedLabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::DangerSoft));
     m_failedLabel->setText(KRLocalizedString(QStringLiteral("下载失败")));
-    m_mapTypeLabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
-    m_numOfTiedrlabel = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::SecondaryText));
-    m_waitingLable = label(KitStyle::kCaptionFontSize, Palette::color(PaletteRole::DangerSoft));
+    m_mapTypeLabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
+    m_numOfTiedrlabel = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
+    m_waitingLable = label(KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::DangerSoft));
     m_waitingLable->setAlignment(Qt::AlignCenter);
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());

@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
@@ -84,13 +85,13 @@ void TileSourceEditorViewController::viewDidLoad()
     layout->setSpacing(0);
     const auto field = [this, layout](const QString &caption, void (TileSourceEditorViewController::*action)()) {
         auto *label = new QLabel(KRLocalizedString(caption), m_content);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::SecondaryText)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::SecondaryText)));
         layout->addWidget(label);
         auto *button = new QPushButton(m_content);
         button->setMinimumHeight(kRowHeight - 16);
         button->setAutoFillBackground(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; border: none;"
-                                             " border-bottom: 1px solid %2; font-size: 15px; }").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::SeparatorLight)));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %2; border: none;"
+                                             " border-bottom: 1px solid %3; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::SeparatorLight)));
         connect(button, &QPushButton::clicked, this, action);
         layout->addWidget(button);
         return button;

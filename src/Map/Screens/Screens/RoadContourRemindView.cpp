@@ -1,5 +1,6 @@
 #include "Map/Screens/Screens/RoadContourRemindView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@ RoadContourRemindView::RoadContourRemindView(QWidget *parent)
         auto *label = new QLabel(this);
         label->setWordWrap(true);
         QFont font = label->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: grey;"));
         return label;

@@ -3,6 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
@@ -78,7 +79,7 @@ void ConfirmDownloadContourVc::viewDidLoad()
 
     m_sizeLabel = new QLabel(view());
     m_sizeLabel->setWordWrap(true);
-    m_sizeLabel->setStyleSheet(QStringLiteral("color: grey; font-size: 14px;"));
+    m_sizeLabel->setStyleSheet(QStringLiteral("color: grey; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
     const qint64 count = m_fileIDs.size();
     const qint64 size = totalSize();
     m_sizeLabel->setText(m_contourOrRoad
@@ -92,7 +93,7 @@ void ConfirmDownloadContourVc::viewDidLoad()
     m_hintLabel = new QLabel(view());
     m_hintLabel->setWordWrap(true);
     m_hintLabel->setTextFormat(Qt::RichText);
-    m_hintLabel->setStyleSheet(QStringLiteral("color: grey; font-size: 14px;"));
+    m_hintLabel->setStyleSheet(QStringLiteral("color: grey; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
     const QString hint = KRLocalizedString(m_contourOrRoad ? QStringLiteral("点击主界面，新界面中开启路网数据叠加功能")
                                                            : QStringLiteral("点击主界面，新界面中开启等高线数据叠加功能"));
     QByteArray png;

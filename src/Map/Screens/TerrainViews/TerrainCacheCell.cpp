@@ -31,9 +31,9 @@ TerrainCacheCell::TerrainCacheCell(const QString &reuseIdentifier, QWidget *pare
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     m_geocodesearch.setDelegate(this);
-    m_idLab = makeLabel(contentView(), KitStyle::kTitleFontSize, Qt::gray);
-    m_addressLab = makeLabel(contentView(), KitStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
-    m_sizeLab = makeLabel(contentView(), KitStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
+    m_idLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Title), Qt::gray);
+    m_addressLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
+    m_sizeLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
 }
 
 void TerrainCacheCell::setItem(const TerrainCacheItem &item, AddressFound found)

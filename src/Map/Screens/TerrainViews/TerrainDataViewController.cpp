@@ -1,5 +1,6 @@
 #include "Map/Screens/TerrainViews/TerrainDataViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Overlays/ProgressHUD.h"
@@ -80,8 +81,8 @@ platform::TableViewCell *TerrainDataViewController::cellForRowAtIndexPath(platfo
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, cacheCellIdentifier());
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->textLabel()->setText(KRLocalizedString(QStringLiteral("缓存数据")));
-        cell->textLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::Brand)));
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Palette::css(PaletteRole::TertiaryText)));
+        cell->textLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TertiaryText)));
         cell->detailTextLabel()->setText(OfflineTexts::format(QStringLiteral("%ld区块，占用空间%@"),
                                                               {cachedBlocks(), OfflineTexts::sizeText(cacheBytes())}));
         return cell;

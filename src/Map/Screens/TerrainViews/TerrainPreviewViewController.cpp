@@ -1,5 +1,6 @@
 #include "Map/Screens/TerrainViews/TerrainPreviewViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
@@ -90,7 +91,7 @@ void TerrainPreviewViewController::setUpRemindView()
     m_remind = new QLabel(OfflineTexts::format(QStringLiteral("请放大地图到%d及以上层级查看"), {kLayerMinZoomLevel}), view());
     m_remind->setAlignment(Qt::AlignCenter);
     m_remind->setAutoFillBackground(true);
-    m_remind->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 12px;").arg(Palette::css(PaletteRole::Dimming)));
+    m_remind->setStyleSheet(QStringLiteral("background: %2; color: white; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::Dimming)));
     m_remind->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), 20);
     m_remind->raise();
 }

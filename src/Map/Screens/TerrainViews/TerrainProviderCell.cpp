@@ -36,12 +36,12 @@ QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
 TerrainProviderCell::TerrainProviderCell(const QString &reuseIdentifier, qint64 finishedStatus, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent), m_finishedStatus(finishedStatus)
 {
-    m_titleLab = makeLabel(contentView(), KitStyle::kTextFontSize, Qt::gray);
-    m_detailLab = makeLabel(contentView(), KitStyle::kDetailFontSize, Palette::color(PaletteRole::TertiaryText));
+    m_titleLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Text), Qt::gray);
+    m_detailLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TertiaryText));
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());
     m_progressView->hide();
-    m_downloadResultLab = makeLabel(contentView(), KitStyle::kCaptionFontSize, Qt::red);
+    m_downloadResultLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Qt::red);
     m_downloadResultLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_downloadResultLab->hide();
     QPointer<TerrainProviderCell> self(this);
@@ -139,7 +139,7 @@ ContourListCell::ContourListCell(QWidget *parent) : TerrainProviderCell(kReuseId
     m_activityBackView->setFixedSize(60, 50);
     m_activityView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_activityBackView);
     m_activityView->setGeometry(17, 0, 20, 20);
-    auto *text = makeLabel(m_activityBackView, KitStyle::kCaptionFontSize, Palette::color(PaletteRole::TertiaryText));
+    auto *text = makeLabel(m_activityBackView, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
     text->setText(KRLocalizedString(QStringLiteral("解析中...")));
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(0, 20, 60, 20);

@@ -1,7 +1,7 @@
 #include "Map/Screens/ToolItems/MapStatusView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -53,7 +53,7 @@ void MapStatusView::setup(const QRectF &frame)
     const QRectF labelFrame(3, h - 20, w - 155, 20);
     m_coordinateLabel = new QLabel(this);
     m_coordinateLabel->setGeometry(labelFrame.toRect());
-    m_coordinateLabel->setFont(TextSizing::systemFontOfSize(10));
+    m_coordinateLabel->setFont(KitStyle::font(FontRole::Badge));
     m_coordinateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     paintWhiteOnGreen(m_coordinateLabel);
     m_coordinateLabel->setText(placeholderText());
@@ -64,7 +64,7 @@ void MapStatusView::setup(const QRectF &frame)
     m_messageLabel = new MarqueeLabel(this);
     m_messageLabel->setGeometry(labelFrame.toRect());
     m_messageLabel->setAutoFillBackground(true);
-    m_messageLabel->setFont(TextSizing::systemFontOfSize(10));
+    m_messageLabel->setFont(KitStyle::font(FontRole::Badge));
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     paintWhiteOnGreen(m_messageLabel);
     m_messageLabel->hide();

@@ -1,6 +1,7 @@
 #include "Map/Screens/UserLocation/QXCompassDisc.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Map/Services/UserLocation/UserLocationDrawings.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double kLabelFontSize = 18;
+constexpr double kLabelFontSize = KitStyle::fontSize(FontRole::Heading);
 constexpr double kMarkerGap = 4;      // a marker's distance from the tick end across the rim
 constexpr double kSideLabelGap = 4;   // the left and right letters from the ring
 constexpr double kTopLabelGap = 2;    // the top and bottom letters from the ring

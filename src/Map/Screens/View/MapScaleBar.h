@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QString>
@@ -16,7 +18,7 @@ class MapScaleBar : public QWidget
 public:
     // Points kept free for the zoom text when the bar grows to the left.
     static constexpr double kZoomTextWidth = 35;
-    static constexpr double kFontSize = 10;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Badge);
 
     explicit MapScaleBar(QWidget *parent = nullptr);
     explicit MapScaleBar(const QRectF &frame, QWidget *parent = nullptr);

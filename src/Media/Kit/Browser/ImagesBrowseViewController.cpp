@@ -1,8 +1,8 @@
 #include "Media/Kit/Browser/ImagesBrowseViewController.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Media/Logic/Browser/ImagesBrowseLogic.h"
 #include "Platform/Foundation/Localization.h"
@@ -127,7 +127,7 @@ void ImagesBrowseViewController::viewDidLoad()
                                     KRButton::Normal);
         m_watermarkButton->setTitle(KRLocalizedString(QStringLiteral("添加图片水印")), KRButton::Normal);
         m_watermarkButton->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
-        m_watermarkButton->setTitleFont(TextSizing::systemFontOfSize(16));
+        m_watermarkButton->setTitleFont(KitStyle::font(FontRole::Title));
         m_watermarkButton->setFrame(QRectF(0, root->height() - kWatermarkButtonHeight, root->width(),
                                            kWatermarkButtonHeight));
         connect(m_watermarkButton, &QAbstractButton::clicked, this, [this] { showImageEditViewController(); });

@@ -2,6 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Media/Screens/Viewers/GalleryZoomPage.h"
 #include "Platform/Foundation/Localization.h"
@@ -42,8 +43,9 @@ QPushButton *barButton(const char *key, QWidget *parent)
 {
     auto *button = new QPushButton(KRLocalizedString(QString::fromUtf8(key)), parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 16px; border: none; }"
-                                         "QPushButton:disabled { color: %1; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1; border: none; }"
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Title))
                               .arg(Palette::css(PaletteRole::SecondaryText)));
     return button;
 }
@@ -85,7 +87,7 @@ void PZViewController::viewDidLoad()
     m_title = new QLabel(m_topBar);
     m_title->setAlignment(Qt::AlignCenter);
     QFont font = m_title->font();
-    font.setPixelSize(19);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Prompt));
     font.setBold(true);
     m_title->setFont(font);
 

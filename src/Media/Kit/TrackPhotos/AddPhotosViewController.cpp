@@ -5,6 +5,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -217,7 +218,7 @@ void AddPhotosViewController::updateEmptyView()
     EmptyDataSetView *empty = EmptyDataSetView::showInView(m_tableView, Icons::image(IconId::Sad, 80),
                                                            text("%@中没有任何照片! ").replace(QStringLiteral("%@"), name));
     QFont font = empty->titleLabel()->font();
-    font.setPointSizeF(14);
+    font.setPointSizeF(KitStyle::fontSize(FontRole::Body));
     empty->titleLabel()->setFont(font);
     QPointer<AddPhotosViewController> self(this);
     QPushButton *change = empty->showActionButton(QStringLiteral("switchAlbum"), text("切换相册 "), [self] {
@@ -225,7 +226,7 @@ void AddPhotosViewController::updateEmptyView()
             self->albumItemTapped();
     });
     QFont buttonFont = change->font();
-    buttonFont.setPointSizeF(16);
+    buttonFont.setPointSizeF(KitStyle::fontSize(FontRole::Title));
     change->setFont(buttonFont);
     change->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ inline QColor previewBackground() { return Palette::color(PaletteRole::OnBrand);
 constexpr double kRingLineWidth = 5;
 constexpr int kFocusCircleSize = 100;
 constexpr double kFocusCircleBorder = 2;
-constexpr int kHintFontSize = 16;
+constexpr int kHintFontSize = KitStyle::fontSize(FontRole::Title);
 constexpr double kConfirmButtonRadius = 30;
 
 } // namespace CameraStyle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@ inline constexpr int kRingSize = 40;
 inline constexpr double kRingInset = 7;
 inline constexpr double kRingLineWidth = 4;
 inline constexpr int kPageLabelHeight = 30;
-inline constexpr int kPageLabelFontSize = 15;
+inline constexpr int kPageLabelFontSize = KitStyle::fontSize(FontRole::Text);
 // Pages are the browser's width apart plus this gap.
 inline constexpr int kPageGap = 20;
 inline constexpr double kMaximumZoom = 3;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
@@ -41,16 +42,16 @@ inline QFont systemFont(int points)
     return font;
 }
 
-constexpr int kNaviTitleFontSize = 17;
-constexpr int kBarItemFontSize = 15;
+constexpr int kNaviTitleFontSize = KitStyle::fontSize(FontRole::Headline);
+constexpr int kBarItemFontSize = KitStyle::fontSize(FontRole::Text);
 constexpr int kHudWidth = 120;
 constexpr int kHudHeight = 90;
 constexpr int kHudRadius = 8;
-constexpr int kTipFontSize = 16;
-constexpr int kSettingFontSize = 18;
-constexpr int kBarFontSize = 16;
-constexpr int kFullImageMeasureFontSize = 13;
-constexpr int kCountFontSize = 15;
+constexpr int kTipFontSize = KitStyle::fontSize(FontRole::Title);
+constexpr int kSettingFontSize = KitStyle::fontSize(FontRole::Heading);
+constexpr int kBarFontSize = KitStyle::fontSize(FontRole::Title);
+constexpr int kFullImageMeasureFontSize = KitStyle::fontSize(FontRole::Detail);
+constexpr int kCountFontSize = KitStyle::fontSize(FontRole::Text);
 constexpr int kBadgeRadius = 12;
 
 } // namespace PickerStyle

@@ -1,5 +1,6 @@
 #include "Media/Screens/Editor/QXOverlayCollectionViewCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -38,7 +39,7 @@ void QXOverlayCollectionViewCell::setupViews()
     m_textLabel = new QLabel(KRLocalizedString(QStringLiteral("无水印")), contentView());
     m_textLabel->setAlignment(Qt::AlignCenter);
     QFont font = m_textLabel->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_textLabel->setFont(font);
     QPalette palette = m_textLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TertiaryText));

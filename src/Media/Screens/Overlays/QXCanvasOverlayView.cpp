@@ -2,8 +2,8 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Images/ColorHSB.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Media/Screens/Overlays/QXCanvasMenuView.h"
@@ -62,7 +62,7 @@ KRButton *canvasOverlayTextButton(const QString &key, QWidget *parent)
     button->setTitle(KRLocalizedString(key), KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::OverlayInk), KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::OverlayInkDim), KRButton::Highlighted);
-    button->setTitleFont(TextSizing::systemFontOfSize(15));
+    button->setTitleFont(KitStyle::font(FontRole::Text));
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include "Base/Images/VideoPreview.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Platform/Device/VideoExport.h"
@@ -183,7 +184,7 @@ void PVVideoPlayerController::configBottomToolBar()
     m_doneButton->setObjectName(QStringLiteral("videoPreviewDone"));
     m_doneButton->setFlat(true);
     QFont font = m_doneButton->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_doneButton->setFont(font);
     const QColor title = picker && picker->oKButtonTitleColorNormal.isValid() ? picker->oKButtonTitleColorNormal
                                                                               : Palette::color(PaletteRole::Brand);

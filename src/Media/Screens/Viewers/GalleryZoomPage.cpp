@@ -1,5 +1,6 @@
 #include "Media/Screens/Viewers/GalleryZoomPage.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/GestureRecognizer.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ void GalleryZoomPage::showLoadProgress(float progress)
         m_progress = new QLabel(this);
         m_progress->setAlignment(Qt::AlignCenter);
         QFont font = m_progress->font();
-        font.setPixelSize(16);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Title));
         font.setBold(true);
         m_progress->setFont(font);
         QPalette palette = m_progress->palette();

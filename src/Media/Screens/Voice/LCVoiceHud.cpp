@@ -1,6 +1,7 @@
 #include "Media/Screens/Voice/LCVoiceHud.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -57,7 +58,7 @@ LCVoiceHud::LCVoiceHud()
     hint->setGeometry(0, kHudPanelHeight - 40, kHudPanelWidth, 24);
     hint->setAlignment(Qt::AlignCenter);
     QFont font = hint->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     hint->setFont(font);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::Brand).name()));
 
@@ -147,7 +148,7 @@ void LCVoiceHud::setDuration(double seconds)
         m_timeLabel->setGeometry(0, m_talkingImageView->geometry().bottom() + 1 + 5, kHudPanelWidth, 24);
         m_timeLabel->setAlignment(Qt::AlignCenter);
         QFont font = m_timeLabel->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         m_timeLabel->setFont(font);
         m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::SecondaryText).name()));
         m_timeLabel->show();
@@ -186,7 +187,7 @@ void LCVoiceHud::showCancelRecord()
         label->setGeometry(0, kHudPanelHeight * 2 / 3, kHudPanelWidth - 5, kHudPanelHeight / 3);
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::OnBrand).name()));
     }

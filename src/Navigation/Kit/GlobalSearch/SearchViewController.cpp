@@ -3,6 +3,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/StringValidators.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Services/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -475,7 +476,7 @@ platform::TableViewCell *SearchViewController::cellForRowAtIndexPath(platform::T
         if (!cell) {
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
             cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
-            cell->textLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(Palette::css(PaletteRole::TextInk)));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::TextInk)));
             cell->imageView()->setImage(startEndImage());
         }
         cell->textLabel()->setText(text("from_the_end"));

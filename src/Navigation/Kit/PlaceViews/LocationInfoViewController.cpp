@@ -3,6 +3,7 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Navigation/Screens/Guidance/GuidanceSupport.h"
@@ -152,7 +153,7 @@ platform::TableViewCell *LocationInfoViewController::cellForRowAtIndexPath(platf
     platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
-        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::Text)));
+        cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Text)));
     }
     if (indexPath.section == 0) {
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -180,7 +181,7 @@ QWidget *LocationInfoViewController::viewForHeaderInSection(platform::TableView 
     // A small grey caption that fits the 22-point header.
     auto *label = new QLabel(title);
     label->setContentsMargins(15, 0, 15, 0);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    label->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::SecondaryTextMid)));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "Navigation/Kit/RoutePlanning/RoutePointControlView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 
@@ -13,7 +14,7 @@ RoutePointControlView::RoutePointControlView(const QRect &frame, QWidget *parent
     m_distanceLabel = new QLabel(QStringLiteral("0m"), this);
     m_distanceLabel->setAlignment(Qt::AlignCenter);
     m_distanceLabel->setStyleSheet(
-        QStringLiteral("color: darkgray; font-size: 14px; background: %1; border-radius: 3px;").arg(Palette::css(PaletteRole::FrostGlow)));
+        QStringLiteral("color: darkgray; font-size: %1; background: %2; border-radius: 3px;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::FrostGlow)));
     m_deleteButton = makeButton(QStringLiteral("title_back_step_nor.png"), kDeleteTag);
     m_clearButton = makeButton(QStringLiteral("title_delete_nor.png"), kClearTag);
     m_cancelButton = makeButton(QStringLiteral("title_close_nor.png"), kCancelTag);

@@ -400,7 +400,7 @@ platform::TableViewCell *LocationSearchViewController::cellForRowAtIndexPath(pla
         cell->textLabel()->setStyleSheet(colour);
         cell->detailTextLabel()->setStyleSheet(colour);
         QFont small = cell->detailTextLabel()->font();
-        small.setPixelSize(12);
+        small.setPixelSize(KitStyle::fontSize(FontRole::Caption));
         cell->detailTextLabel()->setFont(small);
     }
     if (m_listType == ResultList) {
@@ -429,7 +429,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
     label->resize(view()->width(), int(KitStyle::kRowHeight));
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
-    font.setPixelSize(18);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Heading));
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: grey; background: white;"));
     return label;
@@ -454,7 +454,7 @@ QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableVie
     button->setObjectName(QStringLiteral("ClearHistoryButton"));
     button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Delete, 16, PaletteRole::SearchRowText, 1))));
     QFont font = button->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                          " border-radius: 1px; background: white; padding-right: 40px; }").arg(Palette::css(PaletteRole::SearchRowText)));

@@ -1,5 +1,6 @@
 #include "Navigation/Screens/GlobalSearch/CityChoiceCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ScrollView.h"
@@ -31,7 +32,7 @@ CityChoiceCell::CityChoiceCell(const QString &reuseIdentifier, QWidget *parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_promptLabel = new QLabel(KRLocalizedString(QStringLiteral("administrative_area")), contentView());
-    m_promptLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::TextInk)));
+    m_promptLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::TextInk)));
     m_containerView = new platform::ScrollView(contentView());
     m_containerView->setShowsHorizontalScrollIndicator(false);
     m_containerView->setShowsVerticalScrollIndicator(false);
@@ -44,12 +45,13 @@ QPushButton *CityChoiceCell::makeRoundButton(const QString &title)
     auto *button = new QPushButton(title);
     const QString green = m_normalColor.name();
     // Pressed: white title on the plain green of the highlight image.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 0.5px solid %1;"
-                                         " border-radius: 15px; font-size: 15px; padding: 0; }"
-                                         " QPushButton:pressed { color: white; background: %2; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %2; background: transparent; border: 0.5px solid %2;"
+                                         " border-radius: 15px; font-size: %1; padding: 0; }"
+                                         " QPushButton:pressed { color: white; background: %3; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Text))
                               .arg(green, QColor(m_hightlightImage.pixel(0, 0)).name()));
     QFont font = button->font();
-    font.setPixelSize(15);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Text));
     button->setFont(font);
     return button;
 }

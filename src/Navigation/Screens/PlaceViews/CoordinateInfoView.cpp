@@ -1,6 +1,7 @@
 #include "Navigation/Screens/PlaceViews/CoordinateInfoView.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Navigation/Logic/PlaceViews/PlaceTexts.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr int kNameFont = 16;
-constexpr int kCoordinateFont = 16;
-constexpr int kAddressFont = 14;
+constexpr int kNameFont = KitStyle::fontSize(FontRole::Title);
+constexpr int kCoordinateFont = KitStyle::fontSize(FontRole::Title);
+constexpr int kAddressFont = KitStyle::fontSize(FontRole::Body);
 constexpr int kNameLimit = 20;
 
 using platform::keytext::text;
@@ -72,8 +73,8 @@ CoordinateInfoView::CoordinateInfoView(QWidget *parent) : QWidget(parent), m_ali
     m_confirmButton = new QPushButton(text("确定"), this);
     m_confirmButton->setFixedHeight(44);
     m_confirmButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border: none; border-radius: 6px; font-size: 16px; }"
-        "QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandPressedDeep)));
+        "QPushButton { background: %2; color: white; border: none; border-radius: 6px; font-size: %1; }"
+        "QPushButton:pressed { background: %3; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandPressedDeep)));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButtonDidPressed(); });
 
     auto *column = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "Controls/Choices/SearchOptionPopupView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Map/Kit/Screens/AnnotationUtility.h"
@@ -88,7 +89,7 @@ void LineSearchViewController::viewDidLoad()
     m_cusBtn = new QPushButton;
     m_cusBtn->setFixedSize(70, 40);
     QFont small = m_cusBtn->font();
-    small.setPixelSize(14);
+    small.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_cusBtn->setFont(small);
     m_cusBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ChevronDown, 12, PaletteRole::SecondaryTextDark))));
     m_cusBtn->setLayoutDirection(Qt::RightToLeft); // the title left of the arrow

@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Navigation/Screens/SearchViews/PlaceInfoCell.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
@@ -87,7 +88,7 @@ void AddressSearchView::updateEmptyState()
         KRLocalizedString(QStringLiteral("未搜索到任何结果")));
     if (empty) {
         QFont font = empty->titleLabel()->font();
-        font.setPixelSize(15);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Text));
         empty->titleLabel()->setFont(font);
         empty->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -1,5 +1,6 @@
 #include "Navigation/Screens/SearchViews/SearchOptionCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Navigation/Kit/SearchViews/SearchOptionView.h"
 #include "Platform/UI/ImageView.h"
 #include "Controls/Icons/Icons.h"
@@ -32,7 +33,8 @@ void SearchOptionCell::setChosen(bool chosen)
 {
     m_chosen = chosen;
     const QColor color = chosen ? kChosenColor : kNormalColor;
-    m_label->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3); font-size: 15px; background: transparent;")
+    m_label->setStyleSheet(QStringLiteral("color: rgb(%2,%3,%4); font-size: %1; background: transparent;")
+                               .arg(KitStyle::cssFontSize(FontRole::Text))
                                .arg(color.red())
                                .arg(color.green())
                                .arg(color.blue()));

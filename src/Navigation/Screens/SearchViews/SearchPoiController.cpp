@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TableViewCell.h"
@@ -220,7 +221,7 @@ platform::TableViewCell *SearchPoiController::cellForRowAtIndexPath(platform::Ta
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);
         QFont font = cell->textLabel()->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         cell->textLabel()->setFont(font);
         cell->textLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));

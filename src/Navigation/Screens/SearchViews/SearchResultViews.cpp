@@ -1,7 +1,7 @@
 #include "Navigation/Screens/SearchViews/SearchResultViews.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -36,7 +36,7 @@ QPushButton *flatButton(QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: grey; }"));
-    button->setFont(TextSizing::systemFontOfSize(14));
+    button->setFont(KitStyle::font(FontRole::Body));
     return button;
 }
 
@@ -116,14 +116,14 @@ SearchLocationInfoCell::SearchLocationInfoCell(QWidget *parent) : platform::Coll
     m_titleLab = new QLabel(content);
     QFont bold(QStringLiteral("Helvetica"));
     bold.setBold(true);
-    bold.setPixelSize(18);
+    bold.setPixelSize(KitStyle::fontSize(FontRole::Heading));
     m_titleLab->setFont(bold);
     m_titleLab->setStyleSheet(QStringLiteral("color: black;"));
     m_coorLab = new QLabel(content);
-    m_coorLab->setFont(TextSizing::systemFontOfSize(15));
+    m_coorLab->setFont(KitStyle::font(FontRole::Text));
     m_coorLab->setStyleSheet(QStringLiteral("color: black;"));
     m_distanceLab = new QLabel(content);
-    m_distanceLab->setFont(TextSizing::systemFontOfSize(13));
+    m_distanceLab->setFont(KitStyle::font(FontRole::Detail));
     m_distanceLab->setTextFormat(Qt::RichText);
     m_shareBtn = new QPushButton(content);
     m_shareBtn->setFlat(true);

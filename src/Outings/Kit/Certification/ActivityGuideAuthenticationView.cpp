@@ -1,7 +1,7 @@
 #include "Outings/Kit/Certification/ActivityGuideAuthenticationView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -36,11 +36,11 @@ ActivityGuideAuthenticationView::ActivityGuideAuthenticationView(QWidget *parent
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     m_label = new QLabel(text("领队认证后享有4大特权"), this);
-    m_label->setFont(TextSizing::systemFontOfSize(12));
+    m_label->setFont(KitStyle::font(FontRole::Caption));
     m_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                .arg(Palette::color(PaletteRole::SecondaryText).name()));
     m_button = new QPushButton(text("申请领队认证"), this);
-    m_button->setFont(TextSizing::systemFontOfSize(12));
+    m_button->setFont(KitStyle::font(FontRole::Caption));
     connect(m_button, &QPushButton::clicked, this, [this] { authBtnClick(); });
     applyLook(false);
 }
@@ -90,7 +90,7 @@ GuideAuthStatePopupView::GuideAuthStatePopupView(QWidget *parent)
     pictureView->setObjectName(QStringLiteral("guideAuthState"));
     m_picture = pictureView;
     m_applyBtn = new QPushButton(text("立即申请"), m_picture);
-    m_applyBtn->setFont(TextSizing::systemFontOfSize(16));
+    m_applyBtn->setFont(KitStyle::font(FontRole::Title));
     m_applyBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 3px; }")
                                   .arg(Palette::color(PaletteRole::Brand).name()));
     connect(m_applyBtn, &QPushButton::clicked, this, [this] { authApplyBtnClick(); });

@@ -2,9 +2,9 @@
 
 #include "Controls/Choices/ChoiceViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -300,7 +300,7 @@ void LeaderCertifyViewController::setupTableView()
     auto *agree = new QPushButton(text("本人已阅读并同意"), footer);
     agree->setCheckable(true);
     agree->setChecked(true);
-    agree->setFont(TextSizing::systemFontOfSize(11));
+    agree->setFont(KitStyle::font(FontRole::Footnote));
     agree->setStyleSheet(buttonCss(Palette::color(PaletteRole::SecondaryText)));
     agree->setGeometry(10, 10, 112, 20);
     agree->setIconSize(QSize(14, 14));
@@ -313,7 +313,7 @@ void LeaderCertifyViewController::setupTableView()
     updateIcon();
     connect(agree, &QPushButton::toggled, agree, updateIcon);
     auto *protocol = new QPushButton(text("《领队认证申请协议》"), footer);
-    protocol->setFont(TextSizing::systemFontOfSize(11));
+    protocol->setFont(KitStyle::font(FontRole::Footnote));
     protocol->setStyleSheet(buttonCss(Palette::color(PaletteRole::Brand)));
     protocol->setGeometry(122, 10, 120, 20);
     connect(protocol, &QPushButton::clicked, this, [this] { protocolBtnClick(); });

@@ -8,6 +8,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/RichText/HtmlRichText.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -332,7 +333,8 @@ void QXOutingActiveDetailViewController::rebuildActionBar()
         button->setFlat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         const QColor background = choice.grey ? Palette::color(PaletteRole::DisabledText) : scaledGreen(choice.greenFactor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 16px; background: %1; }")
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: %1; background: %2; }")
+                                  .arg(KitStyle::cssFontSize(FontRole::Title))
                                   .arg(background.name(QColor::HexArgb)));
         button->setEnabled(choice.action != Action::None);
         if (choice.action == Action::Join)
@@ -530,10 +532,11 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
         if (indexPath.row == 0) {
             QXOutingSampleCell *sample = titleRow(IconId::DiscoverComment, QString());
             const QString fee = info ? QXOutingDetailLogic::feeText(info->activtyFee) : QString();
-            QString title = QStringLiteral("<span style=\"color:#404040; font-size:16px;\">%1</span>")
+            QString title = QStringLiteral("<span style=\"color:#404040; font-size:%1;\">%2</span>")
+                                .arg(KitStyle::cssFontSize(FontRole::Title))
                                 .arg(screenText("活动介绍—总费用:").toHtmlEscaped());
             if (!fee.isEmpty())
-                title += QStringLiteral("<span style=\"color:#e02020; font-size:16px;\">%1</span>").arg(fee.toHtmlEscaped());
+                title += QStringLiteral("<span style=\"color:#e02020; font-size:%1;\">%2</span>").arg(KitStyle::cssFontSize(FontRole::Title)).arg(fee.toHtmlEscaped());
             sample->titleLabel()->setTextFormat(Qt::RichText);
             sample->titleLabel()->setText(title);
             cell = sample;

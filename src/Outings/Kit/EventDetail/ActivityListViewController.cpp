@@ -1,9 +1,9 @@
 #include "Outings/Kit/EventDetail/ActivityListViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -93,7 +93,7 @@ void ActivityListViewController::viewDidLoad()
     picture->setAlignment(Qt::AlignCenter);
     auto *text = new QLabel(eventListText("您还没有需要签到的活动"), empty);
     text->setObjectName(QStringLiteral("eventListEmptyText"));
-    text->setFont(TextSizing::systemFontOfSize(15));
+    text->setFont(KitStyle::font(FontRole::Text));
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(
         QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
@@ -117,7 +117,7 @@ void ActivityListViewController::viewDidLayoutSubviews()
         auto *entry = new QPushButton(eventListText("我的二维码"));
         entry->setObjectName(QStringLiteral("eventListCardEntry"));
         entry->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddFriendOwnCard, 20))));
-        entry->setFont(TextSizing::systemFontOfSize(15));
+        entry->setFont(KitStyle::font(FontRole::Text));
         entry->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; text-align: left; padding-left: 15px; color: %1; }")
                                  .arg(Palette::css(PaletteRole::Text)));
         entry->resize(tableView()->width(), 44);

@@ -3,9 +3,9 @@
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Editors/EditableLineEdit.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -373,7 +373,7 @@ TableViewCell *SignInForOthersViewController::cellForRowAtIndexPath(TableView *t
             cell = new TableViewCell(TableViewCell::Style::Subtitle, kLocationDisableCell);
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             cell->textLabel()->setText(screenText("代签功能不可用，请检查GPS设置"));
-            cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+            cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
             QPalette palette = cell->textLabel()->palette();
             palette.setColor(QPalette::WindowText, EventProxyStyle::text());
             cell->textLabel()->setPalette(palette);

@@ -3,9 +3,9 @@
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Localization.h"
@@ -104,7 +104,7 @@ void ActivitySignInListTableViewController::viewDidLoad()
     m_filterButton->setTitle(KRLocalizedString(QStringLiteral("显示全部签到点")), KRButton::Selected);
     m_filterButton->setTitleColor(Palette::color(PaletteRole::TextBlack), KRButton::Normal);
     m_filterButton->setTitleColor(Palette::color(PaletteRole::TextBlack), KRButton::Selected);
-    m_filterButton->setTitleFont(TextSizing::systemFontOfSize(14));
+    m_filterButton->setTitleFont(KitStyle::font(FontRole::Body));
     m_filterButton->setTitleEdgeInsets({0, 0, 0, 20});
     connect(m_filterButton, &QAbstractButton::clicked, this, [this] { tapShowDifferentStatuePointButton(); });
 
@@ -331,7 +331,7 @@ QImage ActivitySignInListTableViewController::listImage()
     const QImage logo = Icons::image(IconId::AppLogo, int(kSignListLogoHeight), PaletteRole::Brand, scale);
     painter.drawImage(QRectF(band.left() + 60, band.top(), kSignListLogoHeight, kSignListLogoHeight), logo);
     painter.setPen(Palette::color(PaletteRole::Brand));
-    painter.setFont(TextSizing::boldSystemFontOfSize(16));
+    painter.setFont(KitStyle::boldFont(FontRole::Title));
     painter.drawText(band.adjusted(60 + kSignListLogoHeight + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                      KRLocalizedString(QStringLiteral("维克萨途岚宝")));
     painter.end();

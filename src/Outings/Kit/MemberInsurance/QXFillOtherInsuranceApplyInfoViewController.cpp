@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -100,7 +101,7 @@ QWidget *QXFillOtherInsuranceApplyInfoViewController::viewForHeaderInSection(Tab
     header->resize(tableView->width(), 30);
     auto *label = new QLabel(header);
     label->setGeometry(10, 0, std::max(0, tableView->width() - 20), 30);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarm));
     label->setPalette(palette);
@@ -118,7 +119,7 @@ TableViewCell *QXFillOtherInsuranceApplyInfoViewController::cellForRowAtIndexPat
         cell = new TableViewCell(TableViewCell::Style::Subtitle, cellId);
         cell->textLabel()->setText(text(kTitles[row]));
         auto *field = new QLineEdit(cell->contentView());
-        field->setFont(TextSizing::systemFontOfSize(14));
+        field->setFont(KitStyle::font(FontRole::Body));
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setFrame(false);
         field->setFixedHeight(30);

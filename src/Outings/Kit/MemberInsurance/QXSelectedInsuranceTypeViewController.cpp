@@ -1,8 +1,8 @@
 #include "Outings/Kit/MemberInsurance/QXSelectedInsuranceTypeViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -87,7 +87,7 @@ QWidget *QXSelectedInsuranceTypeViewController::viewForHeaderInSection(TableView
     header->resize(tableView->width(), 30);
     auto *label = new QLabel(header);
     label->setGeometry(10, 0, std::max(0, tableView->width() - 20), 30);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarm));
     label->setPalette(palette);
@@ -100,7 +100,7 @@ TableViewCell *QXSelectedInsuranceTypeViewController::cellForRowAtIndexPath(Tabl
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellId);
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Subtitle, kCellId);
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
         QPalette palette = cell->detailTextLabel()->palette();
         palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextMuted));
         cell->detailTextLabel()->setPalette(palette);

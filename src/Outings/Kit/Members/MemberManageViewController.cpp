@@ -2,8 +2,8 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
@@ -178,7 +178,7 @@ void MMConfirmedViewController::confirmTableViewCell(MMConfirmTableViewCell *, q
         m_menu->setMenuItems(items);
         m_menu->setPercentOfTriangle(0.5f);
         m_menu->setMenuWidth(float(std::max(60.0, frame.width())));
-        m_menu->setTextFont(TextSizing::systemFontOfSize(12));
+        m_menu->setTextFont(KitStyle::font(FontRole::Caption));
         m_menu->setTextColor(Palette::color(PaletteRole::SecondaryText));
         m_menu->setDelegate(this);
         m_menu->hiddenTriangleView();

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -196,7 +197,7 @@ void PublishedActivityListCell::setButtonTitleWithTitleArray(const QStringList &
         }
         if (i >= m_buttons.size() || !m_buttons[i]) {
             auto *button = new QPushButton(m_bottomButtonView);
-            button->setFont(TextSizing::systemFontOfSize(13));
+            button->setFont(KitStyle::font(FontRole::Detail));
             button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(81,82,83); border: 1px solid rgb(222,223,224); "
                                                  "border-radius: 3px; background: white; }"));
             QPointer<QPushButton> guard(button);
@@ -293,7 +294,7 @@ void PublishedActivityListViewController::viewDidLoad()
     auto *publish = new QPushButton(listText("发布活动"), empty);
     publish->setObjectName(QStringLiteral("publishButton"));
     publish->setFlat(true);
-    publish->setFont(TextSizing::systemFontOfSize(16));
+    publish->setFont(KitStyle::font(FontRole::Title));
     publish->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: none; background: transparent; }"));
     connect(publish, &QPushButton::clicked, this, [this] { publishButtonTapped(); });
     column->addWidget(picture);

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/ImageViewRemoteImage.h"
@@ -36,7 +37,7 @@ QXCustomerActivityTableViewCell::QXCustomerActivityTableViewCell(QWidget *parent
     m_addressLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
     m_dateLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
     m_statusButton = new QPushButton(content);
-    m_statusButton->setFont(TextSizing::systemFontOfSize(12));
+    m_statusButton->setFont(KitStyle::font(FontRole::Caption));
     m_statusButton->setFocusPolicy(Qt::NoFocus);
     m_statusButton->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
@@ -19,9 +20,9 @@ namespace {
 
 using platform::keytext::text;
 
-constexpr double kOutingRowTitleSize = 17;
-constexpr double kOutingRowTextSize = 13;
-constexpr double kOutingRowTimeSize = 12;
+constexpr double kOutingRowTitleSize = KitStyle::fontSize(FontRole::Headline);
+constexpr double kOutingRowTextSize = KitStyle::fontSize(FontRole::Detail);
+constexpr double kOutingRowTimeSize = KitStyle::fontSize(FontRole::Caption);
 
 QLabel *outingRowLabel(QWidget *parent, double size, PaletteRole role)
 {

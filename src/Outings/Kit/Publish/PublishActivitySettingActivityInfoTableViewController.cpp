@@ -5,6 +5,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -517,7 +518,7 @@ QPushButton *PublishActivitySettingActivityInfoTableViewController::getButtonWit
 {
     auto *button = new QPushButton(parent);
     QFont font = button->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     button->setFont(font);
     const QColor green = Palette::color(PaletteRole::Brand);
     const QFontMetrics metrics(font);
@@ -594,7 +595,7 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView
     m_cameraButton->setIconSize(QSize(30, 30));
     m_cameraButton->setStyleSheet(QStringLiteral("border: none; border-radius: 30px; background: white;"));
     m_cameraLabel = new QLabel(formText("上传活动封面"), header);
-    m_cameraLabel->setStyleSheet(QStringLiteral("color: rgb(163, 163, 160); font-size: 14px;"));
+    m_cameraLabel->setStyleSheet(QStringLiteral("color: rgb(163, 163, 160); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
     m_cameraLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_headerImageView);
     layout->addWidget(m_cameraButton, 0, Qt::AlignHCenter);
@@ -693,8 +694,8 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableFooterView
         m_isSharedButton = new QPushButton(formText("同步分享到动态"), footer);
         m_isSharedButton->setCheckable(true);
         m_isSharedButton->setChecked([] { const QVariant v = platform::UserDefaults::standardUserDefaults().objectForKey(kActivitySelectedKey); return !v.isValid() || v.toBool(); }());
-        m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(104, 104, 102); font-size: 14px; border: none;"
-                                                       " text-align: left; padding-left: 10px; }"));
+        m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(104, 104, 102); font-size: %1; border: none;"
+                                                       " text-align: left; padding-left: 10px; }").arg(KitStyle::cssFontSize(FontRole::Body)));
         m_isSharedButton->setFixedSize(130, 25);
         // The same marks as the rows: on when selected, off when not.
         QIcon marks;

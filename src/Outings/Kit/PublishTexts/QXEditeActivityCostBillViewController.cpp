@@ -9,6 +9,7 @@
 #include "Controls/Forms/TextViewCell.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -60,7 +61,7 @@ void QXEditeActivityCostBillViewController::viewDidLoad()
     auto *label = new QLabel(footer);
     label->setGeometry(20, 0, qMax(0, int(view()->width()) - 40), 20);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(186, 178, 161);"));

@@ -2,9 +2,9 @@
 
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -155,7 +155,7 @@ void ActivityRateViewController::setupViews()
     m_starView->onFractionChanged = [this](double fraction) { starFractionChanged(fraction); };
 
     m_starLb = new QLabel(rateText("请选择星级评价"), form);
-    m_starLb->setFont(TextSizing::systemFontOfSize(11));
+    m_starLb->setFont(KitStyle::font(FontRole::Footnote));
     m_starLb->setAlignment(Qt::AlignCenter);
     m_starLb->setStyleSheet(rateLabelCss(PaletteRole::SecondaryTextGrey));
 
@@ -164,8 +164,8 @@ void ActivityRateViewController::setupViews()
     m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillContainer)));
 
     m_titleLb = new QLabel(rateText("领队印象"), form);
-    QFont titleFont(QStringLiteral("Georgia"), 14, QFont::Bold, true);
-    titleFont.setPointSizeF(14);
+    QFont titleFont(QStringLiteral("Georgia"), KitStyle::fontSize(FontRole::Body), QFont::Bold, true);
+    titleFont.setPointSizeF(KitStyle::fontSize(FontRole::Body));
     m_titleLb->setFont(titleFont);
     m_titleLb->setAlignment(Qt::AlignCenter);
     m_titleLb->setStyleSheet(rateLabelCss(PaletteRole::SecondaryTextGrey));
@@ -178,7 +178,7 @@ void ActivityRateViewController::setupViews()
         m_tagList->addTag(impression->content, ActivityRateLogic::tagTitle(*impression), false);
 
     m_addButton = new QPushButton(rateText("+ 添加印象"), form);
-    m_addButton->setFont(TextSizing::boldSystemFontOfSize(12));
+    m_addButton->setFont(KitStyle::boldFont(FontRole::Caption));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 2px; }")
                                    .arg(Palette::css(PaletteRole::LeaderTagInk)));
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBtnClick(); });
@@ -191,12 +191,12 @@ void ActivityRateViewController::setupViews()
     m_commentBox = box;
     m_commentLabel = new QLabel(rateText("写下本次活动的感受，对领队的意见和建议，对他人的帮助很大哦~"), box);
     m_commentLabel->setWordWrap(true);
-    m_commentLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_commentLabel->setFont(KitStyle::font(FontRole::Body));
     m_commentLabel->setStyleSheet(rateLabelCss(PaletteRole::SecondaryTextGrey));
     m_commentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_submitButton = new QPushButton(rateText("提交评价"), form);
-    m_submitButton->setFont(TextSizing::systemFontOfSize(15));
+    m_submitButton->setFont(KitStyle::font(FontRole::Text));
     m_submitButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 3px; }")
                                       .arg(Palette::css(PaletteRole::Brand)));
     connect(m_submitButton, &QPushButton::clicked, this, [this] { submitBtnClick(); });

@@ -1,6 +1,6 @@
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
 #include "Outings/Logic/Rows/OutingRowsStyle.h"
@@ -31,12 +31,12 @@ void StarRateAndCommentNumView::buildViews()
     m_starView->hide(); // until the first layout gives it its place
 
     m_scoreLabel = new QLabel(this);
-    m_scoreLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_scoreLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_scoreLabel->setAlignment(Qt::AlignCenter);
     m_scoreLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; }")
                                     .arg(OutingRowsStyle::scoreText().name(), OutingRowsStyle::scorePlate().name()));
     m_countLabel = new QLabel(this);
-    m_countLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_countLabel->setFont(KitStyle::font(FontRole::Caption));
     m_countLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
                                     .arg(OutingRowsStyle::ratingCount().name()));
     setStarLevel(0);

@@ -5,6 +5,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -191,7 +192,7 @@ void DiscoverActivityViewController::setupNavBar()
     button->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::DisabledText), KRButton::Highlighted);
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     button->setTitleFont(font);
     connect(button, &QAbstractButton::clicked, this, [this] { locationBtnClick(); });
     m_locationButton = button;
@@ -218,7 +219,8 @@ void DiscoverActivityViewController::setupToolView()
     mark.addPixmap(QPixmap::fromImage(Icons::image(IconId::CheckBoxOn, 16, Palette::color(PaletteRole::Brand))),
                    QIcon::Normal, QIcon::On);
     toggle->setIcon(mark);
-    toggle->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; color: %1; font-size: 14px; }")
+    toggle->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; color: %2; font-size: %1; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Body))
                               .arg(Palette::color(PaletteRole::TextDarkGrey).name()));
     // The toggle flips only once the login check lets it.
     connect(toggle, &QPushButton::clicked, this, [this, toggle] {

@@ -1,6 +1,6 @@
 #include "Outings/Logic/Certification/CertificationPictures.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -91,9 +91,9 @@ QImage guideAuthState()
     const QColor brand = Palette::color(PaletteRole::Brand);
     p.fillRect(QRectF(0, 0, width, 110), brand);
     p.setPen(Qt::white);
-    p.setFont(TextSizing::systemFontOfSize(22));
+    p.setFont(KitStyle::font(FontRole::LargeFigure));
     p.drawText(QRectF(0, 28, width, 34), Qt::AlignCenter, text("领队认证"));
-    p.setFont(TextSizing::systemFontOfSize(13));
+    p.setFont(KitStyle::font(FontRole::Detail));
     p.drawText(QRectF(0, 66, width, 22), Qt::AlignCenter, text("认证后享有4大特权"));
     const char *const kPrivileges[4][2] = {{"专属标识", "昵称旁显示认证领队标识"},
                                            {"收费活动", "可以发布收费的户外活动"},
@@ -105,13 +105,13 @@ QImage guideAuthState()
         p.setBrush(brand.lighter(170));
         p.drawEllipse(QRectF(24, top, 36, 36));
         p.setPen(brand);
-        p.setFont(TextSizing::systemFontOfSize(16));
+        p.setFont(KitStyle::font(FontRole::Title));
         p.drawText(QRectF(24, top, 36, 36), Qt::AlignCenter, QString::number(i + 1));
         p.setPen(Palette::color(PaletteRole::Text));
-        p.setFont(TextSizing::systemFontOfSize(15));
+        p.setFont(KitStyle::font(FontRole::Text));
         p.drawText(QRectF(72, top, width - 90, 18), Qt::AlignLeft | Qt::AlignVCenter, text(kPrivileges[i][0]));
         p.setPen(Palette::color(PaletteRole::SecondaryText));
-        p.setFont(TextSizing::systemFontOfSize(12));
+        p.setFont(KitStyle::font(FontRole::Caption));
         p.drawText(QRectF(72, top + 20, width - 90, 16), Qt::AlignLeft | Qt::AlignVCenter, text(kPrivileges[i][1]));
     }
     return image;

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ void LeaderCertifyCellModel::updateFrames()
     if (!detailText.isEmpty()) {
         const double gap = above > 18 ? 5 : 0;
         const double height = std::min(kDetailMaxHeight,
-                                       TextSizing::heightWithFont(detailText, TextSizing::systemFontOfSize(12), width));
+                                       TextSizing::heightWithFont(detailText, KitStyle::font(FontRole::Caption), width));
         m_detailTextFrame = QRectF(x, above + gap, width, height);
     } else {
         m_detailTextFrame = QRectF(x, above, width, 0);

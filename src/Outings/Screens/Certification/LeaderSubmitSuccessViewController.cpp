@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -24,7 +25,7 @@ QLabel *bodyLabel(QWidget *parent, const QString &content)
     auto *label = new QLabel(content, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(TextSizing::systemFontOfSize(13));
+    label->setFont(KitStyle::font(FontRole::Detail));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                              .arg(Palette::color(PaletteRole::TextSubtle).name()));
     return label;
@@ -55,13 +56,13 @@ void LeaderSubmitSuccessViewController::viewDidLoad()
     m_picture = new platform::ImageView(CertificationPictures::submitSuccess(), m_block);
     m_titleLb = new QLabel(text("提交成功"), m_block);
     m_titleLb->setAlignment(Qt::AlignCenter);
-    m_titleLb->setFont(TextSizing::systemFontOfSize(18));
+    m_titleLb->setFont(KitStyle::font(FontRole::Heading));
     m_titleLb->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                  .arg(Palette::color(PaletteRole::Brand).name()));
     m_firstLb = bodyLabel(m_block, text("您的申请已成功提交，我们会在24小时内审核"));
     m_secondLb = bodyLabel(m_block, text("您还可以通过维克萨领队群联系我们的客服"));
     m_qqBtn = new QPushButton(text("领队群：") + leaderGroupNumber(), m_block);
-    m_qqBtn->setFont(TextSizing::systemFontOfSize(12));
+    m_qqBtn->setFont(KitStyle::font(FontRole::Caption));
     m_qqBtn->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(QStringLiteral("bind_qq"), 16, Qt::white))));
     m_qqBtn->setIconSize(QSize(16, 16));
     m_qqBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(4, 157, 213); color: white; border: none; "

@@ -1,8 +1,8 @@
 #include "Outings/Screens/Certification/UploadCertificatePhotoCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -56,7 +56,7 @@ UploadCertificatePhotoCell::UploadCertificatePhotoCell(QWidget *parent)
     m_uploadingLb = new QLabel(m_contentBtn);
     m_uploadingLb->setAlignment(Qt::AlignCenter);
     m_uploadingLb->setWordWrap(true);
-    m_uploadingLb->setFont(TextSizing::systemFontOfSize(15));
+    m_uploadingLb->setFont(KitStyle::font(FontRole::Text));
     m_uploadingLb->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 128); color: white; }"));
     m_uploadingLb->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_uploadingLb->hide();
@@ -65,7 +65,7 @@ UploadCertificatePhotoCell::UploadCertificatePhotoCell(QWidget *parent)
     m_addImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLb = new QLabel(m_contentBtn);
     m_titleLb->setAlignment(Qt::AlignCenter);
-    m_titleLb->setFont(TextSizing::systemFontOfSize(15));
+    m_titleLb->setFont(KitStyle::font(FontRole::Text));
     m_titleLb->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(brandCss()));
     m_titleLb->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_deleteBtn = new QPushButton(content);

@@ -1,8 +1,8 @@
 #include "Outings/Screens/Certification/UploadCertificatePhotoViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
@@ -41,7 +41,7 @@ const SlotSpec kSlots[3] = {
 QLabel *headerLabel(QWidget *parent, const QString &title)
 {
     auto *label = new QLabel(title, parent);
-    label->setFont(TextSizing::systemFontOfSize(16));
+    label->setFont(KitStyle::font(FontRole::Title));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                              .arg(Palette::color(PaletteRole::TextSubtle).name()));
     return label;
@@ -215,7 +215,7 @@ QWidget *UploadCertificatePhotoViewController::viewForHeaderInSection(platform::
     if (section == 2) {
         auto *button = new QPushButton(text("查看拍照要求"), header);
         button->setFlat(true);
-        button->setFont(TextSizing::systemFontOfSize(15));
+        button->setFont(KitStyle::font(FontRole::Text));
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; }")
                                   .arg(Palette::color(PaletteRole::Brand).name()));
         button->setGeometry(width - 120, 10, 120, int(kHeaderHeight) - 10);

@@ -1,6 +1,7 @@
 #include "Outings/Screens/Certification/UploadPhotoRequireViewController.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -37,7 +38,7 @@ void UploadPhotoRequireViewController::viewDidLoad()
     auto *label = new QLabel(rulesText(), view());
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(TextSizing::systemFontOfSize(17));
+    label->setFont(KitStyle::font(FontRole::Headline));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                              .arg(Palette::color(PaletteRole::TextSubtle).name()));
     m_label = label;

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -124,12 +125,12 @@ void KRActivityInfoLayout::observeEdits()
 
 QFont KRActivityInfoLayout::placeFont()
 {
-    return TextSizing::systemFontOfSize(14);
+    return KitStyle::font(FontRole::Body);
 }
 
 QFont KRActivityInfoLayout::tagFont()
 {
-    return TextSizing::systemFontOfSize(12);
+    return KitStyle::font(FontRole::Caption);
 }
 
 QImage KRActivityInfoLayout::navigateImage()

@@ -1,6 +1,7 @@
 #include "Outings/Screens/DetailViews/QXOutingActiveDetailHeaderView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
@@ -29,7 +30,7 @@ constexpr double kHeaderInfoLineHeight = 18;
 QLabel *headerInfoLabel(QWidget *parent, PaletteRole role, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role)));
@@ -39,7 +40,7 @@ QLabel *headerInfoLabel(QWidget *parent, PaletteRole role, Qt::Alignment alignme
 
 QFont headerLevelFont()
 {
-    QFont font = TextSizing::boldSystemFontOfSize(11);
+    QFont font = KitStyle::boldFont(FontRole::Footnote);
     font.setFamily(QStringLiteral("Helvetica"));
     font.setItalic(true);
     return font;
@@ -82,7 +83,7 @@ void QXOutingActiveDetailHeaderView::initCommon()
     connect(m_userAvaterButton, &QAbstractButton::clicked, this, [this] { avaterButtonDidPressed(); });
 
     m_userNameLabel = new QLabel(this);
-    m_userNameLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_userNameLabel->setFont(KitStyle::font(FontRole::Body));
     m_userNameLabel->setTextFormat(Qt::RichText);
     m_userNameLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     m_userNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -92,7 +93,7 @@ void QXOutingActiveDetailHeaderView::initCommon()
     m_rateView->hide();
 
     m_contentTitleLabel = new QLabel(this);
-    m_contentTitleLabel->setFont(TextSizing::boldSystemFontOfSize(17));
+    m_contentTitleLabel->setFont(KitStyle::boldFont(FontRole::Headline));
     m_contentTitleLabel->setWordWrap(true);
     m_contentTitleLabel->setTextFormat(Qt::PlainText);
     m_contentTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -105,7 +106,7 @@ void QXOutingActiveDetailHeaderView::initCommon()
     m_costLabel = headerInfoLabel(this, PaletteRole::WarningOrange, Qt::AlignRight);
     if (KRActivityInfoLayout::mainScreenWidth() <= 320) {
         for (QLabel *label : {m_memberCountLabel, m_dateLabel, m_costLabel})
-            label->setFont(TextSizing::systemFontOfSize(10));
+            label->setFont(KitStyle::font(FontRole::Badge));
     }
     layoutViews();
 }

@@ -1,7 +1,7 @@
 #include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
 
 #include "Base/Dates/DatePattern.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
@@ -78,7 +78,7 @@ QXOutingLocationCell::QXOutingLocationCell(Style style, const QString &reuseIden
     card->lower();
     m_card = card;
 
-    const QFont caption = TextSizing::systemFontOfSize(14);
+    const QFont caption = KitStyle::font(FontRole::Body);
     const QFont place = KRActivityInfoLayout::placeFont();
     m_promptFromLabel = locationLabel(this, caption, PaletteRole::SecondaryTextGrey, KRLocalizedString(QStringLiteral("出发地:")));
     m_promptToLabel = locationLabel(this, caption, PaletteRole::SecondaryTextGrey, KRLocalizedString(QStringLiteral("目的地:")));

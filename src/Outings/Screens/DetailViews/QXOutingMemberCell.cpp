@@ -1,6 +1,6 @@
 #include "Outings/Screens/DetailViews/QXOutingMemberCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/DetailViews/MemberPhotoView.h"
@@ -12,7 +12,7 @@ namespace {
 QLabel *memberCountLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")

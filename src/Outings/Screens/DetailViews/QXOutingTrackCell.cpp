@@ -1,6 +1,7 @@
 #include "Outings/Screens/DetailViews/QXOutingTrackCell.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
@@ -13,7 +14,7 @@ namespace {
 
 QFont trackTitleFont()
 {
-    return TextSizing::systemFontOfSize(16);
+    return KitStyle::font(FontRole::Title);
 }
 
 QString trackUnitText(const char *format, qint64 value)
@@ -43,7 +44,7 @@ QXOutingTrackCell::QXOutingTrackCell(Style style, const QString &reuseIdentifier
     m_trackTitleLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                          .arg(Palette::css(PaletteRole::Text)));
     m_trackDetailLabel = new QLabel(this);
-    m_trackDetailLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_trackDetailLabel->setFont(KitStyle::font(FontRole::Caption));
     m_trackDetailLabel->setTextFormat(Qt::PlainText);
     m_trackDetailLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                           .arg(Palette::css(PaletteRole::SecondaryTextGrey)));

@@ -1,8 +1,8 @@
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -38,7 +38,7 @@ ActivityDetailHeaderView::ActivityDetailHeaderView(QWidget *parent)
     resize(375, kHeight);
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("eventName"));
-    m_nameLabel->setFont(TextSizing::boldSystemFontOfSize(18));
+    m_nameLabel->setFont(KitStyle::boldFont(FontRole::Heading));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setWordWrap(true);
     colourLabel(m_nameLabel, Palette::color(PaletteRole::Text));
@@ -46,14 +46,14 @@ ActivityDetailHeaderView::ActivityDetailHeaderView(QWidget *parent)
     m_statueImageView->setAlignment(Qt::AlignCenter);
     m_statuelabel = new QLabel(this);
     m_statuelabel->setAlignment(Qt::AlignCenter);
-    m_statuelabel->setFont(TextSizing::systemFontOfSize(16));
+    m_statuelabel->setFont(KitStyle::font(FontRole::Title));
     m_countDonwTextLabel = new QLabel(this);
     m_countDonwTextLabel->setAlignment(Qt::AlignCenter);
-    m_countDonwTextLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_countDonwTextLabel->setFont(KitStyle::font(FontRole::Text));
     colourLabel(m_countDonwTextLabel, kHeaderGray);
     m_countDownTimeLabel = new QLabel(this);
     m_countDownTimeLabel->setAlignment(Qt::AlignCenter);
-    m_countDownTimeLabel->setFont(TextSizing::systemFontOfSize(20));
+    m_countDownTimeLabel->setFont(KitStyle::font(FontRole::Figure));
     colourLabel(m_countDownTimeLabel, kCountDownRed);
 }
 

@@ -1,9 +1,9 @@
 #include "Outings/Screens/EventDetail/ActivityDetailViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/InsetLabels.h"
 #include "Controls/WebPage/QWebViewController.h"
@@ -222,7 +222,7 @@ void ActivityDetailViewController::setUpFooterView()
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setMargin(GapLabel::kGap);
-        label->setFont(TextSizing::systemFontOfSize(14));
+        label->setFont(KitStyle::font(FontRole::Body));
         label->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
         label->setText(QStringLiteral("    ") + m_trackInfo->trackPs());
         const QRect bounds = QFontMetrics(label->font())
@@ -254,7 +254,7 @@ platform::TableViewCell *ActivityDetailViewController::cellForRowAtIndexPath(pla
     const ActivityDetailRow row = m_sections.value(indexPath.section).value(indexPath.row);
     cell->textLabel()->setText(row.title);
     cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
-    cell->detailTextLabel()->setFont(TextSizing::systemFontOfSize(14));
+    cell->detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
     cell->detailTextLabel()->setText(row.detailText);
     cell->detailTextLabel()->setStyleSheet(row.missing ? QStringLiteral("color: %1;").arg(kMissingBlue.name())
                                                        : QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));

@@ -1,7 +1,7 @@
 #include "Outings/Screens/EventProxy/EntryScoreTableViewCell.h"
 
 #include "Controls/Editors/EditableLineEdit.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -40,7 +40,7 @@ QLabel *EntryScoreTableViewCell::titleLabel(const QString &text)
 {
     auto *label = new QLabel(text, contentView());
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(TextSizing::systemFontOfSize(16));
+    label->setFont(KitStyle::font(FontRole::Title));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, EventProxyStyle::text());
     label->setPalette(palette);
@@ -50,7 +50,7 @@ QLabel *EntryScoreTableViewCell::titleLabel(const QString &text)
 QPushButton *EntryScoreTableViewCell::buttonWithTitle(const QString &title)
 {
     auto *button = new QPushButton(title, contentView());
-    button->setFont(TextSizing::systemFontOfSize(16));
+    button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: %4px; }"
                                          "QPushButton:disabled { background: %3; }")
                               .arg(cssColor(EventProxyStyle::buttonTitle()), cssColor(EventProxyStyle::button()),
@@ -67,7 +67,7 @@ void EntryScoreTableViewCell::initViews()
     m_numberTextField = new EditableLineEdit(contentView());
     m_numberTextField->setPlaceholderText(entryText("队伍个人编号"));
     m_numberTextField->setAlignment(Qt::AlignCenter);
-    m_numberTextField->setFont(TextSizing::systemFontOfSize(15));
+    m_numberTextField->setFont(KitStyle::font(FontRole::Text));
     m_numberTextField->setFrame(false);
     m_numberTextField->setClearButtonEnabled(true);
     m_numberTextField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }")

@@ -4,10 +4,10 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Localization.h"
@@ -55,7 +55,7 @@ double cardTitleWidth()
 
 double cardTitleHeight(const QString &title)
 {
-    const QFontMetricsF metrics(TextSizing::boldSystemFontOfSize(20));
+    const QFontMetricsF metrics(KitStyle::boldFont(FontRole::Figure));
     return metrics.boundingRect(QRectF(0, 0, cardTitleWidth(), 1000), Qt::TextWordWrap, title).height();
 }
 } // namespace
@@ -88,12 +88,12 @@ void ActivitSignMainView::buildViews()
 {
     const QColor ink = Palette::color(PaletteRole::IconBrown);
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setFont(TextSizing::boldSystemFontOfSize(20));
+    m_titleLabel->setFont(KitStyle::boldFont(FontRole::Figure));
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_titleLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(ink.name()));
     m_groupLabel = new QLabel(this);
-    m_groupLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_groupLabel->setFont(KitStyle::font(FontRole::Body));
     m_groupLabel->setAlignment(Qt::AlignCenter);
     m_groupLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(ink.name()));
     m_tableView = new ActivitySignTableView(this);

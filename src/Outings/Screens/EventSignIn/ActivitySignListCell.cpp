@@ -1,8 +1,8 @@
 #include "Outings/Screens/EventSignIn/ActivitySignListCell.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/EventSignIn/SignPointDetailView.h"
@@ -56,10 +56,10 @@ void ActivitySignListCell::buildViews()
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::transparent);
     m_nameLabel = new QLabel(contentView());
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Title));
     for (QLabel **label : {&m_distanceLabel, &m_rankLabel, &m_timeLabel}) {
         *label = new QLabel(contentView());
-        (*label)->setFont(TextSizing::systemFontOfSize(12));
+        (*label)->setFont(KitStyle::font(FontRole::Caption));
     }
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_statusImageView = new QLabel(contentView());

@@ -1,6 +1,6 @@
 #include "Outings/Screens/EventSignIn/SignCardButton.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,7 +10,7 @@ SignCardButton::SignCardButton(const QString &title, const QColor &fill, double 
 {
     setTitle(title, Normal);
     setTitleColor(Qt::white, Normal);
-    setTitleFont(TextSizing::systemFontOfSize(16));
+    setTitleFont(KitStyle::font(FontRole::Title));
 }
 
 void SignCardButton::paintEvent(QPaintEvent *event)

@@ -1,7 +1,7 @@
 #include "Outings/Screens/EventSignIn/SignNodeCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QLabel>
@@ -29,7 +29,7 @@ void SignNodeCell::initViews()
     const QColor ink = Palette::color(PaletteRole::IconBrown);
     for (QLabel **label : {&m_nameLabel, &m_rankLabel, &m_timeLabel}) {
         *label = new QLabel(contentView());
-        (*label)->setFont(TextSizing::systemFontOfSize(14));
+        (*label)->setFont(KitStyle::font(FontRole::Body));
         (*label)->setStyleSheet(nodeLabelStyle(ink));
     }
     m_nameLabel->setWordWrap(true); // up to two lines in the row's height

@@ -6,6 +6,7 @@
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -195,7 +196,7 @@ AttributedText SignPointDetailView::highlighted(const QString &text, const QStri
 
 AttributedText SignPointDetailView::rankText(quint32 rank)
 {
-    const QFont font = TextSizing::systemFontOfSize(18);
+    const QFont font = KitStyle::font(FontRole::Heading);
     if (rank == 0)
         return highlighted(QStringLiteral("---"), QString(), font, detailTextGrey(), detailTextGrey());
     const QString digits = QString::number(rank);

@@ -1,9 +1,9 @@
 #include "Outings/Screens/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
@@ -72,7 +72,7 @@ void QXOutingApplyInsuranceSuccessViewController::viewDidLoad()
     m_successLabel = warmLabel(root);
     m_successLabel->setText(text("提交成功"));
     m_successMessageLabel = new QLabel(root);
-    m_successMessageLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_successMessageLabel->setFont(KitStyle::font(FontRole::Caption));
     m_successMessageLabel->setAlignment(Qt::AlignCenter);
     m_successMessageLabel->setWordWrap(true);
     m_leftDayLabel = warmLabel(root);

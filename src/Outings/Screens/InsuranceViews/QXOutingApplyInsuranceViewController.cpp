@@ -5,6 +5,7 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/DatePickerView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/InsetLabels.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -90,7 +91,7 @@ void QXOutingApplyInsuranceViewController::setupTableHeaderView()
 {
     auto *header = new QXLabel;
     header->resize(view()->width() > 0 ? view()->width() : 375, 50);
-    header->setFont(TextSizing::systemFontOfSize(12));
+    header->setFont(KitStyle::font(FontRole::Caption));
     header->setWordWrap(true);
     header->setTextDrawInsets({5, 10, 5, 10});
     platform::setBackgroundColor(header, Palette::color(PaletteRole::PaperBar).darker(108));
@@ -168,11 +169,11 @@ TableViewCell *QXOutingApplyInsuranceViewController::cellForRowAtIndexPath(Table
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(cellId);
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Value1, cellId);
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
         if (isTextRow(row)) {
             auto *field = new QLineEdit(cell->contentView());
             field->setProperty("tag", fieldTag(row));
-            field->setFont(TextSizing::systemFontOfSize(14));
+            field->setFont(KitStyle::font(FontRole::Body));
             field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             field->setFrame(false);
             field->setPlaceholderText(text(spec.placeholder));

@@ -5,6 +5,7 @@
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -145,7 +146,7 @@ double QXOutingInsuranceDetailViewController::heightForRowAtIndexPath(TableView 
     if (indexPath.section == 0)
         return QXOutingInsuranceBaseInfoCell::cellHeightForInsuranceBaseinfo(m_insuranceBaseinfo.get());
     const double textHeight = TextSizing::heightWithFont(LeaderInsuranceLogic::giftRulesText(),
-                                                         TextSizing::systemFontOfSize(14), screenWidth(view()) - 40);
+                                                         KitStyle::font(FontRole::Body), screenWidth(view()) - 40);
     return std::min(textHeight, 2000.0) + 80;
 }
 
@@ -167,16 +168,16 @@ QWidget *QXOutingInsuranceDetailViewController::section1HeaderView()
     platform::setBackgroundColor(header, paper());
     auto *select = new KRButton(header);
     select->setTitle(text("本人已阅读并同意"), KRButton::Normal);
-    select->setTitleFont(TextSizing::systemFontOfSize(14));
+    select->setTitleFont(KitStyle::font(FontRole::Body));
     select->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
-    const int selectWidth = int(TextSizing::widthWithFont(select->titleForState(KRButton::Normal), TextSizing::systemFontOfSize(14))) + 30;
+    const int selectWidth = int(TextSizing::widthWithFont(select->titleForState(KRButton::Normal), KitStyle::font(FontRole::Body))) + 30;
     select->setGeometry(kMargin, 0, selectWidth, 30);
     connect(select, &QAbstractButton::clicked, this, [this] { tapSelectButton(); });
     auto *terms = new KRButton(header);
     terms->setTitle(text("《保险条款》"), KRButton::Normal);
-    terms->setTitleFont(TextSizing::systemFontOfSize(14));
+    terms->setTitleFont(KitStyle::font(FontRole::Body));
     terms->setTitleColor(Palette::color(PaletteRole::Danger), KRButton::Normal);
-    const int termsWidth = int(TextSizing::widthWithFont(terms->titleForState(KRButton::Normal), TextSizing::systemFontOfSize(14))) + 10;
+    const int termsWidth = int(TextSizing::widthWithFont(terms->titleForState(KRButton::Normal), KitStyle::font(FontRole::Body))) + 10;
     terms->setGeometry(kMargin + selectWidth, 0, termsWidth, 30);
     connect(terms, &QAbstractButton::clicked, this, [this] { tapInsuranceEvenListButton(); });
     m_section1HeaderView = header;

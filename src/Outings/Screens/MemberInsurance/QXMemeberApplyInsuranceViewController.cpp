@@ -5,6 +5,7 @@
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -125,7 +126,7 @@ void QXMemeberApplyInsuranceViewController::setupTableFooterView()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 10, 10, 5);
     row->setSpacing(5);
-    const QFont font = TextSizing::systemFontOfSize(14);
+    const QFont font = KitStyle::font(FontRole::Body);
     auto *select = new KRButton(strip);
     select->setTitle(text("本人已阅读并同意"), KRButton::Normal);
     select->setTitle(text("本人已阅读并同意"), KRButton::Selected);
@@ -205,7 +206,7 @@ QWidget *QXMemeberApplyInsuranceViewController::viewForHeaderInSection(TableView
     header->resize(tableView->width(), 30);
     auto *label = new QLabel(header);
     label->setGeometry(15, 5, std::max(0, widthOf(view()) - 30), 21);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarm));
     label->setPalette(palette);
@@ -223,7 +224,7 @@ TableViewCell *QXMemeberApplyInsuranceViewController::cellForRowAtIndexPath(Tabl
         return card;
     }
     TableViewCell *cell = QXOutingApplyInsuranceViewController::cellForRowAtIndexPath(tableView, indexPath);
-    cell->detailTextLabel()->setFont(TextSizing::systemFontOfSize(14));
+    cell->detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
     if (auto *field = cell->contentView()->findChild<QLineEdit *>()) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Text, Palette::color(PaletteRole::TextMuted));

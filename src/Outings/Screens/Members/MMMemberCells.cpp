@@ -2,8 +2,8 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -36,7 +36,7 @@ QVariantMap applyOf(const QVariantMap &entry) { return entry.value(QStringLitera
 QLabel *greyLabel(QWidget *parent, PaletteRole role = PaletteRole::SecondaryTextGrey)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(14));
+    label->setFont(KitStyle::font(FontRole::Body));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role)));
     return label;
 }
@@ -68,7 +68,7 @@ double showName(QLabel *label, const QVariantMap &member, double limit)
     style.font = label->font();
     style.level = longLongValueForKey(member, QStringLiteral("level"));
     style.levelColor = kLevelColor;
-    QFont levelFont(QStringLiteral("Helvetica"), 11, QFont::Bold, true);
+    QFont levelFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.levelFont = levelFont;
     style.limitWidth = std::max(0.0, limit);
     const auto line = LeaderNameStrings::attributedString(stringForKey(member, QStringLiteral("nickName")), style);
@@ -122,7 +122,7 @@ MMUnConfirmTableViewCell::MMUnConfirmTableViewCell(Style style, const QString &r
     m_agreeButton = new QPushButton(cellText("同意"));
     m_agreeButton->setCheckable(false);
     m_agreeButton->setFixedSize(60, 30);
-    m_agreeButton->setFont(TextSizing::systemFontOfSize(14));
+    m_agreeButton->setFont(KitStyle::font(FontRole::Body));
     m_agreeButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0.5px solid %1; border-radius: 5px; "
                                                 "background: transparent; }")
                                      .arg(kGreen.name()));
@@ -191,7 +191,7 @@ MMConfirmTableViewCell::MMConfirmTableViewCell(Style style, const QString &reuse
     connect(m_avatar, &QAbstractButton::clicked, this, [this] { openHome(m_host, m_memberId); });
     m_nameLabel = greyLabel(content);
     m_roleButton = new QPushButton(cellText("发起人"), content);
-    m_roleButton->setFont(TextSizing::systemFontOfSize(12));
+    m_roleButton->setFont(KitStyle::font(FontRole::Caption));
     connect(m_roleButton, &QPushButton::clicked, this, [this] {
         if (m_delegate)
             m_delegate->confirmTableViewCell(this, m_memberId, QRectF(m_roleButton->geometry()), m_tag - kTagBase);
@@ -278,7 +278,7 @@ MMConDetailTableViewCell::MMConDetailTableViewCell(Style style, const QString &r
     const auto number = [content](bool underline) {
         auto *button = new QPushButton(content);
         button->setFlat(true);
-        QFont font = TextSizing::systemFontOfSize(14);
+        QFont font = KitStyle::font(FontRole::Body);
         font.setUnderline(underline);
         button->setFont(font);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "

@@ -2,8 +2,8 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -47,18 +47,18 @@ ActivityListCell::ActivityListCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_activityNameLabel = new QLabel(content);
-    m_activityNameLabel->setFont(TextSizing::systemFontOfSize(16));
+    m_activityNameLabel->setFont(KitStyle::font(FontRole::Title));
     m_activityStatueImageView = new QLabel(content);
     m_line = new QWidget(content);
     m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Separator)));
     m_activityGroupIDLabel = new QLabel(content);
-    m_activityGroupIDLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_activityGroupIDLabel->setFont(KitStyle::font(FontRole::Detail));
     m_activitySubGroupNameLabel = new QLabel(content);
-    m_activitySubGroupNameLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_activitySubGroupNameLabel->setFont(KitStyle::font(FontRole::Detail));
     m_alertImageView = new QLabel(content);
     m_alertImageView->hide();
     m_timeLabel = new QLabel(content);
-    m_timeLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_timeLabel->setFont(KitStyle::font(FontRole::Detail));
     eventColourLabel(m_timeLabel, kEventCountDownRed);
 }
 

@@ -1,7 +1,7 @@
 #include "Outings/Screens/MyOutings/ActivitySelectedCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 
@@ -29,7 +29,7 @@ ActivitySelectedCell::ActivitySelectedCell(QWidget *parent)
     m_activityImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
     m_activityImageView->setPlaceholderImage(Icons::image(IconId::OutingCoverPlaceholder, 40));
     m_activityTitleLabel = new QLabel(content);
-    m_activityTitleLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_activityTitleLabel->setFont(KitStyle::font(FontRole::Body));
     m_activityTitleLabel->setTextFormat(Qt::PlainText);
     m_activityTitleLabel->setWordWrap(true);
     m_activityTitleLabel->setStyleSheet(

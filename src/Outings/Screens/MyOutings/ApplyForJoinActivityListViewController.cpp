@@ -1,9 +1,9 @@
 #include "Outings/Screens/MyOutings/ApplyForJoinActivityListViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
@@ -80,7 +80,7 @@ void ApplyForJoinActivityListViewController::viewDidLoad()
     picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::Sad, 80)));
     picture->setAlignment(Qt::AlignCenter);
     auto *title = new QLabel(applyListText("您还没有参加活动"), empty);
-    title->setFont(TextSizing::systemFontOfSize(15));
+    title->setFont(KitStyle::font(FontRole::Text));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
     column->addWidget(picture);

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
@@ -169,7 +170,7 @@ void ApplyForJoinActivityMessageLisCell::updateStatueView()
 QPushButton *ApplyForJoinActivityMessageLisCell::addBottomButton()
 {
     auto *button = new QPushButton(m_bottomButtonView);
-    button->setFont(TextSizing::systemFontOfSize(13));
+    button->setFont(KitStyle::font(FontRole::Detail));
     button->setStyleSheet(applyButtonCss(kApplyButtonText, kApplyButtonBorder));
     QPointer<QPushButton> guard(button);
     connect(button, &QPushButton::clicked, this, [this, guard] {

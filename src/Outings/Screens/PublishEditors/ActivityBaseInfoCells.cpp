@@ -1,5 +1,6 @@
 #include "Outings/Screens/PublishEditors/ActivityBaseInfoCells.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QFontMetrics>
@@ -18,7 +19,7 @@ NameInputCell::NameInputCell(const QString &reuseIdentifier, QWidget *parent)
 {
     m_textField = new QLineEdit(contentView());
     QFont font = m_textField->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_textField->setFont(font);
     m_textField->setClearButtonEnabled(true);
     m_textField->setFrame(false);
@@ -66,8 +67,9 @@ NameCollectionCell::NameCollectionCell(const QString &reuseIdentifier, QWidget *
     m_stripLayout->setSpacing(5);
     m_addButton = new QPushButton(QStringLiteral("+"));
     m_addButton->setFixedSize(24, 24);
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 18px; border: 1px solid %1; "
+    m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: 1px solid %2; "
                                               "border-radius: 12px; background: white; }")
+                                   .arg(KitStyle::cssFontSize(FontRole::Heading))
                                    .arg(Palette::color(PaletteRole::Brand).name()));
     m_stripLayout->addWidget(m_addButton);
     m_stripLayout->addStretch();

@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -162,10 +163,10 @@ platform::TableViewCell *ActivityBaseInfoViewController::cellForRowAtIndexPath(p
         platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kBaseInfoValueCellId);
         cell->textLabel()->setText(infoText("添加集合点%1").arg(m_gatherSites.size() + 1));
         cell->textLabel()->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 14px;").arg(Palette::color(PaletteRole::Brand).name()));
+            QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::color(PaletteRole::Brand).name()));
         cell->detailTextLabel()->setText(QStringLiteral("+"));
         cell->detailTextLabel()->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 16px;").arg(Palette::color(PaletteRole::Brand).name()));
+            QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::color(PaletteRole::Brand).name()));
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::None);
         return cell;
     }
@@ -252,7 +253,7 @@ QWidget *ActivityBaseInfoViewController::viewForHeaderInSection(platform::TableV
     auto *header = new QWidget;
     auto *label = new QLabel(text, header);
     label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(Palette::color(PaletteRole::TextWarm).name()));
+        QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::color(PaletteRole::TextWarm).name()));
     label->setGeometry(15, 22, 300, 20);
     return header;
 }

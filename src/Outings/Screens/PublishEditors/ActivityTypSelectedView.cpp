@@ -1,6 +1,7 @@
 #include "Outings/Screens/PublishEditors/ActivityTypSelectedView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -82,14 +83,14 @@ ActivityTypSelectedView::ActivityTypSelectedView(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QString headerStyle = QStringLiteral("color: rgb(43, 167, 106); background: transparent; border: none; font-size: 15px;");
+    const QString headerStyle = QStringLiteral("color: rgb(43, 167, 106); background: transparent; border: none; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text));
     m_cancelButton = new QPushButton(typeText("取消"), this);
     m_cancelButton->setStyleSheet(headerStyle);
     m_makeSureButton = new QPushButton(typeText("完成"), this);
     m_makeSureButton->setStyleSheet(headerStyle);
     m_maxLabel = new QLabel(this);
     m_maxLabel->setAlignment(Qt::AlignCenter);
-    m_maxLabel->setStyleSheet(QStringLiteral("color: rgb(168, 169, 169); font-size: 14px;"));
+    m_maxLabel->setStyleSheet(QStringLiteral("color: rgb(168, 169, 169); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("typeSheetLine"));
     line->setStyleSheet(QStringLiteral("background: rgb(226, 227, 228);"));
@@ -175,8 +176,9 @@ void ActivityTypSelectedView::buildButtons()
 
 void ActivityTypSelectedView::styleButton(QPushButton *button, bool chosen)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %2; "
-                                         "background: white; font-size: 14px; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %2; border-radius: 4px; color: %3; "
+                                         "background: white; font-size: %1; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Body))
                               .arg((chosen ? kTypeChosen : kTypeBorder).name(), (chosen ? kTypeChosen : kTypeUnchosenTitle).name()));
 }
 

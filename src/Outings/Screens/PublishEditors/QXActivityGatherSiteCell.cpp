@@ -1,5 +1,6 @@
 #include "Outings/Screens/PublishEditors/QXActivityGatherSiteCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 
 #include <QFontMetrics>
@@ -11,7 +12,7 @@ QXActivityGatherSiteCell::QXActivityGatherSiteCell(const QString &reuseIdentifie
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     QFont font = this->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     auto makeLabel = [this, &font] {
         auto *label = new QLabel(contentView());
         label->setFont(font);

@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/DatePickerView.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Services/Geocoding/AddressComponents.h"
 #include "Platform/Foundation/Localization.h"
@@ -81,7 +82,7 @@ void QXActivitySetingGatherSiteViewController::viewDidLoad()
         auto *cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, kGatherSiteCellId);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         QFont font = cell->detailTextLabel()->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         cell->detailTextLabel()->setFont(font);
         cell->detailTextLabel()->setWordWrap(true);
         return cell;
@@ -98,7 +99,7 @@ void QXActivitySetingGatherSiteViewController::viewDidLoad()
     if (m_gatherSite) {
         m_deleteButton = new QPushButton(siteText("删除该集合点"), view());
         m_deleteButton->setStyleSheet(
-            QStringLiteral("QPushButton { color: rgb(250, 106, 115); font-size: 14px; background: transparent; border: none; }"));
+            QStringLiteral("QPushButton { color: rgb(250, 106, 115); font-size: %1; background: transparent; border: none; }").arg(KitStyle::cssFontSize(FontRole::Body)));
         connect(m_deleteButton, &QPushButton::clicked, this, [self] {
             if (self)
                 self->deleteButtonClick();

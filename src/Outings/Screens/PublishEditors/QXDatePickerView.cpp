@@ -1,6 +1,7 @@
 #include "Outings/Screens/PublishEditors/QXDatePickerView.h"
 
 #include "Controls/Buttons/TouchButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -84,7 +85,7 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
         button->setTitleColor(tint, 0);
         button->setTouchOffset(10);
         QFont font = button->font();
-        font.setPixelSize(15);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Text));
         button->setTitleFont(font);
         button->resize(QFontMetrics(font).horizontalAdvance(pickerText(title)) + 4, 30);
         return button;
@@ -96,7 +97,7 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
 
     m_titleLabel = new QLabel(m_contentView);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 14px;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
 
     m_lineView = new QWidget(m_contentView);
     m_lineView->setAutoFillBackground(true);

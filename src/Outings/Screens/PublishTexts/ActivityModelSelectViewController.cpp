@@ -3,6 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -344,7 +345,7 @@ void ActivityModelSelectViewController::loadView()
     auto *more = new QPushButton;
     more->setFlat(true);
     more->setFixedHeight(44);
-    more->setStyleSheet(QStringLiteral("color: rgb(115, 115, 115); font-size: 13px;"));
+    more->setStyleSheet(QStringLiteral("color: rgb(115, 115, 115); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)));
     rows->addWidget(more);
     rows->addStretch(1);
     scroll->setWidget(list);
@@ -400,7 +401,7 @@ void ActivityModelSelectViewController::reloadTable()
         auto *header = new QLabel(titles.value(section));
         header->setFixedHeight(40);
         header->setContentsMargins(20, 10, 0, 5);
-        header->setStyleSheet(QStringLiteral("background: white; font-size: 13px; color: rgb(115, 115, 115);"));
+        header->setStyleSheet(QStringLiteral("background: white; font-size: %1; color: rgb(115, 115, 115);").arg(KitStyle::cssFontSize(FontRole::Detail)));
         m_rows->insertWidget(at++, header);
         const QList<KRActivityBaseInfoPtr> &outings = m_dataSourceArray.at(section);
         if (section == 0) {
@@ -442,7 +443,7 @@ void ActivityModelSelectViewController::reloadTable()
                 auto *name = new QLabel(outings.at(row)->activityName);
                 name->setWordWrap(true);
                 name->setMaximumHeight(70);
-                name->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); font-size: 14px; color: rgb(115, 115, 115); padding: 4px;"));
+                name->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); font-size: %1; color: rgb(115, 115, 115); padding: 4px;").arg(KitStyle::cssFontSize(FontRole::Body)));
                 layout->addWidget(picture);
                 layout->addWidget(name, 1);
                 QObject::connect(cell, &QPushButton::clicked, cell, [self, section, row] {

@@ -5,6 +5,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/RichText/TextViewHtml.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Localization.h"
@@ -87,7 +88,7 @@ QXHtmlContentEditViewController::~QXHtmlContentEditViewController() = default;
 QFont QXHtmlContentEditViewController::defaultTitleFont()
 {
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(19);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Prompt));
     return font;
 }
 
@@ -99,7 +100,7 @@ QColor QXHtmlContentEditViewController::defaultTitleColor()
 QFont QXHtmlContentEditViewController::defaultContentFont()
 {
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     return font;
 }
 
@@ -165,8 +166,9 @@ void QXHtmlContentEditViewController::loadView()
 
     auto *header = new QLabel(content);
     header->setTextFormat(Qt::RichText);
-    header->setText(QStringLiteral("<span style=\"font-size:15px; color:rgb(173,157,135);\">%1</span>"
-                                   "<span style=\"font-size:12px; color:rgb(180,180,180);\">%2</span>")
+    header->setText(QStringLiteral("<span style=\"font-size:%1; color:rgb(173,157,135);\">%3</span>"
+                                   "<span style=\"font-size:%2; color:rgb(180,180,180);\">%4</span>")
+                        .arg(KitStyle::cssFontSize(FontRole::Text), KitStyle::cssFontSize(FontRole::Caption))
                         .arg(KRLocalizedString(QStringLiteral("活动说明")).toHtmlEscaped(),
                              KRLocalizedString(QStringLiteral("(不少于30字)")).toHtmlEscaped()));
     m_header = header;
@@ -197,7 +199,7 @@ void QXHtmlContentEditViewController::loadView()
     auto *hint = new QLabel(content);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("font-size: 12px; color: rgb(0, 144, 81);"));
+    hint->setStyleSheet(QStringLiteral("font-size: %1; color: rgb(0, 144, 81);").arg(KitStyle::cssFontSize(FontRole::Caption)));
     hint->setText(KRLocalizedString(QStringLiteral("推荐通过电脑访问维克萨网站发布活动")) + QLatin1Char('\n') +
                   QUrl(ServerEnvironment::webBaseUrl()).toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
     m_hint = hint;
@@ -317,7 +319,8 @@ void QXHtmlContentEditViewController::refreshTextViewPlaceHolder()
     if (!m_textPlaceHolder->text().isEmpty())
         return;
     m_textPlaceHolder->setText(
-        QStringLiteral("<span style=\"font-family:Helvetica; font-size:14px; color:rgb(197,197,197);\">%1</span>")
+        QStringLiteral("<span style=\"font-family:Helvetica; font-size:%1; color:rgb(197,197,197);\">%2</span>")
+            .arg(KitStyle::cssFontSize(FontRole::Body))
             .arg(KRLocalizedString(QStringLiteral("具体行程路线、活动安排、活动地点介绍... ")).toHtmlEscaped()));
 }
 

@@ -3,6 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -157,7 +158,7 @@ void QXOutingTextModelListViewController::loadView()
 
     auto *done = new QPushButton(KRLocalizedString(QStringLiteral("确定")));
     done->setFixedHeight(44);
-    done->setStyleSheet(QStringLiteral("QPushButton { background: rgb(0, 144, 81); color: white; border-radius: 3px; font-size: 16px; }"));
+    done->setStyleSheet(QStringLiteral("QPushButton { background: rgb(0, 144, 81); color: white; border-radius: 3px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)));
     outer->addWidget(done);
     outer->setContentsMargins(15, 0, 15, 10);
     m_doneButton = done;
@@ -201,7 +202,7 @@ QWidget *QXOutingTextModelListViewController::titleRow(int index)
     tick->setIconSize(QSize(22, 22));
     auto *title = new QPushButton(QStringLiteral("【%1】").arg(model.value(kTextModelTitle).toString()));
     title->setFlat(true);
-    title->setStyleSheet(QStringLiteral("text-align: left; font-size: 16px; color: rgb(51, 51, 51);"));
+    title->setStyleSheet(QStringLiteral("text-align: left; font-size: %1; color: rgb(51, 51, 51);").arg(KitStyle::cssFontSize(FontRole::Title)));
     auto *arrow = new QPushButton;
     arrow->setFlat(true);
     arrow->setFixedSize(45, 45);
@@ -243,7 +244,7 @@ QWidget *QXOutingTextModelListViewController::contentRow(int index)
     label->setFlat(true);
     auto *text = new QLabel(textModelAtIndex(index).value(kTextModelContent).toString(), label);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(100, 100, 100); background: transparent;"));
+    text->setStyleSheet(QStringLiteral("font-size: %1; color: rgb(100, 100, 100); background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)));
     auto *layout = new QVBoxLayout(label);
     layout->setContentsMargins(20, 6, 20, 6);
     layout->addWidget(text);

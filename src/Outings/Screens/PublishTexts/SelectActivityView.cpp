@@ -1,8 +1,8 @@
 #include "Outings/Screens/PublishTexts/SelectActivityView.h"
 
 #include "Controls/Alerts/ConfirmViews.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -96,7 +96,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setStyleSheet(QStringLiteral("background: white;"));
         m_label = new QLabel(title, this);
-        m_label->setFont(TextSizing::systemFontOfSize(13));
+        m_label->setFont(KitStyle::font(FontRole::Detail));
         m_label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     }
     QLabel *label() const { return m_label; }

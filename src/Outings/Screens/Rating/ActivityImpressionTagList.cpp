@@ -1,6 +1,7 @@
 #include "Outings/Screens/Rating/ActivityImpressionTagList.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ ActivityImpressionTagList::ActivityImpressionTagList(QWidget *parent)
 
 int ActivityImpressionTagList::widthOf(const QString &title) const
 {
-    return int(std::ceil(TextSizing::widthWithFont(title, TextSizing::systemFontOfSize(12)))) + 2 * kTextPadding;
+    return int(std::ceil(TextSizing::widthWithFont(title, KitStyle::font(FontRole::Caption)))) + 2 * kTextPadding;
 }
 
 int ActivityImpressionTagList::layoutRows(const QList<int> &widths, QList<QRect> *frames) const
@@ -41,7 +42,7 @@ bool ActivityImpressionTagList::addTag(const QString &text, const QString &title
     if (m_maxRows > 0 && layoutRows(widths, nullptr) > m_maxRows)
         return false;
     auto *button = new QPushButton(title, this);
-    button->setFont(TextSizing::systemFontOfSize(12));
+    button->setFont(KitStyle::font(FontRole::Caption));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, button] { toggle(button); });
     m_tags.append({text, button});

@@ -2,10 +2,10 @@
 
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Pickers/DatePickerView.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -160,7 +160,7 @@ void EditOutingResumeViewController::setupTableView()
     auto *footer = new QWidget;
     footer->resize(std::max(1, table->width()), int(kResumeEntryFooterHeight));
     auto *button = new QPushButton(resumeEntryText("删除履历"), footer);
-    button->setFont(TextSizing::systemFontOfSize(16));
+    button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 3px; }"
                                          " QPushButton:disabled { color: %2; }")
                               .arg(Palette::css(PaletteRole::TeamLeaveButton), Palette::css(PaletteRole::PlaceholderLight)));
@@ -557,7 +557,7 @@ QWidget *EditOutingResumeViewController::viewForHeaderInSection(platform::TableV
     platform::setBackgroundColor(band, Qt::white);
     band->setGeometry(0, 10, std::max(1, tableView->width()), 43);
     auto *label = new QLabel(resumeEntryText("上传证件"), band);
-    label->setFont(TextSizing::systemFontOfSize(16));
+    label->setFont(KitStyle::font(FontRole::Title));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
     label->setGeometry(15, 0, std::max(1, tableView->width() - 30), 43);
     return header;

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -138,7 +139,7 @@ void EditResumeStateViewController::setupViews()
 
     if (m_type != 3) {
         auto *button = new QPushButton(resumeTextsText("看看他们是怎么写的"));
-        button->setFont(TextSizing::systemFontOfSize(15));
+        button->setFont(KitStyle::font(FontRole::Text));
         button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none; border-top: 1px solid %2;"
                                              " border-bottom: 1px solid %2; text-align: left; padding-left: 12px; }")
                                   .arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::FieldLine)));
@@ -153,7 +154,7 @@ void EditResumeStateViewController::setupViews()
         sample->setFrameShape(QFrame::NoFrame);
         sample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         sample->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        sample->setFont(TextSizing::systemFontOfSize(14));
+        sample->setFont(KitStyle::font(FontRole::Body));
         sample->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }")
                                   .arg(Palette::css(PaletteRole::TextSubtle)));
         sample->setPlainText(getModelText());
@@ -186,7 +187,7 @@ void EditResumeStateViewController::layoutViews()
         const double buttonTop = kResumeTextEditorHeight + 20;
         m_showModelButton->setGeometry(QRectF(0, buttonTop, w, kResumeSampleButtonHeight).toRect());
         const double textHeight =
-            TextSizing::heightWithFont(getModelText(), TextSizing::systemFontOfSize(14), std::max(1.0, w - 14));
+            TextSizing::heightWithFont(getModelText(), KitStyle::font(FontRole::Body), std::max(1.0, w - 14));
         const double panelTop = buttonTop + kResumeSampleButtonHeight;
         m_whiteView->setGeometry(QRectF(0, panelTop, w, textHeight + 40).toRect());
         m_modelTextView->setGeometry(QRectF(8, 0, std::max(1.0, w - 14), textHeight + 40).toRect());

@@ -1,7 +1,7 @@
 #include "Outings/Screens/Resume/NewOutingResumeCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -42,10 +42,10 @@ NewOutingResumeCell::NewOutingResumeCell(QWidget *parent)
     m_subTitleLabel->setWordWrap(true);
     m_subTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_subTitleLabel->setTextFormat(Qt::PlainText);
-    m_subTitleLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_subTitleLabel->setFont(KitStyle::font(FontRole::Body));
     m_subTitleLabel->setStyleSheet(resumeTextRowLabelCss(Palette::color(PaletteRole::TextSubtle)));
     m_remindLabel = new QLabel(content);
-    m_remindLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_remindLabel->setFont(KitStyle::font(FontRole::Caption));
     m_remindLabel->setStyleSheet(resumeTextRowLabelCss(kResumeRemindColor));
     m_remindLabel->hide();
 }
@@ -64,7 +64,7 @@ void NewOutingResumeCell::settingData()
     const OutingResumeCellFrameModel &model = *m_cellModel;
     const bool addTitle = model.state().isEmpty() && model.canEdit();
     m_titleLabel->setText(model.titleText());
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(addTitle ? 17 : 15));
+    m_titleLabel->setFont(KitStyle::font(addTitle ? FontRole::Headline : FontRole::Text));
     m_titleLabel->setStyleSheet(resumeTextRowLabelCss(Palette::color(addTitle ? PaletteRole::Brand : PaletteRole::Text)));
     m_subTitleLabel->setText(model.state());
     m_arrowView->setVisible(model.canEdit());

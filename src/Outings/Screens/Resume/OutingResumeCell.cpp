@@ -1,7 +1,7 @@
 #include "Outings/Screens/Resume/OutingResumeCell.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -41,13 +41,13 @@ OutingResumeCell::OutingResumeCell(Style style, const QString &reuseIdentifier, 
     m_infoLabel->setWordWrap(true);
     m_infoLabel->setTextFormat(Qt::PlainText);
     m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_infoLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_infoLabel->setFont(KitStyle::font(FontRole::Text));
     m_infoLabel->setStyleSheet(resumeRowLabelCss(PaletteRole::TagText));
     m_contentLabel = new QLabel(content);
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contentLabel->setFont(TextSizing::systemFontOfSize(14));
+    m_contentLabel->setFont(KitStyle::font(FontRole::Body));
     m_contentLabel->setStyleSheet(resumeRowLabelCss(PaletteRole::TertiaryText));
     m_pictureView = new KRImageView(content);
     m_pictureView->setPlaceholderImage(QImage());
@@ -59,7 +59,7 @@ OutingResumeCell::OutingResumeCell(Style style, const QString &reuseIdentifier, 
     });
     m_editButton = new TouchButton(content);
     m_editButton->setTitle(KRLocalizedString(QStringLiteral("编辑")), KRButton::Normal);
-    m_editButton->setTitleFont(TextSizing::systemFontOfSize(15));
+    m_editButton->setTitleFont(KitStyle::font(FontRole::Text));
     m_editButton->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
     m_editButton->setTouchOffset(15);
     connect(m_editButton, &QAbstractButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void OutingResumeCellFrameModel::updateFrame()
         m_titleFrame = QRectF(15, 10, s - 55, 20);
         m_arrowFrame = QRectF(s - 40, 10, 40, 20);
         m_lineFrame = QRectF(15, 40, s - 15, 0.5);
-        const QSizeF size = TextSizing::sizeWithFont(m_state, TextSizing::systemFontOfSize(14), float(s - 25));
+        const QSizeF size = TextSizing::sizeWithFont(m_state, KitStyle::font(FontRole::Body), float(s - 25));
         m_subTitleFrame = QRectF(15, 50.5, size.width(), size.height());
         m_cellHeight = std::max(m_subTitleFrame.bottom() + 20, kMinTextHeight);
     } else if (m_canEdit) {

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -37,11 +38,11 @@ OutingResumeHeaderView::OutingResumeHeaderView(const QRect &frame, QWidget *pare
     m_nameLabel = new QLabel(this);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setTextFormat(Qt::RichText);
-    m_nameLabel->setFont(TextSizing::boldSystemFontOfSize(16));
+    m_nameLabel->setFont(KitStyle::boldFont(FontRole::Title));
     m_nameLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::Text));
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_countLabel->setFont(KitStyle::font(FontRole::Caption));
     m_countLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TagText));
     m_starView = new OutingStarsView(this);
     m_starView->setFilledShare(0);
@@ -80,11 +81,11 @@ void OutingResumeHeaderView::refresh()
     m_starView->setFilledShare(starsOfScore(score) / 5.0);
     if (score != 0) {
         m_rateLabel->setText(QString::asprintf("%.1f", double(score)));
-        m_rateLabel->setFont(TextSizing::boldSystemFontOfSize(12));
+        m_rateLabel->setFont(KitStyle::boldFont(FontRole::Caption));
         m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::LeaderScorePlate));
     } else {
         m_rateLabel->setText(KRLocalizedString(QStringLiteral("暂无评价")));
-        m_rateLabel->setFont(TextSizing::systemFontOfSize(12));
+        m_rateLabel->setFont(KitStyle::font(FontRole::Caption));
         m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TertiaryText));
     }
     layoutViews();
@@ -106,14 +107,14 @@ void OutingResumeHeaderView::layoutViews()
     const GuideAuthenticationPtr authentication = m_authenticationSpaceDto ? m_authenticationSpaceDto->authentication : nullptr;
     LeaderNameStyle style;
     style.status = authentication ? authentication->status : 0;
-    style.font = TextSizing::boldSystemFontOfSize(16);
+    style.font = KitStyle::boldFont(FontRole::Title);
     style.normalColor = Palette::color(PaletteRole::Text);
     if (m_userId != 0) {
         if (const KorvaIMBaseUserInfoPtr user = ContactMananger::manager()->userInfoByUserId(m_userId))
             style.level = user->level;
     }
     style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
-    style.levelFont = QFont(QStringLiteral("Helvetica"), 11, QFont::Bold, true);
+    style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = w;
     const auto line = simple ? LeaderNameStrings::attributedString(simple->nickname, style) : std::nullopt;
     m_nameLabel->setText(line ? line->html() : QString());

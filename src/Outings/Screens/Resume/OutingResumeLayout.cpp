@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -51,7 +52,7 @@ void OutingResumeLayout::updateFrames()
     m_dotFrame = QRectF(10, 20, 4, 4);
     double editReserve = 0;
     if (m_showEdit) {
-        const double e = TextSizing::widthWithFont(KRLocalizedString(QStringLiteral("编辑")), TextSizing::systemFontOfSize(15));
+        const double e = TextSizing::widthWithFont(KRLocalizedString(QStringLiteral("编辑")), KitStyle::font(FontRole::Text));
         m_editFrame = QRectF(s - e - 15, 16, e, 16);
         editReserve = e + 15;
     } else {
@@ -60,12 +61,12 @@ void OutingResumeLayout::updateFrames()
     m_info = infoString();
     const double x = m_dotFrame.right() + 10;
     const double w = s - x - 5 - editReserve;
-    m_infoFrame = QRectF(x, 16, w, TextSizing::heightWithFont(m_info, TextSizing::systemFontOfSize(15), w) + 2);
+    m_infoFrame = QRectF(x, 16, w, TextSizing::heightWithFont(m_info, KitStyle::font(FontRole::Text), w) + 2);
     double y = m_infoFrame.bottom() + 10;
     m_contentFrame = QRectF();
     if (!m_outingResume->content.isEmpty()) {
         m_contentFrame =
-            QRectF(x, y, w, TextSizing::heightWithFont(m_outingResume->content, TextSizing::systemFontOfSize(14), w) + 2);
+            QRectF(x, y, w, TextSizing::heightWithFont(m_outingResume->content, KitStyle::font(FontRole::Body), w) + 2);
         y = m_contentFrame.bottom() + 10;
     }
     m_imageFrame = QRectF();

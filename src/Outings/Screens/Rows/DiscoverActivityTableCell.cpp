@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Services/Discover/DiscoverCellDrawings.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -87,7 +88,7 @@ double DiscoverActivityTableCell::rowHeight(double screenWidth)
 
 QString DiscoverActivityTableCell::insuranceIconAttributedStringWithText(const QString &text)
 {
-    return OutingCardViews::insuranceIconAttributedStringWithText(text, TextSizing::boldSystemFontOfSize(17));
+    return OutingCardViews::insuranceIconAttributedStringWithText(text, KitStyle::boldFont(FontRole::Headline));
 }
 
 void DiscoverActivityTableCell::initViews()
@@ -108,7 +109,7 @@ void DiscoverActivityTableCell::initViews()
         {{0, shade}, {0.6, Qt::transparent}, {0.8, Qt::transparent}, {1, shade}}, m_cellView);
     gradient->setGeometry(m_contentImageView->geometry());
 
-    m_titleLb = OutingCardViews::coverLabel(m_cellView, TextSizing::boldSystemFontOfSize(17));
+    m_titleLb = OutingCardViews::coverLabel(m_cellView, KitStyle::boldFont(FontRole::Headline));
     m_titleLb->setGeometry(l.title.toRect());
     m_titleLb->setWordWrap(true);
 
@@ -118,10 +119,10 @@ void DiscoverActivityTableCell::initViews()
     auto *bar = new QWidget(m_infoView);
     bar->setGeometry(l.bandBar.toRect());
     bar->setStyleSheet(QStringLiteral("background: %1;").arg(OutingRowsStyle::bandMarker().name()));
-    m_infoLb1 = OutingCardViews::coverLabel(m_infoView, TextSizing::systemFontOfSize(13));
+    m_infoLb1 = OutingCardViews::coverLabel(m_infoView, KitStyle::font(FontRole::Detail));
     m_infoLb1->setGeometry(l.infoLine1.toRect());
     m_infoLb1->setTextFormat(Qt::PlainText);
-    m_infoLb2 = OutingCardViews::coverLabel(m_infoView, TextSizing::systemFontOfSize(13));
+    m_infoLb2 = OutingCardViews::coverLabel(m_infoView, KitStyle::font(FontRole::Detail));
     m_infoLb2->setGeometry(l.infoLine2.toRect());
     m_infoLb2->setTextFormat(Qt::PlainText);
 
@@ -131,7 +132,7 @@ void DiscoverActivityTableCell::initViews()
     m_statusIconLb = new QLabel(m_statusIcon);
     m_statusIconLb->setGeometry(QRect(QPoint(0, 0), l.badge.size().toSize()));
     QFont badgeFont(QStringLiteral("Helvetica"));
-    badgeFont.setPixelSize(10);
+    badgeFont.setPixelSize(KitStyle::fontSize(FontRole::Badge));
     badgeFont.setBold(true);
     m_statusIconLb->setFont(badgeFont);
     m_statusIconLb->setAlignment(Qt::AlignCenter);
@@ -140,14 +141,14 @@ void DiscoverActivityTableCell::initViews()
                                       .arg(OutingRowsStyle::onCover().name()));
 
     m_costLb = new QLabel(m_cellView);
-    m_costLb->setFont(TextSizing::systemFontOfSize(13));
+    m_costLb->setFont(KitStyle::font(FontRole::Detail));
     m_costLb->setAlignment(Qt::AlignCenter);
     m_costLb->setTextFormat(Qt::PlainText);
     m_costLb->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 3px; }")
                                 .arg(OutingRowsStyle::feeTag().name(), OutingRowsStyle::onCover().name()));
     m_costLb->hide();
 
-    m_nameLb = OutingCardViews::coverLabel(m_cellView, TextSizing::systemFontOfSize(11));
+    m_nameLb = OutingCardViews::coverLabel(m_cellView, KitStyle::font(FontRole::Footnote));
     m_nameLb->setGeometry(l.name.toRect());
     m_nameLb->setTextFormat(Qt::RichText);
 

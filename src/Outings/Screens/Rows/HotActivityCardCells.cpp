@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/ImageView.h"
@@ -95,12 +96,12 @@ void HotActivityCollectionViewCell::initViews()
     auto *shade = new OutingCardViews::GradientView({{0, Qt::transparent}, {1, OutingRowsStyle::coverShade()}}, m_cellView);
     shade->setGeometry(0, int(kCoverHeight / 2), int(kWidth), int(kCoverHeight / 2));
 
-    m_infoLb = OutingCardViews::coverLabel(m_cellView, TextSizing::systemFontOfSize(13));
+    m_infoLb = OutingCardViews::coverLabel(m_cellView, KitStyle::font(FontRole::Detail));
     m_infoLb->setGeometry(10, int(kCoverHeight - 25), 250, 15);
     m_infoLb->setTextFormat(Qt::PlainText);
 
     m_costLb = new QLabel(m_cellView);
-    m_costLb->setFont(TextSizing::systemFontOfSize(13));
+    m_costLb->setFont(KitStyle::font(FontRole::Detail));
     m_costLb->setAlignment(Qt::AlignCenter);
     m_costLb->setTextFormat(Qt::PlainText);
     m_costLb->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 3px; }")
@@ -109,7 +110,7 @@ void HotActivityCollectionViewCell::initViews()
 
     m_titleLb = new QLabel(m_cellView);
     m_titleLb->setGeometry(8, int(kCoverHeight), 260, int(kHotTitleHeight));
-    m_titleLb->setFont(TextSizing::boldSystemFontOfSize(17));
+    m_titleLb->setFont(KitStyle::boldFont(FontRole::Headline));
     m_titleLb->setWordWrap(true);
     m_titleLb->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                  .arg(OutingRowsStyle::hotTitle().name()));
@@ -121,14 +122,14 @@ void HotActivityCollectionViewCell::initViews()
     m_nameLb = new QLabel(m_cellView);
     const int nameLeft = int(8 + kHotAvatar + 5);
     m_nameLb->setGeometry(nameLeft, int(avatarTop), int(kWidth) - 5 - nameLeft, int(kHotAvatar));
-    m_nameLb->setFont(TextSizing::systemFontOfSize(11));
+    m_nameLb->setFont(KitStyle::font(FontRole::Footnote));
     m_nameLb->setTextFormat(Qt::RichText);
     m_nameLb->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
 }
 
 QString HotActivityCollectionViewCell::insuranceIconAttributedStringWithText(const QString &text)
 {
-    return OutingCardViews::insuranceIconAttributedStringWithText(text, TextSizing::boldSystemFontOfSize(17));
+    return OutingCardViews::insuranceIconAttributedStringWithText(text, KitStyle::boldFont(FontRole::Headline));
 }
 
 QString HotActivityCollectionViewCell::publisherName(const KRActivityMemberBriefInfo &publisher)

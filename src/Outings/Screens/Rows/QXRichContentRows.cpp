@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Outings/Screens/Rows/DescriptionLinks.h"
 #include "Outings/Screens/Rows/OutingRichTextView.h"
@@ -120,11 +121,11 @@ QXOutingSampleCell::QXOutingSampleCell(Style style, const QString &reuseIdentifi
     m_iconImageView = new platform::ImageView(this);
     m_iconImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setFont(TextSizing::boldSystemFontOfSize(15));
+    m_titleLabel->setFont(KitStyle::boldFont(FontRole::Text));
     m_titleLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                     .arg(Palette::css(PaletteRole::TextSubtle)));
     m_detailLabel = new QLabel(this);
-    m_detailLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_detailLabel->setFont(KitStyle::font(FontRole::Detail));
     m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_detailLabel->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
                                      .arg(Palette::css(PaletteRole::SecondaryTextGrey)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 #include "Outings/Screens/Rows/QXOutingBaseCell.h"
 
@@ -65,7 +66,7 @@ class QXOutingNormalTextCell : public QXOutingBaseCell
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("outingNormalTextCell");
-    static constexpr double kFontSize = 12;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Caption);
 
     explicit QXOutingNormalTextCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier,
                                     QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Icons/IconId.h"
+#include "Controls/Style/KitFonts.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 
@@ -22,7 +23,7 @@ public:
         QString platformName; // platform rows: the share wrapper's platform name
     };
     static constexpr double kRowHeight = 52;
-    static constexpr double kFontSize = 14;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Body);
     static constexpr double kHeaderHeight = 10;
     static constexpr double kFooterHeight = 1;
     static constexpr qint64 kShareExperienceType = 4010;

@@ -7,6 +7,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -195,7 +196,7 @@ void ApplyToJoinActivityTableViewController::setupTableHeaderView()
     header->resize(tableView()->width() > 0 ? tableView()->width() : 375, kHeaderHeight);
     platform::setBackgroundColor(header, Palette::color(PaletteRole::PaperBar).darker(108));
     auto *note = new QLabel(text("以下信息仅活动发起人可见"), header);
-    note->setFont(TextSizing::systemFontOfSize(12));
+    note->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = note->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarm));
     note->setPalette(palette);
@@ -204,7 +205,7 @@ void ApplyToJoinActivityTableViewController::setupTableHeaderView()
     auto *link = new TouchButton(header);
     link->setObjectName(QStringLiteral("linkFirstAidButton"));
     link->setTitle(text("关联急救信息卡"), KRButton::Normal);
-    link->setTitleFont(TextSizing::systemFontOfSize(14));
+    link->setTitleFont(KitStyle::font(FontRole::Body));
     link->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
     link->setImage(Icons::image(IconId::CheckBoxOff, 15), KRButton::Normal);
     link->setImage(Icons::image(IconId::CheckBoxOn, 15), KRButton::Selected);
@@ -222,7 +223,7 @@ void ApplyToJoinActivityTableViewController::setupTableFooterView()
     auto *agree = new TouchButton(footer);
     agree->setObjectName(QStringLiteral("agreeButton"));
     agree->setTitle(text("已阅读并同意"), KRButton::Normal);
-    agree->setTitleFont(TextSizing::systemFontOfSize(14));
+    agree->setTitleFont(KitStyle::font(FontRole::Body));
     agree->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
     agree->setImage(Icons::image(IconId::CheckBoxOff, 15), KRButton::Normal);
     agree->setImage(Icons::image(IconId::CheckBoxOn, 15), KRButton::Selected);
@@ -233,7 +234,7 @@ void ApplyToJoinActivityTableViewController::setupTableFooterView()
 
     auto *terms = new KRButton(footer);
     terms->setTitle(text("活动报名须知"), KRButton::Normal);
-    terms->setTitleFont(TextSizing::systemFontOfSize(14));
+    terms->setTitleFont(KitStyle::font(FontRole::Body));
     terms->setTitleColor(Palette::color(PaletteRole::Danger), KRButton::Normal);
     connect(terms, &QAbstractButton::clicked, this, [this] { agreeTheProtoclButtonClick(); });
     m_protocolButton = terms;
@@ -253,14 +254,14 @@ void ApplyToJoinActivityTableViewController::layoutHeaderAndFooter()
     m_laidOutWidth = tableView()->width();
     if (m_header) {
         m_header->resize(width, kHeaderHeight);
-        const QFont font = TextSizing::systemFontOfSize(14);
+        const QFont font = KitStyle::font(FontRole::Body);
         const int linkWidth = int(TextSizing::widthWithFont(text("关联急救信息卡"), font)) + 25;
         m_linkButton->setGeometry(width - 10 - linkWidth, 0, linkWidth, kHeaderHeight);
         m_note->setGeometry(10, 0, std::max(0, width - 30 - linkWidth), kHeaderHeight);
     }
     if (m_footer) {
         m_footer->resize(width, kFooterHeight);
-        const QFont font = TextSizing::systemFontOfSize(14);
+        const QFont font = KitStyle::font(FontRole::Body);
         const int termsWidth = int(TextSizing::widthWithFont(text("活动报名须知"), font)) + 4;
         const int agreeWidth = int(TextSizing::widthWithFont(text("已阅读并同意"), font)) + 25;
         m_protocolButton->setGeometry(width - 10 - termsWidth, 10, termsWidth, 20);
@@ -286,7 +287,7 @@ QWidget *ApplyToJoinActivityTableViewController::viewForHeaderInSection(TableVie
     auto *header = new QWidget;
     auto *label = new QLabel(header);
     label->setGeometry(10, 15, 200, 15);
-    label->setFont(TextSizing::systemFontOfSize(12));
+    label->setFont(KitStyle::font(FontRole::Caption));
     label->setTextFormat(Qt::RichText);
     const QString title = text(titles[section]).toHtmlEscaped();
     const QString star = section == Message ? QString()
@@ -315,10 +316,10 @@ TableViewCell *ApplyToJoinActivityTableViewController::cellForRowAtIndexPath(Tab
             name = new QLabel(content);
             name->setObjectName(QLatin1String(kGatherName));
             name->setWordWrap(true);
-            name->setFont(TextSizing::systemFontOfSize(14));
+            name->setFont(KitStyle::font(FontRole::Body));
             time = new QLabel(content);
             time->setObjectName(QLatin1String(kGatherTime));
-            time->setFont(TextSizing::systemFontOfSize(14));
+            time->setFont(KitStyle::font(FontRole::Body));
             time->setFixedWidth(60);
             time->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             row->addWidget(icon);
@@ -338,9 +339,9 @@ TableViewCell *ApplyToJoinActivityTableViewController::cellForRowAtIndexPath(Tab
     }
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     const CellRecordPtr record = m_dataSourceArray.value(indexPath.section).value(indexPath.row);
-    cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+    cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
     cell->textLabel()->setWordWrap(true);
-    cell->detailTextLabel()->setFont(TextSizing::systemFontOfSize(14));
+    cell->detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
     QPalette palette = cell->textLabel()->palette();
     palette.setColor(QPalette::WindowText, Palette::color(indexPath.section == Message ? PaletteRole::DisabledText
                                                                                        : PaletteRole::Text));

@@ -3,6 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -57,7 +58,7 @@ void ActivitySignupListCell::setUpViews()
     m_nameLabel->setTextFormat(Qt::RichText);
     m_signatureLabel = signUpLabel(content, 13, PaletteRole::SecondaryTextGrey);
     m_roleLabel = new QLabel(content);
-    m_roleLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_roleLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_roleLabel->setAlignment(Qt::AlignCenter);
     m_roleLabel->setFixedSize(kSignUpBadgeSize);
     m_roleLabel->hide();
@@ -147,7 +148,7 @@ void ActivitySignupListCell::layoutViews()
     style.normalColor = Palette::color(PaletteRole::Text);
     style.level = m_level;
     style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
-    style.levelFont = QFont(QStringLiteral("Helvetica"), 11, QFont::Bold, true);
+    style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = limit;
     const auto line = LeaderNameStrings::attributedString(m_name, style);
     m_nameLabel->setText(line ? line->html() : QString());

@@ -1,5 +1,6 @@
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Outings/Services/Leader/GuideRecords.h"
 
 #include <QFontMetricsF>
@@ -56,7 +57,7 @@ LeaderNameStyle::LeaderNameStyle()
 QFont LeaderNameStrings::defaultFont()
 {
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     return font;
 }
 

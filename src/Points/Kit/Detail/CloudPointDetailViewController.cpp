@@ -1,8 +1,8 @@
 #include "Points/Kit/Detail/CloudPointDetailViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -161,7 +161,7 @@ void CloudPointDetailViewController::showEmptyState()
     empty->installEventFilter(this);
     if (QLabel *title = empty->titleLabel()) {
         // Set as a font, not a style sheet, so the label is measured in the size it is drawn in.
-        title->setFont(TextSizing::systemFontOfSize(17));
+        title->setFont(KitStyle::font(FontRole::Headline));
         empty->setTitle(m_errMessage);
     }
     if (m_reloadButton)
@@ -170,7 +170,7 @@ void CloudPointDetailViewController::showEmptyState()
     if (m_errCode == kFailedCode) {
         m_reloadButton = new QPushButton(text("重新加载"), empty);
         m_reloadButton->setFlat(true);
-        m_reloadButton->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
+        m_reloadButton->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent; border: none;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand)));
         const int below = empty->titleLabel() ? empty->titleLabel()->geometry().bottom() + 1 : empty->height() / 2;
         m_reloadButton->setGeometry((empty->width() - 120) / 2, below + 12, 120, 32);
         QPointer<CloudPointDetailViewController> self(this);

@@ -1,12 +1,12 @@
 // The attachment area of the interest point editor: the grid of photo, voice and video tiles
 // with their delete badges, the add menu, and adding, playing and removing attachments.
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Points/Kit/Editor/PoiEditorViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/ImageTittledButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Base/Images/VideoPreview.h"
 #include "Controls/Menus/LYTActionSheet.h"
@@ -129,7 +129,7 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
         button->setImage(Icons::image(IconId::Sound, 40), KRButton::Normal);
         button->setTitle(durationText(PointMediaPlayback::getAudioDurationAtPath(voice->localExistFilePath())), KRButton::Normal);
         button->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
-        button->setTitleFont(TextSizing::systemFontOfSize(14));
+        button->setTitleFont(KitStyle::font(FontRole::Body));
         connect(button, &QAbstractButton::clicked, this, [this] { audioButtonTapped(); });
         button->show();
         deleteBadge(tile, 0, [this] { clickToDeleteSoundFile(); });
@@ -171,7 +171,7 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     m_tiles.append(add);
     if (!m_pointData->hasAttachments()) {
         m_hintLabel = new QLabel(text("添加图片、语音、视频"), m_container);
-        m_hintLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::TextTotals)));
+        m_hintLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TextTotals)));
         m_hintLabel->setGeometry(add->geometry().right() + 1 + 10, add->geometry().center().y() - 25, 200, 50);
         m_hintLabel->show();
     }

@@ -1,6 +1,7 @@
 #include "Points/Kit/List/InterestPointChoiceViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
@@ -78,7 +79,7 @@ void InterestPointChoiceViewController::buildSearchHeader()
     m_searchCancelButton->setFlat(true);
     m_searchCancelButton->setCursor(Qt::PointingHandCursor);
     m_searchCancelButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; background: transparent; }").arg(tint.name()));
+        QStringLiteral("QPushButton { color: %2; font-size: %1; border: none; background: transparent; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(tint.name()));
     m_searchCancelButton->hide();
     QPointer<InterestPointChoiceViewController> self(this);
     connect(m_searchCancelButton, &QPushButton::clicked, this, [self] {

@@ -4,6 +4,7 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -30,7 +31,8 @@ QPushButton *makeButton(const QString &key, const QColor &color, const QImage &i
 {
     auto *button = new QPushButton(KRLocalizedString(key), parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%1,%2,%3); border: none; background: transparent; font-size: 14px; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(%2,%3,%4); border: none; background: transparent; font-size: %1; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Body))
                               .arg(color.red())
                               .arg(color.green())
                               .arg(color.blue()));
@@ -99,12 +101,12 @@ LocationBottomView *LocationBottomView::createViewFromNibWithFatherViewControlle
 void LocationBottomView::setupView()
 {
     m_locationLabel = new QLabel(this);
-    m_locationLabel->setStyleSheet(QStringLiteral("color: black; font-size: 15px;"));
+    m_locationLabel->setStyleSheet(QStringLiteral("color: black; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)));
     m_lengthLabel = new QLabel(this);
-    m_lengthLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    m_lengthLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::SecondaryTextMid)));
     m_addressLabel = new QLabel(this);
     m_addressLabel->setWordWrap(true);
-    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::SecondaryTextMid)));
     m_sharedButton = makeButton(QStringLiteral(" 分享"), Palette::color(PaletteRole::BrandMuted), QImage(), this);
     m_sharedButton->hide();
     m_naviButton = makeButton(QStringLiteral(" 去这里"), kButtonColor,

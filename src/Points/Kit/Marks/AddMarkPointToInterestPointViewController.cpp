@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -102,7 +103,7 @@ void AddMarkPointToInterestPointViewController::viewDidLoad()
     m_tableView->setTableDelegate(this);
     m_emptyLabel = new QLabel(view());
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 17px; color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
+    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: %1; color: %2; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Headline)).arg(Palette::css(PaletteRole::SecondaryTextDark)));
     m_emptyLabel->setText(text("没有可选择的标注点"));
     m_emptyLabel->setVisible(m_array.isEmpty());
 
@@ -110,9 +111,9 @@ void AddMarkPointToInterestPointViewController::viewDidLoad()
     connect(m_doneButton, &QPushButton::clicked, this, [this] { confirmToSaveTheMarkPointsAsInterestPoint(); });
     if (m_allowDelete) {
         m_doneButton->setText(text("存为兴趣点"));
-        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; font-size: 14px; "
+        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %2; font-size: %1; "
                                                    "text-align: left; padding-left: 15px; border: none; }"
-                                                   "QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::SecondaryTextDark), Palette::css(PaletteRole::DisabledText)));
+                                                   "QPushButton:disabled { color: %3; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::SecondaryTextDark), Palette::css(PaletteRole::DisabledText)));
         m_deletePointButton = new QPushButton(text("删除"), view());
         m_deletePointButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none; }"
                                                           "QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::SecondaryTextDark), Palette::css(PaletteRole::DisabledText)));
@@ -159,7 +160,8 @@ void AddMarkPointToInterestPointViewController::reloadSelectedState()
     if (m_deletePointButton)
         m_deletePointButton->setEnabled(some);
     if (m_doneButton && !m_allowDelete)
-        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 16px; }")
+        m_doneButton->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border: none; font-size: %1; }")
+                                        .arg(KitStyle::cssFontSize(FontRole::Title))
                                         .arg(some ? QStringLiteral("%1").arg(Palette::css(PaletteRole::NavigationBar)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::Divider))));
 }
 
@@ -179,7 +181,7 @@ platform::TableViewCell *AddMarkPointToInterestPointViewController::cellForRowAt
         name->setProperty("tag", kNameTag);
         name->setObjectName(QStringLiteral("markName"));
         name->setWordWrap(true);
-        name->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
+        name->setStyleSheet(QStringLiteral("font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)));
         auto *check = new QLabel(cell->contentView());
         check->setObjectName(QStringLiteral("markCheck"));
         check->setProperty("tag", kCheckTag);

@@ -8,6 +8,7 @@
 #include "Controls/Menus/ActionSheetItem.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
@@ -43,7 +44,7 @@ QLabel *smallLabel(QWidget *parent, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
     label->setAlignment(alignment);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 12px; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)));
     return label;
 }
 
@@ -170,7 +171,7 @@ void FileListViewController::viewDidLoad()
     m_currentLabel = smallLabel(m_bottomView, Qt::AlignCenter);
     m_nextLabel = smallLabel(m_bottomView, Qt::AlignCenter);
     m_nameLabel = smallLabel(m_bottomView, Qt::AlignLeft | Qt::AlignVCenter);
-    m_nameLabel->setStyleSheet(QStringLiteral("color: white; font-size: 14px; background: transparent;"));
+    m_nameLabel->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)));
     m_bottomView->setTitleLab(m_nameLabel);
     m_bottomView->leftButton()->hide();
     m_previousLabel->hide();

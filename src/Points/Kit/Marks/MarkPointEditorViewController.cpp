@@ -5,6 +5,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
@@ -112,7 +113,7 @@ void MarkPointEditorViewController::viewDidLoad()
     m_timeLab = new QLabel(view());
     m_coordLab = new QLabel(view());
     for (QLabel *label : {m_distanceLab, m_altiduteLab, m_timeLab, m_coordLab})
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::SecondaryTextDark)));
     m_addButton = new QPushButton(text("添加附件"), view());
     m_deleteButton = new QPushButton(text("删除附件"), view());
     for (QPushButton *button : {m_addButton, m_deleteButton})

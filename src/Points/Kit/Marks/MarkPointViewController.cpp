@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
@@ -96,10 +97,10 @@ void MarkPointViewController::viewDidLoad()
     image->setAlignment(Qt::AlignCenter);
     m_emptyTitle = new QLabel(m_emptyView);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyTitle->setStyleSheet(QStringLiteral("color: %1; font-size: 17px; background: transparent;").arg(Palette::css(PaletteRole::IconInkLight)));
+    m_emptyTitle->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Headline)).arg(Palette::css(PaletteRole::IconInkLight)));
     m_emptyDescription = new QLabel(text("导入照片"), m_emptyView);
     m_emptyDescription->setAlignment(Qt::AlignCenter);
-    m_emptyDescription->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
+    m_emptyDescription->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Prompt)).arg(Palette::css(PaletteRole::Brand)));
     layout->addWidget(image);
     layout->addWidget(m_emptyTitle);
     layout->addWidget(m_emptyDescription);

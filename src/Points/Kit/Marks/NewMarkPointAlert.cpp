@@ -1,5 +1,6 @@
 #include "Points/Kit/Marks/NewMarkPointAlert.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -45,7 +46,7 @@ NewMarkPointAlert::NewMarkPointAlert()
         button->setGeometry(0, 40 * i, 200, 40);
         button->setFlat(true);
         QFont font = button->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         button->setFont(font);
         button->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; background: transparent; }"));
         connect(button, &QPushButton::clicked, this, [this] { dismiss(); });

@@ -1,4 +1,5 @@
 #include "Points/Kit/Marks/QXAddImageMarkViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Media/MediaRoutes.h"
 
 #include "Controls/Editors/ExtensionTextView.h"
@@ -116,7 +117,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     m_textInputView->setPlaceholder(text("选择常用名称或输入标注点名称"));
     m_textInputView->setPlaceholderColor(Palette::color(PaletteRole::FrostHint));
     QFont font = m_textInputView->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_textInputView->setFont(font);
     m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::FrostTraceGrey)));
     QPointer<QXAddImageMarkViewController> self(this);

@@ -1,5 +1,6 @@
 #include "Points/Kit/Marks/QXAddMarkPointMenuView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -92,7 +93,7 @@ QXAddMarkPointMenuView::QXAddMarkPointMenuView(QWidget *view)
     backgroundView();
     m_titleLabel = new QLabel(KRLocalizedString(QStringLiteral("添加标注点")), m_backgroundView);
     QFont bold = m_titleLabel->font();
-    bold.setPixelSize(16);
+    bold.setPixelSize(KitStyle::fontSize(FontRole::Title));
     bold.setBold(true);
     m_titleLabel->setFont(bold);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -125,7 +126,7 @@ const QList<QToolButton *> &QXAddMarkPointMenuView::buttons()
             button->setIconSize(QSize(56, 56));
             button->setText(KRLocalizedString(QString::fromUtf8(kTitles[i])));
             QFont font = button->font();
-            font.setPixelSize(13);
+            font.setPixelSize(KitStyle::fontSize(FontRole::Detail));
             button->setFont(font);
             button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
                                                  "QToolButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::TextInk)));

@@ -5,6 +5,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/ASImageScrollView.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -151,7 +152,7 @@ void FileInfoDetailView::buildDownloadLayer()
     m_downloadLayer = makeLayer();
     m_downloadButton = AKGradientButton::buttonWithPreset(3, m_downloadLayer);
     m_downloadButton->setTitle(KRLocalizedString(QStringLiteral("重新下载")), AKGradientButton::Normal);
-    m_downloadButton->setTitleFont(TextSizing::systemFontOfSize(13));
+    m_downloadButton->setTitleFont(KitStyle::font(FontRole::Detail));
     const QSize page = size();
     m_downloadFrame = QRectF((page.width() - kDownloadButtonSize.width()) / 2.0,
                              (page.height() - kDownloadButtonSize.height()) / 2.0 - kDownloadButtonLift,

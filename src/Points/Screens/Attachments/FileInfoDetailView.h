@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -37,7 +38,7 @@ class FileInfoTextLabel : public QLabel
 {
     Q_OBJECT
 public:
-    static constexpr double kFontSize = 24;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Symbol);
 
     explicit FileInfoTextLabel(QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "Points/Screens/Cells/InterestPointCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -13,15 +14,15 @@ InterestPointCell::InterestPointCell(const QString &reuseIdentifier, QWidget *pa
 {
     m_typeLabel = new QLabel(contentView());
     m_typeLabel->setAlignment(Qt::AlignCenter);
-    m_typeLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 3px; font-size: 11px;").arg(Palette::css(PaletteRole::Brand)));
+    m_typeLabel->setStyleSheet(QStringLiteral("color: white; background: %2; border-radius: 3px; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::Brand)));
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Text)));
     m_unsyncedLabel = new QLabel(KRLocalizedString(QStringLiteral("未同步")), contentView());
     m_unsyncedLabel->setAlignment(Qt::AlignCenter);
     m_unsyncedLabel->setFixedHeight(18);
     // Fully rounded ends: the radius is half the height.
-    m_unsyncedLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 9px;"
-                                                  " font-size: 11px; padding: 0 6px;").arg(Palette::css(PaletteRole::Warning)));
+    m_unsyncedLabel->setStyleSheet(QStringLiteral("color: white; background: %2; border-radius: 9px;"
+                                                  " font-size: %1; padding: 0 6px;").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::Warning)));
     m_commonPointImage = new platform::ImageView(Icons::image(IconId::InterestPin, QSize(25, 35), PaletteRole::Danger), contentView());
     m_checkImage = new platform::ImageView(Icons::image(IconId::CheckOff, 22), contentView());
     m_checkImage->hide();

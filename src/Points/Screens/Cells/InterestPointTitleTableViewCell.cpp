@@ -1,5 +1,6 @@
 #include "Points/Screens/Cells/InterestPointTitleTableViewCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
@@ -14,7 +15,7 @@ namespace {
 QFont titleFont()
 {
     QFont font;
-    font.setPixelSize(20);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Figure));
     return font;
 }
 

@@ -1,5 +1,6 @@
 #include "Points/Screens/Cells/NewInterestPointCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -18,8 +19,9 @@ QLabel *makeBadge(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *badge = new QLabel(text, parent);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: rgb(%1,%2,%3); font-size: 12px; border: 1px solid rgb(%1,%2,%3);"
+    badge->setStyleSheet(QStringLiteral("QLabel { color: rgb(%2,%3,%4); font-size: %1; border: 1px solid rgb(%2,%3,%4);"
                                         " border-radius: 3px; padding: 0 3px; background: transparent; }")
+                             .arg(KitStyle::cssFontSize(FontRole::Caption))
                              .arg(color.red())
                              .arg(color.green())
                              .arg(color.blue()));
@@ -35,12 +37,12 @@ NewInterestPointCell::NewInterestPointCell(const QString &reuseIdentifier, QWidg
     m_iconView = new platform::ImageView(contentView());
     m_titleLabel = new QLabel(contentView());
     QFont title;
-    title.setPixelSize(16);
+    title.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_titleLabel->setFont(title);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(contentView());
     QFont address;
-    address.setPixelSize(14);
+    address.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_addressLabel->setFont(address);
     m_addressLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_checkButton = new QPushButton(this);

@@ -1,5 +1,6 @@
 #include "Points/Screens/Cells/SelectInterestPointCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
@@ -28,9 +29,9 @@ SelectInterestPointCell::SelectInterestPointCell(const QString &reuseIdentifier,
 {
     m_iconView = new platform::ImageView(contentView());
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(contentView());
-    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TertiaryText)));
     m_checkButton = new QPushButton(contentView());
     m_checkButton->setFlat(true);
     m_checkButton->setCheckable(true);
@@ -51,11 +52,12 @@ QPushButton *SelectInterestPointCell::makeBadge(const QString &title, const QStr
     badge->setFlat(true);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     badge->setProperty("backgroundImage", background);
-    badge->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 3px; color: %1; font-size: 12px;"
+    badge->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %2; border-radius: 3px; color: %2; font-size: %1;"
                                         " background: transparent; padding: 0 3px; }")
+                             .arg(KitStyle::cssFontSize(FontRole::Caption))
                              .arg(color.name()));
     QFont font = badge->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     const int textWidth = QFontMetrics(font).horizontalAdvance(badge->text()) + 10;
     // The badge is its framed title, 40 by 18 points, widened when a translation needs more room.
     badge->resize(qMax(40, textWidth), 18);

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -253,7 +254,7 @@ platform::TableViewCell *BasicPoiDetailViewController::descriptionCellWithIndexP
         label->setObjectName(QString::number(kDescriptionLabelTag));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::SecondaryText)));
         auto *button = new QToolButton(cell->contentView());
         button->setObjectName(QString::number(kDescriptionButtonTag));
         button->setAutoRaise(true);

@@ -1,11 +1,11 @@
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -215,13 +215,13 @@ void CloudPoiListViewController::showLoadFailure()
         return;
     // The button takes taps, so the view holding it must not pass them on.
     failure->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    failure->titleLabel()->setFont(TextSizing::systemFontOfSize(14));
+    failure->titleLabel()->setFont(KitStyle::font(FontRole::Body));
     failure->titleLabel()->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
     failure->setTitle(failure->title());
     auto *retry = new QPushButton(text("重新加载"), failure);
     retry->setObjectName(kRetryButtonName);
     retry->setFlat(true);
-    retry->setFont(TextSizing::systemFontOfSize(16));
+    retry->setFont(KitStyle::font(FontRole::Title));
     retry->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((failure->width() - 120) / 2, failure->titleLabel()->geometry().bottom() + 13, 120, 32);
     QPointer<CloudPoiListViewController> self(this);

@@ -1,6 +1,7 @@
 #include "Points/Screens/Detail/InterestPointAttachmentPreview.h"
 
 #include "Base/Images/VideoPreview.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -116,7 +117,7 @@ void InterestPointAttachmentPreview::setupViewForPoint(const InterestPointDataPt
             m_audioButton = new QPushButton(tab);
             m_audioButton->setFlat(true);
             m_audioButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Sound, 40))));
-            m_audioButton->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; border: none;").arg(Palette::css(PaletteRole::Brand)));
+            m_audioButton->setStyleSheet(QStringLiteral("color: %2; font-size: %1; border: none;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
             QPointer<InterestPointAttachmentPreview> self(this);
             connect(m_audioButton, &QPushButton::clicked, this, [self] {
                 if (self)

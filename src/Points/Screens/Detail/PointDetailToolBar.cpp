@@ -1,5 +1,6 @@
 #include "Points/Screens/Detail/PointDetailToolBar.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 
@@ -9,9 +10,9 @@
 
 namespace {
 const QString kButtonStyle = QStringLiteral(
-    "QToolButton { border: none; background: transparent; color: %1; font-size: 11px; }"
-    "QToolButton:pressed { color: %2; }"
-    "QToolButton:disabled { color: %3; }").arg(Palette::css(PaletteRole::TertiaryText), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider));
+    "QToolButton { border: none; background: transparent; color: %2; font-size: %1; }"
+    "QToolButton:pressed { color: %3; }"
+    "QToolButton:disabled { color: %4; }").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::TertiaryText), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider));
 }
 
 PointDetailToolBar::PointDetailToolBar(const QList<Item> &items, QWidget *parent) : QWidget(parent)

@@ -3,6 +3,7 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -143,7 +144,7 @@ void SearchCloudInterestPointViewController::updateResult()
     if (!m_resultInfoLabel) {
         m_resultInfoLabel = new QLabel(tableView());
         m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
+        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Figure)).arg(Palette::css(PaletteRole::TextSubtle)));
         m_resultInfoLabel->setText(KRLocalizedString(QStringLiteral("no_result")));
     }
     m_resultInfoLabel->setGeometry(0, 100, tableView()->width(), 20);

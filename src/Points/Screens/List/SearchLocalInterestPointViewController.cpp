@@ -1,4 +1,5 @@
 #include "Points/Screens/List/SearchLocalInterestPointViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -110,7 +111,7 @@ void SearchLocalInterestPointViewController::searchKey(const QString &key)
     if (m_items.isEmpty() && m_tableView) {
         m_resultInfoLabel = new QLabel(KRLocalizedString(QStringLiteral("no_result")), m_tableView);
         m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
+        m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Figure)).arg(Palette::css(PaletteRole::TextMid)));
         m_resultInfoLabel->setGeometry(0, 100, m_tableView->width(), 20);
         m_resultInfoLabel->show();
     }

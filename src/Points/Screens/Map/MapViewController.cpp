@@ -1,3 +1,4 @@
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Screens/Map/MapViewController.h"
@@ -136,7 +137,7 @@ platform::AnnotationView *MapViewController::viewForAnnotation(KRMapView *map, c
     bubble->setPixmap(QPixmap::fromImage(Icons::image(IconId::PlaceBubble, QSize(117, 45), PaletteRole::Brand)).scaled(117, 45));
     auto *type = new QLabel(m_mapPoint->typeName(), bubble);
     type->setGeometry(26, 3, 50, 30);
-    type->setStyleSheet(QStringLiteral("color: black; font-size: 12px; background: transparent;"));
+    type->setStyleSheet(QStringLiteral("color: black; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)));
     auto *navigate = new QPushButton(bubble);
     navigate->setObjectName(QStringLiteral("navigateButton"));
     navigate->setGeometry(0, 0, 40, 35);

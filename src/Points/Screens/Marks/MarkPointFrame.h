@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
 #include <QRectF>
@@ -10,7 +11,7 @@
 class MarkPointFrame
 {
 public:
-    static constexpr double kNameFontSize = 14;
+    static constexpr double kNameFontSize = KitStyle::fontSize(FontRole::Body);
 
     // Lays the row out for the main screen's width.
     void setPointData(const TrackPointDataPtr &point);

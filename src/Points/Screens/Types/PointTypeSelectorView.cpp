@@ -1,5 +1,6 @@
 #include "Points/Screens/Types/PointTypeSelectorView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Controls/Icons/Icons.h"
@@ -40,9 +41,9 @@ PointTypeSelectorView::PointTypeSelectorView(const QRect &frame, QWidget *parent
                                 : Icons::imageForName(QStringLiteral("interestPoint-%1").arg(tag), 36))));
         button->setIconSize(QSize(28, 28));
         button->setText(tag == kAllTypes ? KRLocalizedString(QStringLiteral("全部")) : InterestPointData::nameOfPointType(tag).value_or(QString()));
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 12px; }"
-                                             "QPushButton:checked { color: %2; background: %3;"
-                                             " border-radius: 4px; }").arg(Palette::css(PaletteRole::TextMid), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWash)));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %2; font-size: %1; }"
+                                             "QPushButton:checked { color: %3; background: %4;"
+                                             " border-radius: 4px; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TextMid), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWash)));
         connect(button, &QPushButton::clicked, this, [this, button] { typeButtonPressed(button); });
         m_typeButtons.append(button);
     }

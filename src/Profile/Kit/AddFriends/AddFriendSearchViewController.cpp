@@ -1,8 +1,8 @@
 #include "Profile/Kit/AddFriends/AddFriendSearchViewController.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -137,7 +137,7 @@ void AddFriendSearchViewController::setupTableFooterView()
     m_footerLabel = new QLabel(AddFriendSearchLogic::footerText(), footer);
     m_footerLabel->setGeometry(width / 5, 7, 3 * width / 5, 30);
     m_footerLabel->setAlignment(Qt::AlignCenter);
-    m_footerLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_footerLabel->setFont(KitStyle::font(FontRole::Text));
     QPalette palette = m_footerLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextHint));
     m_footerLabel->setPalette(palette);

@@ -1,10 +1,10 @@
 #include "Profile/Kit/AddFriends/QXUserTableViewCell.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
@@ -46,7 +46,7 @@ void QXUserTableViewCell::setupSubViews()
     m_relationShipButton->setImage(Icons::image(IconId::BrowserAddWatermark, 14, tint), KRButton::Normal);
     m_relationShipButton->setTitle(KRLocalizedString(QStringLiteral("好友")), KRButton::Normal);
     m_relationShipButton->setTitleColor(tint, KRButton::Normal);
-    m_relationShipButton->setTitleFont(TextSizing::systemFontOfSize(13));
+    m_relationShipButton->setTitleFont(KitStyle::font(FontRole::Detail));
     m_relationShipButton->setTitleEdgeInsets({0, 3, 0, 0});
     ViewDrawing::roundCornerRadius(m_relationShipButton, 3, 1, tint);
     connect(m_relationShipButton, &QAbstractButton::clicked, this, [this] { addNewFriend(m_userInfo); });
@@ -70,11 +70,13 @@ void QXUserTableViewCell::reloadData()
     QString html;
     const QString name = QXUserTableViewCellLogic::nameOf(user);
     if (!name.isEmpty())
-        html += QStringLiteral("<span style=\"font-size:14px; color:%1\">%2</span>")
+        html += QStringLiteral("<span style=\"font-size:%1; color:%2\">%3</span>")
+                    .arg(KitStyle::cssFontSize(FontRole::Body))
                     .arg(Palette::color(PaletteRole::TextHeavy).name(), name.toHtmlEscaped());
     const QString signature = QXUserTableViewCellLogic::signatureOf(user);
     if (!signature.isEmpty())
-        html += QStringLiteral("<br><span style=\"font-size:12px; color:%1\">%2</span>")
+        html += QStringLiteral("<br><span style=\"font-size:%1; color:%2\">%3</span>")
+                    .arg(KitStyle::cssFontSize(FontRole::Caption))
                     .arg(Palette::color(PaletteRole::SecondaryText).name(), signature.toHtmlEscaped());
     m_userDescriptLabel->setText(html);
     m_userDescriptLabel->setToolTip(name);

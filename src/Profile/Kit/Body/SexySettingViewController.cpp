@@ -1,8 +1,8 @@
 #include "Profile/Kit/Body/SexySettingViewController.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -32,7 +32,7 @@ QLabel *sexCaptionLabel(QWidget *parent, const QString &key)
 {
     auto *label = new QLabel(KRLocalizedString(key), parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(label, Palette::color(PaletteRole::TextMid));
     return label;
 }

@@ -4,12 +4,12 @@
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -179,7 +179,7 @@ void UserInfoProfieTableViewController::setUpSectionArray()
         m_userNameCellObject = makeRow(profileText("用户名"), 1, user.userName, false);
     } else {
         m_userNameCellObject = makeRow(profileText("用户名"), 1, user.userName, true);
-        const QFont font = TextSizing::systemFontOfSize(15);
+        const QFont font = KitStyle::font(FontRole::Text);
         m_userNameCellObject->attributedString.append({user.userName, font, CellStyle::kLightGray});
         m_userNameCellObject->attributedString.append(
             {profileText("(可修改一次)"), font, Palette::color(PaletteRole::LeaderName)});
@@ -340,7 +340,7 @@ platform::TableViewCell *UserInfoProfieTableViewController::cellForRowAtIndexPat
         if (!cell) {
             cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, kAvatarCellIdentifier);
             cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
-            cell->detailTextLabel()->setFont(TextSizing::systemFontOfSize(14));
+            cell->detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
             auto *button = new KorvaIMProfileButton(QRectF(15, 15, kProfileAvatarSide, kProfileAvatarSide), 0.3, cell->contentView());
             button->setObjectName(QStringLiteral("profileAvatarButton"));
             button->setPlaceholderImage(Icons::imageForName(QStringLiteral("ic_default_avatar"), kProfileAvatarSide));

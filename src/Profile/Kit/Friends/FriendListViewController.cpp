@@ -1,11 +1,11 @@
 #include "Profile/Kit/Friends/FriendListViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Search/AKSearchBar.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
@@ -147,7 +147,7 @@ void FriendListViewController::updateEmptyView()
     }
     EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80),
                                                            KRLocalizedString(QStringLiteral("你还没有好友哦")));
-    empty->titleLabel()->setFont(TextSizing::systemFontOfSize(15));
+    empty->titleLabel()->setFont(KitStyle::font(FontRole::Text));
 }
 
 void FriendListViewController::searchTextChanged(const QString &text)

@@ -1,12 +1,12 @@
 #include "Profile/Kit/Home/UserHomeViewController.h"
 
 #include "Controls/Collections/PromptSectionView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -407,7 +407,7 @@ QWidget *UserHomeViewController::footView()
         foot->resize(width, int(kUserHomeFootViewHeight));
         auto *label = new QLabel(KRLocalizedString(QStringLiteral("Ta还没有动态")), foot);
         label->setGeometry(0, 27, width, 26);
-        label->setFont(TextSizing::systemFontOfSize(14));
+        label->setFont(KitStyle::font(FontRole::Body));
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::SecondaryTextGrey).name()));
         m_footView = foot;

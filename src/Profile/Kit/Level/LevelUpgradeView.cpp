@@ -1,7 +1,7 @@
 #include "Profile/Kit/Level/LevelUpgradeView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -95,7 +95,7 @@ LevelUpgradeView::LevelUpgradeView(QWidget *parent)
     platform::setBackgroundColor(m_header, Palette::color(PaletteRole::Brand));
     m_badge = new platform::ImageView(Icons::imageForName(QStringLiteral("bg_userlevel_front"), 112), m_header);
     m_levelLabel = new QLabel(m_badge);
-    m_levelLabel->setFont(TextSizing::boldSystemFontOfSize(14));
+    m_levelLabel->setFont(KitStyle::boldFont(FontRole::Body));
     m_levelLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::OnBrand)));
     m_congratulationLabel = upgradeCentredRichLabel(m_header);
 
@@ -115,7 +115,7 @@ LevelUpgradeView::LevelUpgradeView(QWidget *parent)
     m_line->hide();
 
     m_confirmButton = new QPushButton(KRLocalizedString(QString::fromUtf8("确定")), m_body);
-    m_confirmButton->setFont(TextSizing::systemFontOfSize(17));
+    m_confirmButton->setFont(KitStyle::font(FontRole::Headline));
     m_confirmButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 3px; }"
                                                   "QPushButton:pressed { background: %3; }")
                                        .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::Brand),

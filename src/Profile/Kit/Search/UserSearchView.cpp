@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Profile/Screens/Search/UserSearchCell.h"
@@ -117,7 +118,7 @@ void UserSearchView::updateEmptyState()
                                                            KRLocalizedString(QStringLiteral("没有搜索结果")));
     if (empty && empty->titleLabel()) {
         QFont font = empty->titleLabel()->font();
-        font.setPixelSize(17);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
         empty->titleLabel()->setFont(font);
         empty->setTitle(empty->title()); // laid out again for the larger font
     }

@@ -1,9 +1,9 @@
 #include "Profile/Kit/UserLists/QXCustomerSamplelistViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -153,7 +153,7 @@ void QXCustomerSamplelistViewController::updateEmptyView()
     EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), m_logic.emptyText());
     if (!empty)
         return;
-    empty->titleLabel()->setFont(TextSizing::systemFontOfSize(16));
+    empty->titleLabel()->setFont(KitStyle::font(FontRole::Title));
     empty->titleLabel()->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::color(PaletteRole::Brand).name()));
     // After a failure the list can be asked again from here, not only by pulling it down.

@@ -2,9 +2,9 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
@@ -49,7 +49,7 @@ QImage bodyFigureImage(bool male)
 
 void BodyMeasureViewController::styleButton(QPushButton *button, PaletteRole fill)
 {
-    button->setFont(TextSizing::systemFontOfSize(17));
+    button->setFont(KitStyle::font(FontRole::Headline));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px; }"
                                          "QPushButton:disabled { background: %3; }")
                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(fill),
@@ -125,7 +125,7 @@ void BodyMeasureViewController::viewDidLoad()
     m_figure->setImage(bodyFigureImage(maleFigure()));
 
     m_valueLabel = new QLabel(m_scrollView);
-    m_valueLabel->setFont(TextSizing::boldSystemFontOfSize(18));
+    m_valueLabel->setFont(KitStyle::boldFont(FontRole::Heading));
     m_valueLabel->setAlignment(Qt::AlignCenter);
     CellStyle::setTextColor(m_valueLabel, Palette::color(PaletteRole::TertiaryText));
     m_valueLabel->setText(valueText(m_value));

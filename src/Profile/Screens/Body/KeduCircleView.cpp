@@ -1,7 +1,7 @@
 #include "Profile/Screens/Body/KeduCircleView.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -50,7 +50,7 @@ void KeduCircleView::setupKedu()
     QPicture picture;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = TextSizing::systemFontOfSize(15);
+    const QFont font = KitStyle::font(FontRole::Text);
     const QFontMetricsF metrics(font);
     m_tickCount = m_labelCount = 0;
     for (quint64 i = 0; i <= N; ++i) {
@@ -115,7 +115,7 @@ void KeduCircleView::setupRedLine()
     m_redLineView->show();
     m_unitLabel = new QLabel(QStringLiteral("kg"), this);
     m_unitLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_unitLabel->setFont(TextSizing::systemFontOfSize(17));
+    m_unitLabel->setFont(KitStyle::font(FontRole::Headline));
     m_unitLabel->setAlignment(Qt::AlignCenter);
     CellStyle::setTextColor(m_unitLabel, Palette::color(PaletteRole::TertiaryText));
     m_unitLabel->setGeometry(QRectF(W / 2 - 20, H / 2 - 25, 40, 20).toRect());

@@ -1,6 +1,6 @@
 #include "Profile/Screens/Body/KeduHeightView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QPainter>
@@ -58,7 +58,7 @@ void KeduHeightView::paintEvent(QPaintEvent *)
     painter.fillRect(QRectF(width() - 1, 0, 1, height()), m_color);
     painter.setPen(QPen(m_color, 1));
     painter.drawPath(m_ticks);
-    painter.setFont(TextSizing::systemFontOfSize(13));
+    painter.setFont(KitStyle::font(FontRole::Detail));
     for (const Label &label : m_labels)
         painter.drawText(label.frame, Qt::AlignRight | Qt::AlignVCenter, label.text);
 }

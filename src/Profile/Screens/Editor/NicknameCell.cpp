@@ -1,8 +1,8 @@
 #include "Profile/Screens/Editor/NicknameCell.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -22,7 +22,7 @@ NicknameCell::NicknameCell(Style style, const QString &reuseIdentifier, QWidget 
     : platform::TableViewCell(style, reuseIdentifier, parent)
 {
     m_nameLabel = new QLabel(contentView());
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(15));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Text));
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel->setTextFormat(Qt::RichText);
     CellStyle::setTextColor(m_nameLabel, CellStyle::kLightGray);
@@ -41,7 +41,7 @@ void NicknameCell::setGuideAuthentication(const std::shared_ptr<GuideAuthenticat
     if (status == GuideAuthentication::StatusCertified) {
         LeaderNameStyle nameStyle;
         nameStyle.status = status;
-        nameStyle.font = TextSizing::systemFontOfSize(15);
+        nameStyle.font = KitStyle::font(FontRole::Text);
         line = LeaderNameStrings::attributedString(m_name, nameStyle);
     }
     if (line) {

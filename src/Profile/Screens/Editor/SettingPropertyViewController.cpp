@@ -8,6 +8,7 @@
 #include "Controls/Forms/TextFieldCell.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -71,7 +72,7 @@ void SettingPropertyViewController::loadView()
     table->setBackgroundColor(Palette::color(PaletteRole::Background));
     if (!m_prompt.isEmpty()) {
         auto *label = new QLabel;
-        label->setFont(TextSizing::systemFontOfSize(15));
+        label->setFont(KitStyle::font(FontRole::Text));
         CellStyle::setTextColor(label, CellStyle::kLightGray);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

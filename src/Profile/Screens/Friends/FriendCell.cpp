@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -37,7 +38,7 @@ QLabel *friendCellLabel(QWidget *parent, double pointSize, PaletteRole colour)
 QFont friendCellLevelFont()
 {
     // The level badge's bold oblique face.
-    QFont font = TextSizing::systemFontOfSize(11);
+    QFont font = KitStyle::font(FontRole::Footnote);
     font.setBold(true);
     font.setItalic(true);
     return font;

@@ -1,5 +1,6 @@
 #include "Profile/Screens/HomeActions/FriendMenuView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -14,7 +15,8 @@ namespace {
 
 QString friendMenuButtonSheet(PaletteRole background)
 {
-    return QStringLiteral("QPushButton { border: none; background: %1; color: %2; font-size: 16px; }")
+    return QStringLiteral("QPushButton { border: none; background: %2; color: %3; font-size: %1; }")
+        .arg(KitStyle::cssFontSize(FontRole::Title))
         .arg(Palette::css(background), Palette::css(PaletteRole::OnBrand));
 }
 

@@ -1,5 +1,6 @@
 #include "Profile/Screens/HomeHeader/GuideTagListView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -12,7 +13,7 @@ GuideTagListView::GuideTagListView(QWidget *parent)
     : QWidget(parent)
 {
     m_font = font();
-    m_font.setPixelSize(11);
+    m_font.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -1,5 +1,6 @@
 #include "Profile/Screens/HomeHeader/ImpressionViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Profile/Screens/HomeHeader/GuideTagListView.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
 
@@ -26,7 +27,7 @@ void ImpressionViewController::viewDidLoad()
     m_scrollView->setKeyboardDismissMode(platform::ScrollView::KeyboardDismissMode::OnDrag);
     m_tagList = new GuideTagListView;
     QFont font = m_tagList->tagFont();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_tagList->setTagFont(font);
     if (!m_impressions.isEmpty())
         m_tagList->setTags(UserHomeHeaderLogic::impressionTexts(m_impressions, -1));

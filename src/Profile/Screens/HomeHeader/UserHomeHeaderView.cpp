@@ -1,5 +1,6 @@
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Profile/Logic/HomeHeader/HomeHeaderDrawings.h"
 #include "Profile/Screens/HomeHeader/ImpressionViewController.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
@@ -129,7 +130,7 @@ UserHomeHeaderView::UserHomeHeaderView(const QRectF &frame, QWidget *parent)
 
     auto *archive = new UserHomeTitledButton(this);
     QFont archiveFont = archive->font();
-    archiveFont.setPixelSize(12);
+    archiveFont.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     archive->setFont(archiveFont);
     archive->plate = Icons::image(IconId::UserHomeMedalPlate, QSize(48, 19), PaletteRole::Warning);
     archive->titleColor = Palette::color(PaletteRole::OnBrand);
@@ -142,7 +143,7 @@ UserHomeHeaderView::UserHomeHeaderView(const QRectF &frame, QWidget *parent)
 
     auto *region = new UserHomeTitledButton(this);
     QFont regionFont = region->font();
-    regionFont.setPixelSize(11);
+    regionFont.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     region->setFont(regionFont);
     region->icon = Icons::image(IconId::SportLocation, kUserHomeRegionIconSide, PaletteRole::UserHomeRegion);
     region->titleColor = Palette::color(PaletteRole::UserHomeRegion);
@@ -283,7 +284,7 @@ void UserHomeHeaderView::rebuildNameLine()
 {
     const double limit = UserHomeHeaderLogic::nameLimitWidth(width());
     QFont levelFont(QStringLiteral("Helvetica"));
-    levelFont.setPixelSize(11);
+    levelFont.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     levelFont.setBold(true);
     levelFont.setItalic(true);
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedStringWithStringColor(

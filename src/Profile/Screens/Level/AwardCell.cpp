@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 
@@ -20,7 +21,7 @@ QImage awardCouponMark()
 
 QFont awardCouponFont()
 {
-    return TextSizing::boldSystemFontOfSize(23);
+    return KitStyle::boldFont(FontRole::Amount);
 }
 
 void awardSetLabelColour(QLabel *label, PaletteRole text)
@@ -73,7 +74,7 @@ AwardCell::AwardCell(QWidget *parent)
     m_coupon->hide();
 
     m_badge = new QLabel(content);
-    m_badge->setFont(TextSizing::systemFontOfSize(8));
+    m_badge->setFont(KitStyle::font(FontRole::Micro));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 7px;")
                                .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::DangerBadge)));
@@ -81,7 +82,7 @@ AwardCell::AwardCell(QWidget *parent)
     m_badge->hide();
 
     m_money = new QLabel(content);
-    m_money->setFont(TextSizing::systemFontOfSize(9));
+    m_money->setFont(KitStyle::font(FontRole::Tiny));
     m_money->setAlignment(Qt::AlignCenter);
     m_money->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -129,7 +130,7 @@ void AwardCell::paintEvent(QPaintEvent *)
                      Palette::color(coupon ? PaletteRole::WarningOrange : PaletteRole::SegmentIndicator));
     if (!coupon) {
         painter.setPen(Palette::color(PaletteRole::OnBrand));
-        painter.setFont(TextSizing::boldSystemFontOfSize(20));
+        painter.setFont(KitStyle::boldFont(FontRole::Figure));
         painter.drawText(plate, Qt::AlignCenter, QString::fromUtf8("¥"));
     }
 }

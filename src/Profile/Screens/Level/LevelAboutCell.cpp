@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -32,8 +33,8 @@ double levelRowFittedWidth(const QLabel *label)
 
 QFont levelRowLevelFont()
 {
-    QFont font(QStringLiteral("Courier New"), 11);
-    font.setPixelSize(11);
+    QFont font(QStringLiteral("Courier New"), KitStyle::fontSize(FontRole::Footnote));
+    font.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     font.setStyleHint(QFont::TypeWriter);
     font.setBold(true);
     font.setItalic(true);
@@ -45,9 +46,9 @@ QFont levelRowLevelFont()
 LevelAboutCell::LevelAboutCell(QWidget *parent)
     : platform::TableViewCell(Style::Subtitle, QString::fromLatin1(kReuseIdentifier), parent)
 {
-    textLabel()->setFont(TextSizing::systemFontOfSize(16));
+    textLabel()->setFont(KitStyle::font(FontRole::Title));
     levelRowColourLabel(textLabel(), PaletteRole::SecondaryTextMid);
-    detailTextLabel()->setFont(TextSizing::systemFontOfSize(14));
+    detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
     detailTextLabel()->setWordWrap(true);
     levelRowColourLabel(detailTextLabel(), PaletteRole::TertiaryText);
     setSelectionStyle(SelectionStyle::None);
@@ -117,13 +118,13 @@ LevelProgressCell::LevelProgressCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_caption = new QLabel(KRLocalizedString(QString::fromUtf8("你的等级：")), content);
-    m_caption->setFont(TextSizing::systemFontOfSize(12));
+    m_caption->setFont(KitStyle::font(FontRole::Caption));
     levelRowColourLabel(m_caption, PaletteRole::TertiaryText);
     m_level = new QLabel(content);
     m_level->setFont(levelRowLevelFont());
     levelRowColourLabel(m_level, PaletteRole::FeedLevelBadge);
     m_points = new QLabel(content);
-    m_points->setFont(TextSizing::systemFontOfSize(10));
+    m_points->setFont(KitStyle::font(FontRole::Badge));
     levelRowColourLabel(m_points, PaletteRole::OutingLeaderGold);
     m_bar = new Bar(content);
     setProgress(0, 0, 0);

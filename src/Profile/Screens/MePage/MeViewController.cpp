@@ -9,6 +9,7 @@
 #include "Controls/Forms/SettingView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -429,7 +430,7 @@ QWidget *MeViewController::viewForHeaderInSection(platform::TableView *tableView
     button->setFlat(true);
     button->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(QStringLiteral("net_warning_Icorn"), 16))));
     QFont font = button->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     button->setFont(font);
     QPalette text = button->palette();
     text.setColor(QPalette::ButtonText, Palette::color(PaletteRole::SecondaryText));
@@ -489,10 +490,10 @@ platform::TableViewCell *MeViewController::cellForRowAtIndexPath(platform::Table
     if (!cell) {
         cell = new QXTableViewCell(platform::TableViewCell::Style::Value1, identifier);
         QFont title = cell->textLabel()->font();
-        title.setPixelSize(17);
+        title.setPixelSize(KitStyle::fontSize(FontRole::Headline));
         cell->textLabel()->setFont(title);
         QFont detail = cell->detailTextLabel()->font();
-        detail.setPixelSize(14);
+        detail.setPixelSize(KitStyle::fontSize(FontRole::Body));
         cell->detailTextLabel()->setFont(detail);
         auto *arrow = new QLabel;
         arrow->setPixmap(QPixmap::fromImage(Icons::imageForName(QStringLiteral("arrow"), 16)));

@@ -1,5 +1,6 @@
 #include "Profile/Screens/MeViews/QXMeInfoView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Profile/Logic/MeViews/MeHeaderLogic.h"
 
 #include "Controls/Icons/Icons.h"
@@ -74,14 +75,14 @@ QXMeInfoView::QXMeInfoView(QWidget *parent)
 
     m_nameLabel = new QLabel(m_contentButton);
     QFont nameFont = m_nameLabel->font();
-    nameFont.setPixelSize(16);
+    nameFont.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_nameLabel->setFont(nameFont);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_nameLabel->installEventFilter(this);
 
     m_signatureLabel = new QLabel(m_contentButton);
     QFont signatureFont = m_signatureLabel->font();
-    signatureFont.setPixelSize(15);
+    signatureFont.setPixelSize(KitStyle::fontSize(FontRole::Text));
     m_signatureLabel->setFont(signatureFont);
     m_signatureLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::OnBrandDisabled)));
     m_signatureLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -176,7 +177,7 @@ void QXMeInfoView::setNamelabelTextWithLimitWidth(int width)
     const qint64 level = user->level;
     const QString levelText = level != 0 ? QStringLiteral(" Lv%1 ").arg(level) : QString();
     QFont levelFont(QStringLiteral("Helvetica"));
-    levelFont.setPixelSize(11);
+    levelFont.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     levelFont.setBold(true);
     levelFont.setItalic(true);
     const int markWidth = showsCertification() ? 14 : 0;
@@ -188,8 +189,9 @@ void QXMeInfoView::setNamelabelTextWithLimitWidth(int width)
     QString html = QStringLiteral("<span style=\"color:%1\">%2</span>")
                        .arg(Palette::css(PaletteRole::OnBrand), name.toHtmlEscaped());
     if (!levelText.isEmpty())
-        html += QStringLiteral("<span style=\"color:%1; font-family:Helvetica; font-size:11px; font-weight:bold; "
-                               "font-style:italic\">%2</span>")
+        html += QStringLiteral("<span style=\"color:%2; font-family:Helvetica; font-size:%1; font-weight:bold; "
+                               "font-style:italic\">%3</span>")
+                    .arg(KitStyle::cssFontSize(FontRole::Footnote))
                     .arg(Palette::css(PaletteRole::RecordingYellow), levelText.toHtmlEscaped());
     if (showsCertification())
         html += QStringLiteral("<span style=\"color:%1\">&#x2713;</span>").arg(Palette::css(PaletteRole::RecordingYellow));

@@ -1,6 +1,6 @@
 #include "Profile/Screens/Medals/ArchiveIconCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Profile/Screens/Medals/MedalLayout.h"
@@ -13,7 +13,7 @@ ArchiveIconCell::ArchiveIconCell(QWidget *parent) : CollectionViewCell(QString::
     m_iconView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_nameLabel = new QLabel(contentView());
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(10));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Badge));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));

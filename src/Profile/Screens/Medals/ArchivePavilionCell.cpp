@@ -1,8 +1,8 @@
 #include "Profile/Screens/Medals/ArchivePavilionCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Profile/Screens/Medals/ArchiveIconCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -23,7 +23,7 @@ ArchivePavilionCell::ArchivePavilionCell(Style style, const QString &reuseIdenti
     m_titleLabel = new QLabel(contentView());
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
-    font.setPixelSize(17);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     m_titleLabel->setFont(font);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet(

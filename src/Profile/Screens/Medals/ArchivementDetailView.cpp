@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Images/ImageExtension.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -131,14 +132,14 @@ void ArchivementDetailView::build()
     m_titleLabel = medalCardLabel(m_back, 24, PaletteRole::Text);
     m_descLabel = medalCardLabel(m_back, 16, PaletteRole::TextCharcoal);
     m_awardsView = new AwardsView(m_back);
-    m_awardsView->awardLab()->setFont(TextSizing::systemFontOfSize(11));
+    m_awardsView->awardLab()->setFont(KitStyle::font(FontRole::Footnote));
     m_awardsView->awardLab()->setText(KRLocalizedString(QStringLiteral("勋章奖励")));
     m_awardsView->hide();
     m_awardsView->awardClick = [this](const AwardPtr &award) { awardTapped(award); };
     m_timeLabel = medalCardLabel(m_back, 11, PaletteRole::Warning);
     m_timeLabel->hide();
     m_lightButton = new QPushButton(KRLocalizedString(QStringLiteral("点亮勋章")), m_back);
-    m_lightButton->setFont(TextSizing::systemFontOfSize(16));
+    m_lightButton->setFont(KitStyle::font(FontRole::Title));
     connect(m_lightButton, &QPushButton::clicked, this, [this] { lightArchivement(); });
     m_logoView = new MedalLogoView(m_back);
     m_logoView->hide();

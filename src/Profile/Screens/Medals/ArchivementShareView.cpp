@@ -1,7 +1,7 @@
 #include "Profile/Screens/Medals/ArchivementShareView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -15,7 +15,7 @@ ArchivementShareView::ArchivementShareView(QWidget *parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("ArchivementShareView { background: %1; border-radius: 3px; }")
                       .arg(Palette::css(PaletteRole::OnBrand)));
     m_label = new QLabel(this);
-    m_label->setFont(TextSizing::systemFontOfSize(11));
+    m_label->setFont(KitStyle::font(FontRole::Footnote));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));

@@ -1,6 +1,7 @@
 #include "Profile/Screens/Medals/AwardsView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Screens/Level/AwardCell.h"
@@ -16,7 +17,7 @@ using platform::IndexPath;
 AwardsView::AwardsView(QWidget *parent) : QWidget(parent)
 {
     m_awardLab = new QLabel(this);
-    m_awardLab->setFont(TextSizing::systemFontOfSize(15));
+    m_awardLab->setFont(KitStyle::font(FontRole::Text));
     m_awardLab->setAlignment(Qt::AlignCenter);
     m_awardLab->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));

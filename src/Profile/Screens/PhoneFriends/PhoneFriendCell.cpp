@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -51,7 +52,7 @@ void PhoneFriendCell::setupView()
 
     m_inviteButton = new KRButton;
     m_inviteButton->resize(int(kButtonWidth), int(kButtonHeight));
-    m_inviteButton->setTitleFont(TextSizing::systemFontOfSize(12));
+    m_inviteButton->setTitleFont(KitStyle::font(FontRole::Caption));
     m_inviteButton->setTitle(KRLocalizedString(QStringLiteral("邀请")), KRButton::Normal);
     m_inviteButton->setTitle(KRLocalizedString(QStringLiteral("已添加")), KRButton::Disabled);
     m_inviteButton->setTitle(KRLocalizedString(QStringLiteral("添加")), KRButton::Selected);

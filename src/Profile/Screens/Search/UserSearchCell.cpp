@@ -1,7 +1,7 @@
 #include "Profile/Screens/Search/UserSearchCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Profile/Logic/Search/UserSearchLogic.h"
@@ -20,7 +20,7 @@ constexpr int kUserSearchCertifiedSize = 14;
 QFont userSearchLevelFont()
 {
     // The level badge's bold oblique face at 11 points.
-    QFont font = TextSizing::systemFontOfSize(11);
+    QFont font = KitStyle::font(FontRole::Footnote);
     font.setBold(true);
     font.setItalic(true);
     return font;

@@ -5,6 +5,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -164,7 +165,7 @@ void SendSOSViewController::viewDidLoad()
 double SendSOSViewController::textHeight(const QString &string) const
 {
     const double width = qMin(1000.0, m_coordinatesLabel->width() - 20.0);
-    return TextSizing::heightWithFont(string, TextSizing::systemFontOfSize(15), width) + 10;
+    return TextSizing::heightWithFont(string, KitStyle::font(FontRole::Text), width) + 10;
 }
 
 void SendSOSViewController::viewDidLayoutSubviews()

@@ -4,6 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Device/BluetoothCentral.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -90,7 +91,7 @@ void DeviceListViewController::setInSearching()
         banner->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(device_views::listBackground().name()));
         banner->setTitle(text("正在搜索蓝牙设备..."), ProgressButton::kProgressState);
         QFont font = banner->font();
-        font.setPixelSize(15);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Text));
         banner->setFont(font);
         banner->setTitleColor(device_views::greyText(), 0);
         m_headerView = banner;
@@ -287,7 +288,7 @@ void DeviceListViewController::showEmptyView()
                                                    text("您的蓝牙尚未打开，无法查找周边的设备"));
         m_emptyView->setObjectName(QStringLiteral("bluetoothOffView"));
         QFont titleFont = m_emptyView->titleLabel()->font();
-        titleFont.setPixelSize(17);
+        titleFont.setPixelSize(KitStyle::fontSize(FontRole::Headline));
         m_emptyView->titleLabel()->setFont(titleFont);
         QPointer<DeviceListViewController> self(this);
         QPushButton *open = m_emptyView->showActionButton(QStringLiteral("openBluetoothButton"), text("打开蓝牙"), [self] {
@@ -295,7 +296,7 @@ void DeviceListViewController::showEmptyView()
                 self->emptyViewTapped();
         });
         QFont openFont = open->font();
-        openFont.setPixelSize(19);
+        openFont.setPixelSize(KitStyle::fontSize(FontRole::Prompt));
         open->setFont(openFont);
         open->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(device_views::brandGreen().name()));
     }

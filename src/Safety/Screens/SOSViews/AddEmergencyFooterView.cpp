@@ -1,6 +1,7 @@
 #include "Safety/Screens/SOSViews/AddEmergencyFooterView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Safety/Logic/SOSViews/SOSStyle.h"
@@ -20,7 +21,7 @@ AddEmergencyFooterView::AddEmergencyFooterView(QWidget *parent) : QWidget(parent
     m_label = new QLabel(this);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setFont(TextSizing::systemFontOfSize(16));
+    m_label->setFont(KitStyle::font(FontRole::Title));
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor(Qt::lightGray).name()));
     m_label->setText(text("当你验证后,当你发出求救信息时,维克萨途岚宝将发送短信通知你的紧急联系人."));
     setIsAuth(false);

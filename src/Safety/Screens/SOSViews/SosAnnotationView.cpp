@@ -1,7 +1,7 @@
 #include "Safety/Screens/SOSViews/SosAnnotationView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -27,11 +27,11 @@ SosAnnotationView::SosAnnotationView(const platform::AnnotationPtr &annotation, 
     m_titleLabel = new QPushButton(m_titleBubbleView);
     m_titleLabel->setGeometry(5, 5, kWidth - 5 - 5 - 40, 50 - 5 - 9);
     m_titleLabel->setFlat(true);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Caption));
     m_titleLabel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; text-align: left; border: none; }").arg(Palette::css(PaletteRole::SosPinTitle)));
     m_clearButton = new QPushButton(text("清除"), m_titleBubbleView);
     m_clearButton->setGeometry(kWidth - 37, 1, 37, 43);
-    m_clearButton->setFont(TextSizing::systemFontOfSize(12));
+    m_clearButton->setFont(KitStyle::font(FontRole::Caption));
     m_clearButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
     connect(m_clearButton, &QPushButton::clicked, this, &SosAnnotationView::clearButtonTapped);
     m_titleBubbleView->show();

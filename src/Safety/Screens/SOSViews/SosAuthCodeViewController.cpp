@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
@@ -73,12 +74,12 @@ void SosAuthCodeViewController::viewDidLoad()
     m_explanation = new QLabel(scroll);
     m_explanation->setWordWrap(true);
     m_explanation->setAlignment(Qt::AlignCenter);
-    m_explanation->setFont(TextSizing::systemFontOfSize(15));
+    m_explanation->setFont(KitStyle::font(FontRole::Text));
     m_explanation->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     m_explanation->setText(text("phone_auth_code_info").replace(QStringLiteral("phone"), m_phoneNumber));
 
     m_codeField = new QLineEdit(scroll);
-    m_codeField->setFont(TextSizing::systemFontOfSize(16));
+    m_codeField->setFont(KitStyle::font(FontRole::Title));
     m_codeField->setClearButtonEnabled(true);
     m_codeField->setAlignment(Qt::AlignCenter);
     m_codeField->setPlaceholderText(text("auth_code"));

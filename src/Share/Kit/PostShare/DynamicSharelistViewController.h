@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 #include "Controls/Cells/AKTableViewCellData.h"
@@ -26,7 +27,7 @@ public:
         QString platformName; // the wrapper's platform name
     };
     static constexpr double kRowHeight = 52;
-    static constexpr double kFontSize = 14;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Body);
 
     // All five, installed or not, in display order.
     static QList<Platform> platforms();

@@ -1,5 +1,6 @@
 #include "Share/Screens/LocationShare/LocationShareHeaderView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -34,7 +35,7 @@ void LocationShareHeaderView::build()
     m_titleLabel = new QLabel(this);
     m_detailLabel = new QLabel(this);
     QFont detail = m_detailLabel->font();
-    detail.setPixelSize(14);
+    detail.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_detailLabel->setFont(detail);
     for (QLabel *label : {m_titleLabel, m_detailLabel}) {
         QPalette text = label->palette();
@@ -57,7 +58,7 @@ void LocationShareHeaderView::resizeEvent(QResizeEvent *event)
     m_detailLabel->setGeometry(left, 35, labelWidth, 24);
     // The detail shrinks to fit its width, down to 0.8 of its size, then is cut.
     QFont font = m_detailLabel->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     const QString text = m_detailLabel->text();
     const double needed = QFontMetricsF(font).horizontalAdvance(text);
     if (needed > labelWidth && needed > 0)

@@ -1,9 +1,9 @@
 #include "Share/Screens/Popups/SVShareItemCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Share/Kit/Popups/SVShareView.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -16,7 +16,7 @@ SVShareItemCell::SVShareItemCell(QWidget *parent) : QWidget(parent)
     connect(m_iconView, &QAbstractButton::clicked, this, &SVShareItemCell::iconClick);
     m_titleView = new QLabel(this);
     m_titleView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_titleView->setFont(TextSizing::systemFontOfSize(11));
+    m_titleView->setFont(KitStyle::font(FontRole::Footnote));
     m_titleView->setWordWrap(true);
     m_titleView->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = m_titleView->palette();

@@ -1,9 +1,9 @@
 #include "Share/Screens/Popups/SVShareSheetView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Share/Screens/Popups/SVShareSheetCell.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -14,7 +14,7 @@ SVShareSheetView::SVShareSheetView(QWidget *parent) : QWidget(parent)
 {
     m_titleLabel = new QLabel(KRLocalizedString(QStringLiteral("分享")), this);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Detail));
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextGrey));
     m_titleLabel->setPalette(palette);

@@ -1,8 +1,8 @@
 #include "Share/Screens/Popups/SharePageView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -19,7 +19,7 @@ void SharePageView::setItems(const QVariantList &items)
         button->setPadding(5);
         button->setImage(Icons::imageForName(entry.value(QStringLiteral("icon")).toString(), 50, 1), 0);
         button->setTitle(KRLocalizedString(entry.value(QStringLiteral("name")).toString()), 0);
-        button->setTitleFont(TextSizing::systemFontOfSize(14));
+        button->setTitleFont(KitStyle::font(FontRole::Body));
         button->setTitleColor(Palette::color(PaletteRole::SecondaryTextGrey), 0);
         connect(button, &QAbstractButton::clicked, this, [this, i] { buttonClick(i); });
         button->show();

@@ -2,11 +2,11 @@
 
 #include "Controls/Buttons/ButtonLayout.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -81,14 +81,14 @@ void QXRecommendProductView::setupSubViews()
     m_statusButton = new KRButton(this);
     m_statusButton->setImage(Icons::image(IconId::CheckOn, kRecommendStatusImage, PaletteRole::Brand), KRButton::Normal);
     m_statusButton->setTitle(KRLocalizedString(QStringLiteral("报名成功")), KRButton::Normal);
-    m_statusButton->setTitleFont(TextSizing::boldSystemFontOfSize(17));
+    m_statusButton->setTitleFont(KitStyle::boldFont(FontRole::Headline));
     m_statusButton->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
     // A mark, not a control.
     m_statusButton->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_headingLabel = new QLabel(KRLocalizedString(QStringLiteral("为您的出行推荐以下装备")), this);
     m_headingLabel->setAlignment(Qt::AlignCenter);
-    m_headingLabel->setFont(TextSizing::systemFontOfSize(13));
+    m_headingLabel->setFont(KitStyle::font(FontRole::Detail));
     m_headingLabel->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
 
@@ -106,7 +106,7 @@ void QXRecommendProductView::setupSubViews()
 
     m_moreButton = new KRButton(this);
     m_moreButton->setTitle(KRLocalizedString(QStringLiteral("去商城逛逛")), KRButton::Normal);
-    m_moreButton->setTitleFont(TextSizing::systemFontOfSize(14));
+    m_moreButton->setTitleFont(KitStyle::font(FontRole::Body));
     m_moreButton->setTitleColor(Palette::color(PaletteRole::Brand), KRButton::Normal);
     m_moreButton->setTitleColor(Palette::color(PaletteRole::BrandPressed), KRButton::Highlighted);
     connect(m_moreButton, &KRButton::clicked, this, &QXRecommendProductView::moreButtonDidPressed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ namespace ads_style {
 inline QColor skipPlate() { return Palette::color(PaletteRole::AdSkipPlate); }
 inline QColor skipTitle() { return Palette::color(PaletteRole::AdSkipTitle); }
 inline QColor countdownText() { return Palette::color(PaletteRole::OnBrand); }
-inline constexpr double kSplashFontSize = 15;
+inline constexpr double kSplashFontSize = KitStyle::fontSize(FontRole::Text);
 inline constexpr int kSkipMaxTitleWidth = 200;
 inline constexpr int kSkipExtraWidth = 20;
 inline constexpr int kSkipExtraHeight = 6;

@@ -3,9 +3,9 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Collections/QXNormalHeaderView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -158,7 +158,7 @@ void QXEquipmentViewController::setupNavigationBar()
     m_contactButton->setTitleEdgeInsets({0, 0, 0, -5});
     m_contactButton->setTitle(text("客服"), KRButton::Normal);
     m_contactButton->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
-    m_contactButton->setTitleFont(TextSizing::systemFontOfSize(12));
+    m_contactButton->setTitleFont(KitStyle::font(FontRole::Caption));
     m_contactButton->setCursor(Qt::PointingHandCursor);
     QPointer<QXEquipmentViewController> self(this);
     connect(m_contactButton, &QAbstractButton::clicked, this, [self] {
@@ -180,8 +180,9 @@ void QXEquipmentViewController::setupNavigationBar()
     m_searchBar->setPlaceholderText(text("请输入装备名称"));
     m_searchBar->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 15, PaletteRole::SearchIcon))),
                            QLineEdit::LeadingPosition);
-    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 5px;"
-                                              " padding: 0 6px; font-size: 14px; color: %2; }")
+    m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %2; border: none; border-radius: 5px;"
+                                              " padding: 0 6px; font-size: %1; color: %3; }")
+                                   .arg(KitStyle::cssFontSize(FontRole::Body))
                                    .arg(Palette::css(PaletteRole::BarBackground), Palette::css(PaletteRole::Text)));
     // The field only opens the web store's search; it never takes the keyboard.
     m_searchBar->setReadOnly(true);
@@ -247,7 +248,7 @@ QWidget *QXEquipmentViewController::makeEmptyBackView()
     auto *label = new QLabel(text("没有数据"), empty);
     label->setObjectName(QString::fromLatin1(kEquipmentEmptyLabelName));
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     // Laid out on every resize (the collection sizes it).

@@ -1,14 +1,14 @@
 #include "Shop/Screens/Home/ShopCartBadgeView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QPainter>
 
 ShopCartBadgeView::ShopCartBadgeView(QWidget *parent) : BadgeView(parent)
 {
-    setFont(TextSizing::systemFontOfSize(14));
+    setFont(KitStyle::font(FontRole::Body));
     setText(QString());
 }
 

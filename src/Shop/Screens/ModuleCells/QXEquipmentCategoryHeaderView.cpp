@@ -1,6 +1,7 @@
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryHeaderView.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Localization.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double kCategoryBarLine = 0.5;
 // Items are measured in a larger font than they show, so each has room around its text.
-constexpr double kCategoryBarMeasureFont = 16;
+constexpr double kCategoryBarMeasureFont = KitStyle::fontSize(FontRole::Title);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr double kKnowledgeMargin = 10;
 constexpr double kKnowledgePictureWidth = 105;
 constexpr double kKnowledgeTagHeight = 16;
-constexpr double kKnowledgeTitleFont = 16;
+constexpr double kKnowledgeTitleFont = KitStyle::fontSize(FontRole::Title);
 constexpr QSizeF kKnowledgeMoreSize{60, 36};
 constexpr int kKnowledgePictureSpec = 91;
 

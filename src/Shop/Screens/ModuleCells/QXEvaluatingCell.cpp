@@ -1,5 +1,6 @@
 #include "Shop/Screens/ModuleCells/QXEvaluatingCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr double kEvaluatingMargin = 10;
 constexpr double kEvaluatingTitleHeight = 16;
 constexpr double kEvaluatingTextGap = 5;
-constexpr double kEvaluatingTitleFont = 15;
-constexpr double kEvaluatingTextFont = 13;
+constexpr double kEvaluatingTitleFont = KitStyle::fontSize(FontRole::Text);
+constexpr double kEvaluatingTextFont = KitStyle::fontSize(FontRole::Detail);
 constexpr int kEvaluatingPictureSpec = 91;
 
 // The card's hairline border, drawn over its content as a layer border is.

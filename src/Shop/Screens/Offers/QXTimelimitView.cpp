@@ -1,6 +1,7 @@
 #include "Shop/Screens/Offers/QXTimelimitView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Shop/Logic/Offers/QXTimelimitLogic.h"
@@ -14,8 +15,8 @@ constexpr double kTimelimitBoxRadius = 6;
 constexpr double kTimelimitBoxPitchExtra = 30; // box side plus the gap beside the colon
 constexpr double kTimelimitColonGap = 2;
 constexpr double kTimelimitColonTop = -3;
-constexpr double kTimelimitDigitSize = 16;
-constexpr double kTimelimitColonSize = 26;
+constexpr double kTimelimitDigitSize = KitStyle::fontSize(FontRole::Title);
+constexpr double kTimelimitColonSize = KitStyle::fontSize(FontRole::Dial);
 
 double timelimitColonWidth()
 {

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/IconCanvas.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 
@@ -55,7 +56,7 @@ KRImageView *ProductCellDrawings::makeThumbImageView(QWidget *parent)
 QLabel *ProductCellDrawings::makeNameLabel(QWidget *parent, bool wideScreen)
 {
     auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(wideScreen ? 14 : 12));
+    label->setFont(KitStyle::font(wideScreen ? FontRole::Body : FontRole::Caption));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));

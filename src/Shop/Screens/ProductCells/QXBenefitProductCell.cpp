@@ -1,6 +1,6 @@
 #include "Shop/Screens/ProductCells/QXBenefitProductCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Clock.h"
@@ -48,7 +48,7 @@ void QXBenefitProductCell::setupSubViews()
     // Over the picture's foot once the offer has ended.
     m_endedLabel = new QLabel(QXTimelimitLogic::endedMark(), contentView());
     m_endedLabel->setAlignment(Qt::AlignCenter);
-    m_endedLabel->setFont(TextSizing::boldSystemFontOfSize(12));
+    m_endedLabel->setFont(KitStyle::boldFont(FontRole::Caption));
     m_endedLabel->setStyleSheet(QStringLiteral("color: %1; background: %2;")
                                     .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::DimmingStrong)));
     m_endedLabel->hide();

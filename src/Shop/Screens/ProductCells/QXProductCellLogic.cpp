@@ -1,6 +1,6 @@
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Shop/Services/Model/EquipmentProduct.h"
 #include "Platform/Foundation/Localization.h"
@@ -24,7 +24,7 @@ QString QXProductCellLogic::badgeText(qint32 tag)
 AttributedText QXProductCellLogic::originPriceStringWithValue(double value)
 {
     const QColor grey = Palette::color(PaletteRole::ShopReferencePrice);
-    const QFont font = TextSizing::systemFontOfSize(10);
+    const QFont font = KitStyle::font(FontRole::Badge);
     QFont struck = font;
     struck.setStrikeOut(true);
     AttributedText text;

@@ -1,8 +1,8 @@
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -64,7 +64,7 @@ void QXSaleProductCell::setupSubViews()
     connect(m_saleButton, &KRButton::clicked, this, &QXSaleProductCell::saleButtonDidPressed);
 
     m_tagButton = new QXSaleProductTagButton(contentView());
-    m_tagButton->setTitleFont(TextSizing::systemFontOfSize(10));
+    m_tagButton->setTitleFont(KitStyle::font(FontRole::Badge));
     m_tagButton->setTitleColor(Palette::color(PaletteRole::ShopTile), KRButton::Normal);
     // A label, not a control: taps go to the tile.
     m_tagButton->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -24,9 +25,9 @@ constexpr double kProductInfoLineTop = 17; // from the container's foot
 constexpr double kProductInfoBorderWidth = 0.5;
 constexpr double kProductInfoCornerRadius = 2;
 constexpr double kProductInfoLineAlpha = 0.6;
-constexpr double kProductInfoPriceFont = 12;
-constexpr double kProductInfoOriginFont = 10;
-constexpr double kProductInfoSmallestFont = 8;
+constexpr double kProductInfoPriceFont = KitStyle::fontSize(FontRole::Caption);
+constexpr double kProductInfoOriginFont = KitStyle::fontSize(FontRole::Badge);
+constexpr double kProductInfoSmallestFont = KitStyle::fontSize(FontRole::Micro);
 constexpr double kProductInfoPriceGap = 2;
 
 QColor productInfoFaintGrey()
@@ -79,7 +80,7 @@ void QXProductInfoCell::setupSubViews()
     m_pictureView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
 
     m_nameLabel = new QLabel(m_containerView);
-    m_nameLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Caption));
     m_nameLabel->setWordWrap(true);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::TertiaryText));

@@ -1,8 +1,8 @@
 #include "Shop/Screens/Search/QXEquipmentSearchBar.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -31,7 +31,7 @@ QXEquipmentSearchBar::QXEquipmentSearchBar(QWidget *parent) : QWidget(parent)
     m_textField->setObjectName(QStringLiteral("QXEquipmentSearchField"));
     m_textField->setPlaceholderText(KRLocalizedString(QStringLiteral("搜索户外商城")));
     m_textField->setClearButtonEnabled(true);
-    m_textField->setFont(TextSizing::systemFontOfSize(14));
+    m_textField->setFont(KitStyle::font(FontRole::Body));
     m_textField->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, kSearchBarMarkSide, PaletteRole::PlaceholderText))),
                            QLineEdit::LeadingPosition);
     // The blue tint of the system's search bars: the caret and the selection.
@@ -45,7 +45,7 @@ QXEquipmentSearchBar::QXEquipmentSearchBar(QWidget *parent) : QWidget(parent)
     m_cancelButton = new KRButton(this);
     m_cancelButton->setObjectName(QStringLiteral("QXEquipmentSearchCancel"));
     m_cancelButton->setTitle(KRLocalizedString(QStringLiteral("取消")), KRButton::Normal);
-    m_cancelButton->setTitleFont(TextSizing::systemFontOfSize(15));
+    m_cancelButton->setTitleFont(KitStyle::font(FontRole::Text));
     m_cancelButton->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
     m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
     connect(m_cancelButton, &KRButton::clicked, this, &QXEquipmentSearchBar::cancelButtonClicked);

@@ -6,6 +6,7 @@
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -28,7 +29,7 @@ using Section = QXEquipmentSearchLogic::Section;
 
 namespace {
 
-constexpr double kSearchHotKeyFontSize = 14;
+constexpr double kSearchHotKeyFontSize = KitStyle::fontSize(FontRole::Body);
 constexpr double kSearchClearShift = 20;
 constexpr int kSearchClearImageSide = 16;
 
@@ -38,7 +39,7 @@ QLabel *searchHeaderLabel(const QString &text, int width)
     auto *label = new QLabel(text);
     label->resize(width, int(QXEquipmentSearchViewController::kHeaderHeight));
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(18);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Heading));
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -435,7 +436,7 @@ QWidget *QXEquipmentSearchViewController::viewForFooterInSection(platform::Table
     clear->setObjectName(QStringLiteral("QXEquipmentClearHistory"));
     clear->setTitle(KRLocalizedString(QStringLiteral("清空历史搜索")), KRButton::Normal);
     clear->setImage(Icons::image(IconId::CellDelete, kSearchClearImageSide), KRButton::Normal);
-    clear->setTitleFont(TextSizing::systemFontOfSize(14));
+    clear->setTitleFont(KitStyle::font(FontRole::Body));
     clear->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     clear->setTitleEdgeInsets({0, -kSearchClearShift, 0, kSearchClearShift});
     clear->setImageEdgeInsets({0, -kSearchClearShift, 0, kSearchClearShift});

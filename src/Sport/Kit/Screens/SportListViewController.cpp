@@ -5,6 +5,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Services/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -31,14 +32,14 @@ QLabel *dateBadge(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 3px; color: %2; font-size: 17px; }").arg(Palette::css(PaletteRole::SportListLine), Palette::css(PaletteRole::SportListAccent)));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %2; border-radius: 3px; color: %3; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Headline)).arg(Palette::css(PaletteRole::SportListLine), Palette::css(PaletteRole::SportListAccent)));
     return label;
 }
 
 void sizeBadge(QLabel *label, const QString &text)
 {
     label->setText(text);
-    const QSizeF size = TextSizing::adaptiveLabelSingleLineSizeWith(text, 17);
+    const QSizeF size = TextSizing::adaptiveLabelSingleLineSizeWithFont(text, KitStyle::font(FontRole::Headline));
     label->setGeometry(60, 30, int(size.width()) + 8, int(size.height()) + 6);
 }
 

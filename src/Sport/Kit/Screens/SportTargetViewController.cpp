@@ -2,6 +2,7 @@
 
 #include "Controls/Editors/CustomTextFieldView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -44,7 +45,7 @@ QPushButton *arrow(QWidget *parent, IconId image)
 {
     auto *b = new QPushButton(parent);
     b->setIcon(QPixmap::fromImage(Icons::image(image, 48, PaletteRole::Brand, 1)));
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 24pt; color: %1; }").arg(Palette::css(PaletteRole::TextHint)));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: %1; color: %2; }").arg(KitStyle::cssPointSize(FontRole::Symbol)).arg(Palette::css(PaletteRole::TextHint)));
     return b;
 }
 

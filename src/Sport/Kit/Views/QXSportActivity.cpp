@@ -1,9 +1,9 @@
 #include "Sport/Kit/Views/QXSportActivity.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
-#include "Base/Text/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Kit/QXStepEngine.h"
@@ -55,7 +55,7 @@ void QXSportActivity::fitTitle()
     // Four characters such as "1.0w" are wider than the disc at 14 points: the title shrinks
     // until its line fits the disc inside the border, where the line's top and bottom cross it.
     const double radius = (m_sportButton->width() - 2 * kButtonBorder) / 2.0;
-    QFont font = TextSizing::systemFontOfSize(14);
+    QFont font = KitStyle::font(FontRole::Body);
     for (; font.pixelSize() > 8; font.setPixelSize(font.pixelSize() - 1)) {
         const QFontMetricsF metrics(font);
         const double half = metrics.height() / 2;
@@ -96,14 +96,14 @@ void QXSportActivity::setupSubViews()
     setAttribute(Qt::WA_TranslucentBackground);
     m_sportButton = new QPushButton(QStringLiteral("0"), this);
     m_sportButton->setFlat(true);
-    m_sportButton->setFont(TextSizing::systemFontOfSize(14));
+    m_sportButton->setFont(KitStyle::font(FontRole::Body));
     m_progressBar = new QXCircularProgressBar(this);
     m_progressBar->setProgressColor(kGreen);
     m_progressBar->setProgresslineWidth(3);
     m_progressBar->setAnimateColor(Palette::color(PaletteRole::ProgressGlow));
     m_unitLabel = new QLabel(KRLocalizedString(QStringLiteral("步")), this);
     m_unitLabel->setAlignment(Qt::AlignCenter);
-    m_unitLabel->setFont(TextSizing::systemFontOfSize(8));
+    m_unitLabel->setFont(KitStyle::font(FontRole::Micro));
     m_unitLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::FrostGlow)));
     m_unitLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layoutSubViews();

@@ -1,8 +1,8 @@
 #include "Sport/Screens/Views/DragDownView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -105,7 +105,7 @@ platform::TableViewCell *DragDownView::cellForRowAtIndexPath(TableView *tableVie
     // The cell lays its picture out by pixels: one a point.
     cell->imageView()->setImage(Icons::imageForName(row.value(QStringLiteral("image")).toString(), 24, 1));
     cell->textLabel()->setText(row.value(QStringLiteral("title")).toString());
-    cell->textLabel()->setFont(TextSizing::systemFontOfSize(14));
+    cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
     QPalette palette = cell->textLabel()->palette();
     palette.setColor(QPalette::WindowText, kTitleColor);
     cell->textLabel()->setPalette(palette);

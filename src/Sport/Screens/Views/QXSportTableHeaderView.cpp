@@ -3,9 +3,9 @@
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/GuideMainView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -327,7 +327,7 @@ void QXSportTableHeaderView::showGuideView()
     const QRect hintFrame(r.x() + 5, r.y() + 20, r.width(), r.height());
     guide->addShowView(hint, hintFrame);
     auto *label = new QLabel(KRLocalizedString(QStringLiteral("点击查看运动数据")));
-    label->setFont(TextSizing::boldSystemFontOfSize(14));
+    label->setFont(KitStyle::boldFont(FontRole::Body));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
     label->resize(200, 30);

@@ -1,6 +1,6 @@
 #include "Sport/Screens/Views/SelectSportTypeViewCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -13,7 +13,7 @@ SelectSportTypeViewCell::SelectSportTypeViewCell(QWidget *parent) : platform::Co
     m_imgView = new platform::ImageView(this);
     m_typeLab = new QLabel(this);
     m_typeLab->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_typeLab->setFont(TextSizing::systemFontOfSize(14));
+    m_typeLab->setFont(KitStyle::font(FontRole::Body));
 }
 
 void SelectSportTypeViewCell::resizeEvent(QResizeEvent *event)

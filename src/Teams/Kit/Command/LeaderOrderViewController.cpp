@@ -1,10 +1,10 @@
 #include "Teams/Kit/Command/LeaderOrderViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Command/SettingIssuingPointViewController.h"
@@ -193,7 +193,7 @@ LeaderCommandCellDataPtr LeaderOrderViewController::setupTableCellDataWithLeader
     row->selectionStyle = 0;
     row->buttonImage = Icons::image(IconId::Delete, 22, PaletteRole::Danger);
     row->detailAppearence = row->detailAppearence->copy();
-    row->detailAppearence->font = TextSizing::systemFontOfSize(13);
+    row->detailAppearence->font = KitStyle::font(FontRole::Detail);
     row->detailAppearence->textColor = Palette::color(PaletteRole::SecondaryTextGrey);
     QPointer<LeaderOrderViewController> self(this);
     row->buttonClickBlock = [self](AKButtonCellData &tapped) {
@@ -470,11 +470,11 @@ QWidget *LeaderOrderViewController::viewForHeaderInSection(TableView *tableView,
     header->resize(width, int(kSection1HeaderHeight));
     platform::setBackgroundColor(header, Palette::color(PaletteRole::Paper));
     auto *title = new QLabel(leaderText("发布轨迹和点"), header);
-    title->setFont(TextSizing::systemFontOfSize(16));
+    title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     title->setGeometry(15, 15, std::max(0, width - 15), 20);
     auto *note = new QLabel(leaderText("队员加载队伍到地图时将加载队长发布的轨迹和点"), header);
-    note->setFont(TextSizing::systemFontOfSize(13));
+    note->setFont(KitStyle::font(FontRole::Detail));
     note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     note->setGeometry(15, 35, std::max(0, width - 15), 20);
     return header;

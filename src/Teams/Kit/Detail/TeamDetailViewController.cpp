@@ -2,9 +2,9 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
@@ -59,7 +59,7 @@ void detailShowOnKeyWindow(const QString &message)
 QPushButton *detailColoredButton(QWidget *parent, const QString &title, PaletteRole background)
 {
     auto *button = new QPushButton(title, parent);
-    button->setFont(TextSizing::systemFontOfSize(15));
+    button->setFont(KitStyle::font(FontRole::Text));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: %3px; }")
                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(background))
@@ -71,9 +71,9 @@ QPushButton *detailColoredButton(QWidget *parent, const QString &title, PaletteR
 void detailApplyFonts(AKTableViewCellData &row)
 {
     row.titleAppearence = row.titleAppearence->copy();
-    row.titleAppearence->font = TextSizing::systemFontOfSize(14);
+    row.titleAppearence->font = KitStyle::font(FontRole::Body);
     row.detailAppearence = row.detailAppearence->copy();
-    row.detailAppearence->font = TextSizing::systemFontOfSize(13);
+    row.detailAppearence->font = KitStyle::font(FontRole::Detail);
 }
 
 template <class T = AKTableViewCellData>
@@ -436,7 +436,7 @@ QWidget *TeamDetailViewController::viewForFooterInSection(TableView *, int secti
         return footer;
     auto *button = new QPushButton(footer);
     button->setObjectName(QStringLiteral("handMicrophoneFooter"));
-    button->setFont(TextSizing::systemFontOfSize(13));
+    button->setFont(KitStyle::font(FontRole::Detail));
     button->setGeometry(10, 0, view()->width(), 30);
     button->setFlat(true);
     auto *label = new QLabel(button);

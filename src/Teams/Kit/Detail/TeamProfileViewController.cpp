@@ -1,10 +1,10 @@
 #include "Teams/Kit/Detail/TeamProfileViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -184,7 +184,7 @@ void TeamProfileViewController::setupJoinButton()
         return;
     auto *button = new QPushButton(text("申请加入"), view());
     button->setObjectName(QStringLiteral("joinTeam"));
-    button->setFont(TextSizing::systemFontOfSize(15));
+    button->setFont(KitStyle::font(FontRole::Text));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; }"
                                          "QPushButton:disabled { background: %3; }")

@@ -1,10 +1,10 @@
 #include "Teams/Kit/List/TeamSearchView.h"
 
 #include "Base/Network/InternetReachability.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Teams/Screens/List/SearchTeamTableViewCell.h"
 #include "Teams/Kit/List/TeamOpening.h"
@@ -85,7 +85,7 @@ void TeamSearchView::updateEmptyState()
     EmptyDataSetView *empty = EmptyDataSetView::showInView(tableView(), Icons::imageForName(QStringLiteral("search_team_no_result"), 80),
                                                            KRLocalizedString(QStringLiteral("未搜索到任何结果")));
     if (empty && empty->titleLabel()) {
-        empty->titleLabel()->setFont(TextSizing::systemFontOfSize(15));
+        empty->titleLabel()->setFont(KitStyle::font(FontRole::Text));
         empty->setTitle(empty->title());
     }
 }

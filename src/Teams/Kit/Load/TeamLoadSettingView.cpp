@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Teams/Screens/Load/TeamMessageCell.h"
@@ -130,7 +131,7 @@ void TeamLoadSettingView::setupViews()
     select->setObjectName(QStringLiteral("selectTeam"));
     select->setFlat(true);
     select->setCursor(Qt::PointingHandCursor);
-    select->setFont(TextSizing::systemFontOfSize(13));
+    select->setFont(KitStyle::font(FontRole::Detail));
     select->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                               .arg(Palette::css(PaletteRole::Brand)));
     connect(select, &QPushButton::clicked, this, [this] { call(selectTeamBlock); });
@@ -163,7 +164,7 @@ void TeamLoadSettingView::setupViews()
     auto *cancel = new QPushButton(panelText("取消加载"), footer);
     cancel->setObjectName(QStringLiteral("cancelLoad"));
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setFont(TextSizing::systemFontOfSize(15));
+    cancel->setFont(KitStyle::font(FontRole::Text));
     cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                               .arg(Palette::css(PaletteRole::Danger)));
     connect(cancel, &QPushButton::clicked, this, [this] { call(cancelLoadTeamBlock); });

@@ -1,8 +1,8 @@
 #include "Teams/Kit/Load/TeamLoadViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Teams/Screens/List/MyTeamTableViewCell.h"
@@ -53,7 +53,7 @@ void loadScreenShowOnRoot(const QString &message)
 QPushButton *loadScreenButton(QWidget *parent, const QString &title, PaletteRole background)
 {
     auto *button = new QPushButton(title, parent);
-    button->setFont(TextSizing::systemFontOfSize(15));
+    button->setFont(KitStyle::font(FontRole::Text));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 5px; }")
                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(background)));

@@ -1,8 +1,8 @@
 #include "Teams/Kit/Load/TeamShareLocationViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
@@ -34,9 +34,9 @@ std::shared_ptr<T> shareRow(const QString &title, const QString &detail, qint64 
 {
     auto row = AKTableViewCellData::cellDataWithTitle<T>(title, detail, style, accessory);
     row->titleAppearence = row->titleAppearence->copy();
-    row->titleAppearence->font = TextSizing::systemFontOfSize(14);
+    row->titleAppearence->font = KitStyle::font(FontRole::Body);
     row->detailAppearence = row->detailAppearence->copy();
-    row->detailAppearence->font = TextSizing::systemFontOfSize(13);
+    row->detailAppearence->font = KitStyle::font(FontRole::Detail);
     return row;
 }
 

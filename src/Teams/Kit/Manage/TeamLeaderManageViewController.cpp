@@ -1,8 +1,8 @@
 #include "Teams/Kit/Manage/TeamLeaderManageViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Teams/Screens/Manage/TeamManageLogic.h"
 #include "Teams/Screens/Manage/TeamManagerslistViewController.h"
@@ -42,9 +42,9 @@ std::shared_ptr<T> manageRow(const char *title, const char *detail, qint64 acces
 {
     auto row = AKTableViewCellData::cellDataWithTitle<T>(leaderManageText(title), leaderManageText(detail), 3, accessory);
     row->titleAppearence = row->titleAppearence->copy();
-    row->titleAppearence->font = TextSizing::systemFontOfSize(14);
+    row->titleAppearence->font = KitStyle::font(FontRole::Body);
     row->detailAppearence = row->detailAppearence->copy();
-    row->detailAppearence->font = TextSizing::systemFontOfSize(11);
+    row->detailAppearence->font = KitStyle::font(FontRole::Footnote);
     row->height = kManageRowHeight;
     return row;
 }
@@ -141,7 +141,7 @@ QLabel *TeamLeaderManageViewController::managerNumLabel()
     if (!m_managerNumLabel) {
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("managerNumLabel"));
-        label->setFont(TextSizing::systemFontOfSize(12));
+        label->setFont(KitStyle::font(FontRole::Caption));
         label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_managerNumLabel = label;

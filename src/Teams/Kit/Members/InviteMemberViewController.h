@@ -3,6 +3,7 @@
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Icons/IconId.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 
@@ -25,7 +26,7 @@ public:
         QString platformName; // section 1: the share wrapper's platform name
     };
     static constexpr double kRowHeight = 52;
-    static constexpr double kFontSize = 14;
+    static constexpr double kFontSize = KitStyle::fontSize(FontRole::Body);
     static constexpr double kHeaderHeight = 10;
     static constexpr double kFooterHeight = 1;
 

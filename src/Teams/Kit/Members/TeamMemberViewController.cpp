@@ -1,9 +1,9 @@
 #include "Teams/Kit/Members/TeamMemberViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -322,7 +322,7 @@ void TeamMemberViewController::confirmRemovalAtIndexPath(const IndexPath &indexP
     tick->setObjectName(QStringLiteral("teamMemberRemovalTickBox"));
     tick->setFlat(true);
     tick->setFocusPolicy(Qt::NoFocus);
-    tick->setFont(TextSizing::systemFontOfSize(12));
+    tick->setFont(KitStyle::font(FontRole::Caption));
     tick->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::CheckBoxOff, kRemovalTickBoxIconSide))));
     tick->setIconSize(QSize(kRemovalTickBoxIconSide, kRemovalTickBoxIconSide));
     tick->setFixedHeight(kRemovalTickBoxHeight);

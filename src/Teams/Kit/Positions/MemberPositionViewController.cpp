@@ -4,8 +4,8 @@
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -119,7 +119,7 @@ void MemberPositionViewController::viewDidLoad()
     m_bottomBtn = new PlateButton(view());
     m_bottomBtn->setObjectName(QStringLiteral("bottomBtn"));
     m_bottomBtn->setTitleColor(Qt::white, KRButton::Normal);
-    m_bottomBtn->setTitleFont(TextSizing::systemFontOfSize(15));
+    m_bottomBtn->setTitleFont(KitStyle::font(FontRole::Text));
     connect(m_bottomBtn, &QAbstractButton::clicked, this, [this] { bottomBtnClick(); });
     updateBottomTitle();
     viewDidLayoutSubviews();

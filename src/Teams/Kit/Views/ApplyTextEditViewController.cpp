@@ -4,8 +4,8 @@
 #include "Controls/Editors/EditableTextView.h"
 #include "Controls/Editors/TeamTextEditView.h"
 #include "Base/Text/TextLimit.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -65,7 +65,7 @@ void ApplyTextEditViewController::viewDidLoad()
 
     auto *tips = new QLabel(view());
     tips->setObjectName(QStringLiteral("applyTips"));
-    tips->setFont(TextSizing::systemFontOfSize(12));
+    tips->setFont(KitStyle::font(FontRole::Caption));
     CellStyle::setTextColor(tips, CellStyle::kLightGray);
     tips->setText(m_tipsString.isEmpty() ? defaultTips() : m_tipsString);
     m_tipsLabel = tips;

@@ -1,8 +1,8 @@
 #include "Teams/Screens/Command/SettingEffectiveTimeViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -67,7 +67,7 @@ platform::TableViewCell *SettingEffectiveTimeViewController::cellForRowAtIndexPa
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kEffectiveTimeCellId);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kEffectiveTimeCellId);
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(15));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Text));
         cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextSubtle)));
     }
     const EffectiveTimeData item = items().value(indexPath.row);
@@ -108,7 +108,7 @@ void SettingEffectiveTimeViewController::showCustomAlert()
     auto *alert = new QXMultilineAlertView(KRLocalizedString(QStringLiteral("自定义时间设置(小时)")), QString(),
                                            KRLocalizedString(QStringLiteral("取消")), KRLocalizedString(QStringLiteral("确定")));
     LimitedTextView *field = alert->textView();
-    field->setFont(TextSizing::systemFontOfSize(16));
+    field->setFont(KitStyle::font(FontRole::Title));
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 0.5px solid %1; border-radius: 5px; }")
                              .arg(Palette::css(PaletteRole::TextFaint)));

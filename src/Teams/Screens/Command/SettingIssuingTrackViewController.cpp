@@ -1,7 +1,7 @@
 #include "Teams/Screens/Command/SettingIssuingTrackViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Teams/Logic/Command/LeaderOrderLogic.h"
 #include "Teams/Screens/Command/SettingEffectiveTimeViewController.h"
@@ -36,7 +36,7 @@ QWidget *makeIssuingFooterNote(const QString &text, int width)
     footer->resize(width, kIssuingFooterViewHeight);
     platform::setBackgroundColor(footer, Palette::color(PaletteRole::Paper));
     auto *label = new QLabel(text, footer);
-    label->setFont(TextSizing::systemFontOfSize(13));
+    label->setFont(KitStyle::font(FontRole::Detail));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     label->setGeometry(15, 0, std::max(0, width - 15), int(kTrackIssuingFooterHeight));
     return footer;

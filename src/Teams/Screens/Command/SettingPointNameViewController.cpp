@@ -5,6 +5,7 @@
 #include "Controls/Forms/TextFieldCell.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Teams/Logic/Command/PointNaming.h"
 #include "Platform/Foundation/Localization.h"
@@ -25,7 +26,7 @@ constexpr int kPointNamePresetsHeight = 120;
 
 QFont pointNameChipFont()
 {
-    return TextSizing::systemFontOfSize(14);
+    return KitStyle::font(FontRole::Body);
 }
 
 

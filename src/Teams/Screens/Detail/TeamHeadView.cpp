@@ -4,6 +4,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -25,7 +26,7 @@ constexpr int kHeadLineHeight = 25;
 constexpr int kHeadTeamIdWidth = 200;
 constexpr int kHeadQRButtonWidth = 50;
 constexpr int kHeadQRImageRightInset = 20;
-constexpr double kHeadNameFontSize = 15;
+constexpr double kHeadNameFontSize = KitStyle::fontSize(FontRole::Text);
 } // namespace
 
 TeamHeadView::TeamHeadView(QWidget *parent)
@@ -58,7 +59,7 @@ TeamHeadView::TeamHeadView(QWidget *parent)
 
     auto *teamId = new QLabel(this);
     teamId->setObjectName(QStringLiteral("teamNumber"));
-    teamId->setFont(TextSizing::systemFontOfSize(13));
+    teamId->setFont(KitStyle::font(FontRole::Detail));
     CellStyle::setTextColor(teamId, CellStyle::kGray);
     m_teamIdLb = teamId;
 

@@ -1,7 +1,7 @@
 #include "Teams/Screens/Detail/TeamTextEditField.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -17,13 +17,13 @@ TeamTextEditField::TeamTextEditField(QWidget *parent)
 {
     setAutoFillBackground(true);
     platform::setBackgroundColor(this, Palette::color(PaletteRole::OnBrand));
-    setFont(TextSizing::systemFontOfSize(15));
+    setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(this, CellStyle::kDarkGray);
     setTextMargins(kFieldLeftInset, 0, kFieldCounterWidth, 0);
 
     auto *counter = new QLabel(this);
     counter->setObjectName(QStringLiteral("textNumberLb"));
-    counter->setFont(TextSizing::systemFontOfSize(15));
+    counter->setFont(KitStyle::font(FontRole::Text));
     counter->setAlignment(Qt::AlignCenter);
     CellStyle::setTextColor(counter, CellStyle::kLightGray);
     m_textNumberLb = counter;

@@ -3,10 +3,10 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/TeamTextEditView.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -182,7 +182,7 @@ void CreateTeamViewController::initViews()
     share->setImage(Icons::imageForName(QStringLiteral("icon_My_activity_Selected"), 18), KRButton::Selected);
     share->setTitleColor(TeamListStyle::shareToggleTitle(), KRButton::Normal);
     share->setTitleColor(TeamListStyle::shareToggleTitle(), KRButton::Selected);
-    share->setTitleFont(TextSizing::systemFontOfSize(14));
+    share->setTitleFont(KitStyle::font(FontRole::Body));
     share->setTitleEdgeInsets({0, 10, 0, -10});
     share->setSelected(false);
     connect(share, &QAbstractButton::clicked, this, [self] {
@@ -215,7 +215,7 @@ void CreateTeamViewController::initHeadView()
     auto *label = new QLabel(createTeamText("添加队伍头像"), placeholder);
     label->setGeometry(0, 80, kCreateTeamHeadSide, 20);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(TextSizing::systemFontOfSize(14));
+    label->setFont(KitStyle::font(FontRole::Body));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     CellStyle::setTextColor(label, CellStyle::kGray);
     m_headView = head;

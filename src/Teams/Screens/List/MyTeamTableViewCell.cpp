@@ -1,7 +1,7 @@
 #include "Teams/Screens/List/MyTeamTableViewCell.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Teams/Logic/List/MyTeamListLogic.h"
@@ -128,7 +128,7 @@ void MyTeamTableViewCell::layoutSubviews()
     const int countTop = kMyTeamNameTop + kMyTeamNameHeight + kMyTeamLineGap;
     m_shareCountLabel->setGeometry(left, countTop, kMyTeamShareCountWidth, kMyTeamLineHeight);
     const QString plain = m_teamData ? MyTeamListLogic::shareCountText(m_teamData->shareLocationMemberNum) : QString();
-    const int countWidth = std::min(kMyTeamShareCountWidth, QFontMetrics(TextSizing::systemFontOfSize(13)).horizontalAdvance(plain));
+    const int countWidth = std::min(kMyTeamShareCountWidth, QFontMetrics(KitStyle::font(FontRole::Detail)).horizontalAdvance(plain));
     m_myShareLabel->setGeometry(left + countWidth + kMyTeamBadgeGap, countTop, kMyTeamMyShareWidth, kMyTeamLineHeight);
     m_leaderLabel->setGeometry(left, countTop + kMyTeamLineHeight + kMyTeamLineGap, kMyTeamLeaderWidth, kMyTeamLineHeight);
 }

@@ -1,6 +1,6 @@
 #include "Teams/Screens/Load/TeamLoadRows.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Teams/Logic/Load/TeamLoadLogic.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -17,11 +17,11 @@ std::shared_ptr<T> teamLoadRow(const QString &title, qint64 accessory)
 {
     auto row = AKTableViewCellData::cellDataWithTitle<T>(title, QString(), 1, accessory);
     row->titleAppearence = row->titleAppearence->copy();
-    row->titleAppearence->font = TextSizing::systemFontOfSize(14);
+    row->titleAppearence->font = KitStyle::font(FontRole::Body);
     // One line: the panel is narrow and the rows are 50 points high.
     row->titleAppearence->numberOfLine = 1;
     row->detailAppearence = row->detailAppearence->copy();
-    row->detailAppearence->font = TextSizing::systemFontOfSize(14);
+    row->detailAppearence->font = KitStyle::font(FontRole::Body);
     row->height = TeamLoadRows::kRowHeight;
     return row;
 }

@@ -1,9 +1,9 @@
 #include "Teams/Screens/Manage/TeamManagerslistViewController.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Teams/Screens/Manage/TeamManageLogic.h"
@@ -105,7 +105,7 @@ void TeamManagerslistViewController::setupHeaderAndFooter()
     auto *header = new QLabel(m_logic->headerText());
     header->setObjectName(QStringLiteral("managersHeader"));
     header->resize(w, int(kHeaderHeight));
-    header->setFont(TextSizing::systemFontOfSize(14));
+    header->setFont(KitStyle::font(FontRole::Body));
     header->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; }")
                               .arg(Palette::css(PaletteRole::Background), Palette::css(PaletteRole::SecondaryText)));
     m_headerLabel = header;
@@ -123,7 +123,7 @@ void TeamManagerslistViewController::setupHeaderAndFooter()
     add->setCursor(Qt::PointingHandCursor);
     add->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddCircle, kManagersAddIconSide))));
     add->setIconSize(QSize(kManagersAddIconSide, kManagersAddIconSide));
-    add->setFont(TextSizing::systemFontOfSize(15));
+    add->setFont(KitStyle::font(FontRole::Text));
     add->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding-left: %2px; }")
                            .arg(Palette::css(PaletteRole::Brand))
                            .arg(kManagersAddTitleInset));

@@ -1,7 +1,7 @@
 #include "Teams/Screens/Map/MemberListCalloutView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMTitledProfileButton.h"
 #include "Teams/Logic/Map/TeamMemberAnnotation.h"
@@ -95,7 +95,7 @@ void MemberListCalloutView::setupWithMemberList(const QList<std::shared_ptr<Team
         if (member && member->memberInfo)
             button->setProfileInfo(member->memberInfo);
         button->setTitleTopInset(5);
-        button->setTitleFont(TextSizing::systemFontOfSize(11));
+        button->setTitleFont(KitStyle::font(FontRole::Footnote));
         button->setTitleColor(Palette::color(PaletteRole::SecondaryText));
         button->setImageViewSize(QSizeF(40, 40));
         button->setTitle(member ? member->displayName() : QString());

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QAbstractButton>
@@ -153,7 +154,7 @@ TeamMemberAnnotationView::TeamMemberAnnotationView(const platform::AnnotationPtr
     m_bubble = new MemberNameBubble(this);
     m_bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titleLabel = new QLabel(m_bubble);
-    m_titleLabel->setFont(TextSizing::systemFontOfSize(12));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Caption));
     // The colour through the palette, not a style sheet: a styled label costs many times as
     // much at every frame, and hundreds of markers are drawn in one.
     QPalette titlePalette = m_titleLabel->palette();
@@ -162,7 +163,7 @@ TeamMemberAnnotationView::TeamMemberAnnotationView(const platform::AnnotationPtr
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_subTitleLabel = new QPushButton(m_bubble);
     m_subTitleLabel->setFlat(true);
-    m_subTitleLabel->setFont(TextSizing::systemFontOfSize(11));
+    m_subTitleLabel->setFont(KitStyle::font(FontRole::Footnote));
     m_subTitleLabel->setStyleSheet(
         QStringLiteral("border: none; background: transparent; padding: 0; color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
     m_subTitleLabel->hide();
@@ -235,8 +236,8 @@ void TeamMemberAnnotationView::layoutSubviews()
             m_subTitleLabel->setText(member->ageText()); // the age is current at every layout
     QSize bubble(0, 0);
     if (!m_bubble->isHidden()) {
-        const QSizeF title = TextSizing::adaptiveLabelSingleLineSizeWith(m_titleLabel->text(), 12);
-        const QSizeF sub = subtitle ? TextSizing::adaptiveLabelSingleLineSizeWith(m_subTitleLabel->text(), 11) : QSizeF();
+        const QSizeF title = TextSizing::adaptiveLabelSingleLineSizeWithFont(m_titleLabel->text(), KitStyle::font(FontRole::Caption));
+        const QSizeF sub = subtitle ? TextSizing::adaptiveLabelSingleLineSizeWithFont(m_subTitleLabel->text(), KitStyle::font(FontRole::Footnote)) : QSizeF();
         const double text = std::max(title.width(), sub.width());
         const int w = int(std::ceil(std::clamp(text + kMemberBubbleLeft + kMemberBubbleRight, double(m_bubbleMinSize.width()), kMemberBubbleMax.width())));
         const int titleHeight = m_bubbleMinSize.height() - kMemberBubbleTop - kMemberBubbleBottom;

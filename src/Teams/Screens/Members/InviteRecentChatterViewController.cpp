@@ -1,8 +1,8 @@
 #include "Teams/Screens/Members/InviteRecentChatterViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Teams/Screens/Members/InviteMyFriendViewController.h"
@@ -231,7 +231,7 @@ TableViewCell *InviteRecentChatterViewController::cellForRowAtIndexPath(TableVie
     if (indexPath.section == InviteRecentChatterLogic::FriendsRow) {
         TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kInviteFriendsRowIdentifier);
         cell->textLabel()->setText(KRLocalizedString(QStringLiteral("我的好友")));
-        cell->textLabel()->setFont(TextSizing::systemFontOfSize(15));
+        cell->textLabel()->setFont(KitStyle::font(FontRole::Text));
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }

@@ -3,6 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -28,7 +29,7 @@ constexpr double kMemberMarkSide = 14;
 // The level badge's bold oblique face.
 QFont memberLevelFont()
 {
-    QFont font = TextSizing::systemFontOfSize(11);
+    QFont font = KitStyle::font(FontRole::Footnote);
     font.setBold(true);
     font.setItalic(true);
     return font;

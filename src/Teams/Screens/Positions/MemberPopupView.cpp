@@ -4,8 +4,8 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -72,7 +72,7 @@ QLabel *makeLabel(QWidget *parent, const QRect &frame, const QFont &font, const 
 QFont valueFont()
 {
     QFont font(QStringLiteral("AvenirNextCondensed-DemiBold"));
-    font.setPixelSize(17);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     font.setBold(true);
     return font;
 }
@@ -125,8 +125,8 @@ void MemberPopupView::buildViews()
     m_headBtn = new KorvaIMProfileButton(QRectF(0, 0, kAvatarSide, kAvatarSide), this);
     connect(m_headBtn, &QAbstractButton::clicked, this, [this] { headBtnClick(); });
 
-    const QFont small = TextSizing::systemFontOfSize(13);
-    m_nameLb = makeLabel(m_memberView, QRect(0, 40, kCardWidth, 20), TextSizing::systemFontOfSize(15),
+    const QFont small = KitStyle::font(FontRole::Detail);
+    m_nameLb = makeLabel(m_memberView, QRect(0, 40, kCardWidth, 20), KitStyle::font(FontRole::Text),
                          TeamPositionsStyle::name());
     m_coordinateLb = makeLabel(m_memberView, QRect(0, 65, kCardWidth, 20), small, TeamPositionsStyle::caption());
     m_locatingTypeLb = makeLabel(m_memberView, QRect(0, 85, kCardWidth, 20), small, TeamPositionsStyle::caption());
@@ -147,7 +147,7 @@ void MemberPopupView::buildViews()
     line(QRect(0, y0 + 100, kCardWidth, 1));
     line(QRect(125, y0, 1, 100));
 
-    const QFont captionFont = TextSizing::systemFontOfSize(11);
+    const QFont captionFont = KitStyle::font(FontRole::Footnote);
     auto cell = [&](const QRect &frame, const char *caption) {
         QLabel *value = makeLabel(m_memberView, frame, valueFont(), TeamPositionsStyle::value());
         QLabel *title = makeLabel(m_memberView, QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
@@ -168,7 +168,7 @@ void MemberPopupView::buildViews()
         button->setTitle(KRLocalizedString(QString::fromUtf8(selected)), KRButton::Selected | KRButton::Highlighted);
         button->setTitleColor(TeamPositionsStyle::toggleTitle(), KRButton::Normal);
         button->setTitleColor(TeamPositionsStyle::toggleTitle(), KRButton::Selected);
-        button->setTitleFont(TextSizing::systemFontOfSize(13));
+        button->setTitleFont(KitStyle::font(FontRole::Detail));
         return button;
     };
     m_mapLockBtn = makeToggle(QRect(10, y0 + 115, kToggleWidth, kToggleHeight), "地图锁定", "地图解锁");

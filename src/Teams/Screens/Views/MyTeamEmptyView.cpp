@@ -1,8 +1,8 @@
 #include "Teams/Screens/Views/MyTeamEmptyView.h"
 
 #include "Controls/Cells/CellStyle.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -38,7 +38,7 @@ void MyTeamEmptyView::setupViews()
     m_iconView = new platform::ImageView(Icons::image(IconId::Sad, kIconSide), this);
 
     auto *tips = new QLabel(this);
-    tips->setFont(TextSizing::systemFontOfSize(15));
+    tips->setFont(KitStyle::font(FontRole::Text));
     CellStyle::setTextColor(tips, CellStyle::kGray);
     tips->setAlignment(Qt::AlignCenter);
     tips->setWordWrap(true);
@@ -60,7 +60,7 @@ void MyTeamEmptyView::setupViews()
 QPushButton *MyTeamEmptyView::makeLinkButton(const QString &title)
 {
     auto *button = new QPushButton(title, this);
-    QFont font = TextSizing::systemFontOfSize(15);
+    QFont font = KitStyle::font(FontRole::Text);
     font.setUnderline(true);
     button->setFont(font);
     button->setFlat(true);

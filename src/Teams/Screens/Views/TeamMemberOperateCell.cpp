@@ -4,6 +4,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
@@ -70,7 +71,7 @@ TeamMemberOperateCell::TeamMemberOperateCell(const QString &reuseIdentifier, QWi
     m_subTitleLabel = teamMemberLabel(contentView(), 12, CellStyle::kGray);
 
     auto *button = new QPushButton(contentView());
-    button->setFont(TextSizing::systemFontOfSize(14));
+    button->setFont(KitStyle::font(FontRole::Body));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 5px; }"
                                          "QPushButton:disabled { background: %3; }")

@@ -4,6 +4,7 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -179,7 +180,7 @@ platform::TableViewCell *AddLocationClockViewController::cellForRowAtIndexPath(p
             coordinate->setObjectName(QString::fromLatin1(kCoordinateLabelName));
             coordinate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             QFont font = coordinate->font();
-            font.setPixelSize(14);
+            font.setPixelSize(KitStyle::fontSize(FontRole::Body));
             coordinate->setFont(font);
             coordinate->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextHint)));
             auto *address = new QLabel(cell->contentView());

@@ -1,5 +1,6 @@
 #include "Toolbox/Kit/AlarmViews/ClockNoteView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -15,7 +16,7 @@ ClockNoteView::ClockNoteView(const QRect &frame, QWidget *parent)
     const int w = frame.width();
     const int h = frame.height();
     QFont font = this->font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
 
     m_noteLab = new QLabel(this);
     m_noteLab->setGeometry(5, 5, w - 50, h - 10);

@@ -1,9 +1,9 @@
 #include "Toolbox/Kit/Compass/CompassViewController.h"
 
 #include "Controls/Buttons/TouchButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -73,7 +73,7 @@ void CompassViewController::loadView()
     m_backButton->move(10, kCompassStatusBarHeight + (kCompassBarHeight - m_backButton->height()) / 2);
     m_backButton->setTouchInset({10, 5, 10, 40});
     connect(m_backButton, &QAbstractButton::clicked, this, &CompassViewController::goBack);
-    QFont titleFont = TextSizing::boldSystemFontOfSize(17);
+    QFont titleFont = KitStyle::boldFont(FontRole::Headline);
     makeCompassLabel(root, titleFont, PaletteRole::OnBrand, QRect(60, kCompassStatusBarHeight, W - 120, kCompassBarHeight), text("指南针"));
 
     // The coordinate bar: three equal columns with thin separators.
@@ -86,8 +86,8 @@ void CompassViewController::loadView()
     const QStringList headings = {text("经度"), text("误差"), text("纬度")};
     QList<QLabel *> values;
     for (int i = 0; i < 3; ++i) {
-        makeCompassLabel(bar, TextSizing::systemFontOfSize(12), PaletteRole::TertiaryText, QRect(i * column, 5, column, 25), headings.at(i));
-        values.append(makeCompassLabel(bar, TextSizing::systemFontOfSize(14), PaletteRole::CompassBarValue, QRect(i * column, 27, column, 22)));
+        makeCompassLabel(bar, KitStyle::font(FontRole::Caption), PaletteRole::TertiaryText, QRect(i * column, 5, column, 25), headings.at(i));
+        values.append(makeCompassLabel(bar, KitStyle::font(FontRole::Body), PaletteRole::CompassBarValue, QRect(i * column, 27, column, 22)));
         if (i > 0) {
             auto *line = new QWidget(bar);
             platform::setBackgroundColor(line, Palette::color(PaletteRole::SecondaryTextGrey));
@@ -109,7 +109,7 @@ void CompassViewController::loadView()
 
     QFont headingFont(QStringLiteral("Helvetica"));
     headingFont.setBold(true);
-    headingFont.setPixelSize(26);
+    headingFont.setPixelSize(KitStyle::fontSize(FontRole::Dial));
     m_angleLab = makeCompassLabel(root, headingFont, PaletteRole::OnBrand, QRect((W - 100) / 2, top - 60, 100, 50));
     m_angleLab->setObjectName(QStringLiteral("angleLab"));
 
@@ -119,7 +119,7 @@ void CompassViewController::loadView()
 void CompassViewController::initBottomButtons(int cardBottom)
 {
     QWidget *root = view();
-    auto *label = makeCompassLabel(root, TextSizing::systemFontOfSize(16), PaletteRole::OnBrand, QRect(), text("在地图上叠加: "));
+    auto *label = makeCompassLabel(root, KitStyle::font(FontRole::Title), PaletteRole::OnBrand, QRect(), text("在地图上叠加: "));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->adjustSize();
 
@@ -153,7 +153,7 @@ KRButton *CompassViewController::checkedButtonWithTitle(const QString &title)
     auto *button = new KRButton(view());
     button->setTitle(title, KRButton::Normal);
     button->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
-    button->setTitleFont(TextSizing::systemFontOfSize(16));
+    button->setTitleFont(KitStyle::font(FontRole::Title));
     button->setImage(Icons::image(IconId::CompassUnchecked, 20, PaletteRole::OnBrand), KRButton::Normal);
     button->setImage(Icons::image(IconId::CompassChecked, 20, PaletteRole::Brand), KRButton::Selected);
     button->sizeToFit();

@@ -1,6 +1,7 @@
 #include "Toolbox/Kit/CoordinateEntry/CoordinatesTransformViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -28,12 +29,12 @@ namespace {
 using platform::keytext::text;
 
 const QString kFieldStyle = QStringLiteral(
-    "QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 6px; background: white;"
-    " color: %2; font-size: 15px; }"
-    "QLineEdit:focus { border-color: %3; }").arg(Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand));
+    "QLineEdit { border: 1px solid %2; border-radius: 4px; padding: 0 6px; background: white;"
+    " color: %3; font-size: %1; }"
+    "QLineEdit:focus { border-color: %4; }").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand));
 const QString kDirectionStyle = QStringLiteral(
-    "QPushButton { border: 1px solid %1; color: %1; background: white; font-size: 13px; }"
-    "QPushButton:checked { background: %1; color: white; }").arg(Palette::css(PaletteRole::Brand));
+    "QPushButton { border: 1px solid %2; color: %2; background: white; font-size: %1; }"
+    "QPushButton:checked { background: %2; color: white; }").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::Brand));
 
 double fieldValue(const QLineEdit *field)
 {
@@ -181,7 +182,7 @@ void CoordinatesTransformViewController::buildAxis(QWidget *content, bool longit
 {
     const int base = longitude ? 10 : 20;
     auto *heading = new QLabel(longitude ? text("经度") : text("纬度"), content);
-    heading->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold;").arg(Palette::css(PaletteRole::Text)));
+    heading->setStyleSheet(QStringLiteral("color: %2; font-size: %1; font-weight: bold;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Text)));
     heading->setGeometry(15, top, 120, 30);
     const int first = longitude ? EastTag : NorthTag;
     const QStringList names = longitude ? QStringList{text("东经"), text("西经")} : QStringList{text("北纬"), text("南纬")};
@@ -202,7 +203,7 @@ void CoordinatesTransformViewController::buildAxis(QWidget *content, bool longit
     };
     auto mark = [&](const QString &symbol, int x, int y) {
         auto *label = new QLabel(symbol, content);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::SecondaryTextDark)));
         label->setGeometry(x, y, 14, 30);
     };
     const int row1 = top + 36, row2 = top + 78, row3 = top + 120;

@@ -7,6 +7,7 @@
 #include "Controls/Images/PhotoAlbum.h"
 #include "Base/Images/QRCodeImage.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -138,7 +139,7 @@ void QRCodePopupView::initViews()
     const double gap = (kCardWidth - 2 * kButtonWidth) / 3.0;
     const int buttonsTop = 70 + kCodeSide + 10 + 15 + 10;
     QFont buttonFont = font();
-    buttonFont.setPixelSize(15);
+    buttonFont.setPixelSize(KitStyle::fontSize(FontRole::Text));
     m_saveBtn = new PlateButton(Palette::color(PaletteRole::OnBrand), m_card);
     m_saveBtn->setObjectName(QStringLiteral("saveBtn"));
     m_saveBtn->setTitle(text("保存"), KRButton::Normal);

@@ -2,8 +2,8 @@
 
 #include "Controls/Badges/BadgeView.h"
 #include "Controls/Buttons/ImageTittledButton.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -100,7 +100,7 @@ void ToolBoxView::creatUI()
         button->setTitle(item.title, KRButton::Normal);
         button->setImage(Icons::imageForName(item.image, kToolBoxIconPoints), KRButton::Normal);
         button->setTitleColor(Palette::color(PaletteRole::SecondaryTextGrey), KRButton::Normal);
-        button->setTitleFont(TextSizing::systemFontOfSize(13));
+        button->setTitleFont(KitStyle::font(FontRole::Detail));
         button->sizeToFit();
         const int row = index / kColumns, column = index % kColumns;
         const QPointF centre(w / 6 + column * w / 3, h / 6 + row * h / 3);

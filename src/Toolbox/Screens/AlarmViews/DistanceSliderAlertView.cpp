@@ -1,5 +1,6 @@
 #include "Toolbox/Screens/AlarmViews/DistanceSliderAlertView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -24,7 +25,7 @@ protected:
         static const char *const marks[] = {"100", "300", "500", "1k", "10k", "20k"};
         QPainter painter(this);
         QFont font = painter.font();
-        font.setPixelSize(10);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Badge));
         painter.setFont(font);
         painter.setPen(Palette::color(PaletteRole::TextHint));
         const double step = (width() - 24) / 5.0;
@@ -53,7 +54,7 @@ void DistanceSliderAlertView::initialSetup()
     content->setGeometry(0, 0, 290, 220);
 
     QFont numberFont = font();
-    numberFont.setPixelSize(30);
+    numberFont.setPixelSize(KitStyle::fontSize(FontRole::Hero));
     m_numberLabel = new QLabel(QStringLiteral("200"), content);
     m_numberLabel->setGeometry(55, 30, 180, 70);
     m_numberLabel->setAlignment(Qt::AlignCenter);
@@ -61,7 +62,7 @@ void DistanceSliderAlertView::initialSetup()
     m_numberLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::DangerIcon)));
 
     QFont unitFont = font();
-    unitFont.setPixelSize(14);
+    unitFont.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_unitLabel = new QLabel(KRLocalizedString(QStringLiteral("米")), content);
     m_unitLabel->setGeometry(235, 75, 50, 25);
     m_unitLabel->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "Toolbox/Screens/Area/AreaDataAndUnitTableViewCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 
@@ -11,7 +12,7 @@ namespace {
 QFont areaRowFont()
 {
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     return font;
 }
 

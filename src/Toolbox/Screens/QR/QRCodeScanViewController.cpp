@@ -1,6 +1,7 @@
 #include "Toolbox/Screens/QR/QRCodeScanViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -91,7 +92,7 @@ void QRCodeScanViewController::viewDidLoad()
     m_hintLabel->setObjectName(QStringLiteral("hintLabel"));
     m_hintLabel->setAlignment(Qt::AlignCenter);
     QFont font = m_hintLabel->font();
-    font.setPixelSize(13);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Detail));
     m_hintLabel->setFont(font);
     QPalette colours = m_hintLabel->palette();
     colours.setColor(QPalette::WindowText, Palette::color(PaletteRole::OnBrand));

@@ -4,6 +4,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/RichText/EmoticonTextRun.h"
+#include "Controls/Style/KitFonts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -65,7 +66,7 @@ void NSCommentModel::setCommentContent(const QString &text)
     m_atUser.reset();
     const QString shown = parseMessageWithHiglightRange(text).value_or(ParsedMention{0, {}, text}).text;
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     const QFontMetricsF metrics(font);
     const double width = float(measuringWidth(MenuSupport::screenWidth()));
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1.0), Qt::TextWordWrap,

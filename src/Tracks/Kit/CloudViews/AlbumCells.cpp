@@ -1,6 +1,7 @@
 #include "Tracks/Kit/CloudViews/AlbumCells.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
@@ -225,8 +226,8 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
     m_userAvatarView = AlbumCardViews::makeAvatarButton(contentView());
     m_userLabel = new QPushButton(contentView());
     m_userLabel->setFlat(true);
-    m_userLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 14px; border: none;"
-                                              " background: transparent; text-align: left; }"));
+    m_userLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1; border: none;"
+                                              " background: transparent; text-align: left; }").arg(KitStyle::cssFontSize(FontRole::Body)));
     m_likeCountLabel = AlbumCardViews::makePraiseButton(contentView());
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"

@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Network/KRError.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/ProfileRoutes.h"
@@ -304,7 +305,7 @@ void AlbumSearchView::updateEmptyState()
                                                            QStringLiteral("没有搜索结果"));
     if (empty && empty->titleLabel()) {
         QFont font = empty->titleLabel()->font();
-        font.setPixelSize(17);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
         empty->titleLabel()->setFont(font);
     }
 }

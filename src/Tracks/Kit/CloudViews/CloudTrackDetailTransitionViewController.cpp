@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Kit/Screens/QXMapView.h"
@@ -238,7 +239,7 @@ void CloudTrackDetailTransitionViewController::moreActionBtnClick()
         menu->setPercentOfTriangle(0.83f);
         menu->setMenuWidth(190);
         QFont font = menu->font();
-        font.setPixelSize(16);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Title));
         menu->setTextFont(font);
         menu->setDelegate(this);
         m_menuView = menu;

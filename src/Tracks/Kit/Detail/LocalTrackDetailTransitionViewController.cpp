@@ -6,6 +6,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
@@ -286,7 +287,7 @@ void LocalTrackDetailTransitionViewController::moreActionBtnClick()
     menu->setPercentOfTriangle(0.83f);
     menu->setMenuWidth(190);
     QFont font = menu->textFont();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     menu->setTextFont(font);
     menu->setDelegate(this);
     m_menuView = menu;

@@ -1,3 +1,4 @@
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Tracks/Kit/Detail/NewBaseTrackDetailViewController.h"
 #include "Tracks/Kit/Discover/TrackSearchResultViewController.h"
@@ -124,8 +125,8 @@ void NewBaseTrackDetailViewController::viewDidLoad()
 
     m_typeView = new QWidget(view());
     m_typeLabel = new QLabel(m_typeView);
-    QFont font = TextSizing::systemFontOfSize(12);
-    font.setPixelSize(12);
+    QFont font = KitStyle::font(FontRole::Caption);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_typeLabel->setFont(font);
     m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; }").arg(Palette::css(PaletteRole::Dimming)));
     m_typeIcon = new platform::ImageView(m_typeView);

@@ -3,6 +3,7 @@
 #include "Base/Text/AttributedText.h"
 #include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -17,7 +18,7 @@ QFont valueFont()
 {
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
-    font.setPixelSize(17);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     return font;
 }
 
@@ -58,7 +59,7 @@ TrackDetailSubInfoView::TrackDetailSubInfoView(const QRect &frame, QWidget *pare
     m_firLab->setAlignment(Qt::AlignCenter);
     QFont big(QStringLiteral("Helvetica"));
     big.setBold(true);
-    big.setPixelSize(30);
+    big.setPixelSize(KitStyle::fontSize(FontRole::Hero));
     m_firLab->setFont(big);
     m_firLab->setGeometry(0, int(0.3 * H) - 10, int(W / 3), 36);
     m_firUnitLab = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -82,8 +83,8 @@ void SearchStartEndViewController::viewDidLoad()
     m_footerBtn->setObjectName(QStringLiteral("cleanHistoryButton"));
     m_footerBtn->setGeometry(0, 30, view()->width(), 44);
     m_footerBtn->setFocusPolicy(Qt::NoFocus);
-    m_footerBtn->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2;"
-                                              " font-size: 14px; } QPushButton:pressed { background: %1; }").arg(Palette::css(PaletteRole::Separator), Palette::css(PaletteRole::TextHeavy)));
+    m_footerBtn->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %2; color: %3;"
+                                              " font-size: %1; } QPushButton:pressed { background: %2; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Separator), Palette::css(PaletteRole::TextHeavy)));
     connect(m_footerBtn, &QPushButton::clicked, this, [self] {
         if (self)
             self->cleanHistoryBtnClick();

@@ -1,6 +1,7 @@
 #include "Tracks/Kit/Discover/StartEndResultViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -76,8 +77,8 @@ void StartEndResultViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     m_tipsLb = new QLabel(tipsString(), view());
     m_tipsLb->setAlignment(Qt::AlignCenter);
-    m_tipsLb->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: white;"
-                                           " border-bottom: 1px solid %2;").arg(Palette::css(PaletteRole::TextSubtle), Palette::css(PaletteRole::TextFaint)));
+    m_tipsLb->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: white;"
+                                           " border-bottom: 1px solid %3;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TextSubtle), Palette::css(PaletteRole::TextFaint)));
     setupRefrshControl();
     setupLoadMoreControl();
     QPointer<StartEndResultViewController> self(this);

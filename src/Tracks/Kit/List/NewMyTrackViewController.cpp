@@ -4,6 +4,7 @@
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
@@ -194,10 +195,10 @@ void NewMyTrackViewController::showGuide()
     auto *label = new QLabel(KRLocalizedString(QStringLiteral("开启轨迹自动备份功能，在WIFI环境下，自动将你记录的轨迹及附件备份到云端。")));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)));
     guide->addShowView(label, QRect(15, (h - 90) / 2, w - 30, 90));
     auto *button = new QPushButton(KRLocalizedString(QStringLiteral("立即开启")));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; font-size: 16px; }").arg(Palette::css(PaletteRole::BrandLime)));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border-radius: 5px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::BrandLime)));
     QPointer<NewMyTrackViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {
         if (self)
@@ -205,7 +206,7 @@ void NewMyTrackViewController::showGuide()
     });
     guide->addShowView(button, QRect(w / 3, h - 60, w / 3, 40));
     auto *later = new QLabel(KRLocalizedString(QStringLiteral("以后再说")));
-    later->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));
+    later->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)));
     guide->addShowView(later, QRect(w / 3 + w / 3 + 5, h - 50, 80, 30));
     guide->showGuideView();
     defaults.setBool(true, kTurnOnAutoBackup);

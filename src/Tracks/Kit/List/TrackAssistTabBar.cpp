@@ -1,5 +1,6 @@
 #include "Tracks/Kit/List/TrackAssistTabBar.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Controls/Icons/Icons.h"
@@ -31,7 +32,7 @@ void TrackAssistTabBar::setItems(const QList<Item> &items)
     m_buttons.clear();
     m_items = items;
     QFont font;
-    font.setPixelSize(11);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     for (const Item &item : items) {
         auto *button = new QToolButton(this);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/CloudViews/AddTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -23,10 +24,10 @@ AddTrackCell::AddTrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_trackIconImgView = new platform::ImageView(content);
     m_trackIconImgView->setImage(Icons::image(IconId::TrackSmall, 12));
     m_nameLab = new QLabel(content);
-    m_nameLab->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
+    m_nameLab->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
     m_countLab = new QLabel(content);
     m_countLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_countLab->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
+    m_countLab->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TextMid)));
 }
 
 void AddTrackCell::setTrackAlbumData(const TrackAlbumDataPtr &album)

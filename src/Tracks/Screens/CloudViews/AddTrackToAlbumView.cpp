@@ -1,6 +1,7 @@
 #include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -94,8 +95,8 @@ void AddTrackToAlbumView::stepContentView()
     m_createButton = new QPushButton(text("创建轨迹专辑"), m_contentView);
     m_createButton->setFlat(true);
     m_createButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddCircle, 20))));
-    m_createButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; text-align: left;"
-                                                 " border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
+    m_createButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; text-align: left;"
+                                                 " border: none; background: transparent; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
     m_createButton->setGeometry(5, 0, width, 40);
     QPointer<AddTrackToAlbumView> self(this);
     connect(m_createButton, &QPushButton::clicked, this, [self] {

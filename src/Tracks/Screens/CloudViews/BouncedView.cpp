@@ -1,5 +1,6 @@
 #include "Tracks/Screens/CloudViews/BouncedView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -73,7 +74,7 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *title = new QLabel(action.value(QStringLiteral("title")).toString(), cell);
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("font-size: 10px; background: transparent;"));
+        title->setStyleSheet(QStringLiteral("font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Badge)));
         title->setGeometry(0, icon->geometry().bottom() + 1, cellWidth, 20);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         const double x = (n / kPerPage + ((n % kPerPage) % 4) * 0.25) * W;

@@ -2,12 +2,12 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/StringValidators.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Forms/ImageSettingCell.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Views/LineViews.h"
@@ -113,7 +113,7 @@ void CreateAlbumViewController::viewDidLoad()
         share->setImage(Icons::image(IconId::RadioOn, 18), KRButton::Selected);
         share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Normal);
         share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Selected);
-        share->setTitleFont(TextSizing::systemFontOfSize(14));
+        share->setTitleFont(KitStyle::font(FontRole::Body));
         share->setTitleEdgeInsets({0, 10, 0, -10});
         share->resize(130, 25);
         share->setSelected(isShareSelectedByDefault());

@@ -1,4 +1,5 @@
 #include "Tracks/Screens/CloudViews/MyAlbumViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Tracks/Screens/CloudViews/LikedAlubmViewController.h"
 
@@ -56,9 +57,9 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton->setObjectName(QStringLiteral("createAlbumButton"));
     m_createButton->setFlat(true);
     m_createButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: lightgray; font-size: 11px; padding: 6px;"
-        " border-top: 1px solid %2; }"
-        " QPushButton:pressed { color: %3; } QPushButton:disabled { color: lightgray; }").arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
+        "QPushButton { background: %2; color: lightgray; font-size: %1; padding: 6px;"
+        " border-top: 1px solid %3; }"
+        " QPushButton:pressed { color: %4; } QPushButton:disabled { color: lightgray; }").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
     const QImage normalIcon = Icons::image(IconId::AddCircle, 24, PaletteRole::Text);
     const QIcon normal(QPixmap::fromImage(normalIcon));
     const QIcon highlighted(QPixmap::fromImage(Icons::image(IconId::AddCircle, 24, PaletteRole::Brand)));

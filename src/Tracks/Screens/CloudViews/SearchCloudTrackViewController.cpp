@@ -1,4 +1,5 @@
 #include "Tracks/Screens/CloudViews/SearchCloudTrackViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -248,7 +249,7 @@ void SearchCloudTrackViewController::viewDidLoad()
     tableView()->setBackgroundColor(Palette::color(PaletteRole::Background));
     m_resultInfoLabel = new QLabel(text("no_result"), tableView());
     m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
+    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Figure)).arg(Palette::css(PaletteRole::TextMid)));
     m_resultInfoLabel->hide();
     setupRefrshControl();
     setupLoadMoreControl();

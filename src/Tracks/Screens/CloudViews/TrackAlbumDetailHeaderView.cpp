@@ -1,6 +1,7 @@
 #include "Tracks/Screens/CloudViews/TrackAlbumDetailHeaderView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -22,8 +23,8 @@ TrackAlbumDetailHeaderView *TrackAlbumDetailHeaderView::createViewFromNib()
 double TrackAlbumDetailHeaderView::heightFromAlbum(const TrackAlbumDataPtr &album)
 {
     const int width = platform::kDefaultWindowSize.width() - 20;
-    QFont font = TextSizing::systemFontOfSize(13);
-    font.setPixelSize(13);
+    QFont font = KitStyle::font(FontRole::Detail);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Detail));
     const double descHeight = album ? std::min(1000.0, TextSizing::heightWithFont(album->desc, font, width)) : 0;
     return std::ceil(descHeight) + 215;
 }
@@ -36,13 +37,13 @@ TrackAlbumDetailHeaderView::TrackAlbumDetailHeaderView(QWidget *parent) : QWidge
     m_userAvatarView = new KorvaIMProfileButton(QRectF(0, 0, 50, 50), this);
     m_userAvatarView->setStyleSheet(QStringLiteral("border: 3px solid white; border-radius: 25px;"));
     m_nicknameLabel = new QLabel(this);
-    m_nicknameLabel->setStyleSheet(QStringLiteral("color: white; font-size: 13px; background: transparent;"));
+    m_nicknameLabel->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Detail)));
     m_albumTitleLabel = new QLabel(this);
-    m_albumTitleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(Palette::css(PaletteRole::Brand)));
+    m_albumTitleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand)));
     m_albumDescLabel = new QLabel(this);
     m_albumDescLabel->setWordWrap(true);
     m_albumDescLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_albumDescLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::IconInkSoft)));
+    m_albumDescLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::IconInkSoft)));
     m_likeBtnbackView = new QWidget(this);
     m_likeBtnbackView->setStyleSheet(QStringLiteral("background: %1; border-radius: 11px;").arg(Palette::css(PaletteRole::ShadeLight)));
     m_likeCountLabel = new QPushButton(this);

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/CloudViews/TrackCell.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -52,19 +53,19 @@ TrackCell::TrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_guanfangLab = new QLabel(content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     m_infoLine = new QWidget(content);
     const QColor grey = Palette::color(PaletteRole::TextMuted);
-    m_trackTypeLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
-    m_distanceLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
-    m_timeLabel = infoButton(m_infoLine, TracksStyle::kCaptionFontSize, grey);
-    m_userLabel = infoButton(content, TracksStyle::kCaptionFontSize, Palette::color(PaletteRole::Brand));
-    m_likeButton = infoButton(content, TracksStyle::kCaptionFontSize, grey);
+    m_trackTypeLabel = infoButton(m_infoLine, KitStyle::fontSize(FontRole::Caption), grey);
+    m_distanceLabel = infoButton(m_infoLine, KitStyle::fontSize(FontRole::Caption), grey);
+    m_timeLabel = infoButton(m_infoLine, KitStyle::fontSize(FontRole::Caption), grey);
+    m_userLabel = infoButton(content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::Brand));
+    m_likeButton = infoButton(content, KitStyle::fontSize(FontRole::Caption), grey);
     m_likeButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Praise, 24))));
     m_spliter = new QWidget(content);
     m_spliter->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Fill)));
     m_descriptionLabel = new QLabel(content);
-    m_descriptionLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(Palette::css(PaletteRole::IconInkSoft)));
+    m_descriptionLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::IconInkSoft)));
     m_spliter->hide();
     m_descriptionLabel->hide();
 }
@@ -89,8 +90,9 @@ void TrackCell::setTrackData(const KorvaTrackInfoPtr &track)
     m_titleLabel->setText(track->trackName());
     if (track->label()) {
         m_guanfangLab->setText(KRLocalizedString(QStringLiteral("官方")));
-        m_guanfangLab->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3); color: white; border-radius: 4px;"
-                                                    " font-size: 12px; padding: 0 3px;")
+        m_guanfangLab->setStyleSheet(QStringLiteral("background: rgb(%2,%3,%4); color: white; border-radius: 4px;"
+                                                    " font-size: %1; padding: 0 3px;")
+                                         .arg(KitStyle::cssFontSize(FontRole::Caption))
                                          .arg(kOrange.red())
                                          .arg(kOrange.green())
                                          .arg(kOrange.blue()));

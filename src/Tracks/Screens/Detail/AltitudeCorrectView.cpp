@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Detail/AltitudeCorrectView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -50,7 +51,7 @@ void AltitudeCorrectView::setup()
     auto button = [this](const char *title, const QColor &colour) {
         auto *b = new QPushButton(KRLocalizedString(QString::fromUtf8(title)), this);
         QFont font = b->font();
-        font.setPixelSize(16);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Title));
         b->setFont(font);
         b->setStyleSheet(colourStyle(colour));
         // A legend, not a control.
@@ -62,7 +63,7 @@ void AltitudeCorrectView::setup()
     auto label = [this](const QColor &colour) {
         auto *l = new QLabel(this);
         QFont font = l->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         l->setFont(font);
         l->setStyleSheet(colourStyle(colour));
         return l;

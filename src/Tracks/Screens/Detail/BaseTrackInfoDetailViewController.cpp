@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableViewCell.h"
@@ -122,8 +123,8 @@ double BaseTrackInfoDetailViewController::descriptionHeight() const
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (!info || info->trackPs().isEmpty())
         return 0;
-    QFont font = TextSizing::systemFontOfSize(16);
-    font.setPixelSize(16);
+    QFont font = KitStyle::font(FontRole::Title);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     return TextSizing::heightWithFont(info->trackPs(), font, platform::kDefaultWindowSize.width() - 30);
 }
 
@@ -152,8 +153,8 @@ platform::TableViewCell *BaseTrackInfoDetailViewController::descriptionCellWithI
         label->setObjectName(QString::number(kDescriptionLabelTag));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        QFont font = TextSizing::systemFontOfSize(16);
-        font.setPixelSize(16);
+        QFont font = KitStyle::font(FontRole::Title);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Title));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::IconInkLight)));
     } else {

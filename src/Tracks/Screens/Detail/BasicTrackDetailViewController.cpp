@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Map/Kit/ToolItems/MarqueeLabel.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -48,7 +49,7 @@ void BasicTrackDetailViewController::viewDidLoad()
     auto *label = new MarqueeLabel;
     label->setGeometry(53, 0, std::max(0, view()->width() - 53), 30);
     QFont font = label->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setText(title());

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -80,7 +81,7 @@ QXAnalysisChartView::QXAnalysisChartView(QWidget *parent) : SlideUpChartPanel(16
     auto readout = [this](const QColor &color) {
         auto *label = new QLabel(this);
         QFont font = label->font();
-        font.setPixelSize(14);
+        font.setPixelSize(KitStyle::fontSize(FontRole::Body));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
         label->hide();
@@ -146,7 +147,7 @@ QPushButton *QXAnalysisChartView::makeButton(const QString &title, const QColor 
     button->setCheckable(true);
     button->setFlat(true);
     QFont font = button->font();
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     button->setFont(font);
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(Icons::image(IconId::RadioOff, 24)), QIcon::Normal, QIcon::Off);

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Services/Model/KRGeoFunctions.h"
@@ -376,7 +377,7 @@ void QXLineChartView::drawDial(QPainter &painter, const QRectF &R, const ChartLi
 {
     painter.save();
     QFont font = painter.font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     painter.setFont(font);
     painter.setPen(Qt::black);
     QPainterPath grid;

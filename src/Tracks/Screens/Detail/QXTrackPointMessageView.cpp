@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -27,7 +28,7 @@ QLabel *QXTrackPointMessageView::label(const QString &text, bool title)
 {
     auto *label = new QLabel(text, this);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     label->setFont(font);
     label->setStyleSheet(title ? QStringLiteral("color: white; background: transparent;")
                                : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::ChartAltitude)));

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -78,7 +79,7 @@ void SplitTrackViewController::viewDidLoad()
     m_leftButton = new QPushButton(QStringLiteral("-"), m_changeView);
     m_rightButton = new QPushButton(QStringLiteral("+"), m_changeView);
     for (QPushButton *button : {m_leftButton, m_rightButton})
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: white; font-size: 18px; }").arg(Palette::css(PaletteRole::Brand)));
+        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %2; color: white; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Heading)).arg(Palette::css(PaletteRole::Brand)));
     connect(m_leftButton, &QPushButton::clicked, this, [this] { addOrReduceThePointLocation(1); });
     connect(m_rightButton, &QPushButton::clicked, this, [this] { addOrReduceThePointLocation(2); });
     m_newPointTimeLab = new QLabel(m_changeView);

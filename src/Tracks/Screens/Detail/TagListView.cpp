@@ -2,6 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -10,7 +11,7 @@
 QFont TagListView::chipFont()
 {
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     return font;
 }
 

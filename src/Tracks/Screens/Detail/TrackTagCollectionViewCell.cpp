@@ -1,11 +1,12 @@
 #include "Tracks/Screens/Detail/TrackTagCollectionViewCell.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 
 QFont TrackTagCollectionViewCell::tagFont()
 {
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/TouchForwarding.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -40,9 +41,9 @@ QPushButton *panelButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2;"
-                                         " border-radius: 4px; color: %3; font-size: 14px; }"
-                                         " QPushButton:checked { color: %4; border-color: %4; }").arg(Palette::css(PaletteRole::FrostPanel), Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %2; border: 1px solid %3;"
+                                         " border-radius: 4px; color: %4; font-size: %1; }"
+                                         " QPushButton:checked { color: %5; border-color: %5; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::FrostPanel), Palette::css(PaletteRole::FillGrey), Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
     return button;
 }
 

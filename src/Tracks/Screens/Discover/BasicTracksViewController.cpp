@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Discover/BasicTracksViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -118,8 +119,8 @@ void BasicTracksViewController::showLoadFailureIfEmpty()
     QWidget *footer = tableView()->tableFooterView();
     auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
     retry->setObjectName(QStringLiteral("loadFailedRetry"));
-    retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
-                                        " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; background: transparent;"
+                                        " border: 1px solid %2; border-radius: 14px; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((view()->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
     retry->show(); // the footer may already be on screen
     QPointer<BasicTracksViewController> self(this);

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Discover/CloudTrackResultsTable.h"
 
 #include "Controls/Screens/UIBaseTableViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -18,8 +19,8 @@ void showMapButton(QPointer<QPushButton> &button, QWidget *view, QObject *receiv
         button = new QPushButton(KRLocalizedString(QStringLiteral("地图")), view);
         button->setObjectName(QStringLiteral("search-map"));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 22px;"
-                                             " font-size: 13px; }").arg(Palette::css(PaletteRole::Brand)));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border-radius: 22px;"
+                                             " font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::Brand)));
         QObject::connect(button, &QPushButton::clicked, receiver, onClick);
     }
     const QSize size(44, 44);

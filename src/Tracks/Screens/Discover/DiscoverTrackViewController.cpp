@@ -2,6 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Gradients/AKGradientButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -78,12 +79,12 @@ public:
         setSelectionStyle(SelectionStyle::None);
         m_message = new QLabel(contentView());
         m_message->setAlignment(Qt::AlignCenter);
-        m_message->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(Palette::css(PaletteRole::TextHint)));
+        m_message->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TextHint)));
         m_retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), contentView());
         m_retry->setObjectName(DiscoverTrackViewController::kSectionRetryButtonName);
         m_retry->setCursor(Qt::PointingHandCursor);
-        m_retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
-                                              " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
+        m_retry->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; background: transparent;"
+                                              " border: 1px solid %2; border-radius: 14px; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
     }
     QPushButton *retryButton() const { return m_retry; }
     int section() const { return m_section; }
@@ -517,7 +518,7 @@ QWidget *DiscoverTrackViewController::viewForHeaderInSection(platform::TableView
     header->resize(view()->width(), 44);
     auto *title = new QLabel(KRLocalizedString(QString::fromUtf8(kTitles[section])), header);
     title->setGeometry(10, 0, 80, 44);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: bold; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
+    title->setStyleSheet(QStringLiteral("color: %2; font-size: %1; font-weight: bold; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TextSubtle)));
     auto *more = new AKGradientButton(header);
     more->setObjectName(QStringLiteral("sectionMoreButton"));
     more->setGeometry(view()->width() - 60, 7, 50, 30);
@@ -527,7 +528,7 @@ QWidget *DiscoverTrackViewController::viewForHeaderInSection(platform::TableView
     more->setTitle(KRLocalizedString(QStringLiteral("更多")), KRButton::Normal);
     more->setTitleColor(Palette::color(PaletteRole::TextSubtle), KRButton::Normal);
     QFont font = more->titleLabel()->font();
-    font.setPixelSize(13);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Detail));
     more->titleLabel()->setFont(font);
     more->setProperty("tag", section);
     QPointer<DiscoverTrackViewController> self(this);

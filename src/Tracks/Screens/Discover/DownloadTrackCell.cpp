@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/DownloadTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -17,9 +18,9 @@ DownloadTrackCell::DownloadTrackCell(const QString &reuseIdentifier, QWidget *pa
     QWidget *content = contentView();
     m_typeView = new platform::ImageView(content);
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     m_statuLabel = new QLabel(content);
-    m_statuLabel->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
+    m_statuLabel->setStyleSheet(QStringLiteral("font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)));
     m_progressView = new QWidget(content);
     m_progressView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostStrong)));
     m_progressBar = new QProgressBar(m_progressView);
@@ -30,15 +31,15 @@ DownloadTrackCell::DownloadTrackCell(const QString &reuseIdentifier, QWidget *pa
     m_progressBar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
                                                 " QProgressBar::chunk { background: %2; }").arg(Palette::css(PaletteRole::FillLight), Palette::css(PaletteRole::Brand)));
     m_progressLabel = new QLabel(content);
-    m_progressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
+    m_progressLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TextSubtle)));
     m_stopButton = new QPushButton(content);
     m_stopButton->setObjectName(QStringLiteral("stopDownloadButton"));
     m_stopButton->setFlat(true);
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->setToolTip(KRLocalizedString(QStringLiteral("取消下载")));
     m_stopButton->setText(QStringLiteral("\u00D7"));
-    m_stopButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
-                                               " font-size: 22px; }").arg(Palette::css(PaletteRole::IconInkLight)));
+    m_stopButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2;"
+                                               " font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::LargeFigure)).arg(Palette::css(PaletteRole::IconInkLight)));
     connect(m_stopButton, &QPushButton::clicked, this, [this] { stopDownloadButtonClick(m_stopButton); });
     TrackDownloadManager::sharedInstance().addDownloadTaskDelegate(this);
 }
@@ -78,13 +79,13 @@ void DownloadTrackCell::showStatus()
         break;
     case DownloadTrackTaskInfo::Paused:
         m_statuLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-        m_statuLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::DownloadOrange)));
+        m_statuLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::DownloadOrange)));
         m_progressView->show();
         m_progressLabel->show();
         break;
     case DownloadTrackTaskInfo::Failed:
         m_statuLabel->setText(KRLocalizedString(QStringLiteral("下载失败")));
-        m_statuLabel->setStyleSheet(QStringLiteral("color: red; font-size: 15px; background: transparent;"));
+        m_statuLabel->setStyleSheet(QStringLiteral("color: red; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)));
         m_progressView->hide();
         m_progressLabel->hide();
         break;

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Discover/HotTrackAlbumViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
@@ -92,8 +93,8 @@ void HotTrackAlbumViewController::showLoadFailureIfEmpty()
         label->setText(KRLocalizedString(BasicTracksViewController::kLoadFailedText));
     auto *retry = new QPushButton(KRLocalizedString(QStringLiteral("重新加载")), footer);
     retry->setObjectName(QStringLiteral("loadFailedRetry"));
-    retry->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; background: transparent;"
-                                        " border: 1px solid %1; border-radius: 14px; }").arg(Palette::css(PaletteRole::Brand)));
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; background: transparent;"
+                                        " border: 1px solid %2; border-radius: 14px; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand)));
     retry->setGeometry((footer->width() - 96) / 2, (footer->height() - 30) / 2 + 40, 96, 28);
     retry->show(); // the footer may already be on screen
     QPointer<HotTrackAlbumViewController> self(this);

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/RecommandTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 
@@ -16,7 +17,7 @@ constexpr int kDescTop = 36;
 QFont descFont()
 {
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     return font;
 }
 
@@ -27,7 +28,7 @@ RecommandTrackCell::RecommandTrackCell(QWidget *parent)
 {
     QWidget *content = contentView();
     m_titleLabel = new QLabel(content);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand)));
     m_titleLabel->setGeometry(10, 10, kScreenWidth - 20, 20);
     m_descLabel = new QLabel(content);
     m_descLabel->setFont(descFont());

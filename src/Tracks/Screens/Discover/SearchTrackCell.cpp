@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -46,18 +47,20 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     m_thumbnailView = new KRImageView(content);
     m_thumbnailView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_thumbnailView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostCaption)));
-    m_guanfangLab = makeLabel(content, TracksStyle::kTitleFontSize, QStringLiteral("white"));
+    m_guanfangLab = makeLabel(content, KitStyle::fontSize(FontRole::Title), QStringLiteral("white"));
     m_guanfangLab->setAlignment(Qt::AlignCenter);
-    m_guanfangLab->setStyleSheet(QStringLiteral("color: white; font-size: 16px; border-radius: 4px; background: rgb(%1,%2,%3);")
+    m_guanfangLab->setStyleSheet(QStringLiteral("color: white; font-size: %1; border-radius: 4px; background: rgb(%2,%3,%4);")
+                                     .arg(KitStyle::cssFontSize(FontRole::Title))
                                      .arg(kOrange.red()).arg(kOrange.green()).arg(kOrange.blue()));
     m_titleLabel = makeLabel(content, 16);
-    m_byLabel = makeLabel(content, TracksStyle::kTextFontSize, kLightGrey);
+    m_byLabel = makeLabel(content, KitStyle::fontSize(FontRole::Text), kLightGrey);
     m_byLabel->setText(QStringLiteral("by"));
     m_userNameButton = new QPushButton(content);
     m_userNameButton->setFlat(true);
     m_userNameButton->setFocusPolicy(Qt::NoFocus);
     m_userNameButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0;"
-                                                   " text-align: left; font-size: 15px; color: rgb(%1,%2,%3); }")
+                                                   " text-align: left; font-size: %1; color: rgb(%2,%3,%4); }")
+                                        .arg(KitStyle::cssFontSize(FontRole::Text))
                                         .arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
     connect(m_userNameButton, &QPushButton::clicked, this, [this] {
         if (m_delegate)
@@ -65,11 +68,11 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     });
     m_paddingLine = rule(content);
     m_trackInfoLabel = makeLabel(content, 13);
-    m_distanceToUser = makeLabel(content, TracksStyle::kDetailFontSize, QStringLiteral("rgb(%1,%2,%3)").arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
+    m_distanceToUser = makeLabel(content, KitStyle::fontSize(FontRole::Detail), QStringLiteral("rgb(%1,%2,%3)").arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
     m_distanceToUser->hide();
     m_styleLabel = makeLabel(content, 15);
-    m_timeLabel = makeLabel(content, TracksStyle::kDetailFontSize, kLightGrey);
-    m_lablesLabel = makeLabel(content, TracksStyle::kDetailFontSize, kLightGrey);
+    m_timeLabel = makeLabel(content, KitStyle::fontSize(FontRole::Detail), kLightGrey);
+    m_lablesLabel = makeLabel(content, KitStyle::fontSize(FontRole::Detail), kLightGrey);
     m_lablesLabel->setTextFormat(Qt::RichText);
     m_lineView = rule(content);
     m_routeLabel = makeLabel(content, 14);

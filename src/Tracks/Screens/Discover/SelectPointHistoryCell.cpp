@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/SelectPointHistoryCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -12,8 +13,8 @@ QPushButton *historyButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 14px; }"
-                                         " QPushButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::TextHeavy), Palette::css(PaletteRole::TertiaryText)));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2; font-size: %1; }"
+                                         " QPushButton:pressed { color: %3; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TextHeavy), Palette::css(PaletteRole::TertiaryText)));
     return button;
 }
 
@@ -25,9 +26,9 @@ SelectPointHistoryCell::SelectPointHistoryCell()
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_nameLabel = new QLabel(content);
-    m_nameLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_nameLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Text)));
     m_addressLabel = new QLabel(content);
-    m_addressLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
+    m_addressLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TertiaryText)));
     m_line = new QWidget(content);
     m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillGrey)));
     m_startButton = historyButton(KRLocalizedString(QStringLiteral("设为起点")), content);

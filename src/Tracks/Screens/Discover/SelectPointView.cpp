@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/SelectPointView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -24,7 +25,7 @@ QPixmap pinImage(const QColor &color, const QString &letter)
     p.drawEllipse(QRectF(4, 4, 22, 22));
     p.setPen(Qt::white);
     QFont font;
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     font.setBold(true);
     p.setFont(font);
     p.drawText(QRectF(4, 4, 22, 22), Qt::AlignCenter, letter);
@@ -43,7 +44,7 @@ SelectPointView::SelectPointView(const QRect &frame, QWidget *parent)
     buildRow(1, 60);
     m_hint = new QLabel(KRLocalizedString(QStringLiteral("仅选择起点或终点，搜索周边轨迹")), this);
     m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
+    m_hint->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TertiaryText)));
     m_bottomLine = new QWidget(this);
     m_bottomLine->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Divider)));
     layoutRow(0);
@@ -88,7 +89,7 @@ void SelectPointView::buildRow(int type, int y)
     icon->setAlignment(Qt::AlignCenter);
     icon->setGeometry(10, 0, 30, 50);
     r.prompt = new QLabel(KRLocalizedString(type == 0 ? QStringLiteral("点击选择起点") : QStringLiteral("点击选择终点")), r.row);
-    r.prompt->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
+    r.prompt->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TertiaryText)));
     r.prompt->setGeometry(50, 0, 150, 50);
     r.indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, r.row);
     r.indicator->setGeometry(50, 0, 150, 50);
@@ -98,14 +99,14 @@ void SelectPointView::buildRow(int type, int y)
     r.info->setStyleSheet(QStringLiteral("background: white;"));
     r.info->hide();
     r.name = new QLabel(r.info);
-    r.name->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(Palette::css(PaletteRole::Text)));
+    r.name->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Text)));
     r.address = new QLabel(r.info);
-    r.address->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
+    r.address->setStyleSheet(QStringLiteral("color: grey; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Caption)));
     r.clear = new QPushButton(QStringLiteral("\u00D7"), r.info);
     r.clear->setObjectName(QStringLiteral("clean_words"));
     r.clear->setFocusPolicy(Qt::NoFocus);
-    r.clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
-                                          " font-size: 22px; }").arg(Palette::css(PaletteRole::HintText)));
+    r.clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2;"
+                                          " font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::LargeFigure)).arg(Palette::css(PaletteRole::HintText)));
     connect(r.clear, &QPushButton::clicked, this, [this, type] { deletePoint(type); });
     r.line = new QWidget(r.row);
     r.line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::BrandSage)));

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Discover/TrackMapSeachItemView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -16,8 +17,8 @@ QPushButton *labelButton(QWidget *parent)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
-                                         " font-size: 12px; padding: 0; }").arg(Palette::css(PaletteRole::IconInkSoft)));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2;"
+                                         " font-size: %1; padding: 0; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::IconInkSoft)));
     return button;
 }
 
@@ -25,8 +26,8 @@ QPushButton *actionButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
-                                         " font-size: 14px; } QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::DisabledText)));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %2;"
+                                         " font-size: %1; } QPushButton:disabled { color: %3; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::DisabledText)));
     return button;
 }
 
@@ -43,7 +44,7 @@ TrackMapSeachItemView::TrackMapSeachItemView(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("TrackMapSeachItemView { background: white; border-radius: 4px; }"));
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(Palette::css(PaletteRole::Text)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     m_trackTypeLabel = labelButton(this);
     m_distanceLabel = labelButton(this);
     m_timeLabel = labelButton(this);
@@ -55,8 +56,8 @@ TrackMapSeachItemView::TrackMapSeachItemView(QWidget *parent)
     m_loadingView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);
     m_retryButton = new QPushButton(KRLocalizedString(QStringLiteral("重试")), this);
     m_retryButton->setFocusPolicy(Qt::NoFocus);
-    m_retryButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px;"
-                                                " color: %1; background: white; font-size: 12px; }").arg(Palette::css(PaletteRole::Brand)));
+    m_retryButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %2; border-radius: 12px;"
+                                                " color: %2; background: white; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::Brand)));
     m_retryButton->hide();
 }
 

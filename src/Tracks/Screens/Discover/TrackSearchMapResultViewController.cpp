@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Kit/Screens/QXMapView.h"
@@ -89,7 +90,7 @@ void TrackSearchMapResultViewController::showGuide()
     auto *right = new QLabel(KRLocalizedString(QStringLiteral("向右滑动")));
     right->setObjectName(QStringLiteral("Guide_slide_to_right"));
     right->setAlignment(Qt::AlignCenter);
-    right->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
+    right->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)));
     guide->addShowView(right, QRect(10, h - 30 - hintHeight, hintWidth, hintHeight));
     auto *left = new QLabel(KRLocalizedString(QStringLiteral("向左滑动")));
     left->setObjectName(QStringLiteral("Guide_slide_to_left"));

@@ -3,6 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Kit/ToolItems/FullScreenToggleItem.h"
@@ -83,11 +84,11 @@ void ChangeTrackViewController::viewDidLoad()
     m_startTimeLab = new QLabel(m_changeView);
     m_endTimeLab = new QLabel(m_changeView);
     for (QLabel *label : {m_minLab, m_maxLab, m_startTimeLab, m_endTimeLab})
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextDark)));
+        label->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::SecondaryTextDark)));
     const char *titles[] = {"起点-", "起点+", "终点-", "终点+"};
     for (int tag = StartBack; tag <= EndForward; ++tag) {
         auto *button = new QPushButton(text(titles[tag - 1]), m_changeView);
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: white; font-size: 13px; }").arg(Palette::css(PaletteRole::Brand)));
+        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %2; color: white; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::Brand)));
         connect(button, &QPushButton::clicked, this, [this, tag] { buttonClickToChangeThePointLocation(tag); });
         m_controlButtons.append(button);
     }
@@ -170,7 +171,8 @@ platform::AnnotationView *ChangeTrackViewController::viewForAnnotation(KRMapView
     plate->setGeometry(0, 0, 40, 25);
     plate->setAlignment(Qt::AlignCenter);
     plate->setWordWrap(true);
-    plate->setStyleSheet(QStringLiteral("color: white; font-size: 12px; border-radius: 4px; background: %1;")
+    plate->setStyleSheet(QStringLiteral("color: white; font-size: %1; border-radius: 4px; background: %2;")
+                             .arg(KitStyle::cssFontSize(FontRole::Caption))
                              .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep))));
     auto *stem = new QLabel(pin);
     stem->setGeometry(17, 25, 6, 26);

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Import/QXImportTrackHelpViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -50,7 +51,7 @@ void QXImportTrackHelpViewController::viewDidLoad()
 
     m_heading = new QLabel(localizedText("快速导入轨迹到维克萨途岚宝"), root);
     QFont bold = m_heading->font();
-    bold.setPixelSize(14);
+    bold.setPixelSize(KitStyle::fontSize(FontRole::Body));
     bold.setBold(true);
     m_heading->setFont(bold);
 
@@ -64,7 +65,7 @@ void QXImportTrackHelpViewController::viewDidLoad()
     m_body->setWordWrap(true);
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont plain = m_body->font();
-    plain.setPixelSize(14);
+    plain.setPixelSize(KitStyle::fontSize(FontRole::Body));
     m_body->setFont(plain);
     QPalette bodyPalette = m_body->palette();
     bodyPalette.setColor(QPalette::WindowText, QColor(Qt::lightGray));

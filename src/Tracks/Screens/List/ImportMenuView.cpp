@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/ImportMenuView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -41,7 +42,7 @@ ImportMenuView::ImportMenuView(QWidget *parent) : QWidget(parent)
     m_hairline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DividerSoft)));
     m_cancelButton = new QPushButton(KRLocalizedString(QStringLiteral("取消")), m_panel);
     m_cancelButton->setFlat(true);
-    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 16px; border: none; background: white; }").arg(Palette::css(PaletteRole::Text)));
+    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: none; background: white; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     connect(m_cancelButton, &QPushButton::clicked, this, &ImportMenuView::tapCancel);
     hide();
 }
@@ -52,7 +53,7 @@ void ImportMenuView::setItems(const QList<NSImportMenuViewItem> &items)
     m_buttons.clear();
     m_items = items;
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QToolButton(m_panel);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

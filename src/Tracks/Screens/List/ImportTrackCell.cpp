@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/ImportTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -16,7 +17,7 @@ ImportTrackCell::ImportTrackCell(const QString &reuseIdentifier, QWidget *parent
 {
     m_nameLabel = new QLabel(contentView());
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_nameLabel->setFont(font);
     m_mileStone = new platform::ImageView(Icons::image(IconId::Milestone, 24), contentView());
     m_mileStone->hide();

@@ -1,4 +1,5 @@
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Screens/List/ImportTrackViewController.h"
@@ -46,8 +47,9 @@ QPushButton *barButton(const QString &title, const QColor &color)
 {
     auto *button = new QPushButton(title);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; font-size: 15px; }"
-                                         " QPushButton:pressed { color: %2; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border: none; font-size: %1; }"
+                                         " QPushButton:pressed { color: %3; }")
+                              .arg(KitStyle::cssFontSize(FontRole::Text))
                               .arg(color.name(), Palette::css(PaletteRole::Divider)));
     return button;
 }
@@ -122,12 +124,12 @@ void ImportTrackViewController::viewDidLoad()
     image->setObjectName(QStringLiteral("emptyImage"));
     auto *title = new QLabel(text("未加载任何轨迹"), m_emptyView);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
+    title->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::SecondaryText)));
     title->setGeometry(0, 96, 375, 24);
     title->setObjectName(QStringLiteral("emptyTitle"));
     m_emptyAddButton = new QPushButton(text("添加轨迹"), m_emptyView);
-    m_emptyAddButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px;"
-                                                   " font-size: 16px; } QPushButton:pressed { color: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider)));
+    m_emptyAddButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border-radius: 6px;"
+                                                   " font-size: %1; } QPushButton:pressed { color: %3; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::Divider)));
     QPointer<ImportTrackViewController> self(this);
     connect(m_emptyAddButton, &QPushButton::clicked, this, [self] {
         if (self)

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/NewTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Base/Dates/DateUtility.h"
@@ -51,14 +52,14 @@ NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
 {
     QWidget *content = contentView();
     m_typeView = new platform::ImageView(content);
-    m_guanfangLab = label(TracksStyle::kBodyFontSize, Qt::white, content);
+    m_guanfangLab = label(KitStyle::fontSize(FontRole::Body), Qt::white, content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setAutoFillBackground(true);
     m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::WarningOrange)));
-    m_titleLabel = label(TracksStyle::kTitleFontSize, kDarkGrey, content);
-    m_routeLabel = label(TracksStyle::kBodyFontSize, kLightGrey, content);
+    m_titleLabel = label(KitStyle::fontSize(FontRole::Title), kDarkGrey, content);
+    m_routeLabel = label(KitStyle::fontSize(FontRole::Body), kLightGrey, content);
     m_routeLabel->setWordWrap(true);
-    m_trackInfoLabel = label(TracksStyle::kDetailFontSize, kLightGrey, content);
+    m_trackInfoLabel = label(KitStyle::fontSize(FontRole::Detail), kLightGrey, content);
     m_checkButton = new QPushButton(this);
     m_checkButton->setFlat(true);
     m_checkButton->setCheckable(true);

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/PreView.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -17,7 +18,7 @@ PreView::PreView(const QRect &frame, QWidget *parent) : QWidget(parent), m_resti
     m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DisabledGrey)));
     m_preButton = new QPushButton(KRLocalizedString(QStringLiteral("上一层")), this);
     m_preButton->setFlat(true);
-    m_preButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; border: none; }").arg(Palette::css(PaletteRole::Brand)));
+    m_preButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: none; }").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Brand)));
     resizeEvent(nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "Tracks/Screens/List/SearchLocalTrackViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -44,7 +45,7 @@ void SearchLocalTrackViewController::viewDidLoad()
     m_tableView->setTableDelegate(this);
     m_resultInfoLabel = new QLabel(KRLocalizedString(QStringLiteral("no_result")), m_tableView);
     m_resultInfoLabel->setAlignment(Qt::AlignCenter);
-    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(Palette::css(PaletteRole::TextMid)));
+    m_resultInfoLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Figure)).arg(Palette::css(PaletteRole::TextMid)));
     m_resultInfoLabel->hide();
     viewDidLayoutSubviews();
 }

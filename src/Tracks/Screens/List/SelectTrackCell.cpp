@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/SelectTrackCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/Localization.h"
@@ -27,10 +28,10 @@ SelectTrackCell::SelectTrackCell(const QString &reuseIdentifier, QWidget *parent
         l->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(color)));
         return l;
     };
-    m_titleLabel = label(TracksStyle::kTitleFontSize, PaletteRole::Text);
-    m_routeLabel = label(TracksStyle::kBodyFontSize, PaletteRole::SecondaryText);
+    m_titleLabel = label(KitStyle::fontSize(FontRole::Title), PaletteRole::Text);
+    m_routeLabel = label(KitStyle::fontSize(FontRole::Body), PaletteRole::SecondaryText);
     m_routeLabel->setWordWrap(true);
-    m_trackInfoLabel = label(TracksStyle::kDetailFontSize, PaletteRole::SecondaryText);
+    m_trackInfoLabel = label(KitStyle::fontSize(FontRole::Detail), PaletteRole::SecondaryText);
     m_checkButton = new QPushButton(contentView());
     m_checkButton->setFlat(true);
     m_checkButton->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -40,7 +41,7 @@ SelectTrackCell::SelectTrackCell(const QString &reuseIdentifier, QWidget *parent
     m_backupsButton->setFlat(true);
     m_backupsButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont badge;
-    badge.setPixelSize(12);
+    badge.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_backupsButton->setFont(badge);
     m_backupsButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                                   " border-radius: 3px; background: white; padding: 0 4px; }").arg(Palette::css(PaletteRole::Warning)));

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/List/TrackListCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +20,7 @@ TrackListCell::TrackListCell(const QString &reuseIdentifier, QWidget *parent) : 
     m_progressBar->setTrackTintColor(Palette::color(PaletteRole::FillLight));
     m_progressLabel = new QLabel(contentView());
     QFont font;
-    font.setPixelSize(12);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_progressLabel->setFont(font);
     m_progressBar->hide();
     m_progressLabel->hide();

@@ -1,5 +1,6 @@
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QFont>
@@ -16,7 +17,7 @@ bool isValidString(const QString &text)
 QSizeF measure(const QString &text, double width)
 {
     QFont font = QGuiApplication::font();
-    font.setPixelSize(14);
+    font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     const QFontMetricsF metrics(font);
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, float(width), 1e6), Qt::TextWordWrap, text);
     return bounds.size();

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/TouchButton.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountBusinessHandler.h"
 #include "Controls/Icons/Icons.h"
@@ -251,12 +252,12 @@ void QXMainLoginViewController::loadView()
     const double buttonTop = metrics.top + logoImage.height() + metrics.buttonPadding;
     const double buttonWidth = (w - 80 - 15) / 2;
     m_loginButton = new QPushButton(KRLocalizedString(QStringLiteral("登  录")));
-    m_loginButton->setFont(TextSizing::systemFontOfSize(16));
+    m_loginButton->setFont(KitStyle::font(FontRole::Title));
     m_loginButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
                                                 " border: 0.8px solid white; border-radius: 2px; }").arg(Palette::css(PaletteRole::FrostWhisper)));
     scroll->addSubviewInContent(m_loginButton, QRectF(40, buttonTop, buttonWidth, 36));
     m_registerButton = new QPushButton(KRLocalizedString(QStringLiteral("注  册")));
-    m_registerButton->setFont(TextSizing::systemFontOfSize(16));
+    m_registerButton->setFont(KitStyle::font(FontRole::Title));
     m_registerButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
                                                    " border: none; border-radius: 2px; }").arg(Palette::css(PaletteRole::LoginLime)));
     scroll->addSubviewInContent(m_registerButton, QRectF(40 + buttonWidth + 15, buttonTop, buttonWidth, 36));
@@ -267,11 +268,11 @@ void QXMainLoginViewController::loadView()
     m_directlyEnterButton = new TouchButton;
     const QImage arrow = Icons::image(IconId::Forward, 16, PaletteRole::OnBrand, 1);
     const QString title = KRLocalizedString(QStringLiteral("直接使用"));
-    m_directlyEnterButton->setTitleFont(TextSizing::systemFontOfSize(16));
+    m_directlyEnterButton->setTitleFont(KitStyle::font(FontRole::Title));
     m_directlyEnterButton->setTitle(title, KRButton::Normal);
     m_directlyEnterButton->setTitleColor(Qt::white, KRButton::Normal);
     m_directlyEnterButton->setImage(arrow, KRButton::Normal);
-    const QSizeF text = TextSizing::adaptiveLabelSingleLineSizeWith(title, 16);
+    const QSizeF text = TextSizing::adaptiveLabelSingleLineSizeWithFont(title, KitStyle::font(FontRole::Title));
     // The picture goes right of the title.
     m_directlyEnterButton->setTitleEdgeInsets({0, -double(arrow.width()), 0, double(arrow.width())});
     m_directlyEnterButton->setImageEdgeInsets({0, text.width(), 0, -text.width()});

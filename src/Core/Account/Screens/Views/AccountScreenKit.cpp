@@ -61,7 +61,7 @@ int AccountScreenKit::mainScreenHeight()
 QPushButton *AccountScreenKit::greenButton(const QString &title)
 {
     auto *button = new QPushButton(title);
-    button->setFont(TextSizing::systemFontOfSize(16));
+    button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { background: %1; color: white; border: none; border-radius: 2px; }"
         " QPushButton:pressed { background: %2; }"
@@ -72,7 +72,7 @@ QPushButton *AccountScreenKit::greenButton(const QString &title)
 QLineEdit *AccountScreenKit::centredField(const QString &placeholder, bool numeric)
 {
     auto *field = new QLineEdit;
-    field->setFont(TextSizing::systemFontOfSize(16));
+    field->setFont(KitStyle::font(FontRole::Title));
     field->setPlaceholderText(placeholder);
     field->setAlignment(Qt::AlignCenter);
     field->setClearButtonEnabled(true);
@@ -93,7 +93,7 @@ QWidget *AccountScreenKit::line(const QColor &color)
 QLabel *AccountScreenKit::tipLabel(const QString &text, double maxWidth, const QColor &color, Qt::Alignment alignment)
 {
     auto *label = new QLabel(text);
-    label->setFont(TextSizing::systemFontOfSize(15));
+    label->setFont(KitStyle::font(FontRole::Text));
     label->setWordWrap(true);
     label->setAlignment(alignment);
     QPalette palette = label->palette();

@@ -2,8 +2,8 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Text/StringValidators.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -55,7 +55,7 @@ void FinishedProfileViewController::buildForm()
     addToForm(m_cameraButton, QRectF((w - camera.width()) / 2, 40, camera.width(), camera.height()));
 
     auto *hint = new QLabel(KRLocalizedString(QStringLiteral("upload_user_icon")));
-    hint->setFont(TextSizing::systemFontOfSize(13));
+    hint->setFont(KitStyle::font(FontRole::Detail));
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
     const double hintTop = 40 + camera.height() + 10;

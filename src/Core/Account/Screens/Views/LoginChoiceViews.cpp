@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
@@ -17,7 +18,7 @@ ChoiceView::ChoiceView(const QRect &frame, const QString &title, QWidget *parent
     const QImage normal = Icons::image(IconId::WillShare, 18, PaletteRole::IconInkLight, 1);
     const QImage selected = Icons::image(IconId::WillShareSelected, 18, PaletteRole::Brand, 1);
     m_checkButton = new KRButton(this);
-    m_checkButton->setTitleFont(TextSizing::systemFontOfSize(15));
+    m_checkButton->setTitleFont(KitStyle::font(FontRole::Text));
     for (unsigned state : {unsigned(KRButton::Normal), unsigned(KRButton::Selected)}) {
         m_checkButton->setTitle(title, state);
         m_checkButton->setTitleColor(Palette::color(PaletteRole::SecondaryTextMid), state);
@@ -27,7 +28,7 @@ ChoiceView::ChoiceView(const QRect &frame, const QString &title, QWidget *parent
     m_checkButton->setImage(selected, KRButton::Selected | KRButton::Highlighted);
     m_checkButton->setImage(normal, KRButton::Highlighted);
     m_checkButton->setTitleEdgeInsets({0, 10, 0, 0});
-    const QSizeF text = TextSizing::_sizeWithFont(title, TextSizing::systemFontOfSize(15), QSizeF(frame.width(), 1000));
+    const QSizeF text = TextSizing::_sizeWithFont(title, KitStyle::font(FontRole::Text), QSizeF(frame.width(), 1000));
     m_checkButton->setFrame(QRectF(11, 0, text.width() + normal.width() + 10, qMax(text.height(), double(normal.height()))));
     connect(m_checkButton, &KRButton::clicked, this, [this] { buttonClick(m_checkButton); });
 }
@@ -54,7 +55,7 @@ LoginChoiceView::LoginChoiceView(const QRect &frame, const QString &logoName, fl
         logo->setGeometry(left);
     } else {
         auto *label = new QLabel(logoName, this);
-        label->setFont(TextSizing::systemFontOfSize(15));
+        label->setFont(KitStyle::font(FontRole::Text));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::gray);
         label->setPalette(palette);

@@ -2,6 +2,7 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
 #include "Controls/Icons/Icons.h"
@@ -44,7 +45,7 @@ QLineEdit *LoginTextField::textField()
 {
     if (!m_textField) {
         m_textField = new QLineEdit(this);
-        m_textField->setFont(TextSizing::systemFontOfSize(16));
+        m_textField->setFont(KitStyle::font(FontRole::Title));
         m_textField->setClearButtonEnabled(true);
         m_textField->setFrame(false);
         m_textField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
@@ -78,7 +79,7 @@ void LoginTextField::setTitle(const QString &title)
         return;
     if (!m_titleLabel) {
         m_titleLabel = new QLabel(this);
-        m_titleLabel->setFont(TextSizing::systemFontOfSize(15));
+        m_titleLabel->setFont(KitStyle::font(FontRole::Text));
         setTextColor(m_titleLabel, Palette::color(PaletteRole::SecondaryTextMid));
     }
     m_titleLabel->setText(title);
@@ -95,7 +96,7 @@ void LoginTextField::setTipString(const QString &tip)
         return;
     if (!m_tipLabel) {
         m_tipLabel = new QLabel(this);
-        m_tipLabel->setFont(TextSizing::systemFontOfSize(15));
+        m_tipLabel->setFont(KitStyle::font(FontRole::Text));
         setTextColor(m_tipLabel, Palette::color(PaletteRole::Attention));
         m_tipLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -227,7 +228,7 @@ void LoginPlatformButtons::initViews()
     m_prompt = new QLabel(dark ? KRLocalizedString(QStringLiteral("其他方式登录"))
                                : KRLocalizedString(QStringLiteral("login_platform_tip")),
                           this);
-    m_prompt->setFont(TextSizing::systemFontOfSize(dark ? 14 : 13));
+    m_prompt->setFont(KitStyle::font(dark ? FontRole::Body : FontRole::Detail));
     m_prompt->setAlignment(Qt::AlignCenter);
     setTextColor(m_prompt, dark ? QColor(Qt::white) : Palette::color(PaletteRole::FieldLine));
     const QString suffix = dark ? QString() : QStringLiteral(".png");

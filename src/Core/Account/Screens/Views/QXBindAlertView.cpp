@@ -1,7 +1,7 @@
 #include "Core/Account/Screens/Views/QXBindAlertView.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
@@ -39,7 +39,7 @@ void QXBindAlertView::setupSubViews()
     m_box->setStyleSheet(QStringLiteral("background: white; border-radius: 4px;"));
     m_image->raise();
     m_title = new QLabel(KRLocalizedString(QStringLiteral("重要提醒")), m_box);
-    m_title->setFont(TextSizing::boldSystemFontOfSize(16));
+    m_title->setFont(KitStyle::boldFont(FontRole::Title));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextHeavy)));
     m_titleLine = new QWidget(m_box);
@@ -51,11 +51,11 @@ void QXBindAlertView::setupSubViews()
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_contentLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     m_note = new QLabel(KRLocalizedString(QStringLiteral("解绑后原账号信息存在找不回的风险，请您慎重考虑！")), m_box);
-    m_note->setFont(TextSizing::systemFontOfSize(12));
+    m_note->setFont(KitStyle::font(FontRole::Caption));
     m_note->setWordWrap(true);
     m_note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_doneButton = new QPushButton(KRLocalizedString(QStringLiteral("继续绑定")), m_box);
-    m_doneButton->setFont(TextSizing::systemFontOfSize(16));
+    m_doneButton->setFont(KitStyle::font(FontRole::Title));
     m_doneButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                                " border-radius: 4px; background: white; }"
                                                " QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWashLight)));
@@ -81,7 +81,7 @@ void QXBindAlertView::resizeEvent(QResizeEvent *event)
 
 AttributedText QXBindAlertView::contentText() const
 {
-    const QFont font = TextSizing::systemFontOfSize(14);
+    const QFont font = KitStyle::font(FontRole::Body);
     AttributedText text;
     auto plain = [&](const QString &piece) { text.append({piece, font, QColor(Qt::black)}); };
     auto highlight = [&](const QString &piece) {

@@ -6,6 +6,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
@@ -63,7 +64,7 @@ QPushButton *linkButton(const QString &title, const QString &imageName)
 {
     auto *button = new QPushButton(title);
     button->setFlat(true);
-    button->setFont(TextSizing::systemFontOfSize(15));
+    button->setFont(KitStyle::font(FontRole::Text));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; text-align: left; }").arg(Palette::css(PaletteRole::Brand)));
     if (!imageName.isEmpty()) {
         const QImage image = Icons::imageForName(imageName, 18, Palette::color(PaletteRole::Brand), 1);
@@ -253,7 +254,7 @@ void QXNormalLoginView::initViews()
 
     auto *tip = new QLabel(KRLocalizedString(QStringLiteral("login_user_account_tip")));
     tip->setWordWrap(true);
-    tip->setFont(TextSizing::systemFontOfSize(13));
+    tip->setFont(KitStyle::font(FontRole::Detail));
     tip->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextMid)));
     const double tipTop = findTop + qCeil(findSize.height()) + 20;
     m_scrollView->addSubviewInContent(tip, QRectF(20, tipTop, m, 40));
@@ -414,7 +415,7 @@ void QXPhoneLoginView::initViews()
     m_scrollView->addSubviewInContent(m_codeRow, codeFrame);
 
     m_authCodeButton = AccountScreenKit::greenButton(KRLocalizedString(QStringLiteral("发送验证码")));
-    m_authCodeButton->setFont(TextSizing::systemFontOfSize(14));
+    m_authCodeButton->setFont(KitStyle::font(FontRole::Body));
     m_authCodeButton->setStyleSheet(m_authCodeButton->styleSheet().replace(QStringLiteral("border-radius: 2px"),
                                                                           QStringLiteral("border-radius: 3px")));
     m_scrollView->addSubviewInContent(m_authCodeButton,

@@ -4,6 +4,7 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
@@ -63,7 +64,7 @@ void RegisterViewController::buildForm()
 
     m_termsButton = new QPushButton(KRLocalizedString(QStringLiteral("use_protocal")));
     m_termsButton->setFlat(true);
-    m_termsButton->setFont(TextSizing::systemFontOfSize(15));
+    m_termsButton->setFont(KitStyle::font(FontRole::Text));
     m_termsButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
     const QSizeF terms = TextSizing::_sizeWithFont(m_termsButton->text(), m_termsButton->font(), QSizeF(200, 100));
     addToForm(m_termsButton, QRectF(10 + 5 + check->width(), rowTop, terms.width() + 4, qMax(terms.height(), double(check->height()))));

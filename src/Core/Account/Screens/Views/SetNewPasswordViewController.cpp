@@ -3,7 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Helpers/Helper.h"
 #include "Base/Text/StringValidators.h"
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Localization.h"
@@ -20,7 +20,7 @@ constexpr double kMessageSeconds = 2.0;
 QLineEdit *passwordInput(const QString &placeholder)
 {
     auto *field = new QLineEdit;
-    field->setFont(TextSizing::systemFontOfSize(16));
+    field->setFont(KitStyle::font(FontRole::Title));
     field->setPlaceholderText(placeholder);
     field->setClearButtonEnabled(true);
     field->setFrame(false);

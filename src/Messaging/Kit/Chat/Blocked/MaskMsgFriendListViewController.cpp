@@ -1,9 +1,9 @@
 #include "Messaging/Kit/Chat/Blocked/MaskMsgFriendListViewController.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/ProfileTableViewCell.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
@@ -132,7 +132,7 @@ void MaskMsgFriendListViewController::updateEmptyView()
     }
     EmptyDataSetView *empty =
         EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), KRLocalizedString(QStringLiteral("暂无屏蔽用户")));
-    empty->titleLabel()->setFont(TextSizing::systemFontOfSize(15));
+    empty->titleLabel()->setFont(KitStyle::font(FontRole::Text));
     // Nothing listed after a failure: the failed page can be asked again from here.
     if (m_logic.failedPage()) {
         QPointer<MaskMsgFriendListViewController> self(this);

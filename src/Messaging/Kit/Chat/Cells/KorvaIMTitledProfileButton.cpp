@@ -1,6 +1,6 @@
 #include "Messaging/Kit/Chat/Cells/KorvaIMTitledProfileButton.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QFontMetricsF>
@@ -10,7 +10,7 @@
 
 KorvaIMTitledProfileButton::KorvaIMTitledProfileButton(QWidget *parent)
     : KorvaIMProfileButton(QRectF(), AndStyle{0}, parent)
-    , m_titleFont(TextSizing::systemFontOfSize(11))
+    , m_titleFont(KitStyle::font(FontRole::Footnote))
     , m_titleColor(Palette::color(PaletteRole::TextSubtle))
 {
 }

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellDrawings.h"
@@ -25,7 +26,7 @@ namespace {
 using platform::keytext::text;
 
 constexpr quint16 kNoticePageAdministrators = 400;
-constexpr double kNoticePageTextSize = 15;
+constexpr double kNoticePageTextSize = KitStyle::fontSize(FontRole::Text);
 
 QLabel *noticePageLabel(QWidget *parent, PaletteRole role)
 {
@@ -83,12 +84,12 @@ void NotifyDetailViewController::viewDidLoad()
     logo->setGeometry(15, 79, 40, 40);
 
     m_sender = new QLabel(type == kNoticePageAdministrators ? text("活动管理员") : text("维克萨途岚宝"), page);
-    m_sender->setFont(TextSizing::systemFontOfSize(13));
+    m_sender->setFont(KitStyle::font(FontRole::Detail));
     QPalette senderPalette = m_sender->palette();
     senderPalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryText));
     m_sender->setPalette(senderPalette);
     // 70 points, or what the name needs.
-    const double senderWidth = std::max(70.0, std::ceil(TextSizing::adaptiveLabelSingleLineSizeWith(m_sender->text(), 13).width()));
+    const double senderWidth = std::max(70.0, std::ceil(TextSizing::adaptiveLabelSingleLineSizeWithFont(m_sender->text(), KitStyle::font(FontRole::Detail)).width()));
     const QRectF sender(logo->geometry().right() + 1 + 15, logo->y(), senderWidth, 20);
     m_sender->setGeometry(sender.toRect());
 

@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
@@ -19,9 +20,9 @@ namespace {
 
 using platform::keytext::text;
 
-constexpr double kSystemRowTitleSize = 17;
-constexpr double kSystemRowTextSize = 13;
-constexpr double kSystemRowTimeSize = 12;
+constexpr double kSystemRowTitleSize = KitStyle::fontSize(FontRole::Headline);
+constexpr double kSystemRowTextSize = KitStyle::fontSize(FontRole::Detail);
+constexpr double kSystemRowTimeSize = KitStyle::fontSize(FontRole::Caption);
 constexpr double kSystemRowTextLeft = 61; // the avatar's right edge + 8
 constexpr double kSystemRowTop = 14;
 

@@ -1,5 +1,6 @@
 #include "Messaging/Screens/Chat/Actions/MessageEditMenu.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QAction>
@@ -18,8 +19,9 @@ constexpr double kEditMenuRadius = 8;
 MessageEditMenu::MessageEditMenu(QWidget *parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: 0 12px; font-size: 14px; }"
-                                 "QToolButton:pressed { background: %2; border-radius: 8px; }")
+    setStyleSheet(QStringLiteral("QToolButton { color: %2; background: transparent; border: none; padding: 0 12px; font-size: %1; }"
+                                 "QToolButton:pressed { background: %3; border-radius: 8px; }")
+                      .arg(KitStyle::cssFontSize(FontRole::Body))
                       .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::TextCharcoal)));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);

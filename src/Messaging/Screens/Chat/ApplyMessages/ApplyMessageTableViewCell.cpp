@@ -4,6 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
@@ -24,10 +25,10 @@ namespace {
 
 using platform::keytext::text;
 
-constexpr double kApplyRowTitleSize = 17;
-constexpr double kApplyRowTimeSize = 12;
-constexpr double kApplyRowTextSize = 13;
-constexpr double kApplyRowButtonTitleSize = 14;
+constexpr double kApplyRowTitleSize = KitStyle::fontSize(FontRole::Headline);
+constexpr double kApplyRowTimeSize = KitStyle::fontSize(FontRole::Caption);
+constexpr double kApplyRowTextSize = KitStyle::fontSize(FontRole::Detail);
+constexpr double kApplyRowButtonTitleSize = KitStyle::fontSize(FontRole::Body);
 
 QLabel *applyRowLabel(QWidget *parent, double size, PaletteRole role)
 {

@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/ActivityMessageCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/ImageViewRemoteImage.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
@@ -73,7 +73,7 @@ void ActivityMessageCell::setMessage(const KorvaIMMessagePtr &message)
         m_icon = new CoverView(m_card);
         m_icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
         // Two lines of 17 points are a little taller than the picture: shrink a little rather than cut.
-        m_title = new ChatFittingLabel(TextSizing::boldSystemFontOfSize(17), Qt::black, 2, 0.8, m_card);
+        m_title = new ChatFittingLabel(KitStyle::boldFont(FontRole::Headline), Qt::black, 2, 0.8, m_card);
         m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     m_card->setGeometry(QRectF(originalOfMessageContentViewInBubble(), size).toRect());

@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/DistanceIndicator.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <cmath>
@@ -10,7 +10,7 @@ DistanceIndicator::DistanceIndicator(QWidget *parent)
     : KRButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setTitleFont(TextSizing::systemFontOfSize(10));
+    setTitleFont(KitStyle::font(FontRole::Badge));
     setTitleColor(Palette::color(PaletteRole::SecondaryText), Normal);
     setImage(Icons::image(IconId::ChatDistance, 12, PaletteRole::SecondaryText), Normal);
 }

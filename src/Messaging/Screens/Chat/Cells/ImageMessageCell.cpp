@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/ImageMessageCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
@@ -158,7 +158,7 @@ void ImageMessageCell::updateProgress()
         m_progressLabel = new QLabel(bubbleView());
         m_progressLabel->setAlignment(Qt::AlignCenter);
         m_progressLabel->setTextFormat(Qt::PlainText);
-        m_progressLabel->setFont(TextSizing::systemFontOfSize(11));
+        m_progressLabel->setFont(KitStyle::font(FontRole::Footnote));
         m_progressLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         // A style sheet, since the application's sheet would override a palette.
         m_progressLabel->setStyleSheet(

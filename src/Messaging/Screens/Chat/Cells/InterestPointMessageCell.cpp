@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/InterestPointMessageCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Points/Services/Model/InterestPointData.h"
@@ -40,7 +40,7 @@ void InterestPointMessageCell::setMessage(const KorvaIMMessagePtr &message)
         m_card = new ChatCellCard(3, std::nullopt, bubbleView());
         setMesageContentView(m_card);
         m_icon = new platform::ImageView(m_card);
-        m_name = new ChatFittingLabel(TextSizing::boldSystemFontOfSize(18), Qt::black, 3, 0.3, m_card);
+        m_name = new ChatFittingLabel(KitStyle::boldFont(FontRole::Heading), Qt::black, 3, 0.3, m_card);
         m_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     const QSizeF size = contentSize();

@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/LocationMessageCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Base/Text/TextSizing.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Kit/Chat/MapThumbnail/StaticMapThumbnail.h"
 #include "Platform/UI/ImageView.h"
@@ -57,7 +57,7 @@ public:
         : QLabel(parent)
     {
         setTextFormat(Qt::PlainText);
-        setFont(TextSizing::systemFontOfSize(12));
+        setFont(KitStyle::font(FontRole::Caption));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

@@ -4,6 +4,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/RichText/EmoticonTextRun.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Controls/Icons/Icons.h"
@@ -77,10 +78,10 @@ QSizeF textContentSize(const KorvaIMMessage &message, double width, double heigh
 QFont messageCellFont(const KorvaIMMessage &message)
 {
     if (message.messageHeader().messageType == 0)
-        return TextSizing::systemFontOfSize(17);
+        return KitStyle::font(FontRole::Headline);
     if (message.isNotificationKindMessage())
-        return TextSizing::systemFontOfSize(12);
-    return TextSizing::systemFontOfSize(14);
+        return KitStyle::font(FontRole::Caption);
+    return KitStyle::font(FontRole::Body);
 }
 
 MessageCell::MessageCell(quint8 cellStyle, const QSizeF &sizeLimit, const QString &reuseIdentifier, QWidget *parent)
@@ -294,7 +295,7 @@ void MessageCell::placeSenderName()
     if (!m_nameLabel) {
         m_nameLabel = new QLabel(contentView());
         m_nameLabel->setTextFormat(Qt::PlainText); // a name the peer chose, shown as typed
-        m_nameLabel->setFont(TextSizing::systemFontOfSize(11));
+        m_nameLabel->setFont(KitStyle::font(FontRole::Footnote));
         m_nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette palette = m_nameLabel->palette();
         palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextGrey));

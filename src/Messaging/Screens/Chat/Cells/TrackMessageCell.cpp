@@ -1,8 +1,8 @@
 #include "Messaging/Screens/Chat/Cells/TrackMessageCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
@@ -67,10 +67,10 @@ void TrackMessageCell::setMessage(const KorvaIMMessagePtr &message)
         setMesageContentView(m_card);
         m_icon = new platform::ImageView(m_card);
         const QColor dark = Palette::color(PaletteRole::TextSubtle);
-        m_title = new ChatFittingLabel(TextSizing::systemFontOfSize(18), dark, 2, 0.5, m_card);
-        m_description = new ChatFittingLabel(TextSizing::systemFontOfSize(14),
+        m_title = new ChatFittingLabel(KitStyle::font(FontRole::Heading), dark, 2, 0.5, m_card);
+        m_description = new ChatFittingLabel(KitStyle::font(FontRole::Body),
                                              Palette::color(PaletteRole::SecondaryText), 2, 0.5, m_card);
-        m_download = new ChatFittingLabel(TextSizing::systemFontOfSize(17), dark, 2, 0.5, m_card);
+        m_download = new ChatFittingLabel(KitStyle::font(FontRole::Headline), dark, 2, 0.5, m_card);
         for (QLabel *label : {m_title, m_description, m_download})
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }

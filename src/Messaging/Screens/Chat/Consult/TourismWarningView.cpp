@@ -1,6 +1,7 @@
 #include "Messaging/Screens/Chat/Consult/TourismWarningView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -14,8 +15,8 @@ constexpr int kTipsHeight = 21;
 constexpr int kButtonGap = 5;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonSpacing = 10;
-constexpr int kTipsFontSize = 11;
-constexpr int kButtonFontSize = 12;
+constexpr int kTipsFontSize = KitStyle::fontSize(FontRole::Footnote);
+constexpr int kButtonFontSize = KitStyle::fontSize(FontRole::Caption);
 constexpr int kButtonRadius = 3;
 
 QPushButton *makeButton(const QString &title, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "Messaging/Screens/Chat/Recent/RecentChatCell.h"
 
 #include "Controls/Badges/BadgeView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -12,7 +13,7 @@ RecentChatCell::RecentChatCell(QWidget *parent) : ProfileTableViewCell(kReuseIde
     m_date = new QLabel(contentView());
     m_date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_date->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(Palette::css(PaletteRole::SecondaryText)));
+        QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::SecondaryText)));
     m_badge = new BadgeView(contentView());
     m_badge->setText(QString());
 }

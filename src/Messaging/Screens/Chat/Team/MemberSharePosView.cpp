@@ -1,6 +1,6 @@
 #include "Messaging/Screens/Chat/Team/MemberSharePosView.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -16,7 +16,7 @@ constexpr int kBannerArrowInset = 30;
 MemberSharePosView::MemberSharePosView(QWidget *parent)
     : QAbstractButton(parent)
 {
-    setFont(TextSizing::systemFontOfSize(14));
+    setFont(KitStyle::font(FontRole::Body));
     setCursor(Qt::PointingHandCursor);
 }
 
