@@ -82,7 +82,7 @@ private:
     QRectF m_frame;
 };
 
-QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, PaletteRole color)
+QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(frame.toRect());
@@ -91,15 +91,15 @@ QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, Pal
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(color));
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
 }
 
-void discoverCellSetLabelColor(QLabel *label, PaletteRole color)
+void discoverCellSetLabelColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(color));
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
 
@@ -213,8 +213,8 @@ void DiscoverTableViewCell::initViews()
     m_typeTagBtn->setTitleEdgeInsets({0, 3, 0, 0});
     m_typeTagBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_titleLb = discoverCellLabel(m_cellView, l.title, 15, PaletteRole::TextSubtle);
-    m_timeLb = discoverCellLabel(m_cellView, l.time, 11, PaletteRole::SecondaryTextGrey);
+    m_titleLb = discoverCellLabel(m_cellView, l.title, 15, Palette::color(PaletteRole::TextSubtle));
+    m_timeLb = discoverCellLabel(m_cellView, l.time, 11, Palette::color(PaletteRole::SecondaryTextGrey));
 
     m_contentImageView = new KRImageView(m_cellView);
     m_contentImageView->setGeometry(l.cover.toRect());
@@ -235,7 +235,7 @@ void DiscoverTableViewCell::initViews()
     m_statusIconLb->setAlignment(Qt::AlignCenter);
     m_statusIconLb->setWordWrap(true);
     m_statusIconLb->setTextFormat(Qt::PlainText);
-    discoverCellSetLabelColor(m_statusIconLb, PaletteRole::OnBrand);
+    discoverCellSetLabelColor(m_statusIconLb, Palette::color(PaletteRole::OnBrand));
 
     m_activityInfoView = new platform::ImageView(m_contentImageView);
     m_activityInfoView->setGeometry(l.band.toRect());
@@ -256,7 +256,7 @@ void DiscoverTableViewCell::initViews()
                                 .arg(Palette::color(PaletteRole::DiscoverPriceTag).name(),
                                      Palette::color(PaletteRole::OnBrand).name()));
 
-    m_textLb = discoverCellLabel(m_cellView, l.text, 16, PaletteRole::Text);
+    m_textLb = discoverCellLabel(m_cellView, l.text, 16, Palette::color(PaletteRole::Text));
 
     m_operateView = new QWidget(m_cellView);
     m_operateView->setGeometry(l.actionRow.toRect());
@@ -333,7 +333,7 @@ void DiscoverTableViewCell::setPlainText(const QString &text)
     m_textLb->setText(discoverCellFitted(text, m_textLb->font(), m_layout.text.size()));
 }
 
-void DiscoverTableViewCell::setPlainTitle(const QString &title, PaletteRole color)
+void DiscoverTableViewCell::setPlainTitle(const QString &title, const QColor &color)
 {
     m_titleLb->setTextFormat(Qt::PlainText);
     m_titleLb->setText(discoverCellFitted(title, m_titleLb->font(), m_layout.title.size()));
@@ -350,7 +350,7 @@ void DiscoverTableViewCell::setupOuting(const FoundActivityInfo &outing)
     setupHead(partner ? 1 : 0, partner || !base->createrInfo ? 0 : base->createrInfo->gender(), partner);
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("活动")), KRButton::Normal);
-    setPlainTitle(item.title, PaletteRole::TextSubtle);
+    setPlainTitle(item.title, Palette::color(PaletteRole::TextSubtle));
 
     m_contentImageView->setPlaceholderImage(Icons::image(IconId::ChatActivityCover, int(m_layout.cover.width())));
     m_contentImageView->setPlacehoderMode(KRImageView::ContentMode::ScaleAspectFill);
@@ -406,7 +406,7 @@ void DiscoverTableViewCell::setupMall(const FoundMallInfo &)
     setupHead(0, 0, false);
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("装备")), KRButton::Normal);
-    setPlainTitle(item.title, PaletteRole::DiscoverMallTitle);
+    setPlainTitle(item.title, Palette::color(PaletteRole::DiscoverMallTitle));
 
     setupPlainBody(IconId::DiscoverViews, std::nullopt, IconId::DiscoverComment);
 }

@@ -103,9 +103,9 @@ namespace {
 // The route's points are dots in the colour of their place on the route.
 QImage routePointImage(const QString &name)
 {
-    const PaletteRole tint = name == QLatin1String("anno_start.png") ? PaletteRole::Brand
-                             : name == QLatin1String("anno_end.png") ? PaletteRole::DangerPin
-                                                                     : PaletteRole::IconOrange;
+    const QColor tint = name == QLatin1String("anno_start.png") ? Palette::color(PaletteRole::Brand)
+                       : name == QLatin1String("anno_end.png") ? Palette::color(PaletteRole::DangerPin)
+                                                               : Palette::color(PaletteRole::IconOrange);
     return Icons::image(IconId::MapMarkMiddle, 10, tint);
 }
 

@@ -27,7 +27,8 @@ const UseOtherAppNavigateController::AppRow kRows[3] = {
 };
 
 // The apps share one glyph, told apart by their own colours.
-const PaletteRole kAppTints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+const QColor kAppTints[3] = {Palette::color(PaletteRole::IconBlueApp), Palette::color(PaletteRole::IconBlueSky),
+                              Palette::color(PaletteRole::IconGreenApp)};
 
 int clampRow(int row) { return row == 0 || row == 1 ? row : 2; }
 

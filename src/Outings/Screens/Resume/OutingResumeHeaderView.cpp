@@ -19,9 +19,9 @@ constexpr double kResumeHeaderAvatarSide = 60;
 constexpr double kResumeHeaderStarWidth = 60;
 constexpr double kResumeHeaderRowHeight = 20;
 
-QString resumeHeaderLabelCss(PaletteRole role)
+QString resumeHeaderLabelCss(const QColor &colour)
 {
-    return QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role));
+    return QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(colour));
 }
 } // namespace
 
@@ -38,11 +38,11 @@ OutingResumeHeaderView::OutingResumeHeaderView(const QRect &frame, QWidget *pare
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_nameLabel->setFont(TextSizing::boldSystemFontOfSize(16));
-    m_nameLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::Text));
+    m_nameLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::Text)));
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setFont(TextSizing::systemFontOfSize(12));
-    m_countLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TagText));
+    m_countLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TagText)));
     m_starView = new OutingStarsView(this);
     m_starView->setFilledShare(0);
     m_starView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,11 +81,11 @@ void OutingResumeHeaderView::refresh()
     if (score != 0) {
         m_rateLabel->setText(QString::asprintf("%.1f", double(score)));
         m_rateLabel->setFont(TextSizing::boldSystemFontOfSize(12));
-        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::LeaderScorePlate));
+        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::LeaderScorePlate)));
     } else {
         m_rateLabel->setText(KRLocalizedString(QStringLiteral("暂无评价")));
         m_rateLabel->setFont(TextSizing::systemFontOfSize(12));
-        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TertiaryText));
+        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TertiaryText)));
     }
     layoutViews();
 }

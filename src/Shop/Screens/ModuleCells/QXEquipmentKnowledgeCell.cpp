@@ -22,10 +22,10 @@ constexpr double kKnowledgeTitleFont = 16;
 constexpr QSizeF kKnowledgeMoreSize{60, 36};
 constexpr int kKnowledgePictureSpec = 91;
 
-void setKnowledgeTextColor(QLabel *label, PaletteRole role)
+void setKnowledgeTextColor(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(role));
+    palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 
@@ -58,7 +58,7 @@ void QXEquipmentKnowledgeCell::setupSubViews()
     m_tipLabel = new QLabel(m_tipBackgroundView);
     m_tipLabel->setFont(shop_module_cells::systemFont(12));
     m_tipLabel->setText(KRLocalizedString(QString::fromUtf8("装备知识")));
-    setKnowledgeTextColor(m_tipLabel, PaletteRole::OnBrand);
+    setKnowledgeTextColor(m_tipLabel, Palette::color(PaletteRole::OnBrand));
 
     m_moreButton = new KRButton(contentView());
     m_moreButton->setTitle(QStringLiteral("more"), KRButton::Normal);
@@ -70,13 +70,13 @@ void QXEquipmentKnowledgeCell::setupSubViews()
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setFont(shop_module_cells::systemFont(kKnowledgeTitleFont, true));
-    setKnowledgeTextColor(m_titleLabel, PaletteRole::ShopInk);
+    setKnowledgeTextColor(m_titleLabel, Palette::color(PaletteRole::ShopInk));
 
     m_detailTextLabel = new QLabel(contentView());
     m_detailTextLabel->setWordWrap(true);
     m_detailTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_detailTextLabel->setFont(shop_module_cells::systemFont(textSize));
-    setKnowledgeTextColor(m_detailTextLabel, PaletteRole::ShopFaintText);
+    setKnowledgeTextColor(m_detailTextLabel, Palette::color(PaletteRole::ShopFaintText));
 
     m_tipBackgroundView->raise();
     layoutSubviews();

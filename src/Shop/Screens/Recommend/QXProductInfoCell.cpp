@@ -54,9 +54,9 @@ double productInfoTextWidth(const QString &text, double points, bool struck)
     return std::ceil(QFontMetricsF(productInfoPriceFont(points, struck)).horizontalAdvance(text));
 }
 
-QString productInfoLabelStyle(PaletteRole role)
+QString productInfoLabelStyle(const QColor &colour)
 {
-    return QStringLiteral("color: %1; background: transparent;").arg(Palette::css(role));
+    return QStringLiteral("color: %1; background: transparent;").arg(Palette::css(colour));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void QXProductInfoCell::setupSubViews()
     m_nameLabel->setFont(TextSizing::systemFontOfSize(12));
     m_nameLabel->setWordWrap(true);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_nameLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::TertiaryText));
+    m_nameLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::TertiaryText)));
 
     m_separatorLine = new QWidget(m_containerView);
     platform::setBackgroundColor(m_separatorLine, productInfoFaintGrey());
@@ -90,12 +90,12 @@ void QXProductInfoCell::setupSubViews()
     m_priceLabel = new QLabel(m_containerView);
     m_priceLabel->setFont(TextSizing::systemFontOfSize(kProductInfoPriceFont));
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_priceLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::ShopPrice));
+    m_priceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::ShopPrice)));
 
     m_originPriceLabel = new QLabel(m_containerView);
     m_originPriceLabel->setFont(productInfoPriceFont(kProductInfoOriginFont, true));
     m_originPriceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_originPriceLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::TertiaryText));
+    m_originPriceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::TertiaryText)));
 
     layoutSubViews();
     ViewDrawing::roundCornerRadius(m_containerView, kProductInfoCornerRadius, kProductInfoBorderWidth,

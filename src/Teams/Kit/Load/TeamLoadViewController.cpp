@@ -50,7 +50,7 @@ void loadScreenShowOnRoot(const QString &message)
     ViewProgress::showMessageOnKeyWindow(message);
 }
 
-QPushButton *loadScreenButton(QWidget *parent, const QString &title, PaletteRole background)
+QPushButton *loadScreenButton(QWidget *parent, const QString &title, const QColor &background)
 {
     auto *button = new QPushButton(title, parent);
     button->setFont(TextSizing::systemFontOfSize(15));
@@ -146,10 +146,10 @@ void TeamLoadViewController::setupTableView()
 
     auto *footer = new QWidget;
     footer->resize(view()->width(), kFooterHeight);
-    m_cancelLoadBtn = loadScreenButton(footer, loadScreenText("取消加载"), PaletteRole::TeamOwnBadge);
+    m_cancelLoadBtn = loadScreenButton(footer, loadScreenText("取消加载"), Palette::color(PaletteRole::TeamOwnBadge));
     m_cancelLoadBtn->setObjectName(QStringLiteral("cancelLoad"));
     connect(m_cancelLoadBtn, &QPushButton::clicked, this, &TeamLoadViewController::cancelLoadTeam);
-    m_selectTeamBtn = loadScreenButton(footer, loadScreenText("选择加载其他队伍"), PaletteRole::TeamLoadedBadge);
+    m_selectTeamBtn = loadScreenButton(footer, loadScreenText("选择加载其他队伍"), Palette::color(PaletteRole::TeamLoadedBadge));
     m_selectTeamBtn->setObjectName(QStringLiteral("selectOtherTeam"));
     connect(m_selectTeamBtn, &QPushButton::clicked, this, &TeamLoadViewController::selectOtherTeam);
     table->setTableFooterView(footer);

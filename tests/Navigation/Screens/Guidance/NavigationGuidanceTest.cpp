@@ -328,7 +328,7 @@ TEST_F(GuidanceTest, HandOffOpensEachInstalledApplicationInItsOwnCoordinateSyste
     EXPECT_FALSE(handOff->isCanOpenTencentMap());
     renderToPng(*windows.last(), QStringLiteral("Navigation/UseOtherAppNavigateController"));
     // Each application shows the map glyph in its own colour, not a letter badge.
-    const PaletteRole tints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+    const QColor tints[3] = {Palette::color(PaletteRole::IconBlueApp), Palette::color(PaletteRole::IconBlueSky), Palette::color(PaletteRole::IconGreenApp)};
     for (int row = 0; row < 3; ++row) {
         platform::TableViewCell *cell = handOff->cellForRowAtIndexPath(handOff->tableView(), {0, row});
         ASSERT_TRUE(cell);

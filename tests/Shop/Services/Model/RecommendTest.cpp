@@ -29,7 +29,7 @@ namespace {
 const QString kRecommendWebBase = QStringLiteral("https://www.pendari.app/");
 
 // A product photo stand-in: a coloured pack on a white ground.
-QImage recommendPicture(PaletteRole body)
+QImage recommendPicture(QColor body)
 {
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Palette::color(PaletteRole::ShopTile));
@@ -38,7 +38,7 @@ QImage recommendPicture(PaletteRole body)
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::color(PaletteRole::FillLight));
     p.drawEllipse(QRectF(30, 160, 140, 20));
-    p.setBrush(Palette::color(body));
+    p.setBrush(body);
     p.drawRoundedRect(QRectF(56, 40, 88, 124), 16, 16);
     p.setBrush(Palette::color(PaletteRole::TextSubtle));
     p.drawRoundedRect(QRectF(72, 100, 56, 36), 6, 6);
@@ -55,7 +55,7 @@ QXProductInfoPtr recommendProduct(qint64 id, const QString &name, float price, f
     product->originPrice = originPrice;
     product->productUrl = QStringLiteral("https://www.pendari.app/store/item_%1.htm").arg(id);
     if (withPicture) {
-        const PaletteRole bodies[] = {PaletteRole::Brand, PaletteRole::ShopPrice, PaletteRole::Link, PaletteRole::BrandMist};
+        const QColor bodies[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::ShopPrice), Palette::color(PaletteRole::Link), Palette::color(PaletteRole::BrandMist)};
         KRImageLoader::sharedLoader().storeInCache(
             KRImageLoader::fileRequest(id, QXProductInfoCell::kPictureSpec).url().toString(), recommendPicture(bodies[id % 4]));
     }
