@@ -18,7 +18,7 @@ UISegmentButtonView::UISegmentButtonView(const QRectF &frame, QWidget *parent)
     font.setPixelSize(12);
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextOnBrandDim));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarmGrey));
     m_titleLabel->setPalette(palette);
 }
 

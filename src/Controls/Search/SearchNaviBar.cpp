@@ -20,7 +20,7 @@ KRButton *barButton(QWidget *parent)
     font.setPixelSize(16);
     button->setTitleFont(font);
     button->setTitleColor(Qt::white, KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
+    button->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     return button;
 }
 

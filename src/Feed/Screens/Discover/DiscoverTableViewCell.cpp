@@ -17,6 +17,7 @@
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -50,11 +51,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double inset = kDiscoverCellBorder / 2;
         const QRectF plate = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        p.setPen(QPen(Palette::color(PaletteRole::FeedRowBorder), kDiscoverCellBorder));
-        p.setBrush(Palette::color(PaletteRole::FeedRowCard));
+        p.setPen(QPen(Palette::color(PaletteRole::FillGrey), kDiscoverCellBorder));
+        p.setBrush(Palette::color(PaletteRole::Surface));
         p.drawRoundedRect(plate, kDiscoverCellCornerRadius, kDiscoverCellCornerRadius);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(m_rule, Palette::color(PaletteRole::DiscoverCardRule));
+        p.fillRect(m_rule, Palette::color(PaletteRole::FillPanel));
     }
 
 private:
@@ -75,7 +76,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(m_frame.translated(-QPointF(geometry().topLeft())), Palette::color(PaletteRole::DiscoverCardRule));
+        p.fillRect(m_frame.translated(-QPointF(geometry().topLeft())), Palette::color(PaletteRole::FillPanel));
     }
 
 private:
@@ -219,7 +220,7 @@ void DiscoverTableViewCell::initViews()
     m_contentImageView = new KRImageView(m_cellView);
     m_contentImageView->setGeometry(l.cover.toRect());
     m_contentImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::DiscoverCoverGround));
+    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::Background));
     m_contentImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_statusIcon = new platform::ImageView(m_cellView);
@@ -244,7 +245,7 @@ void DiscoverTableViewCell::initViews()
     auto *marker = new QWidget(m_activityInfoView);
     marker->setGeometry(l.bandMarker.toAlignedRect());
     marker->setAutoFillBackground(true);
-    platform::setBackgroundColor(marker, Palette::color(PaletteRole::DiscoverBandMarker));
+    platform::setBackgroundColor(marker, FeedStyle::discoverBandMarker());
     m_activityTimeBtn = discoverCellBandLine(m_activityInfoView, l.dates, IconId::DiscoverBandTime);
     m_activityMemberBtn = discoverCellBandLine(m_activityInfoView, l.members, IconId::DiscoverBandMembers);
     m_costLb = new QLabel(m_activityInfoView);
@@ -253,7 +254,7 @@ void DiscoverTableViewCell::initViews()
     m_costLb->setAlignment(Qt::AlignCenter);
     m_costLb->setTextFormat(Qt::PlainText);
     m_costLb->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 3px; }")
-                                .arg(Palette::color(PaletteRole::DiscoverPriceTag).name(),
+                                .arg(Palette::color(PaletteRole::PriceTag).name(),
                                      Palette::color(PaletteRole::OnBrand).name()));
 
     m_textLb = discoverCellLabel(m_cellView, l.text, 16, Palette::color(PaletteRole::Text));
@@ -261,7 +262,7 @@ void DiscoverTableViewCell::initViews()
     m_operateView = new QWidget(m_cellView);
     m_operateView->setGeometry(l.actionRow.toRect());
     m_operateView->setAutoFillBackground(true);
-    platform::setBackgroundColor(m_operateView, Palette::color(PaletteRole::FeedRowCard));
+    platform::setBackgroundColor(m_operateView, Palette::color(PaletteRole::Surface));
     m_leftBtn = new DiscoverActionButton(m_operateView);
     m_leftBtn->setGeometry(l.leftButton.toRect());
     connect(m_leftBtn, &QAbstractButton::clicked, this, [this] { leftButtonClick(); });
@@ -392,7 +393,7 @@ void DiscoverTableViewCell::setupTrack(const FoundTrackInfo &track)
     levelFont.setItalic(true);
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedStringWithStringColor(
         item.title, Palette::color(PaletteRole::TextSubtle), TextSizing::systemFontOfSize(17), track.level,
-        Palette::color(PaletteRole::FeedLevelBadge), levelFont, m_layout.titleLbW);
+        Palette::color(PaletteRole::LevelBadge), levelFont, m_layout.titleLbW);
     m_titleLb->setTextFormat(Qt::RichText);
     m_titleLb->setText(line ? line->html() : QString());
 
@@ -406,7 +407,7 @@ void DiscoverTableViewCell::setupMall(const FoundMallInfo &)
     setupHead(0, 0, false);
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("装备")), KRButton::Normal);
-    setPlainTitle(item.title, Palette::color(PaletteRole::DiscoverMallTitle));
+    setPlainTitle(item.title, FeedStyle::discoverMallTitle());
 
     setupPlainBody(IconId::DiscoverViews, std::nullopt, IconId::DiscoverComment);
 }

@@ -71,7 +71,7 @@ NavigationArrivalBanner::NavigationArrivalBanner(const QRect &frame, QWidget *pa
 {
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::DimmingSport)));
+    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::DimmingDeep)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     m_noteLab = new QLabel(this);
@@ -275,7 +275,7 @@ void TrackMainViewController::underNavigationStatusChanged(NavigationManager *, 
     if (!m_navigation->navigationWarningLab) {
         auto *label = new QLabel(text("偏离航线!"), view());
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("background: %1; color: red; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingSport)));
+        label->setStyleSheet(QStringLiteral("background: %1; color: red; font-size: 14px;").arg(Palette::css(PaletteRole::DimmingDeep)));
         label->hide();
         opacityForever_Animation(label, 0.5);
         m_navigation->navigationWarningLab = label;

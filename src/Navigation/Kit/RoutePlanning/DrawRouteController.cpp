@@ -10,6 +10,7 @@
 #include "Platform/Map/AnnotationView.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackSegment.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <algorithm>
 
@@ -104,8 +105,8 @@ namespace {
 QImage routePointImage(const QString &name)
 {
     const QColor tint = name == QLatin1String("anno_start.png") ? Palette::color(PaletteRole::Brand)
-                       : name == QLatin1String("anno_end.png") ? Palette::color(PaletteRole::DangerPin)
-                                                               : Palette::color(PaletteRole::IconOrange);
+                       : name == QLatin1String("anno_end.png") ? Palette::color(PaletteRole::RouteEnd)
+                                                               : NavigationStyle::waypointDot();
     return Icons::image(IconId::MapMarkMiddle, 10, tint);
 }
 

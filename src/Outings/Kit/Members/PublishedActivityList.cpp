@@ -15,6 +15,7 @@
 #include "Outings/Kit/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,7 +66,7 @@ int PublishedListLogic::badgeStyle(const KRActivityBaseInfo &outing)
 QColor PublishedListLogic::badgeColor(int style)
 {
     switch (style) {
-    case 1: return Palette::color(PaletteRole::OutingStateOrange);
+    case 1: return OutingsStyle::outingStateOrange();
     case 2: return Palette::color(PaletteRole::Brand);
     default: return Palette::color(PaletteRole::SecondaryText);
     }

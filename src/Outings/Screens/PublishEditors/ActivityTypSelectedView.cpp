@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
+#include "Outings/Screens/OutingsStyle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 
@@ -20,9 +21,9 @@ constexpr double kTypeShownDimming = 0.6;
 
 QString typeText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
 
-const QColor kTypeChosen = Palette::color(PaletteRole::BrandCalendar);
-const QColor kTypeUnchosenTitle = Palette::color(PaletteRole::OutingTypeUnchosen);
-const QColor kTypeBorder = Palette::color(PaletteRole::PickerCell);
+const QColor kTypeChosen = Palette::color(PaletteRole::BrandAccent);
+const QColor kTypeUnchosenTitle = OutingsStyle::outingTypeUnchosen();
+const QColor kTypeBorder = Palette::color(PaletteRole::FillFaint);
 
 class TypeDimView : public QWidget
 {

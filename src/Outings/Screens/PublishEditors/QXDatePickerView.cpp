@@ -101,7 +101,7 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
     m_lineView = new QWidget(m_contentView);
     m_lineView->setAutoFillBackground(true);
     QPalette line = m_lineView->palette();
-    line.setColor(QPalette::Window, Palette::color(PaletteRole::SeparatorSwitching));
+    line.setColor(QPalette::Window, Palette::color(PaletteRole::DividerSoft));
     m_lineView->setPalette(line);
 
     m_dateCollectionView = new DateCollectionView(m_contentView);

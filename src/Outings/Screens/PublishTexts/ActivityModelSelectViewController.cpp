@@ -12,6 +12,7 @@
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -414,7 +415,7 @@ void ActivityModelSelectViewController::reloadTable()
             for (int row = 0; row < outings.size(); ++row) {
                 auto *item = new QPushButton;
                 item->setFixedSize(3 * 60, 60);
-                item->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 48, Palette::color(PaletteRole::OutingPlaceholderIcon)))));
+                item->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 48, OutingsStyle::outingPlaceholderIcon()))));
                 item->setIconSize(QSize(48, 48));
                 item->setText(KRLocalizedString(QStringLiteral("活动规范模板")));
                 item->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); color: rgb(115, 115, 115); border: none;"));

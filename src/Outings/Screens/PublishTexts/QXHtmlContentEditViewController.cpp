@@ -15,6 +15,7 @@
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/PublishTexts/QXOutingTextModelListViewController.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QEvent>
 #include <QImageReader>
@@ -93,7 +94,7 @@ QFont QXHtmlContentEditViewController::defaultTitleFont()
 
 QColor QXHtmlContentEditViewController::defaultTitleColor()
 {
-    return Palette::color(PaletteRole::OutingEditorText);
+    return OutingsStyle::outingEditorText();
 }
 
 QFont QXHtmlContentEditViewController::defaultContentFont()
@@ -172,7 +173,7 @@ void QXHtmlContentEditViewController::loadView()
     m_header = header;
     auto *headerIcon = new QLabel(content);
     headerIcon->setObjectName(QStringLiteral("headerIcon"));
-    headerIcon->setPixmap(QPixmap::fromImage(Icons::image(IconId::Edit, 16, Palette::color(PaletteRole::OutingEditorMark))));
+    headerIcon->setPixmap(QPixmap::fromImage(Icons::image(IconId::Edit, 16, OutingsStyle::outingEditorMark())));
     headerIcon->setGeometry(20, 20, 16, 16);
 
     auto *text = new QTextEdit(content);

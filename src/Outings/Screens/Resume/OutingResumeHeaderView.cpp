@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
+#include "Outings/Logic/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 
@@ -42,7 +43,7 @@ OutingResumeHeaderView::OutingResumeHeaderView(const QRect &frame, QWidget *pare
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setFont(TextSizing::systemFontOfSize(12));
-    m_countLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TagText)));
+    m_countLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TextHeavy)));
     m_starView = new OutingStarsView(this);
     m_starView->setFilledShare(0);
     m_starView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,7 +82,7 @@ void OutingResumeHeaderView::refresh()
     if (score != 0) {
         m_rateLabel->setText(QString::asprintf("%.1f", double(score)));
         m_rateLabel->setFont(TextSizing::boldSystemFontOfSize(12));
-        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::LeaderScorePlate)));
+        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(OutingRowsStyle::leaderScorePlate()));
     } else {
         m_rateLabel->setText(KRLocalizedString(QStringLiteral("暂无评价")));
         m_rateLabel->setFont(TextSizing::systemFontOfSize(12));
@@ -112,7 +113,7 @@ void OutingResumeHeaderView::layoutViews()
         if (const KorvaIMBaseUserInfoPtr user = ContactMananger::manager()->userInfoByUserId(m_userId))
             style.level = user->level;
     }
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = QFont(QStringLiteral("Helvetica"), 11, QFont::Bold, true);
     style.limitWidth = w;
     const auto line = simple ? LeaderNameStrings::attributedString(simple->nickname, style) : std::nullopt;

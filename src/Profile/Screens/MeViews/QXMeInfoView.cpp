@@ -190,9 +190,9 @@ void QXMeInfoView::setNamelabelTextWithLimitWidth(int width)
     if (!levelText.isEmpty())
         html += QStringLiteral("<span style=\"color:%1; font-family:Helvetica; font-size:11px; font-weight:bold; "
                                "font-style:italic\">%2</span>")
-                    .arg(Palette::css(PaletteRole::RecordingYellow), levelText.toHtmlEscaped());
+                    .arg(Palette::css(PaletteRole::Highlight), levelText.toHtmlEscaped());
     if (showsCertification())
-        html += QStringLiteral("<span style=\"color:%1\">&#x2713;</span>").arg(Palette::css(PaletteRole::RecordingYellow));
+        html += QStringLiteral("<span style=\"color:%1\">&#x2713;</span>").arg(Palette::css(PaletteRole::Highlight));
     m_nameLabel->setText(html);
 }
 

@@ -26,9 +26,9 @@ ArchivementShareView::ArchivementShareView(QWidget *parent) : QWidget(parent)
         int tag;
         IconId icon;
         QColor tint;
-    } buttons[] = {{QQTag, IconId::BindQq, Palette::color(PaletteRole::IconQQ)},
+    } buttons[] = {{QQTag, IconId::BindQq, Palette::color(PaletteRole::ServiceQQ)},
                    {TimelineTag, IconId::ShareWechatTimeline, Palette::color(PaletteRole::Success)},
-                   {WechatTag, IconId::BindWechat, Palette::color(PaletteRole::IconWeChat)}};
+                   {WechatTag, IconId::BindWechat, Palette::color(PaletteRole::ServiceWeChat)}};
     for (const auto &entry : buttons) {
         auto *button = new QPushButton(this);
         button->setFlat(true);

@@ -58,7 +58,7 @@ QLabel *ProductCellDrawings::makeNameLabel(QWidget *parent, bool wideScreen)
     label->setFont(TextSizing::systemFontOfSize(wideScreen ? 14 : 12));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextSubtle)));
     return label;
 }
 
@@ -67,6 +67,6 @@ QLabel *ProductCellDrawings::makePriceLabel(QWidget *parent, int pointSize)
     auto *label = new QLabel(parent);
     label->setFont(TextSizing::boldSystemFontOfSize(pointSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopPrice)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Price)));
     return label;
 }

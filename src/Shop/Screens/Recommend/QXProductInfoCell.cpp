@@ -70,7 +70,7 @@ QXProductInfoCell::QXProductInfoCell(const QString &reuseIdentifier, QWidget *pa
 void QXProductInfoCell::setupSubViews()
 {
     m_containerView = new QWidget(contentView());
-    platform::setBackgroundColor(m_containerView, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(m_containerView, Palette::color(PaletteRole::Surface));
 
     m_pictureView = new KRImageView(m_containerView);
     // No placeholder picture: the area stays empty until the picture comes, or when it fails.
@@ -90,7 +90,7 @@ void QXProductInfoCell::setupSubViews()
     m_priceLabel = new QLabel(m_containerView);
     m_priceLabel->setFont(TextSizing::systemFontOfSize(kProductInfoPriceFont));
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_priceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::ShopPrice)));
+    m_priceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::Price)));
 
     m_originPriceLabel = new QLabel(m_containerView);
     m_originPriceLabel->setFont(productInfoPriceFont(kProductInfoOriginFont, true));

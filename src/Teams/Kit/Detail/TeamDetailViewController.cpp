@@ -193,7 +193,7 @@ void TeamDetailViewController::setupTableView()
 
     auto *footer = new QWidget;
     footer->resize(view()->width(), kDetailFooterHeight);
-    auto *leave = detailColoredButton(footer, m_isTeamLeader ? text("解散队伍") : text("退出队伍"), PaletteRole::TeamLeaveButton);
+    auto *leave = detailColoredButton(footer, m_isTeamLeader ? text("解散队伍") : text("退出队伍"), PaletteRole::DangerMuted);
     leave->setObjectName(QStringLiteral("leaveTeam"));
     leave->setGeometry(kDetailLeaveButtonInset, kDetailLeaveButtonTop, view()->width() - 2 * kDetailLeaveButtonInset, kDetailLeaveButtonHeight);
     connect(leave, &QPushButton::clicked, this, &TeamDetailViewController::leaveTeamButtonClick);

@@ -58,7 +58,7 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton->setStyleSheet(QStringLiteral(
         "QPushButton { background: %1; color: lightgray; font-size: 11px; padding: 6px;"
         " border-top: 1px solid %2; }"
-        " QPushButton:pressed { color: %3; } QPushButton:disabled { color: lightgray; }").arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
+        " QPushButton:pressed { color: %3; } QPushButton:disabled { color: lightgray; }").arg(Palette::css(PaletteRole::FillWhisper), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
     const QImage normalIcon = Icons::image(IconId::AddCircle, 24, PaletteRole::Text);
     const QIcon normal(QPixmap::fromImage(normalIcon));
     const QIcon highlighted(QPixmap::fromImage(Icons::image(IconId::AddCircle, 24, PaletteRole::Brand)));

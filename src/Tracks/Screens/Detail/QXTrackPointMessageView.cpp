@@ -4,6 +4,7 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -30,7 +31,7 @@ QLabel *QXTrackPointMessageView::label(const QString &text, bool title)
     font.setPixelSize(12);
     label->setFont(font);
     label->setStyleSheet(title ? QStringLiteral("color: white; background: transparent;")
-                               : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::ChartAltitude)));
+                               : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(TracksStyle::chartAltitude())));
     return label;
 }
 

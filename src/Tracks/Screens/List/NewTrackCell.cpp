@@ -54,7 +54,7 @@ NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_guanfangLab = label(TracksStyle::kBodyFontSize, Qt::white, content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setAutoFillBackground(true);
-    m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::WarningOrange)));
+    m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::AccentOrange)));
     m_titleLabel = label(TracksStyle::kTitleFontSize, kDarkGrey, content);
     m_routeLabel = label(TracksStyle::kBodyFontSize, kLightGrey, content);
     m_routeLabel->setWordWrap(true);
@@ -110,7 +110,7 @@ QPushButton *NewTrackCell::naviButton()
         m_naviButton = new QPushButton(contentView());
         m_naviButton->setFlat(true);
         m_naviButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_naviButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::GoThere, 18, PaletteRole::IconBlue))));
+        m_naviButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::GoThere, 18, TracksStyle::listIconBlue()))));
         m_naviButton->setIconSize(QSize(14, 14));
         m_naviButton->hide();
     }

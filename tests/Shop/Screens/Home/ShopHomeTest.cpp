@@ -42,6 +42,7 @@
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Core/Files/ArchiverHelper.h"
 #include "support/TestUtilities.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,8 +152,8 @@ QVariantMap shopHomeReply(const QVariantList &modules)
 
 QImage shopHomeScene(int seed)
 {
-    const QColor skies[] = {Palette::color(PaletteRole::BrandMist), Palette::color(PaletteRole::ShopTile), Palette::color(PaletteRole::BarBackground)};
-    const QColor grounds[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::ShopPrice), Palette::color(PaletteRole::NavigationBar),
+    const QColor skies[] = {SportStyle::historyYearHeader(), Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::BarBackground)};
+    const QColor grounds[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::NavigationBar),
                                    Palette::color(PaletteRole::TextSubtle)};
     QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
     image.fill(skies[seed % 3]);

@@ -14,6 +14,7 @@
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -45,7 +46,7 @@ EquipmentProductPtr productCellsProduct(qint64 picId, const QString &name, float
 QImage productCellsPicture(QColor body, QSize size = {320, 320})
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Palette::color(PaletteRole::ShopTile));
+    image.fill(Palette::color(PaletteRole::Surface));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();
@@ -118,7 +119,7 @@ TEST(QXProductCellLogicTest, OnlyTheReferencePriceIsStruckThrough)
     EXPECT_EQ(text.runs[1].text, QStringLiteral("￥259.00"));
     EXPECT_TRUE(text.runs[1].font.strikeOut());
     for (const TextRun &run : text.runs) {
-        EXPECT_EQ(run.color, Palette::color(PaletteRole::ShopReferencePrice));
+        EXPECT_EQ(run.color, Palette::color(PaletteRole::TextPale));
         EXPECT_EQ(run.font.pixelSize(), 10);
     }
     // The label's rich text keeps the strike on the price alone.
@@ -248,8 +249,8 @@ TEST_F(QXSaleProductCellTest, GridPicture)
     } products[] = {
         {601, "轻量登山包 32L 防泼水", 399, 1, Palette::color(PaletteRole::DangerSoft)},
         {602, "双层三季帐篷 两人", 1299.5f, 3, Palette::color(PaletteRole::Brand)},
-        {603, "速干长袖T恤", 89.9f, 0, Palette::color(PaletteRole::IconBlue)},
-        {604, "铝合金登山杖（一对）", 159, 2, Palette::color(PaletteRole::WarningOrange)},
+        {603, "速干长袖T恤", 89.9f, 0, TracksStyle::listIconBlue()},
+        {604, "铝合金登山杖（一对）", 159, 2, Palette::color(PaletteRole::AccentOrange)},
     };
     QWidget grid;
     platform::setBackgroundColor(&grid, Palette::color(PaletteRole::Background));
@@ -276,7 +277,7 @@ class QXBenefitProductCellTest : public ProductCellsTestBase
 
 TEST_F(QXBenefitProductCellTest, FillsPriceReferenceAndNameAboveTheFoot)
 {
-    productCellsServePicture(701, 91, productCellsPicture(Palette::color(PaletteRole::IconBlue)));
+    productCellsServePicture(701, 91, productCellsPicture(TracksStyle::listIconBlue()));
     QXBenefitProductCell cell;
     EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("benefitProductCell"));
     cell.resize(120, 170);
@@ -309,7 +310,7 @@ TEST_F(QXBenefitProductCellTest, TheStrikeRunsThroughThePriceAlone)
     QLabel *label = cell.originPriceLabel();
     const QImage image = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const double dpr = image.devicePixelRatio();
-    const QColor grey = Palette::color(PaletteRole::ShopReferencePrice);
+    const QColor grey = Palette::color(PaletteRole::TextPale);
     const QFontMetricsF metrics(QXProductCellLogic::originPriceStringWithValue(259).runs[0].font);
     const int captionEnd = int(metrics.horizontalAdvance(QStringLiteral("参考价:")) * dpr);
     const int priceEnd = captionEnd + int(metrics.horizontalAdvance(QStringLiteral("￥259.00")) * dpr);
@@ -335,7 +336,7 @@ TEST_F(QXBenefitProductCellTest, TheStrikeRunsThroughThePriceAlone)
 TEST_F(QXBenefitProductCellTest, AnEndedOfferShowsSoAndCannotBeBought)
 {
     platform::Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0), Qt::UTC));
-    productCellsServePicture(702, 91, productCellsPicture(Palette::color(PaletteRole::WarningOrange)));
+    productCellsServePicture(702, 91, productCellsPicture(Palette::color(PaletteRole::AccentOrange)));
     QXBenefitProductCell cell;
     cell.resize(120, 170);
     cell.setProduct(productCellsProduct(702, QStringLiteral("炉头套装"), 88, 120, 0));
@@ -368,9 +369,9 @@ TEST_F(QXBenefitProductCellTest, StripPicture)
         QColor colour;
         bool ended;
     } products[] = {
-        {711, "防风软壳外套", 199, 259, Palette::color(PaletteRole::IconBlue), false},
+        {711, "防风软壳外套", 199, 259, TracksStyle::listIconBlue(), false},
         {712, "户外折叠椅", 69.9f, 99, Palette::color(PaletteRole::Brand), false},
-        {713, "炉头套装 便携款", 88, 120, Palette::color(PaletteRole::WarningOrange), true},
+        {713, "炉头套装 便携款", 88, 120, Palette::color(PaletteRole::AccentOrange), true},
     };
     QWidget strip;
     platform::setBackgroundColor(&strip, Palette::color(PaletteRole::Background));

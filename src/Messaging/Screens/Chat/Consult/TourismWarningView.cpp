@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
+#include "Messaging/Screens/MessagingStyle.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -24,7 +25,7 @@ QPushButton *makeButton(const QString &title, QWidget *parent)
     button->setFont(TextSizing::systemFontOfSize(kButtonFontSize));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: %2px; }")
-                              .arg(Palette::css(PaletteRole::ConsultingButton))
+                              .arg(Palette::css(MessagingStyle::consultingButton()))
                               .arg(kButtonRadius));
     return button;
 }
