@@ -28,6 +28,37 @@ const QRegularExpression &numericColour()
     return pattern;
 }
 
+// A colour written in a style sheet or rich text: rgb() or rgba() with numbers, or #rgb,
+// #rrggbb or #aarrggbb, inside a string literal. Arguments (%1) and object names (#toolBar) pass.
+const QRegularExpression &paletteSheetColour()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\brgba?\(\s*[0-9.]|#(?:[0-9a-fA-F]{8}|[0-9a-fA-F]{6}|[0-9a-fA-F]{3})(?![\w-]))"));
+    return pattern;
+}
+
+const QRegularExpression &paletteQuoted()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+    return pattern;
+}
+
+// The literals of a line before its comment, if any.
+bool holdsSheetColour(const QString &line)
+{
+    int from = 0;
+    while (from < line.size()) {
+        const QRegularExpressionMatch literal = paletteQuoted().match(line, from);
+        const int comment = line.indexOf(QLatin1String("//"), from);
+        if (!literal.hasMatch() || (comment >= 0 && comment < literal.capturedStart()))
+            return false;
+        if (paletteSheetColour().match(literal.captured()).hasMatch())
+            return true;
+        from = literal.capturedEnd();
+    }
+    return false;
+}
+
 // A subsystem's style header: a file named *Style.h or *Style.cpp in its screens, kit or
 // logic (the logic draws some pictures of its own); its services draw nothing.
 bool isSubsystemStyle(const QString &relative)
@@ -95,6 +126,13 @@ TEST(PaletteTest, NoColourIsWrittenAsNumbersOutsideThePalette)
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(PaletteTest, NoStyleSheetHoldsAColourOutsideThePalette)
+{
+    const QStringList found = coloursUnder(QStringLiteral(PENDARI_SOURCE_DIR), holdsSheetColour);
+    EXPECT_TRUE(found.isEmpty()) << "colours written into style sheets; take Palette::css of a role or a style header's colour:\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(PaletteTest, TheScanTellsNumbersFromRoles)
 {
     struct Case { const char *line; bool numeric; const char *why; };
@@ -115,6 +153,23 @@ TEST(PaletteTest, TheScanTellsNumbersFromRoles)
     };
     for (const Case &c : cases)
         EXPECT_EQ(numericColour().match(QString::fromUtf8(c.line)).hasMatch(), c.numeric) << c.why;
+
+    const Case sheets[] = {
+        {R"s(label->setStyleSheet(QStringLiteral("color: rgb(186, 178, 161);"));)s", true, "rgb() with numbers"},
+        {R"s(QStringLiteral("background: rgba(0,0,0,60);"))s", true, "rgba() without spaces"},
+        {R"s(QStringLiteral("color: rgba(255,255,255,0.6);"))s", true, "a fractional alpha"},
+        {R"s(QStringLiteral("color: #555; font-size: 13px;"))s", true, "#rgb"},
+        {R"s("<span style=\"color:#e02020;\">%1</span>")s", true, "#rrggbb in rich text"},
+        {R"s(QStringLiteral("#dcffffff"))s", true, "#aarrggbb"},
+        {R"s(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)))s", false, "an argument"},
+        {R"s(QStringLiteral("rgba(%1, %2, %3, %4)"))s", false, "rgba() of arguments"},
+        {R"s(QStringLiteral("#toolBar { background: %1; }"))s", false, "an object name"},
+        {R"s(QStringLiteral("#cancelButton, #faceView { border: none; }"))s", false, "object names that start in hex letters"},
+        {R"s(p.fillRect(r, QColor("#ffffff")); // "#fff" in a comment)s", true, "a hex name in code is a sheet colour too"},
+        {R"s(button->setStyleSheet(sheet); // was "color: #555")s", false, "a string in a comment"},
+    };
+    for (const Case &c : sheets)
+        EXPECT_EQ(holdsSheetColour(QString::fromUtf8(c.line)), c.numeric) << c.why;
 
     struct Place { const char *path; bool allowed; const char *why; };
     const Place places[] = {

@@ -13,6 +13,8 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Controls/Style/Palette.h"
+#include "Feedback/Screens/FeedbackStyle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -121,13 +123,13 @@ void ConsoleViewController::loadView()
 QLineEdit *ConsoleViewController::addField(const QString &label, const QString &placeholder, qreal &y)
 {
     auto *title = new QLabel(label);
-    title->setStyleSheet(QStringLiteral("color: #555; font-size: 13px;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(PaletteRole::TextSubtle)));
     m_scrollView->addSubviewInContent(title, QRectF(kMargin, y, 375 - 2 * kMargin, kLabelHeight));
     y += kLabelHeight;
     auto *field = new QLineEdit;
     field->setPlaceholderText(placeholder);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #ccc; border-radius: 4px; padding: 0 6px;"
-                                        " font-size: 14px; } QLineEdit:disabled { color: #888; background: #f2f2f2; }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 6px;"
+                                        " font-size: 14px; } QLineEdit:disabled { color: %2; background: %3; }").arg(Palette::css(PaletteRole::PlaceholderLight)).arg(Palette::css(PaletteRole::TextHint)).arg(Palette::css(PaletteRole::FillPale)));
     m_scrollView->addSubviewInContent(field, QRectF(kMargin, y, 375 - 2 * kMargin, kFieldHeight));
     y += kFieldHeight + 10;
     m_formControls << field;
@@ -323,8 +325,8 @@ void ConsoleViewController::showMessage(const QString &text)
         m_message->setObjectName(QStringLiteral("consoleMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setWordWrap(true);
-        m_message->setStyleSheet(QStringLiteral("background: rgba(0,0,0,190); color: white; border-radius: 6px;"
-                                                " padding: 10px 14px; font-size: 14px;"));
+        m_message->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 6px;"
+                                                " padding: 10px 14px; font-size: 14px;").arg(Palette::css(FeedbackStyle::consoleMessagePlate())));
     }
     m_message->setText(text);
     m_message->show();
@@ -351,7 +353,7 @@ void ConsoleViewController::setLoading(bool loading)
     if (loading && !m_loading) {
         m_loading = new QWidget(view());
         m_loading->setObjectName(QStringLiteral("consoleLoading"));
-        m_loading->setStyleSheet(QStringLiteral("background: rgba(0,0,0,60);"));
+        m_loading->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Shadow)));
         m_loading->setGeometry(view()->rect());
     }
     if (m_loading) {

@@ -41,6 +41,7 @@
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 #include "Outings/Screens/Rows/QXRichContentRows.h"
 #include "Outings/Kit/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -530,10 +531,10 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
         if (indexPath.row == 0) {
             QXOutingSampleCell *sample = titleRow(IconId::DiscoverComment, QString());
             const QString fee = info ? QXOutingDetailLogic::feeText(info->activtyFee) : QString();
-            QString title = QStringLiteral("<span style=\"color:#404040; font-size:16px;\">%1</span>")
-                                .arg(screenText("活动介绍—总费用:").toHtmlEscaped());
+            QString title = QStringLiteral("<span style=\"color:%2; font-size:16px;\">%1</span>")
+                                .arg(screenText("活动介绍—总费用:").toHtmlEscaped()).arg(Palette::css(PaletteRole::TextDarkGrey));
             if (!fee.isEmpty())
-                title += QStringLiteral("<span style=\"color:#e02020; font-size:16px;\">%1</span>").arg(fee.toHtmlEscaped());
+                title += QStringLiteral("<span style=\"color:%2; font-size:16px;\">%1</span>").arg(fee.toHtmlEscaped()).arg(Palette::css(OutingsStyle::feeText()));
             sample->titleLabel()->setTextFormat(Qt::RichText);
             sample->titleLabel()->setText(title);
             cell = sample;

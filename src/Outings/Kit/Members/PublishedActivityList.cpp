@@ -198,8 +198,8 @@ void PublishedActivityListCell::setButtonTitleWithTitleArray(const QStringList &
         if (i >= m_buttons.size() || !m_buttons[i]) {
             auto *button = new QPushButton(m_bottomButtonView);
             button->setFont(TextSizing::systemFontOfSize(13));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(81,82,83); border: 1px solid rgb(222,223,224); "
-                                                 "border-radius: 3px; background: white; }"));
+            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %2; "
+                                                 "border-radius: 3px; background: white; }").arg(Palette::css(OutingsStyle::outlinedButtonTitle())).arg(Palette::css(OutingsStyle::outlinedButtonRim())));
             QPointer<QPushButton> guard(button);
             connect(button, &QPushButton::clicked, this, [this, guard] {
                 if (guard && m_delegate)
@@ -295,7 +295,7 @@ void PublishedActivityListViewController::viewDidLoad()
     publish->setObjectName(QStringLiteral("publishButton"));
     publish->setFlat(true);
     publish->setFont(TextSizing::systemFontOfSize(16));
-    publish->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: none; background: transparent; }"));
+    publish->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
     connect(publish, &QPushButton::clicked, this, [this] { publishButtonTapped(); });
     column->addWidget(picture);
     column->addWidget(title);

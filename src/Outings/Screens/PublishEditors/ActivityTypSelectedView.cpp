@@ -83,17 +83,17 @@ ActivityTypSelectedView::ActivityTypSelectedView(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QString headerStyle = QStringLiteral("color: rgb(43, 167, 106); background: transparent; border: none; font-size: 15px;");
+    const QString headerStyle = QStringLiteral("color: %1; background: transparent; border: none; font-size: 15px;").arg(Palette::css(OutingsStyle::typeSheetHeader()));
     m_cancelButton = new QPushButton(typeText("取消"), this);
     m_cancelButton->setStyleSheet(headerStyle);
     m_makeSureButton = new QPushButton(typeText("完成"), this);
     m_makeSureButton->setStyleSheet(headerStyle);
     m_maxLabel = new QLabel(this);
     m_maxLabel->setAlignment(Qt::AlignCenter);
-    m_maxLabel->setStyleSheet(QStringLiteral("color: rgb(168, 169, 169); font-size: 14px;"));
+    m_maxLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(OutingsStyle::outingTypeUnchosen())));
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("typeSheetLine"));
-    line->setStyleSheet(QStringLiteral("background: rgb(226, 227, 228);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(OutingsStyle::typeSheetLine())));
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { dismissTypSelectedView(); });
     connect(m_makeSureButton, &QPushButton::clicked, this, [this] { makeSureButtonClick(); });
 }

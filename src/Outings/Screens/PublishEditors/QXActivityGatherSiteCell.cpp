@@ -1,6 +1,7 @@
 #include "Outings/Screens/PublishEditors/QXActivityGatherSiteCell.h"
 
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
+#include "Controls/Style/Palette.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -20,7 +21,7 @@ QXActivityGatherSiteCell::QXActivityGatherSiteCell(const QString &reuseIdentifie
     m_rangOfGatherSiteLabel = makeLabel();
     m_siteNameLabel = makeLabel();
     m_gatherTimeLabel = makeLabel();
-    m_gatherTimeLabel->setStyleSheet(QStringLiteral("color: #888888;"));
+    m_gatherTimeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextHint)));
     setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 

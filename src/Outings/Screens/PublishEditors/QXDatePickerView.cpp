@@ -96,7 +96,7 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
 
     m_titleLabel = new QLabel(m_contentView);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: 14px;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(PaletteRole::TertiaryText)));
 
     m_lineView = new QWidget(m_contentView);
     m_lineView->setAutoFillBackground(true);

@@ -331,7 +331,7 @@ void ActivityModelSelectViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("modelRoot"));
-    root->setStyleSheet(QStringLiteral("#modelRoot, #modelList { background: rgb(249, 246, 232); }"));
+    root->setStyleSheet(QStringLiteral("#modelRoot, #modelList { background: %1; }").arg(Palette::css(OutingsStyle::templateGround())));
     auto *outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -345,7 +345,7 @@ void ActivityModelSelectViewController::loadView()
     auto *more = new QPushButton;
     more->setFlat(true);
     more->setFixedHeight(44);
-    more->setStyleSheet(QStringLiteral("color: rgb(115, 115, 115); font-size: 13px;"));
+    more->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(Palette::css(OutingsStyle::templateText())));
     rows->addWidget(more);
     rows->addStretch(1);
     scroll->setWidget(list);
@@ -401,7 +401,7 @@ void ActivityModelSelectViewController::reloadTable()
         auto *header = new QLabel(titles.value(section));
         header->setFixedHeight(40);
         header->setContentsMargins(20, 10, 0, 5);
-        header->setStyleSheet(QStringLiteral("background: white; font-size: 13px; color: rgb(115, 115, 115);"));
+        header->setStyleSheet(QStringLiteral("background: white; font-size: 13px; color: %1;").arg(Palette::css(OutingsStyle::templateText())));
         m_rows->insertWidget(at++, header);
         const QList<KRActivityBaseInfoPtr> &outings = m_dataSourceArray.at(section);
         if (section == 0) {
@@ -418,7 +418,7 @@ void ActivityModelSelectViewController::reloadTable()
                 item->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 48, OutingsStyle::outingPlaceholderIcon()))));
                 item->setIconSize(QSize(48, 48));
                 item->setText(KRLocalizedString(QStringLiteral("活动规范模板")));
-                item->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); color: rgb(115, 115, 115); border: none;"));
+                item->setStyleSheet(QStringLiteral("background: %1; color: %2; border: none;").arg(Palette::css(PaletteRole::FillPale)).arg(Palette::css(OutingsStyle::templateText())));
                 QObject::connect(item, &QPushButton::clicked, strip, [self, row] {
                     if (self)
                         self->selectRow(0, row);
@@ -439,11 +439,11 @@ void ActivityModelSelectViewController::reloadTable()
                 auto *picture = new QLabel;
                 picture->setFixedSize(70, 70);
                 picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 70, Palette::color(PaletteRole::DisabledText))));
-                picture->setStyleSheet(QStringLiteral("background: rgb(230, 230, 230);"));
+                picture->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillLight)));
                 auto *name = new QLabel(outings.at(row)->activityName);
                 name->setWordWrap(true);
                 name->setMaximumHeight(70);
-                name->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); font-size: 14px; color: rgb(115, 115, 115); padding: 4px;"));
+                name->setStyleSheet(QStringLiteral("background: %1; font-size: 14px; color: %2; padding: 4px;").arg(Palette::css(PaletteRole::FillPale)).arg(Palette::css(OutingsStyle::templateText())));
                 layout->addWidget(picture);
                 layout->addWidget(name, 1);
                 QObject::connect(cell, &QPushButton::clicked, cell, [self, section, row] {

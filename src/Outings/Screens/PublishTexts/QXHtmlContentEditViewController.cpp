@@ -160,16 +160,16 @@ void QXHtmlContentEditViewController::loadView()
 
     auto *content = new QWidget(root);
     content->setObjectName(QStringLiteral("contentView"));
-    content->setStyleSheet(QStringLiteral("#contentView { background: rgb(251, 247, 236); }"));
+    content->setStyleSheet(QStringLiteral("#contentView { background: %1; }").arg(Palette::css(PaletteRole::PaperBar)));
     content->installEventFilter(this);
     m_contentView = content;
 
     auto *header = new QLabel(content);
     header->setTextFormat(Qt::RichText);
-    header->setText(QStringLiteral("<span style=\"font-size:15px; color:rgb(173,157,135);\">%1</span>"
-                                   "<span style=\"font-size:12px; color:rgb(180,180,180);\">%2</span>")
+    header->setText(QStringLiteral("<span style=\"font-size:15px; color:%3;\">%1</span>"
+                                   "<span style=\"font-size:12px; color:%4;\">%2</span>")
                         .arg(KRLocalizedString(QStringLiteral("活动说明")).toHtmlEscaped(),
-                             KRLocalizedString(QStringLiteral("(不少于30字)")).toHtmlEscaped()));
+                             KRLocalizedString(QStringLiteral("(不少于30字)")).toHtmlEscaped()).arg(Palette::css(OutingsStyle::outingEditorMark())).arg(Palette::css(OutingsStyle::editorHeaderHint())));
     m_header = header;
     auto *headerIcon = new QLabel(content);
     headerIcon->setObjectName(QStringLiteral("headerIcon"));
@@ -182,12 +182,12 @@ void QXHtmlContentEditViewController::loadView()
     text->setFont(defaultContentFont());
     text->setTextColor(defaultContentColor());
     text->setCurrentCharFormat(htmlCharFormat(defaultContentFont(), defaultContentColor()));
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid rgb(220, 220, 220); border-radius: 4px; "
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %5; border-radius: 4px; "
                                        "padding: %1px %2px %3px %4px; }")
                             .arg(kHtmlInsetTop)
                             .arg(kHtmlInsetRight)
                             .arg(kHtmlInsetBottom)
-                            .arg(kHtmlInsetLeft));
+                            .arg(kHtmlInsetLeft).arg(Palette::css(PaletteRole::SeparatorLight)));
     m_textView = text;
 
     auto *placeholder = new QLabel(text->viewport());
@@ -198,7 +198,7 @@ void QXHtmlContentEditViewController::loadView()
     auto *hint = new QLabel(content);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("font-size: 12px; color: rgb(0, 144, 81);"));
+    hint->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(Palette::css(OutingsStyle::templateGreen())));
     hint->setText(KRLocalizedString(QStringLiteral("推荐通过电脑访问维克萨网站发布活动")) + QLatin1Char('\n') +
                   QUrl(ServerEnvironment::webBaseUrl()).toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
     m_hint = hint;
@@ -210,7 +210,7 @@ void QXHtmlContentEditViewController::loadView()
     tools.minimumInteritemSpacing = 0;
     auto *toolBar = new platform::CollectionView(tools, root);
     toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setStyleSheet(QStringLiteral("#toolBar { background: rgb(245, 245, 245); }"));
+    toolBar->setStyleSheet(QStringLiteral("#toolBar { background: %1; }").arg(Palette::css(PaletteRole::FillWhisper)));
     toolBar->registerClass(kHtmlToolCellId, [] { return new EditToolBarCell(kHtmlToolCellId); });
     toolBar->setDataSource(this);
     toolBar->setCollectionDelegate(this);
@@ -318,8 +318,8 @@ void QXHtmlContentEditViewController::refreshTextViewPlaceHolder()
     if (!m_textPlaceHolder->text().isEmpty())
         return;
     m_textPlaceHolder->setText(
-        QStringLiteral("<span style=\"font-family:Helvetica; font-size:14px; color:rgb(197,197,197);\">%1</span>")
-            .arg(KRLocalizedString(QStringLiteral("具体行程路线、活动安排、活动地点介绍... ")).toHtmlEscaped()));
+        QStringLiteral("<span style=\"font-family:Helvetica; font-size:14px; color:%2;\">%1</span>")
+            .arg(KRLocalizedString(QStringLiteral("具体行程路线、活动安排、活动地点介绍... ")).toHtmlEscaped()).arg(Palette::css(PaletteRole::TextPale)));
 }
 
 void QXHtmlContentEditViewController::refreshSaveButton()
