@@ -86,8 +86,13 @@ void TodayViewController::setupSubViews()
     start->setFont(todaylook::systemFont(15));
     start->setCursor(Qt::PointingHandCursor);
     start->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 2px solid %2; border-radius: 22px; }"
-                                        "QPushButton:pressed { background: rgba(255, 255, 255, 40); }")
-                             .arg(look.text.name(), look.buttonBorder.name()));
+                                        "QPushButton:pressed { background: %3; }")
+                             .arg(look.text.name(), look.buttonBorder.name(),
+                                  QStringLiteral("rgba(%1, %2, %3, %4)")
+                                      .arg(look.buttonPressed.red())
+                                      .arg(look.buttonPressed.green())
+                                      .arg(look.buttonPressed.blue())
+                                      .arg(look.buttonPressed.alpha())));
     m_startButton = start;
 
     // Clicks on the panel's labels fall through to the root view's tap.

@@ -16,6 +16,7 @@ const Colours &colours()
         QColor(Qt::white),        // text
         QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.3f),
         QColor(Qt::white),        // button border
+        QColor(255, 255, 255, 40),
         QColor(0xf0, 0x4e, 0x3e), // north half of the rose
         QColor(Qt::white),        // south half
     };

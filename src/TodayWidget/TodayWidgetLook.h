@@ -17,6 +17,7 @@ struct Colours
     QColor text;
     QColor rule;
     QColor buttonBorder;
+    QColor buttonPressed; // plate of a button while pressed
     QColor roseNorth;
     QColor roseSouth;
 };

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("cell");
-const QColor kBarColor = Palette::color(PaletteRole::BrandCalendar);
+const QColor kBarColor = Palette::color(PaletteRole::BrandAccent);
 constexpr int kTitleHeight = 60;
 constexpr int kTitleWidth = 120;
 

@@ -17,7 +17,7 @@ constexpr double kCornerRadius = 6;
 } // namespace
 
 ChipLabel::ChipLabel(QWidget *parent)
-    : QLabel(parent), m_border(Palette::color(PaletteRole::TagBorder)), m_text(Palette::color(PaletteRole::TagText))
+    : QLabel(parent), m_border(Palette::color(PaletteRole::TagBorder)), m_text(Palette::color(PaletteRole::TextHeavy))
 {
     QFont f = font();
     f.setPixelSize(KitStyle::fontSize(FontRole::Body));

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QColor kChosenGreen = Palette::color(PaletteRole::BrandChosen);
+const QColor kChosenGreen = Palette::color(PaletteRole::BrandSelected);
 
 QImage arrowImage(const QColor &color)
 {

@@ -98,7 +98,7 @@ void KorvaSwitchingViewController::viewDidLoad()
     platform::setBackgroundColor(m_segmentControl, Qt::white);
     ViewDrawing::drawLineFromPoint(m_segmentControl, QPointF(0, kTabRowHeight - 1),
                                    QPointF(m_segmentControl->width(), kTabRowHeight - 1), 0.5,
-                                   Palette::color(PaletteRole::SeparatorSwitching));
+                                   Palette::color(PaletteRole::DividerSoft));
     m_segmentControl->setParent(root);
     m_segmentControl->show();
 

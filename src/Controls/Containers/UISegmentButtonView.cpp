@@ -19,7 +19,7 @@ UISegmentButtonView::UISegmentButtonView(const QRectF &frame, QWidget *parent)
     font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     m_titleLabel->setFont(font);
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextOnBrandDim));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextWarmGrey));
     m_titleLabel->setPalette(palette);
 }
 

@@ -211,7 +211,7 @@ void ViewGeometry::addLoadingViewWithText(QWidget *view, const QString &text)
     container->setGeometry(view->rect());
     Autoresizing::fillParent(container);
     container->setAutoFillBackground(true);
-    platform::setBackgroundColor(container, Palette::color(PaletteRole::FillContainer));
+    platform::setBackgroundColor(container, Palette::color(PaletteRole::FillLight));
     view->setProperty(kLoadingViewKey, QVariant::fromValue<QObject *>(container));
 
     auto *label = new QLabel(text, container);

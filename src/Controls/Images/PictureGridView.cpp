@@ -70,7 +70,7 @@ void PictureGridView::setPictures(const Pictures &pictures)
         auto *tile = new KRImageView(this);
         tile->setAutoFillBackground(true);
         QPalette palette = tile->palette();
-        palette.setColor(QPalette::Window, Palette::color(PaletteRole::PictureBackground));
+        palette.setColor(QPalette::Window, Palette::color(PaletteRole::FillPale));
         tile->setPalette(palette);
         tile->setProperty("tag", int(m_gridCells.size()));
         tile->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 60, PaletteRole::Separator, 1));

@@ -97,7 +97,7 @@ void GridMenuViewCell::setupViews()
 void GridMenuViewCell::setHighlighted(bool highlighted)
 {
     platform::CollectionViewCell::setHighlighted(highlighted);
-    platform::setBackgroundColor(this, highlighted ? Palette::color(PaletteRole::HighlightedCell) : QColor(Qt::white));
+    platform::setBackgroundColor(this, highlighted ? Palette::color(PaletteRole::FillPanel) : QColor(Qt::white));
     platform::setBackgroundColor(contentView(), Qt::transparent);
 }
 

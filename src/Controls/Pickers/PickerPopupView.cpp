@@ -70,7 +70,7 @@ void PickerPopupView::buildViews()
     font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     title->setFont(font);
     QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::PickerTitle));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::SecondaryTextGrey));
     title->setPalette(palette);
     title->setAlignment(Qt::AlignCenter);
     m_titleLb = title;
@@ -204,5 +204,5 @@ void PickerPopupView::mouseReleaseEvent(QMouseEvent *event)
 void PickerPopupView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Palette::color(PaletteRole::DimmingSoft));
+    painter.fillRect(rect(), Palette::color(PaletteRole::DimmingLight));
 }

@@ -25,7 +25,7 @@ AKSearchBar::~AKSearchBar()
 void AKSearchBar::initialSetup()
 {
     setClearButtonEnabled(true);
-    const QImage icon = Icons::image(IconId::Search, 15, PaletteRole::SearchIcon);
+    const QImage icon = Icons::image(IconId::Search, 15, PaletteRole::SystemGrey);
     addAction(QIcon(QPixmap::fromImage(icon)), QLineEdit::LeadingPosition);
     registerForKeyboardNotifications();
 }
@@ -51,7 +51,7 @@ void AKSearchBar::keyboardWillShow(const QVariantMap &)
         m_darkView->setGeometry(0, bottom, superview->width(), superview->height() - bottom);
         m_darkView->setAutoFillBackground(true);
         QPalette palette = m_darkView->palette();
-        palette.setColor(QPalette::Window, Palette::color(PaletteRole::DimmingSoft));
+        palette.setColor(QPalette::Window, Palette::color(PaletteRole::DimmingLight));
         m_darkView->setPalette(palette);
         m_darkView->installEventFilter(this);
     }

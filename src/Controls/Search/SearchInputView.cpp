@@ -59,7 +59,7 @@ void SearchInputView::setPlaceholder(const QString &placeholder)
 {
     m_textField->setPlaceholderText(placeholder);
     QPalette palette = m_textField->palette();
-    palette.setColor(QPalette::PlaceholderText, Palette::color(PaletteRole::FrostPlaceholder));
+    palette.setColor(QPalette::PlaceholderText, Palette::color(PaletteRole::FrostPanel));
     m_textField->setPalette(palette);
 }
 

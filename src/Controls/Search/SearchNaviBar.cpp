@@ -21,7 +21,7 @@ KRButton *barButton(QWidget *parent)
     font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     button->setTitleFont(font);
     button->setTitleColor(Qt::white, KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
+    button->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     return button;
 }
 

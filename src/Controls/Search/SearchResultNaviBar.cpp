@@ -46,7 +46,7 @@ SearchResultNaviBar::SearchResultNaviBar(const QRect &frame, QWidget *parent)
     font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_cancelButton->setTitleFont(font);
     m_cancelButton->setTitleColor(Qt::white, KRButton::Normal);
-    m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
+    m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     m_cancelButton->setTitle(KRLocalizedString(QStringLiteral("cancel")), KRButton::Normal);
     connect(m_cancelButton, &KRButton::clicked, this, &SearchResultNaviBar::cancelButtonClick);
     layoutSubviews();

@@ -411,7 +411,7 @@ void QWebViewController::setupProgressView()
     // Under the navigation bar, along the top of the page.
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Bar, view());
     m_progressView->setGeometry(0, 0, view()->width(), 2);
-    m_progressView->setProgressTintColor(Palette::color(PaletteRole::WarningStrong));
+    m_progressView->setProgressTintColor(Palette::color(PaletteRole::ProgressBar));
     m_progressView->setTrackTintColor(Qt::transparent);
     m_progressView->hide();
 }

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Timer.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>
@@ -234,12 +235,6 @@ private:
     bool m_recording = false;
 };
 
-// The simulated scene's colours: what the picture shows, not the application's look.
-QColor sceneColour(const char *hex)
-{
-    return QColor(QString::fromLatin1(hex));
-}
-
 // Rows of 16-byte multiples in RGB, as some converters write whole vector blocks.
 constexpr QSize kSimulatedPortraitFrame(480, 848);
 
@@ -402,17 +397,18 @@ QImage SimulatedCameraCapture::drawFrame(double seconds, CaptureOrientation orie
     painter.translate(-w / 2, -h / 2);
 
     const bool front = position == CameraPosition::Front;
+    const SimulatedSceneColours &scene = simulatedSceneColours();
     QLinearGradient sky(0, 0, 0, h * 0.6);
-    sky.setColorAt(0, sceneColour(front ? "#ecd6be" : "#5c9ede"));
-    sky.setColorAt(1, sceneColour(front ? "#faf0e4" : "#c4e2f8"));
+    sky.setColorAt(0, front ? scene.frontSkyTop : scene.backSkyTop);
+    sky.setColorAt(1, front ? scene.frontSkyBottom : scene.backSkyBottom);
     painter.fillRect(QRectF(0, 0, w, h), sky);
 
     // The sun crosses the picture once a minute, the clouds drift faster.
     const double phase = std::fmod(seconds / 60.0, 1.0);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(sceneColour("#ffd65c"));
+    painter.setBrush(scene.sun);
     painter.drawEllipse(QPointF(w * (0.1 + 0.8 * phase), h * 0.18), w * 0.07, w * 0.07);
-    painter.setBrush(sceneColour("#dcffffff"));
+    painter.setBrush(scene.cloud);
     for (int i = 0; i < 3; ++i) {
         const double x = std::fmod(seconds * 18.0 + i * w * 0.45, w * 1.3) - w * 0.15;
         const double y = h * (0.1 + 0.08 * i);
@@ -426,15 +422,15 @@ QImage SimulatedCameraCapture::drawFrame(double seconds, CaptureOrientation orie
         far.lineTo(w * i / 8.0, h * (0.42 + 0.08 * std::sin(i * 1.7 + 0.6)));
     far.lineTo(w, h);
     far.lineTo(0, h);
-    painter.fillPath(far, sceneColour("#608094"));
+    painter.fillPath(far, scene.farHills);
     QPainterPath near;
     near.moveTo(0, h * 0.7);
     for (int i = 0; i <= 6; ++i)
         near.lineTo(w * i / 6.0, h * (0.6 + 0.06 * std::cos(i * 2.1)));
     near.lineTo(w, h);
     near.lineTo(0, h);
-    painter.fillPath(near, sceneColour("#3a7a4a"));
-    painter.fillRect(QRectF(0, h * 0.85, w, h * 0.15), sceneColour("#2c5c38"));
+    painter.fillPath(near, scene.nearHills);
+    painter.fillRect(QRectF(0, h * 0.85, w, h * 0.15), scene.ground);
     return frame;
 }
 

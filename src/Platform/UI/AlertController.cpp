@@ -17,6 +17,12 @@ constexpr int kButtonHeight = 44;
 constexpr int kSheetButtonHeight = 57;
 constexpr int kSheetMargin = 8;
 
+// The hairline above an alert button; the cancel button of a sheet, on its own card, has none.
+QString alertButtonRule()
+{
+    return QStringLiteral("border-top: 1px solid %1;").arg(systemColorCss(SystemColor::BarHairline));
+}
+
 // Dims the screen below and reports taps outside the card.
 class Backdrop : public QWidget
 {
@@ -93,15 +99,17 @@ QAbstractButton *AlertController::makeButton(int index)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(action.enabled);
-    const QString color = action.style == AlertAction::Style::Destructive ? QStringLiteral("#ff3b30")
-                                                                           : QStringLiteral("#007aff");
+    const QString color = systemColorCss(action.style == AlertAction::Style::Destructive ? SystemColor::Red
+                                                                                          : SystemColor::Blue);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                                         "border-top: 1px solid rgba(0,0,0,40); font-size: %2px; font-weight: %3; }"
-                                         "QPushButton:pressed { background: rgba(0,0,0,20); }"
-                                         "QPushButton:disabled { color: rgba(0,0,0,60); }")
+                                         "%4 font-size: %2px; font-weight: %3; }"
+                                         "QPushButton:pressed { background: %5; }"
+                                         "QPushButton:disabled { color: %6; }")
                               .arg(color)
                               .arg(m_style == Style::Alert ? 17 : 20)
-                              .arg(action.style == AlertAction::Style::Cancel ? 600 : 400));
+                              .arg(action.style == AlertAction::Style::Cancel ? 600 : 400)
+                              .arg(alertButtonRule(), systemColorCss(SystemColor::AlertButtonPressed),
+                                   systemColorCss(SystemColor::AlertButtonDisabled)));
     connect(button, &QPushButton::clicked, this, [this, index] { choose(index); });
     m_buttons.append(button);
     return button;
@@ -125,7 +133,8 @@ void AlertController::buildAlert()
 {
     m_card = new QWidget(view());
     m_card->setObjectName(QStringLiteral("alertCard"));
-    m_card->setStyleSheet(QStringLiteral("#alertCard { background: rgba(248,248,248,245); border-radius: 12px; }"));
+    m_card->setStyleSheet(QStringLiteral("#alertCard { background: %1; border-radius: 12px; }")
+                              .arg(systemColorCss(SystemColor::AlertCard)));
     m_card->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(0, 20, 0, 0);
@@ -170,7 +179,8 @@ void AlertController::buildSheet()
 {
     m_card = new QWidget(view());
     m_card->setObjectName(QStringLiteral("sheetCard"));
-    m_card->setStyleSheet(QStringLiteral("#sheetCard, #sheetCancel { background: rgba(248,248,248,245); border-radius: 12px; }"));
+    m_card->setStyleSheet(QStringLiteral("#sheetCard, #sheetCancel { background: %1; border-radius: 12px; }")
+                              .arg(systemColorCss(SystemColor::AlertCard)));
     m_card->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -197,8 +207,7 @@ void AlertController::buildSheet()
             auto *cancelLayout = new QVBoxLayout(m_cancelCard);
             cancelLayout->setContentsMargins(0, 0, 0, 0);
             button->setParent(m_cancelCard);
-            button->setStyleSheet(button->styleSheet().replace(QStringLiteral("border-top: 1px solid rgba(0,0,0,40);"),
-                                                               QString()));
+            button->setStyleSheet(button->styleSheet().replace(alertButtonRule(), QString()));
             cancelLayout->addWidget(button);
         } else {
             button->setParent(m_card);

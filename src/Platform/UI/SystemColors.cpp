@@ -36,10 +36,32 @@ QColor systemColor(SystemColor color)
     case SystemColor::MapMarkerInactive: return QColor(120, 120, 120);
     case SystemColor::MapInk: return QColor(40, 40, 40);
     case SystemColor::BannerBackground: return QColor(0, 0, 0, 153);
+    case SystemColor::AlertCard: return QColor(248, 248, 248, 245);
+    case SystemColor::AlertButtonPressed: return QColor(0, 0, 0, 20);
+    case SystemColor::AlertButtonDisabled: return QColor(0, 0, 0, 60);
+    case SystemColor::Yellow: return QColor(255, 204, 0);
     case SystemColor::StartupBrand: return QColor(54, 166, 108);
     case SystemColor::StartupNavigationBar: return QColor(43, 154, 88);
     }
     return {};
+}
+
+QString systemColorCss(SystemColor color)
+{
+    const QColor c = systemColor(color);
+    if (c.alpha() == 255)
+        return c.name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+const SimulatedSceneColours &simulatedSceneColours()
+{
+    static const SimulatedSceneColours colours{
+        QColor(0xec, 0xd6, 0xbe), QColor(0xfa, 0xf0, 0xe4), QColor(0x5c, 0x9e, 0xde), QColor(0xc4, 0xe2, 0xf8),
+        QColor(0xff, 0xd6, 0x5c), QColor(255, 255, 255, 0xdc), QColor(0x60, 0x80, 0x94), QColor(0x3a, 0x7a, 0x4a),
+        QColor(0x2c, 0x5c, 0x38),
+    };
+    return colours;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace platform {
 
@@ -39,10 +40,24 @@ enum class SystemColor {
     MapMarkerInactive,
     MapInk,                   // strokes over map plates
     BannerBackground,         // in-app notification banner
+    AlertCard,                // card of an alert or action sheet
+    AlertButtonPressed,       // an alert button while pressed
+    AlertButtonDisabled,      // title of an alert button that cannot be used
+    Yellow,                   // confirming titles on a dark bar
     StartupBrand,             // the application's green (start-up appearance)
     StartupNavigationBar,     // the application's bar tint (start-up appearance)
 };
 
 QColor systemColor(SystemColor color);
+// The colour as a style sheet writes it ("#rrggbb", or rgba() when translucent).
+QString systemColorCss(SystemColor color);
+
+// What the simulated camera shows: a landscape, not the application's look.
+struct SimulatedSceneColours
+{
+    QColor frontSkyTop, frontSkyBottom, backSkyTop, backSkyBottom;
+    QColor sun, cloud, farHills, nearHills, ground;
+};
+const SimulatedSceneColours &simulatedSceneColours();
 
 } // namespace platform

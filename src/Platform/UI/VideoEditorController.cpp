@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/UI/PlayerView.h"
+#include "Platform/UI/SystemColors.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,7 @@ void VideoEditorController::viewDidLoad()
     m_saveButton->setObjectName(QStringLiteral("videoEditorSave"));
     for (QPushButton *button : {m_cancelButton, m_saveButton})
         button->setFlat(true);
-    m_saveButton->setStyleSheet(QStringLiteral("color: #ffcc00; font-weight: bold;"));
+    m_saveButton->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(systemColorCss(SystemColor::Yellow)));
     connect(m_cancelButton, &QPushButton::clicked, this, &VideoEditorController::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &VideoEditorController::save);
 

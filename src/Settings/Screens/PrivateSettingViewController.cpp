@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Switch.h"
+#include "Settings/Screens/SettingsStyle.h"
 
 #include <QLabel>
 
@@ -81,7 +82,7 @@ QLabel *PrivateSettingViewController::makeLabel(const QString &labelText) const
 {
     auto *label = new QLabel(labelText);
     label->setFont(KitStyle::font(FontRole::Caption));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::PrivacyText)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(SettingsStyle::privacyNote())));
     label->setContentsMargins(20, 0, 20, 0);
     label->setFixedHeight(40);
     return label;

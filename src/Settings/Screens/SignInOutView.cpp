@@ -6,6 +6,7 @@
 #include "Core/Account/Services/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Settings/Screens/SettingsStyle.h"
 
 #include <QPushButton>
 
@@ -32,7 +33,7 @@ void SignInOutView::refresh()
 {
     const bool loggedIn = AccountManager::hasLoggedIn();
     m_button->setText(KRLocalizedString(loggedIn ? QStringLiteral("sign_out") : QStringLiteral("login")));
-    const QColor background = loggedIn ? Palette::color(PaletteRole::DangerButton) : Palette::color(PaletteRole::Brand);
+    const QColor background = loggedIn ? SettingsStyle::signOutButton() : Palette::color(PaletteRole::Brand);
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border: none; border-radius: 5px;"
                                            " font-size: %1; }")
                                 .arg(KitStyle::cssFontSize(FontRole::Headline))

@@ -3,6 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -24,7 +25,7 @@ QPushButton *arrowButton(QWidget *parent, IconId image)
 
 QXSportHistoryYearView::QXSportHistoryYearView(QWidget *parent) : QWidget(parent)
 {
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::BrandMist));
+    platform::setBackgroundColor(this, SportStyle::historyYearHeader());
     m_leftButton = arrowButton(this, IconId::Back);
     m_rightButton = arrowButton(this, IconId::Forward);
     connect(m_leftButton, &QPushButton::clicked, this, [this] {

@@ -24,13 +24,13 @@ QXSportMonthCell::QXSportMonthCell(QWidget *parent)
         (*l)->setAlignment(Qt::AlignCenter);
     }
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(Palette::color(PaletteRole::FillTabBar));
+    setBackgroundColor(Palette::color(PaletteRole::FillWhisper));
 }
 
 void QXSportMonthCell::setSelected(bool selected, bool animated)
 {
     platform::TableViewCell::setSelected(selected, animated);
-    setBackgroundColor(selected ? Palette::color(PaletteRole::Divider) : Palette::color(PaletteRole::FillTabBar));
+    setBackgroundColor(selected ? Palette::color(PaletteRole::Divider) : Palette::color(PaletteRole::FillWhisper));
 }
 
 void QXSportMonthCell::setContent(const QVariantMap &content)

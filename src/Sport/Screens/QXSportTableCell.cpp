@@ -40,8 +40,8 @@ QXSportTableCell::QXSportTableCell(const QString &reuseIdentifier, QWidget *pare
     m_mileUnit = label(content, 11, Palette::color(PaletteRole::SecondaryText));
     m_mileUnit->setText(KRLocalizedString(QStringLiteral("公里")));
     m_timeIcon = new platform::ImageView(content);
-    m_totalTimeLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TextTotals));
-    m_totalCaloryLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TextTotals), Qt::AlignRight | Qt::AlignVCenter);
+    m_totalTimeLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::FigureText));
+    m_totalCaloryLabel = label(content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::FigureText), Qt::AlignRight | Qt::AlignVCenter);
     m_positionImage = new platform::ImageView(content);
     m_positionImage->setImage(Icons::image(IconId::SportLocation, 48, PaletteRole::SecondaryText, 1));
     m_positionLabel = label(content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));

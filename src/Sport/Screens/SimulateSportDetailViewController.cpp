@@ -24,6 +24,7 @@
 #include "Sport/Services/SportAccount.h"
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Services/SportRecordDeleter.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QDir>
 #include <QLabel>
@@ -35,8 +36,8 @@
 
 namespace {
 
-const QColor kGold = Palette::color(PaletteRole::SportGold);
-const QColor kLightGold = Palette::color(PaletteRole::SportGoldLight);
+const QColor kGold = SportStyle::illustrationGold();
+const QColor kLightGold = Palette::color(PaletteRole::GoldLight);
 
 QLabel *cardLabel(QWidget *parent, double size, const QColor &colour, bool bold = false)
 {
@@ -78,15 +79,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient ground(0, 0, 0, height());
-        ground.setColorAt(0, Palette::color(PaletteRole::SportGroundTop));
-        ground.setColorAt(1, Palette::color(PaletteRole::SportGroundBottom));
+        ground.setColorAt(0, SportStyle::illustrationGroundTop());
+        ground.setColorAt(1, SportStyle::illustrationGroundBottom());
         p.fillRect(rect(), ground);
         if (card) {
             p.setPen(Qt::NoPen);
             p.setBrush(Palette::color(PaletteRole::Cream));
             p.drawRoundedRect(card->geometry(), 8, 8);
         }
-        p.setPen(Palette::color(PaletteRole::FrostStroke));
+        p.setPen(SportStyle::illustrationStroke());
         QFont font = p.font();
         font.setPointSizeF(KitStyle::fontSize(FontRole::Footnote));
         p.setFont(font);

@@ -19,6 +19,7 @@
 #include "Sport/Services/SportHelper.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -61,7 +62,7 @@ void SimulateSportRecordViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     m_endDate = platform::Clock::now();
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::SportBackground));
+    platform::setBackgroundColor(view(), SportStyle::pickerBackground());
     QPointer<SimulateSportRecordViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         KRLocalizedString(QStringLiteral("finish")), platform::BarButtonItem::Style::Plain,

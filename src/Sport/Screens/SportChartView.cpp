@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Sport/Screens/SportStyle.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportControlState.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const QColor kChartGreen = Palette::color(PaletteRole::Brand);
-const QColor kTargetGreen = Palette::color(PaletteRole::BrandTarget);
+const QColor kTargetGreen = SportStyle::targetLine();
 const char *const kMetricKeys[] = {"totalMileage", "caloriesExhausted", "stepCount"};
 constexpr double kTargetFactor[] = {1, 7, 30};
 

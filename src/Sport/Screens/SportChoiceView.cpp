@@ -10,6 +10,7 @@
 #include "Platform/UI/Window.h"
 #include "Sport/Services/SportHelper.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -161,7 +162,7 @@ void SportChoiceView::showInView(QWidget *host, const QRectF &rect, ActionBlock 
     snapshot = ImageCategory::boxblurImageWithBlur(snapshot, 0.5);
     {
         QPainter p(&snapshot);
-        p.fillRect(snapshot.rect(), Palette::color(PaletteRole::FrostSnapshot));
+        p.fillRect(snapshot.rect(), SportStyle::choiceSnapshotFrost());
     }
     m_backgroundView->setPixmap(QPixmap::fromImage(snapshot));
     m_backgroundView->setGeometry(rect.isNull() ? host->rect() : host->rect());

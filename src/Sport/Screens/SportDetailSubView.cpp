@@ -122,7 +122,7 @@ void SportDetailSubView::refreshDataWith(const KorvaTrackInfo &record)
 void SportDetailSubView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Palette::color(PaletteRole::DimmingSport));
+    p.fillRect(rect(), Palette::color(PaletteRole::DimmingDeep));
     p.setPen(QPen(Qt::white, 0.5));
     p.drawLine(QPointF(20, 50), QPointF(width() - 40, 50));
     // The disclosure arrow.

@@ -9,6 +9,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QPainter>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QColor kCellTimeline = Palette::color(PaletteRole::BrandTimeline);
+const QColor kCellTimeline = SportStyle::timeline();
 
 QLabel *cellLabel(QWidget *parent, const QColor &colour)
 {

@@ -27,7 +27,7 @@
 namespace {
 
 const QColor kChartGreen = Palette::color(PaletteRole::Brand);
-const QColor kValueGrey = Palette::color(PaletteRole::TextTotals);
+const QColor kValueGrey = Palette::color(PaletteRole::FigureText);
 constexpr double kSegRadius = 3;
 
 // The switch's rounded border and the lines between its buttons. It lies above the buttons,

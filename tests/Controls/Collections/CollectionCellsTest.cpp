@@ -2,6 +2,7 @@
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 
 #include "Controls/Style/ControlsTest.h"
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 #include "support/TestUtilities.h"
 
@@ -50,7 +51,7 @@ TEST_F(CollectionCellsTest, ChipColoursTextAndBorderAndShortensLongTextInTheMidd
     cell.setParent(window.get());
     cell.setGeometry(0, 0, 90, 40);
     cell.show();
-    EXPECT_EQ(cell.textLabel()->textColor(), QColor::fromRgbF(0.3, 0.3, 0.3));
+    EXPECT_EQ(cell.textLabel()->textColor(), Palette::color(PaletteRole::TextHeavy));
     cell.setTextColor(Qt::red);
     EXPECT_EQ(cell.textLabel()->textColor(), QColor(Qt::red));
     EXPECT_EQ(cell.textLabel()->borderColor(), QColor(Qt::red));

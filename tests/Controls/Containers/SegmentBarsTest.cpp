@@ -198,8 +198,8 @@ TEST_F(ControlsTest, CustomSegmentViewSelectsAndCancelsBySecondTap)
     tap(1);
     EXPECT_TRUE(bar->buttonAtIndex(1)->isSelected());
     EXPECT_FALSE(bar->buttonAtIndex(0)->isSelected());
-    EXPECT_EQ(bar->arrowAtIndex(1)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandChosen)) << "the chosen arrow is green";
-    EXPECT_NE(bar->arrowAtIndex(0)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandChosen));
+    EXPECT_EQ(bar->arrowAtIndex(1)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandSelected)) << "the chosen arrow is green";
+    EXPECT_NE(bar->arrowAtIndex(0)->image().pixelColor(6, 6), Palette::color(PaletteRole::BrandSelected));
     EXPECT_FALSE(testing_support::renderToPng(*bar, QStringLiteral("Controls/CustomSegmentView")).isEmpty());
     tap(1);
     EXPECT_EQ(recorder.told, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("cancel")}));

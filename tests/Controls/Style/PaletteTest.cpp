@@ -28,17 +28,57 @@ const QRegularExpression &numericColour()
     return pattern;
 }
 
-// The tables allowed to hold numbers: the palette, the platform's own stock colours (the
-// platform sits below the palette and cannot use it) and the widget's look (the widget links
-// only the platform).
+// A colour written in a style sheet or rich text: rgb() or rgba() with numbers, or #rgb,
+// #rrggbb or #aarrggbb, inside a string literal. Arguments (%1) and object names (#toolBar) pass.
+const QRegularExpression &paletteSheetColour()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(\brgba?\(\s*[0-9.]|#(?:[0-9a-fA-F]{8}|[0-9a-fA-F]{6}|[0-9a-fA-F]{3})(?![\w-]))"));
+    return pattern;
+}
+
+const QRegularExpression &paletteQuoted()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+    return pattern;
+}
+
+// The literals of a line before its comment, if any.
+bool holdsSheetColour(const QString &line)
+{
+    int from = 0;
+    while (from < line.size()) {
+        const QRegularExpressionMatch literal = paletteQuoted().match(line, from);
+        const int comment = line.indexOf(QLatin1String("//"), from);
+        if (!literal.hasMatch() || (comment >= 0 && comment < literal.capturedStart()))
+            return false;
+        if (paletteSheetColour().match(literal.captured()).hasMatch())
+            return true;
+        from = literal.capturedEnd();
+    }
+    return false;
+}
+
+// A subsystem's style header: a file named *Style.h or *Style.cpp in its screens, kit or
+// logic (the logic draws some pictures of its own); its services draw nothing.
+bool isSubsystemStyle(const QString &relative)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(?:Core/Account|(?!(?:Platform|Base|Core|Controls|TodayWidget)/)[A-Z]\w*)/(?:Screens|Kit|Logic)/(?:\w+/)*\w+Style\.(?:h|cpp)$)"));
+    return pattern.match(relative).hasMatch();
+}
+
+// The places allowed to hold numbers: the palette, the subsystems' style headers, the
+// platform's own stock colours (the platform sits below the palette and cannot use it) and
+// the widget's look (the widget links only the platform).
 bool mayHoldNumbers(const QString &relative)
 {
-    return relative.startsWith(QLatin1String("Controls/Style/"))
+    return relative.startsWith(QLatin1String("Controls/Style/")) || isSubsystemStyle(relative)
            || relative.startsWith(QLatin1String("Platform/UI/SystemColors."))
            || relative.startsWith(QLatin1String("TodayWidget/TodayWidgetLook."));
 }
 
-QStringList numericColoursUnder(const QString &root)
+QStringList coloursUnder(const QString &root, bool (*holds)(const QString &line))
 {
     QStringList found;
     QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
@@ -54,7 +94,7 @@ QStringList numericColoursUnder(const QString &root)
         QTextStream in(&file);
         for (int line = 1; !in.atEnd(); ++line) {
             const QString text = in.readLine();
-            if (numericColour().match(text).hasMatch())
+            if (holds(text))
                 found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
         }
     }
@@ -81,8 +121,15 @@ TEST(PaletteTest, NoColourIsWrittenAsNumbersOutsideThePalette)
 {
     const QString root = QStringLiteral(PENDARI_SOURCE_DIR);
     ASSERT_TRUE(QFile::exists(root + QStringLiteral("/Controls/Style/Palette.cpp"))) << root.toStdString();
-    const QStringList found = numericColoursUnder(root);
+    const QStringList found = coloursUnder(root, [](const QString &line) { return numericColour().match(line).hasMatch(); });
     EXPECT_TRUE(found.isEmpty()) << "colours written as numbers; give each a palette role:\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(PaletteTest, NoStyleSheetHoldsAColourOutsideThePalette)
+{
+    const QStringList found = coloursUnder(QStringLiteral(PENDARI_SOURCE_DIR), holdsSheetColour);
+    EXPECT_TRUE(found.isEmpty()) << "colours written into style sheets; take Palette::css of a role or a style header's colour:\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -106,6 +153,46 @@ TEST(PaletteTest, TheScanTellsNumbersFromRoles)
     };
     for (const Case &c : cases)
         EXPECT_EQ(numericColour().match(QString::fromUtf8(c.line)).hasMatch(), c.numeric) << c.why;
+
+    const Case sheets[] = {
+        {R"s(label->setStyleSheet(QStringLiteral("color: rgb(186, 178, 161);"));)s", true, "rgb() with numbers"},
+        {R"s(QStringLiteral("background: rgba(0,0,0,60);"))s", true, "rgba() without spaces"},
+        {R"s(QStringLiteral("color: rgba(255,255,255,0.6);"))s", true, "a fractional alpha"},
+        {R"s(QStringLiteral("color: #555; font-size: 13px;"))s", true, "#rgb"},
+        {R"s("<span style=\"color:#e02020;\">%1</span>")s", true, "#rrggbb in rich text"},
+        {R"s(QStringLiteral("#dcffffff"))s", true, "#aarrggbb"},
+        {R"s(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)))s", false, "an argument"},
+        {R"s(QStringLiteral("rgba(%1, %2, %3, %4)"))s", false, "rgba() of arguments"},
+        {R"s(QStringLiteral("#toolBar { background: %1; }"))s", false, "an object name"},
+        {R"s(QStringLiteral("#cancelButton, #faceView { border: none; }"))s", false, "object names that start in hex letters"},
+        {R"s(p.fillRect(r, QColor("#ffffff")); // "#fff" in a comment)s", true, "a hex name in code is a sheet colour too"},
+        {R"s(button->setStyleSheet(sheet); // was "color: #555")s", false, "a string in a comment"},
+    };
+    for (const Case &c : sheets)
+        EXPECT_EQ(holdsSheetColour(QString::fromUtf8(c.line)), c.numeric) << c.why;
+
+    struct Place { const char *path; bool allowed; const char *why; };
+    const Place places[] = {
+        {"Controls/Style/Palette.cpp", true, "the palette"},
+        {"Tracks/Screens/TracksStyle.h", true, "a subsystem's screens style header"},
+        {"Teams/Screens/List/TeamListStyle.h", true, "a style header deeper in the screens"},
+        {"Core/Account/Screens/AccountStyle.h", true, "the account's style header"},
+        {"Media/Logic/Camera/CameraStyle.h", true, "a style header of drawing logic"},
+        {"Outings/Kit/Rows/RowsStyle.cpp", true, "a kit's style source"},
+        {"Platform/UI/SystemColors.cpp", true, "the platform's stock colours"},
+        {"TodayWidget/TodayWidgetLook.cpp", true, "the widget's look"},
+        {"Map/Services/Sources/SourceStyle.h", false, "services draw nothing"},
+        {"Tracks/TracksStyle.h", false, "outside the subsystem's parts"},
+        {"Tracks/Screens/List/TrackCell.cpp", false, "a screen"},
+        {"Tracks/Screens/TracksStyleSheet.cpp", false, "a name that only starts like a style header"},
+        {"Tracks/Screens/Style.h", false, "a style header names its subsystem or screens"},
+        {"Base/Text/TextStyle.h", false, "the base layer uses no colours"},
+        {"Controls/Cells/CellStyle.h", false, "the controls take roles"},
+        {"Core/Files/FileStyle.h", false, "the core beside the account uses no colours"},
+        {"Platform/UI/AlertController.cpp", false, "the platform's controls take its stock colours"},
+    };
+    for (const Place &p : places)
+        EXPECT_EQ(mayHoldNumbers(QString::fromUtf8(p.path)), p.allowed) << p.path << ": " << p.why;
 }
 
 TEST(PaletteTest, EveryRoleHasAnOpaqueOrDeliberateColour)

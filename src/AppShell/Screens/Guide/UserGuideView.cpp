@@ -1,5 +1,6 @@
 #include "AppShell/Screens/Guide/UserGuideView.h"
 
+#include "AppShell/Screens/AppShellStyle.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 
 namespace {
-const QColor kStartColor = Palette::color(PaletteRole::BrandGuide);
+const QColor kStartColor = AppShellStyle::guideStartButton();
 constexpr int kSkipWidth = 60;
 constexpr int kSkipHeight = 20;
 
@@ -30,7 +31,7 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
     , m_screen(frame.size())
 {
     setGeometry(frame);
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::GuideBackground));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::FillPanel));
 
     const int w = m_screen.width();
     const int h = m_screen.height();
@@ -53,7 +54,7 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
 
     m_startBtn = new QPushButton(KRLocalizedString(QStringLiteral("立即进入")));
     m_startBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: %1; border-radius: 5px;"
-                                             " border: 1px solid %2; background: %2; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::BrandGuide)));
+                                             " border: 1px solid %2; background: %2; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(AppShellStyle::guideStartButton())));
     m_scroller->addSubviewInContent(m_startBtn, QRectF(3 * w + 90, (h - 40) * 0.9, w - 180, 40));
     connect(m_startBtn, &QPushButton::clicked, this, &UserGuideView::dismiss);
 
@@ -66,7 +67,7 @@ UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
     m_pageControl->setNumberOfPages(kPageCount);
     m_pageControl->setCurrentPage(0);
     m_pageControl->setCurrentPageIndicatorTintColor(Qt::white);
-    m_pageControl->setPageIndicatorTintColor(Palette::color(PaletteRole::GuidePageIndicator));
+    m_pageControl->setPageIndicatorTintColor(AppShellStyle::guidePageIndicator());
     connect(m_pageControl, &platform::PageControl::valueChanged, this, &UserGuideView::showPanelAtPageControl);
     layoutFixedControls();
 }

@@ -133,7 +133,7 @@ void KRCommentCell::setCommentModel(const KRCommentModelPtr &model)
     LeaderNameStyle style;
     style.font = m_nameLabel->font();
     style.level = user ? user->level : 0;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = krCommentLevelFont();
     style.limitWidth = S;
     if (user && user->userSettingInfo && user->userSettingInfo->guideAuthentication)

@@ -84,7 +84,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Palette::color(PaletteRole::PickerCameraCell));
+        painter.fillRect(rect(), Palette::color(PaletteRole::FillWhisper));
         painter.fillRect(QRectF(0, 0, width(), 0.6), Palette::color(PaletteRole::DividerSoft));
     }
 };
@@ -119,7 +119,7 @@ void DynamicComposeViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
     m_kind = DynamicComposeLogic::kindOf(m_dynamicInfo.get());
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::PickerPage));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Surface));
     m_scrollView = new platform::ScrollView(view());
     m_scrollView->setGeometry(view()->rect());
     m_scrollView->setAlwaysBounceVertical(true);
@@ -262,7 +262,7 @@ void DynamicComposeViewController::buildToolbar()
     m_toolbar = new QWidget(view());
     m_toolbar->setObjectName(QStringLiteral("composeToolbar"));
     m_toolbar->setAttribute(Qt::WA_StyledBackground, true);
-    m_toolbar->setStyleSheet(QStringLiteral("#composeToolbar { background: %1; }").arg(Palette::css(PaletteRole::PickerPage)));
+    m_toolbar->setStyleSheet(QStringLiteral("#composeToolbar { background: %1; }").arg(Palette::css(PaletteRole::Surface)));
     m_placeButton = new QPushButton(composeText("显示位置 "), m_toolbar);
     m_placeButton->setObjectName(QStringLiteral("composePlaceButton"));
     m_placeButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ComposeLocate, 16))));
@@ -275,7 +275,7 @@ void DynamicComposeViewController::buildToolbar()
             .arg(Palette::css(PaletteRole::SecondaryText), Palette::css(PaletteRole::BarBackground),
                  Palette::css(PaletteRole::DividerSoft))
             .arg(kComposePlaceHeight / 2)
-            .arg(Palette::css(PaletteRole::PickerBarLine)));
+            .arg(Palette::css(PaletteRole::BarLine)));
     connect(m_placeButton, &QPushButton::clicked, this, &DynamicComposeViewController::toolbarPOIButtonClick);
 
     m_toolbarBar = new ComposeToolbarBar(m_toolbar);

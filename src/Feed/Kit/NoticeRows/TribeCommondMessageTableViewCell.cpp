@@ -93,7 +93,7 @@ TribeCommondMessageTableViewCell::TribeCommondMessageTableViewCell(QWidget *pare
     m_mainTitleBackView = new QWidget(content);
     m_mainTitleBackView->setAutoFillBackground(true);
     QPalette back = m_mainTitleBackView->palette();
-    back.setColor(QPalette::Window, Palette::color(PaletteRole::ChatGround));
+    back.setColor(QPalette::Window, Palette::color(PaletteRole::ChatBackground));
     m_mainTitleBackView->setPalette(back);
     onTap(m_mainTitleBackView, [this] { tapMainTitleLabel(); });
     m_mainTitleLabel = noticeLabel(m_mainTitleBackView, kTitleSize, PaletteRole::Text);

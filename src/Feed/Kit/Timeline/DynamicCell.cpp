@@ -108,8 +108,8 @@ void DynamicCell::initViews()
     m_backgroundView->setFocusPolicy(Qt::NoFocus);
     m_backgroundView->setStyleSheet(QStringLiteral("QPushButton { border: none; background: %1; }"
                                                    " QPushButton:pressed { background: %2; }")
-                                        .arg(Palette::color(PaletteRole::PictureBackground).name(),
-                                             Palette::color(PaletteRole::SeparatorSwitching).name()));
+                                        .arg(Palette::color(PaletteRole::FillPale).name(),
+                                             Palette::color(PaletteRole::DividerSoft).name()));
     connect(m_backgroundView, &QPushButton::clicked, this, [this] {
         if (m_delegate && m_layout)
             m_delegate->cellDidSelectWithDynamicInfo(this, m_layout->dynamicInfo());

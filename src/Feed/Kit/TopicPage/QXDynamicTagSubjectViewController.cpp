@@ -20,6 +20,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QLabel>
 
@@ -212,9 +213,9 @@ void QXDynamicTagSubjectViewController::updateSubjectHeader()
     if (!m_headerView) {
         auto *header = new QWidget;
         header->setObjectName(QStringLiteral("tagSubjectHeader"));
-        platform::setBackgroundColor(header, Palette::color(PaletteRole::FeedRowCard));
+        platform::setBackgroundColor(header, Palette::color(PaletteRole::Surface));
         m_headerImageView = new KRImageView(header);
-        platform::setBackgroundColor(m_headerImageView, Palette::color(PaletteRole::FillStrip));
+        platform::setBackgroundColor(m_headerImageView, Palette::color(PaletteRole::FillPale));
         m_headerImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40));
         m_headerImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
         m_headerTextLb = new QLabel(header);
@@ -389,7 +390,7 @@ QWidget *QXDynamicTagSubjectViewController::viewForHeaderInSection(TableView *ta
     auto *bar = new QWidget(header);
     bar->setGeometry(8, 15, 6, 18);
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                           .arg(Palette::color(PaletteRole::DiscoverSectionMark).name()));
+                           .arg(FeedStyle::discoverSectionMark().name()));
     auto *title = new QLabel(tagSubjectText("话题动态"), header);
     title->setGeometry(8 + 6 + 5, 15, 120, 18);
     title->setFont(KitStyle::font(FontRole::Title));

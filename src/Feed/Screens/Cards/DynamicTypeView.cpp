@@ -53,7 +53,7 @@ QString dynamicTypeViewFormat(const char *key, std::initializer_list<QString> ar
 
 QImage dynamicTypeViewIcon(IconId id, bool tinted)
 {
-    return tinted ? Icons::image(id, kDynamicTypeViewIconPoints, PaletteRole::FeedCardIcon)
+    return tinted ? Icons::image(id, kDynamicTypeViewIconPoints, PaletteRole::FillGrey)
                   : Icons::image(id, kDynamicTypeViewIconPoints);
 }
 
@@ -203,7 +203,7 @@ void DynamicTypeViewBase::layoutSubviews()
 void DynamicTypeViewBase::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Palette::color(isDown() ? PaletteRole::FeedCardPressed : PaletteRole::FeedCardPlate));
+    painter.fillRect(rect(), Palette::color(isDown() ? PaletteRole::BarLine : PaletteRole::BarBackground));
 }
 
 void DynamicTypeViewBase::resizeEvent(QResizeEvent *event)
@@ -255,7 +255,7 @@ void DynamicTypeView::setupViewsWithTrackInfo(const std::shared_ptr<KorvaTrackIn
     setTitle(track->trackName());
     fillLine(button1(), track->trackTypeName(),
              Icons::imageForName(QStringLiteral("icon-track-type-%1").arg(track->trackType()), kDynamicTypeViewIconPoints,
-                                 Palette::color(PaletteRole::FeedCardIcon)));
+                                 Palette::color(PaletteRole::FillGrey)));
     fillLine(button2(), track->distanceString().value_or(QString()), dynamicTypeViewIcon(IconId::TipDistance, true));
     fillLine(button3(), DateUtility::getFormartTimeStringWith(qint64(track->totalTime())),
              dynamicTypeViewIcon(IconId::Time, true));
@@ -397,7 +397,7 @@ KRButton *DynamicTypeView::errorCoverButton()
         return m_errorCoverButton;
     auto *cover = new KRButton(this);
     cover->setAutoFillBackground(true);
-    platform::setBackgroundColor(cover, Palette::color(PaletteRole::FeedCardUnavailable));
+    platform::setBackgroundColor(cover, Palette::color(PaletteRole::BarBackground));
     cover->setTitleFont(KitStyle::font(FontRole::Body));
     cover->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     cover->setImage(Icons::image(IconId::HudError, 18, PaletteRole::TertiaryText), KRButton::Normal);

@@ -35,7 +35,7 @@ void DynamicCommentsView::initViews()
     auto *count = new QLabel(this);
     count->setFont(KitStyle::font(FontRole::Caption));
     QPalette palette = count->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::FeedCommentCount));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::FieldLine));
     count->setPalette(palette);
     // Not tappable: a tap there reaches the row.
     count->setAttribute(Qt::WA_TransparentForMouseEvents);

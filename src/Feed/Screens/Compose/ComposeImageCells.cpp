@@ -20,7 +20,7 @@ ComposeAddImageCell::ComposeAddImageCell(QWidget *parent) : QWidget(parent)
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("composeAddButton"));
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; }")
-                                .arg(Palette::css(PaletteRole::PickerCameraCell), Palette::css(PaletteRole::DividerSoft)));
+                                .arg(Palette::css(PaletteRole::FillWhisper), Palette::css(PaletteRole::DividerSoft)));
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (m_delegate)
             m_delegate->addImageAtCell(this);
@@ -90,7 +90,7 @@ void ComposeImageCell::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect());
     if (m_image.isNull()) {
-        painter.fillRect(rect(), Palette::color(PaletteRole::PickerCameraCell));
+        painter.fillRect(rect(), Palette::color(PaletteRole::FillWhisper));
     } else {
         // Aspect fill: the shorter side fills the cell, the rest is clipped.
         const QSizeF filled = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);

@@ -3,6 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Feed/Screens/FeedStyle.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QFontMetricsF>
@@ -17,8 +18,8 @@ DiscoverActionButton::DiscoverActionButton(QWidget *parent) : ProgressButton(par
     setFocusPolicy(Qt::NoFocus);
     setFont(KitStyle::font(FontRole::Detail));
     setIconSize(QSize(kIconPoints, kIconPoints));
-    setTitleColor(Palette::color(PaletteRole::FeedActionTitle), 0);
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::FeedRowCard));
+    setTitleColor(FeedStyle::actionTitle(), 0);
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
 }
 
 void DiscoverActionButton::setImages(IconId image, std::optional<IconId> selectedImage)

@@ -18,6 +18,7 @@
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -51,11 +52,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double inset = kDiscoverCellBorder / 2;
         const QRectF plate = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        p.setPen(QPen(Palette::color(PaletteRole::FeedRowBorder), kDiscoverCellBorder));
-        p.setBrush(Palette::color(PaletteRole::FeedRowCard));
+        p.setPen(QPen(Palette::color(PaletteRole::FillGrey), kDiscoverCellBorder));
+        p.setBrush(Palette::color(PaletteRole::Surface));
         p.drawRoundedRect(plate, kDiscoverCellCornerRadius, kDiscoverCellCornerRadius);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(m_rule, Palette::color(PaletteRole::DiscoverCardRule));
+        p.fillRect(m_rule, Palette::color(PaletteRole::FillPanel));
     }
 
 private:
@@ -76,14 +77,14 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(m_frame.translated(-QPointF(geometry().topLeft())), Palette::color(PaletteRole::DiscoverCardRule));
+        p.fillRect(m_frame.translated(-QPointF(geometry().topLeft())), Palette::color(PaletteRole::FillPanel));
     }
 
 private:
     QRectF m_frame;
 };
 
-QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, PaletteRole color)
+QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(frame.toRect());
@@ -92,15 +93,15 @@ QLabel *discoverCellLabel(QWidget *parent, const QRectF &frame, double size, Pal
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(color));
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
 }
 
-void discoverCellSetLabelColor(QLabel *label, PaletteRole color)
+void discoverCellSetLabelColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(color));
+    palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
 }
 
@@ -214,13 +215,13 @@ void DiscoverTableViewCell::initViews()
     m_typeTagBtn->setTitleEdgeInsets({0, 3, 0, 0});
     m_typeTagBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_titleLb = discoverCellLabel(m_cellView, l.title, 15, PaletteRole::TextSubtle);
-    m_timeLb = discoverCellLabel(m_cellView, l.time, 11, PaletteRole::SecondaryTextGrey);
+    m_titleLb = discoverCellLabel(m_cellView, l.title, 15, Palette::color(PaletteRole::TextSubtle));
+    m_timeLb = discoverCellLabel(m_cellView, l.time, 11, Palette::color(PaletteRole::SecondaryTextGrey));
 
     m_contentImageView = new KRImageView(m_cellView);
     m_contentImageView->setGeometry(l.cover.toRect());
     m_contentImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::DiscoverCoverGround));
+    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::Background));
     m_contentImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_statusIcon = new platform::ImageView(m_cellView);
@@ -236,7 +237,7 @@ void DiscoverTableViewCell::initViews()
     m_statusIconLb->setAlignment(Qt::AlignCenter);
     m_statusIconLb->setWordWrap(true);
     m_statusIconLb->setTextFormat(Qt::PlainText);
-    discoverCellSetLabelColor(m_statusIconLb, PaletteRole::OnBrand);
+    discoverCellSetLabelColor(m_statusIconLb, Palette::color(PaletteRole::OnBrand));
 
     m_activityInfoView = new platform::ImageView(m_contentImageView);
     m_activityInfoView->setGeometry(l.band.toRect());
@@ -245,7 +246,7 @@ void DiscoverTableViewCell::initViews()
     auto *marker = new QWidget(m_activityInfoView);
     marker->setGeometry(l.bandMarker.toAlignedRect());
     marker->setAutoFillBackground(true);
-    platform::setBackgroundColor(marker, Palette::color(PaletteRole::DiscoverBandMarker));
+    platform::setBackgroundColor(marker, FeedStyle::discoverBandMarker());
     m_activityTimeBtn = discoverCellBandLine(m_activityInfoView, l.dates, IconId::DiscoverBandTime);
     m_activityMemberBtn = discoverCellBandLine(m_activityInfoView, l.members, IconId::DiscoverBandMembers);
     m_costLb = new QLabel(m_activityInfoView);
@@ -254,15 +255,15 @@ void DiscoverTableViewCell::initViews()
     m_costLb->setAlignment(Qt::AlignCenter);
     m_costLb->setTextFormat(Qt::PlainText);
     m_costLb->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border-radius: 3px; }")
-                                .arg(Palette::color(PaletteRole::DiscoverPriceTag).name(),
+                                .arg(Palette::color(PaletteRole::PriceTag).name(),
                                      Palette::color(PaletteRole::OnBrand).name()));
 
-    m_textLb = discoverCellLabel(m_cellView, l.text, 16, PaletteRole::Text);
+    m_textLb = discoverCellLabel(m_cellView, l.text, 16, Palette::color(PaletteRole::Text));
 
     m_operateView = new QWidget(m_cellView);
     m_operateView->setGeometry(l.actionRow.toRect());
     m_operateView->setAutoFillBackground(true);
-    platform::setBackgroundColor(m_operateView, Palette::color(PaletteRole::FeedRowCard));
+    platform::setBackgroundColor(m_operateView, Palette::color(PaletteRole::Surface));
     m_leftBtn = new DiscoverActionButton(m_operateView);
     m_leftBtn->setGeometry(l.leftButton.toRect());
     connect(m_leftBtn, &QAbstractButton::clicked, this, [this] { leftButtonClick(); });
@@ -334,7 +335,7 @@ void DiscoverTableViewCell::setPlainText(const QString &text)
     m_textLb->setText(discoverCellFitted(text, m_textLb->font(), m_layout.text.size()));
 }
 
-void DiscoverTableViewCell::setPlainTitle(const QString &title, PaletteRole color)
+void DiscoverTableViewCell::setPlainTitle(const QString &title, const QColor &color)
 {
     m_titleLb->setTextFormat(Qt::PlainText);
     m_titleLb->setText(discoverCellFitted(title, m_titleLb->font(), m_layout.title.size()));
@@ -351,7 +352,7 @@ void DiscoverTableViewCell::setupOuting(const FoundActivityInfo &outing)
     setupHead(partner ? 1 : 0, partner || !base->createrInfo ? 0 : base->createrInfo->gender(), partner);
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("活动")), KRButton::Normal);
-    setPlainTitle(item.title, PaletteRole::TextSubtle);
+    setPlainTitle(item.title, Palette::color(PaletteRole::TextSubtle));
 
     m_contentImageView->setPlaceholderImage(Icons::image(IconId::ChatActivityCover, int(m_layout.cover.width())));
     m_contentImageView->setPlacehoderMode(KRImageView::ContentMode::ScaleAspectFill);
@@ -393,7 +394,7 @@ void DiscoverTableViewCell::setupTrack(const FoundTrackInfo &track)
     levelFont.setItalic(true);
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedStringWithStringColor(
         item.title, Palette::color(PaletteRole::TextSubtle), KitStyle::font(FontRole::Headline), track.level,
-        Palette::color(PaletteRole::FeedLevelBadge), levelFont, m_layout.titleLbW);
+        Palette::color(PaletteRole::LevelBadge), levelFont, m_layout.titleLbW);
     m_titleLb->setTextFormat(Qt::RichText);
     m_titleLb->setText(line ? line->html() : QString());
 
@@ -407,7 +408,7 @@ void DiscoverTableViewCell::setupMall(const FoundMallInfo &)
     setupHead(0, 0, false);
 
     m_typeTagBtn->setTitle(KRLocalizedString(QStringLiteral("装备")), KRButton::Normal);
-    setPlainTitle(item.title, PaletteRole::DiscoverMallTitle);
+    setPlainTitle(item.title, FeedStyle::discoverMallTitle());
 
     setupPlainBody(IconId::DiscoverViews, std::nullopt, IconId::DiscoverComment);
 }

@@ -114,7 +114,7 @@ private:
     void setupCommon();
     void setupHead(qint64 profileType, qint64 gender, bool byUrl);
     void setPlainText(const QString &text);
-    void setPlainTitle(const QString &title, PaletteRole color);
+    void setPlainTitle(const QString &title, const QColor &color);
     void hideOutingParts();
     void showBadge(const DiscoverTableViewCellLogic::Badge &badge);
     void showPrice(const QString &fee);

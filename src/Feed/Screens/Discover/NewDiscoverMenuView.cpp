@@ -115,7 +115,7 @@ void NewDiscoverMenuView::showRedPoint(QWidget *&point, bool show)
 {
     if (show) {
         if (!point)
-            point = new NewDiscoverMenuShape(PaletteRole::DangerBadge, true, this);
+            point = new NewDiscoverMenuShape(PaletteRole::Badge, true, this);
         point->show();
         point->raise();
     } else if (point) {

@@ -30,6 +30,7 @@
 #include "Navigation/NavigationRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Tracks/TracksRoutes.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -242,7 +243,7 @@ void NewDiscoverViewController::setupTableView()
     m_dockMenuView->hide();
     m_dockLineView = new QWidget(m_dockView);
     m_dockLineView->setGeometry(0, int(kDockHeight) - 1, width, 1);
-    platform::setBackgroundColor(m_dockLineView, Palette::color(PaletteRole::DiscoverDockLine));
+    platform::setBackgroundColor(m_dockLineView, Palette::color(PaletteRole::DockLine));
 
     table->setTableHeaderView(m_headerView);
     setupLoadMoreControl();
@@ -619,7 +620,7 @@ QWidget *NewDiscoverViewController::viewForHeaderInSection(TableView *table, int
     platform::setBackgroundColor(header, Palette::color(PaletteRole::Paper));
     auto *mark = new QWidget(header);
     mark->setGeometry(8, 15, 6, 18);
-    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(Palette::css(PaletteRole::DiscoverSectionMark)));
+    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(Palette::css(FeedStyle::discoverSectionMark())));
     auto *title = new QLabel(section == 0 ? newDiscoverPageText("精选视频") : newDiscoverPageText("发现精彩"), header);
     title->setGeometry(mark->geometry().right() + 1 + 5, 15, 120, 18);
     title->setFont(KitStyle::font(FontRole::Title));

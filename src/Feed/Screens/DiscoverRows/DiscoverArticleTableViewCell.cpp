@@ -19,6 +19,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QLabel>
 
@@ -80,7 +81,7 @@ void DiscoverArticleTableViewCell::setupViews()
     m_wonderfulLb = DynamicRowParts::label(KitStyle::boldFont(FontRole::Footnote), PaletteRole::OnBrand, card);
     m_wonderfulLb->setText(KRLocalizedString(QStringLiteral("精华")));
     m_wonderfulLb->setAlignment(Qt::AlignCenter);
-    platform::setBackgroundColor(m_wonderfulLb, Palette::color(PaletteRole::FeedArticleFeaturedMark));
+    platform::setBackgroundColor(m_wonderfulLb, FeedStyle::articleFeaturedMark());
     m_wonderfulLb->hide();
 
     m_nameLb = DynamicRowParts::label(TextSizing::systemFontOfSize(kArticleRowNameFontSize), PaletteRole::Text, card);

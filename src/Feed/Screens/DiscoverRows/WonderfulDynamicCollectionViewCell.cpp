@@ -32,15 +32,15 @@ QLabel *WonderfulDynamicCollectionViewCell::titleLb() const
 void WonderfulDynamicCollectionViewCell::initViews()
 {
     m_cellView = new QWidget(contentView());
-    platform::setBackgroundColor(m_cellView, Palette::color(PaletteRole::FeedRowCard));
-    ViewDrawing::roundCornerRadius(m_cellView, 5, 0.5, Palette::color(PaletteRole::FeedRowBorder));
+    platform::setBackgroundColor(m_cellView, Palette::color(PaletteRole::Surface));
+    ViewDrawing::roundCornerRadius(m_cellView, 5, 0.5, Palette::color(PaletteRole::FillGrey));
 
     m_contentImageView = new KRImageView(contentView());
     // One pixel a point: the placeholder shows at its own size, centred.
     m_contentImageView->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 40, PaletteRole::Separator, 1));
     m_contentImageView->setPlacehoderMode(KRImageView::ContentMode::Center);
     m_contentImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
-    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::PictureBackground));
+    platform::setBackgroundColor(m_contentImageView, Palette::color(PaletteRole::FillPale));
     m_contentImageView->setFileId(0);
     // The picture's touches are its own, so they never select the item.
     m_contentImageView->installEventFilter(this);

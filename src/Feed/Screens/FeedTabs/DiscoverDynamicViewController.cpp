@@ -159,7 +159,7 @@ void DiscoverDynamicViewController::addRedDotAndObservers()
         dot->setObjectName(QStringLiteral("feedTabsRedDot"));
         ViewGeometry::setFrame(dot, QRectF(tabRow->width() / 2.0 + 17, tabRow->height() / 2.0 - 8, kRedDotSize, kRedDotSize));
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                               .arg(Palette::color(PaletteRole::DangerBadge).name())
+                               .arg(Palette::color(PaletteRole::Badge).name())
                                .arg(kRedDotSize / 2));
         dot->setAttribute(Qt::WA_StyledBackground);
         dot->setVisible(feedTabsUnreadFriends());

@@ -86,11 +86,11 @@ void DynamicDetailInfoCell::setupViews()
     m_locationButton->setTitleFont(KitStyle::font(FontRole::Footnote));
     m_locationButton->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     m_locationButton->setTitleEdgeInsets({0, 2, 0, 0});
-    m_locationButton->setTitleColor(Palette::color(PaletteRole::FeedPlaceText), KRButton::Normal);
+    m_locationButton->setTitleColor(Palette::color(PaletteRole::Divider), KRButton::Normal);
     m_locationButton->setImage(Icons::image(IconId::SportLocation, 11), KRButton::Normal);
     m_locationButton->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QColor friendTint = Palette::color(PaletteRole::FeedAddFriend);
+    const QColor friendTint = Palette::color(PaletteRole::BrandAccent);
     m_relationShipButton = new KRButton(content);
     m_relationShipButton->setImage(Icons::image(IconId::BrowserAddWatermark, 14, friendTint), KRButton::Normal);
     m_relationShipButton->setTitle(KRLocalizedString(QStringLiteral("好友")), KRButton::Normal);
@@ -162,7 +162,7 @@ void DynamicDetailInfoCell::fillName(const DynamicInfo &post)
     style.font = m_nameLabel->font();
     style.normalColor = Palette::color(PaletteRole::TextSubtle);
     style.level = author ? author->level : 0;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = DynamicRowParts::levelFont();
     style.limitWidth = m_cellModel->context().screenWidth - 90 - m_cellModel->relationShipFrame().width();
     if (author && author->userSettingInfo && author->userSettingInfo->guideAuthentication)

@@ -42,8 +42,8 @@ QLabel *DynamicRowParts::label(const QFont &font, PaletteRole role, QWidget *par
 QWidget *DynamicRowParts::card(QWidget *parent)
 {
     auto *card = new QWidget(parent);
-    platform::setBackgroundColor(card, Palette::color(PaletteRole::FeedRowCard));
-    ViewDrawing::roundCornerRadius(card, 5, 0.5, Palette::color(PaletteRole::FeedRowBorder));
+    platform::setBackgroundColor(card, Palette::color(PaletteRole::Surface));
+    ViewDrawing::roundCornerRadius(card, 5, 0.5, Palette::color(PaletteRole::FillGrey));
     return card;
 }
 
@@ -64,19 +64,19 @@ KRButton *DynamicRowParts::commentEntry(QWidget *parent)
     auto *entry = new KRButton(parent);
     entry->setImage(Icons::image(IconId::DiscoverComment, kDynamicRowPartsIconPoints), KRButton::Normal);
     entry->setTitle(KRLocalizedString(QStringLiteral("我要说一句...")), KRButton::Normal);
-    entry->setTitleColor(Palette::color(PaletteRole::FeedEntryTitle), KRButton::Normal);
+    entry->setTitleColor(Palette::color(PaletteRole::FieldLine), KRButton::Normal);
     entry->setTitleFont(KitStyle::font(FontRole::Detail));
     entry->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     entry->setImageEdgeInsets({0, 10, 0, 0});
     entry->setTitleEdgeInsets({0, 15, 0, 0});
-    platform::setBackgroundColor(entry, Palette::color(PaletteRole::FeedRowCard));
-    ViewDrawing::roundCornerRadius(entry, 5, 0.5, Palette::color(PaletteRole::FeedEntryBorder));
+    platform::setBackgroundColor(entry, Palette::color(PaletteRole::Surface));
+    ViewDrawing::roundCornerRadius(entry, 5, 0.5, Palette::color(PaletteRole::Separator));
     // The plate darkens while pressed; the image keeps its look.
     QObject::connect(entry, &QAbstractButton::pressed, entry, [entry] {
-        platform::setBackgroundColor(entry, Palette::color(PaletteRole::FeedEntryPressed));
+        platform::setBackgroundColor(entry, Palette::color(PaletteRole::FillLight));
     });
     QObject::connect(entry, &QAbstractButton::released, entry, [entry] {
-        platform::setBackgroundColor(entry, Palette::color(PaletteRole::FeedRowCard));
+        platform::setBackgroundColor(entry, Palette::color(PaletteRole::Surface));
     });
     return entry;
 }
@@ -88,7 +88,7 @@ void DynamicRowParts::fillName(QLabel *nameLb, QLabel *certifiedMark, const Korv
     style.font = nameLb->font();
     style.normalColor = Palette::color(PaletteRole::Text);
     style.level = level;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = levelFont();
     style.limitWidth = limitWidth;
     if (author && author->userSettingInfo && author->userSettingInfo->guideAuthentication)

@@ -21,6 +21,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Feed/Screens/FeedStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -95,7 +96,7 @@ void DynamicListTableViewCell::setupViews()
     QPalette wonderful = m_wonderfulLb->palette();
     wonderful.setColor(QPalette::WindowText, Palette::color(PaletteRole::OnBrand));
     m_wonderfulLb->setPalette(wonderful);
-    platform::setBackgroundColor(m_wonderfulLb, Palette::color(PaletteRole::FeedFeaturedMark));
+    platform::setBackgroundColor(m_wonderfulLb, FeedStyle::featuredMark());
     m_wonderfulLb->hide();
 
     m_textLb = new CommentLinkLabel(card);
@@ -114,7 +115,7 @@ void DynamicListTableViewCell::setupViews()
 
     m_locationBtn = new KRButton(card);
     m_locationBtn->setImage(Icons::image(IconId::SportLocation, 11), KRButton::Normal);
-    m_locationBtn->setTitleColor(Palette::color(PaletteRole::FeedPlaceText), KRButton::Normal);
+    m_locationBtn->setTitleColor(Palette::color(PaletteRole::Divider), KRButton::Normal);
     m_locationBtn->setTitleFont(KitStyle::font(FontRole::Footnote));
     m_locationBtn->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
     m_locationBtn->setTitleEdgeInsets({0, 2, 0, 0});

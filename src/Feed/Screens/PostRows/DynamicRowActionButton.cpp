@@ -3,6 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Feed/Screens/FeedStyle.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QIcon>
@@ -22,8 +23,8 @@ DynamicRowActionButton::DynamicRowActionButton(IconId image, std::optional<IconI
     setFlat(true);
     setFocusPolicy(Qt::NoFocus);
     setFont(KitStyle::font(FontRole::Detail));
-    setTitleColor(Palette::color(PaletteRole::FeedActionTitle), 0);
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::FeedRowCard));
+    setTitleColor(FeedStyle::actionTitle(), 0);
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
 }
 
 void DynamicRowActionButton::paintEvent(QPaintEvent *)

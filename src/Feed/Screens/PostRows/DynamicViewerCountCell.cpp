@@ -8,6 +8,7 @@
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Feed/Screens/FeedStyle.h"
 
 DynamicViewerCountCell::DynamicViewerCountCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
@@ -21,10 +22,10 @@ void DynamicViewerCountCell::setupSubViews()
     m_browseNumBtn = new KRButton(content);
     m_browseNumBtn->setImage(Icons::image(IconId::DiscoverViews, 14), KRButton::Normal);
     m_browseNumBtn->setTitleFont(KitStyle::font(FontRole::Detail));
-    m_browseNumBtn->setTitleColor(Palette::color(PaletteRole::FeedActionTitle), KRButton::Normal);
+    m_browseNumBtn->setTitleColor(FeedStyle::actionTitle(), KRButton::Normal);
     m_browseNumBtn->setTitleEdgeInsets({0, 5, 0, 0});
     m_browseNumBtn->setContentHorizontalAlignment(KRButton::HorizontalAlignment::Left);
-    platform::setBackgroundColor(m_browseNumBtn, Palette::color(PaletteRole::FeedRowCard));
+    platform::setBackgroundColor(m_browseNumBtn, Palette::color(PaletteRole::Surface));
     m_browseNumBtn->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_browseNumBtn->hide();
 

@@ -73,7 +73,7 @@ QLineEdit *QXDynamicTagSearchViewController::makeSearchBar(int width)
     bar->resize(std::max(120, width), kTagSearchBarHeight);
     bar->setPlaceholderText(text("输入标签关键字搜索"));
     bar->setClearButtonEnabled(true);
-    bar->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 15, PaletteRole::SearchIcon))),
+    bar->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 15, PaletteRole::SystemGrey))),
                    QLineEdit::LeadingPosition);
     bar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px;"
                                       " padding: 0 6px; selection-background-color: %1; }")

@@ -31,7 +31,7 @@ void QXTagInfoCollectionViewCell::setupSubViews()
     m_infoLabel->setFont(TextSizing::systemFontOfSize(kFontSize));
     m_infoLabel->setAlignment(Qt::AlignCenter);
     m_infoLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(Palette::css(PaletteRole::TagText)));
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(Palette::css(PaletteRole::TextHeavy)));
     m_infoLabel->setGeometry(contentView()->rect());
 }
 
@@ -88,5 +88,5 @@ void QXTagInfoCollectionViewCell::paintEvent(QPaintEvent *)
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()), kTagChipCornerRadius, kTagChipCornerRadius);
     const bool pressed = isSelected() || isHighlighted();
-    painter.fillPath(plate, Palette::color(pressed ? PaletteRole::Fill : PaletteRole::FillContainer));
+    painter.fillPath(plate, Palette::color(pressed ? PaletteRole::Fill : PaletteRole::FillLight));
 }

@@ -51,7 +51,7 @@ KRButton *DynamicTimelineItemCell::infoButton(const QString &iconName, double in
     button->setTitleColor(Palette::color(PaletteRole::TertiaryText), KRButton::Normal);
     button->setTitleEdgeInsets({0, inset, 0, 0});
     if (!iconName.isEmpty())
-        button->setImage(Icons::imageForName(iconName, kTimelineCellsIconSize, Palette::color(PaletteRole::FeedRowIcon)),
+        button->setImage(Icons::imageForName(iconName, kTimelineCellsIconSize, Palette::color(PaletteRole::FillGrey)),
                          KRButton::Normal);
     return button;
 }

@@ -60,7 +60,7 @@ DynamicTrackCell::DynamicTrackCell(const QString &reuseIdentifier, QWidget *pare
     m_distanceButton = dynamicTrackCellRowButton(content);
     m_durationButton = dynamicTrackCellRowButton(content);
     m_durationButton->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(
-        QStringLiteral("icon-time"), kDynamicTrackCellIconSize, Palette::color(PaletteRole::FeedRowIcon)))));
+        QStringLiteral("icon-time"), kDynamicTrackCellIconSize, Palette::color(PaletteRole::FillGrey)))));
 }
 
 void DynamicTrackCell::setUserDymanicInfo(const UserDymanicInfoPtr &info)
@@ -85,7 +85,7 @@ void DynamicTrackCell::setUserDymanicInfo(const UserDymanicInfoPtr &info)
     titleFrame.setWidth(int(layout.screenWidth() - DynamciTimelineLayout::kTextColumnX - 5));
     m_titleLabel->setGeometry(titleFrame);
 
-    const QColor grey = Palette::color(PaletteRole::FeedRowIcon);
+    const QColor grey = Palette::color(PaletteRole::FillGrey);
     m_typeButton->setText(track->trackTypeName());
     m_typeButton->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(
         QStringLiteral("icon-track-type-%1").arg(track->trackType()), kDynamicTrackCellIconSize, grey))));

@@ -14,6 +14,8 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/SystemColors.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Controls/Style/Palette.h"
+#include "Feedback/Screens/FeedbackStyle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -122,13 +124,13 @@ void ConsoleViewController::loadView()
 QLineEdit *ConsoleViewController::addField(const QString &label, const QString &placeholder, qreal &y)
 {
     auto *title = new QLabel(label);
-    title->setStyleSheet(QStringLiteral("color: #555; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)));
+    title->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::TextSubtle)));
     m_scrollView->addSubviewInContent(title, QRectF(kMargin, y, 375 - 2 * kMargin, kLabelHeight));
     y += kLabelHeight;
     auto *field = new QLineEdit;
     field->setPlaceholderText(placeholder);
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #ccc; border-radius: 4px; padding: 0 6px;"
-                                        " font-size: %1; } QLineEdit:disabled { color: #888; background: #f2f2f2; }").arg(KitStyle::cssFontSize(FontRole::Body)));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %2; border-radius: 4px; padding: 0 6px;"
+                                        " font-size: %1; } QLineEdit:disabled { color: %3; background: %4; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::PlaceholderLight)).arg(Palette::css(PaletteRole::TextHint)).arg(Palette::css(PaletteRole::FillPale)));
     m_scrollView->addSubviewInContent(field, QRectF(kMargin, y, 375 - 2 * kMargin, kFieldHeight));
     y += kFieldHeight + 10;
     m_formControls << field;
@@ -324,8 +326,8 @@ void ConsoleViewController::showMessage(const QString &text)
         m_message->setObjectName(QStringLiteral("consoleMessage"));
         m_message->setAlignment(Qt::AlignCenter);
         m_message->setWordWrap(true);
-        m_message->setStyleSheet(QStringLiteral("background: rgba(0,0,0,190); color: white; border-radius: 6px;"
-                                                " padding: 10px 14px; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
+        m_message->setStyleSheet(QStringLiteral("background: %2; color: white; border-radius: 6px;"
+                                                " padding: 10px 14px; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(FeedbackStyle::consoleMessagePlate())));
     }
     m_message->setText(text);
     m_message->show();
@@ -352,7 +354,7 @@ void ConsoleViewController::setLoading(bool loading)
     if (loading && !m_loading) {
         m_loading = new QWidget(view());
         m_loading->setObjectName(QStringLiteral("consoleLoading"));
-        m_loading->setStyleSheet(QStringLiteral("background: rgba(0,0,0,60);"));
+        m_loading->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::Shadow)));
         m_loading->setGeometry(view()->rect());
     }
     if (m_loading) {

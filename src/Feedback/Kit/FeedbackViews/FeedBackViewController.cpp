@@ -112,7 +112,7 @@ QPushButton *FeedBackViewController::historyBtn()
     button->setFont(KitStyle::font(FontRole::Text));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
                                          "QPushButton:pressed { color: %2; }")
-                              .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::FrostPressed)));
+                              .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::FrostGlow)));
     button->adjustSize();
     connect(button, &QPushButton::clicked, this, &FeedBackViewController::gotoHistory);
     return button;

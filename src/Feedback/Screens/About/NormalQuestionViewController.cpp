@@ -9,6 +9,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Feedback/Screens/FeedbackStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -171,7 +172,7 @@ platform::TableViewCell *NormalQuestionViewController::cellForRowAtIndexPath(Tab
     question->setWordWrap(true);
     question->setFont(normalQuestionFont());
     QPalette ink = question->palette();
-    ink.setColor(QPalette::WindowText, Palette::color(PaletteRole::QuestionText));
+    ink.setColor(QPalette::WindowText, FeedbackStyle::commonQuestion());
     question->setPalette(ink);
     question->show();
 

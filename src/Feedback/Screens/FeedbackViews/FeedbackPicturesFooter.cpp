@@ -17,7 +17,7 @@ FeedbackPicturesFooter::FeedbackPicturesFooter(platform::ViewController *host, d
     auto *caption = new QLabel(KRLocalizedString(QStringLiteral("附带图片（非必填）")), this);
     caption->setFont(KitStyle::font(FontRole::Body));
     caption->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextOnBrandDim)));
+        QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextWarmGrey)));
     caption->setGeometry(5, 0, int(width - 10), int(kCaptionHeight));
 
     FeedRoutes::ComposeImageGridRequest request;

@@ -56,6 +56,7 @@
 #include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -147,7 +148,7 @@ void TrackMainViewController::viewDidLoad()
 
     QWidget *root = view();
     m_mapStatusView = new MapStatusView(QRectF(0, 0, root->width(), 44), root);
-    m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::RecordingYellow)));
+    m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Highlight)));
     m_mapStatusView->updateMapScaleViewForMapView(mapView());
     m_mapStatusView->raise();
 
@@ -274,7 +275,7 @@ void TrackMainViewController::setupToolboxModule()
     m_alarmMarkView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_alarmMarkView->setAlignment(Qt::AlignCenter);
     m_alarmMarkView->setPixmap(QPixmap::fromImage(Icons::image(IconId::ToolAlarm, 12, PaletteRole::OnBrand)));
-    m_alarmMarkView->setStyleSheet(QStringLiteral("border-radius: 8px; background: %1;").arg(Palette::css(PaletteRole::ToolBoxAlarmMark)));
+    m_alarmMarkView->setStyleSheet(QStringLiteral("border-radius: 8px; background: %1;").arg(Palette::css(MapStyle::alarmMark())));
     updateAlarmMarkView();
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, AlarmUtility::kLocationAlarmDidReloadNote, nullptr,

@@ -72,7 +72,7 @@ NavigationArrivalBanner::NavigationArrivalBanner(const QRect &frame, QWidget *pa
 {
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::DimmingSport)));
+    setStyleSheet(QStringLiteral("NavigationArrivalBanner { background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::DimmingDeep)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     m_noteLab = new QLabel(this);
@@ -276,7 +276,7 @@ void TrackMainViewController::underNavigationStatusChanged(NavigationManager *, 
     if (!m_navigation->navigationWarningLab) {
         auto *label = new QLabel(text("偏离航线!"), view());
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("background: %2; color: red; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::DimmingSport)));
+        label->setStyleSheet(QStringLiteral("background: %2; color: red; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::DimmingDeep)));
         label->hide();
         opacityForever_Animation(label, 0.5);
         m_navigation->navigationWarningLab = label;

@@ -1,6 +1,5 @@
 // How the main map draws its lines by tag, which views its own annotations get, and the
 // region work: kilometre posts of a loaded track, fitting loaded tracks, deleted marks.
-#include "Controls/Style/Palette.h"
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
 #include "Base/Images/ColorHSB.h"
@@ -25,13 +24,14 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Map/PolylineRenderer.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QColor kPurple = Palette::color(PaletteRole::RecordedOverlay);
+const QColor kPurple = MapStyle::recordedOverlay();
 const QString kDefaultNavigationColor = QStringLiteral("0xff55ba5c");
 
 QColor hexColor(const QString &text, const QColor &fallback)

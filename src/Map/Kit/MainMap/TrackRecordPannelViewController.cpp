@@ -23,6 +23,7 @@
 #include "Platform/UI/Window.h"
 #include "Sport/Kit/Views/QXSportButton.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -377,7 +378,7 @@ void TrackRecordPannelViewController::addContinueAndStopButton()
     auto make = [this](const QString &title, const QString &image) {
         auto *button = new RoundIconButton(view());
         button->resize(int(m_buttonLen), int(m_buttonLen));
-        button->setDiscColor(image == QStringLiteral("sport_pannel_stop") ? Palette::color(PaletteRole::RecordStop) : kGreen);
+        button->setDiscColor(image == QStringLiteral("sport_pannel_stop") ? MapStyle::recordStopButton() : kGreen);
         button->setImageNamed(image);
         button->setText(title);
         button->setTitleFont(m_font);
@@ -397,7 +398,7 @@ void TrackRecordPannelViewController::setbackGroundGrassOrNot(bool dark)
     }
     QImage shot = m_backView->grab().toImage();
     QPainter p(&shot);
-    p.fillRect(shot.rect(), Palette::color(PaletteRole::DimmingShot));
+    p.fillRect(shot.rect(), MapStyle::snapshotVeil());
     p.end();
     m_backImgView->setPixmap(QPixmap::fromImage(shot));
 }

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Timer.h"
 #include "Tracks/Services/Model/KRGeoFunctions.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -74,7 +75,7 @@ QIcon smallCompassIcon()
     south.lineTo(15, 20);
     south.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(Palette::color(PaletteRole::DangerMapPin));
+    p.setBrush(MapStyle::droppedPin());
     p.drawPath(north);
     p.setBrush(Palette::color(PaletteRole::SecondaryTextMid));
     p.drawPath(south);

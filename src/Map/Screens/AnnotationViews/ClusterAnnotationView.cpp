@@ -1,12 +1,12 @@
 #include "Map/Screens/AnnotationViews/ClusterAnnotationView.h"
 
-#include "Controls/Style/KitFonts.h"
-#include "Controls/Style/Palette.h"
+#include "Base/Text/TextSizing.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kUniqueGreen = Palette::color(PaletteRole::ClusterUnique);
+const QColor kUniqueGreen = MapStyle::clusterOneKind();
 }
 
 ClusterAnnotationView::ClusterAnnotationView(const platform::AnnotationPtr &annotation,

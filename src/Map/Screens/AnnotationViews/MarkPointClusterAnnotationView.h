@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
 #include "Map/Kit/AnnotationViews/MarkPointAnnotationView.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QColor>
 
@@ -30,7 +30,7 @@ public:
     void reset() override;
     void layoutSubviews() override;
 
-    static inline const QColor kBadgeColor = Palette::color(PaletteRole::ClusterBadge);
+    static inline const QColor kBadgeColor = MapStyle::clusterBadge();
 
 private:
     void placeBadge();

@@ -12,6 +12,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Tracks/Services/Recording/SportTypeLocalSelHelper.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -106,7 +107,7 @@ void MovingStatusView::initialSetup()
     m_stopNavButton->setFont(systemFont(14));
     m_stopNavButton->setFlat(true);
     m_stopNavButton->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
-                                       .arg(Palette::color(PaletteRole::MovingGreen).name()));
+                                       .arg(MapStyle::movingText().name()));
 
     // The navigation figures tick with the heartbeat too.
     m_navigationObservers.observeForNotification(kHeartBeatNote, nullptr,

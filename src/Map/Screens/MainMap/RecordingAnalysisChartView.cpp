@@ -2,6 +2,7 @@
 
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Model/TrackGeodesy.h"
 
@@ -69,7 +70,7 @@ void RecordingAnalysisChartView::paintEvent(QPaintEvent *)
     }
     profile.lineTo(plot.right(), plot.bottom());
     profile.closeSubpath();
-    p.fillPath(profile, Palette::color(PaletteRole::BrandChartFill));
+    p.fillPath(profile, MapStyle::profileChartFill());
     p.setPen(QPen(Palette::color(PaletteRole::ChartLine), 1.5));
     p.drawPath(speed);
     p.setPen(Palette::color(PaletteRole::SecondaryTextMid));

@@ -10,6 +10,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Tracks/Services/Types/TypeModelsManager.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -67,7 +68,7 @@ QImage TrackAndSportChoiceView::shadowImageFromView(QWidget *view)
                                  Qt::SmoothTransformation)
                          .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&blurred);
-    p.fillRect(blurred.rect(), Palette::color(PaletteRole::FrostGrey));
+    p.fillRect(blurred.rect(), MapStyle::choiceSnapshotFrost());
     return blurred;
 }
 

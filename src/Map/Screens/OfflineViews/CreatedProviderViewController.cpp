@@ -247,7 +247,7 @@ void CreatedProviderViewController::updateSliderStatue()
     const int highest = levels.isEmpty() ? 0 : *std::max_element(levels.begin(), levels.end());
     if (highest != 0 && highest == levels.size()) {
         m_sliderTinted = true;
-        m_slider->setStyleSheet(QStringLiteral("QSlider::handle:horizontal { background: %1; }").arg(Palette::css(PaletteRole::BrandProvider)));
+        m_slider->setStyleSheet(QStringLiteral("QSlider::handle:horizontal { background: %1; }").arg(Palette::css(PaletteRole::BrandDark)));
         const QSignalBlocker block(m_slider);
         m_slider->setValue(highest);
     } else {

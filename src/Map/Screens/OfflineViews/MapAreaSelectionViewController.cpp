@@ -25,6 +25,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ void MapAreaSelectionViewController::viewDidLoad()
     m_prompt = new PromptLabel(getPromptLabNomalText(), view());
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setAutoFillBackground(true);
-    m_prompt->setStyleSheet(QStringLiteral("background: %2; color: %3; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::DimmingArea), Palette::css(PaletteRole::FrostHint)));
+    m_prompt->setStyleSheet(QStringLiteral("background: %2; color: %3; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(MapStyle::downloadAreaVeil()), Palette::css(PaletteRole::FrostHint)));
 }
 
 void MapAreaSelectionViewController::setupMapView()
@@ -149,7 +150,7 @@ void MapAreaSelectionViewController::setupBottomView()
         button->setFlat(true);
         const QString align = alignment == Qt::AlignLeft ? QStringLiteral("left")
                               : alignment == Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("center");
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %3; border: none; text-align: %2; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(align, Palette::css(PaletteRole::BrandCalendar)));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %3; border: none; text-align: %2; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(align, Palette::css(PaletteRole::BrandAccent)));
         return button;
     };
     m_undo = makeButton(QStringLiteral("撤销"), Qt::AlignLeft);
@@ -507,14 +508,14 @@ std::shared_ptr<platform::OverlayRenderer> MapAreaSelectionViewController::rende
 {
     if (m_polygon && overlay == m_polygon.get()) {
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_polygon.get());
-        renderer->setFillColor(Palette::color(PaletteRole::DangerTranslucent));
-        renderer->setStrokeColor(Palette::color(PaletteRole::DangerTranslucent));
+        renderer->setFillColor(Palette::color(PaletteRole::SignalRedVeil));
+        renderer->setStrokeColor(Palette::color(PaletteRole::SignalRedVeil));
         renderer->setLineWidth(2);
         return renderer;
     }
     if (m_endMapLine && overlay == m_endMapLine.get()) {
         auto renderer = std::make_shared<platform::PolylineRenderer>(m_endMapLine.get());
-        renderer->setStrokeColor(Palette::color(PaletteRole::DangerStroke));
+        renderer->setStrokeColor(Palette::color(PaletteRole::SignalRed));
         renderer->setLineWidth(3);
         renderer->setLineDashPattern({5, 5});
         return renderer;

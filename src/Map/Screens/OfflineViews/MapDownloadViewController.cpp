@@ -130,7 +130,7 @@ void MapDownloadViewController::buildEmptyView()
     m_emptyView = new QWidget(view());
     m_emptyView->setAutoFillBackground(true);
     QPalette palette = m_emptyView->palette();
-    palette.setColor(QPalette::Window, Palette::color(PaletteRole::PageDownload));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::BarBackground));
     m_emptyView->setPalette(palette);
     auto *layout = new QVBoxLayout(m_emptyView);
     layout->addStretch(2);

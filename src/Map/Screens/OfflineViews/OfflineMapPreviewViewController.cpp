@@ -99,7 +99,7 @@ std::shared_ptr<platform::OverlayRenderer> OfflineMapPreviewViewController::rend
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_outline.get());
         renderer->setStrokeColor(Qt::red);
         renderer->setLineWidth(2);
-        renderer->setFillColor(Palette::color(PaletteRole::DangerTranslucent));
+        renderer->setFillColor(Palette::color(PaletteRole::SignalRedVeil));
         return renderer;
     }
     return KorvaMapViewController::rendererForOverlay(mapView, overlay);

@@ -6,6 +6,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -25,7 +26,7 @@
 namespace {
 const int kTileSizes[] = {256, 512, 1024};
 constexpr int kRowHeight = 50;
-const QColor kAttention = Palette::color(PaletteRole::DangerAttention);
+const QColor kAttention = MapStyle::attentionText();
 
 QString leadingDigits(const QString &text)
 {

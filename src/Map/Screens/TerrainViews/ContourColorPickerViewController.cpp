@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QTimer>
 
@@ -38,12 +39,12 @@ ContourColorPickerViewController::~ContourColorPickerViewController()
 
 QColor ContourColorPickerViewController::defaultHighlightColor(const QString &uuid)
 {
-    return isSatellite(uuid) ? Palette::color(PaletteRole::ContourHighlight) : Palette::color(PaletteRole::ContourHighlightStandard);
+    return isSatellite(uuid) ? Palette::color(PaletteRole::ContourHighlight) : MapStyle::contourHighlightStandard();
 }
 
 QColor ContourColorPickerViewController::defaultRoadColor(const QString &uuid)
 {
-    return isSatellite(uuid) ? Palette::color(PaletteRole::RoadNetSatellite) : Palette::color(PaletteRole::RoadNetLine);
+    return isSatellite(uuid) ? MapStyle::roadNetSatellite() : Palette::color(PaletteRole::RoadNetLine);
 }
 
 KRMapSourcePtr ContourColorPickerViewController::source() const

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,11 +38,11 @@ void TerrainCacheListViewController::viewDidLoad()
     layout->setContentsMargins(8, 6, 8, 6);
     m_searchBar = new QLineEdit(header);
     m_searchBar->setPlaceholderText(KRLocalizedString(QStringLiteral("search")));
-    m_searchBar->setStyleSheet(QStringLiteral("background: white; border-radius: 5px; selection-background-color: %1;").arg(Palette::css(PaletteRole::LinkTerrain)));
+    m_searchBar->setStyleSheet(QStringLiteral("background: white; border-radius: 5px; selection-background-color: %1;").arg(Palette::css(MapStyle::terrainCacheLink())));
     layout->addWidget(m_searchBar, 1);
     m_cancel = new QPushButton(KRLocalizedString(QStringLiteral("取消")), header);
     m_cancel->setFlat(true);
-    m_cancel->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(Palette::css(PaletteRole::LinkTerrain)));
+    m_cancel->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(Palette::css(MapStyle::terrainCacheLink())));
     m_cancel->hide();
     layout->addWidget(m_cancel);
     m_tableView->setTableHeaderView(header);

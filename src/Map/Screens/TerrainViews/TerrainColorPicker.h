@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QColor>
 #include <QImage>
@@ -95,7 +95,7 @@ protected:
 private:
     void drawTransparencyView();
 
-    QColor m_pickColor = Palette::color(PaletteRole::ContourHighlightStandard);
+    QColor m_pickColor = MapStyle::contourHighlightStandard();
     ContourTransparencyViewDelegate *m_delegate = nullptr;
     QWidget *m_pickView = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/Overlay.h"
 #include "Platform/Map/PolygonRenderer.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -152,8 +153,8 @@ std::shared_ptr<platform::OverlayRenderer> TerrainPreviewViewController::rendere
 {
     if (m_box && overlay == m_box.get()) {
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_box.get());
-        renderer->setFillColor(Palette::color(PaletteRole::TerrainArea));
-        renderer->setStrokeColor(Palette::color(PaletteRole::TerrainArea));
+        renderer->setFillColor(MapStyle::terrainArea());
+        renderer->setStrokeColor(MapStyle::terrainArea());
         renderer->setLineWidth(2);
         return renderer;
     }

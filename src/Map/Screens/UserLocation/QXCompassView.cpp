@@ -1,6 +1,7 @@
 #include "Map/Screens/UserLocation/QXCompassView.h"
 
 #include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 
@@ -39,7 +40,7 @@ void QXCompassView::initViews()
     m_label->setFixedSize(kLabelSize);
     // White on a dark grey of level 0.2, the whole label at alpha 0.85.
     m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; "
-                                          "background-color: %2; border-radius: 3px; }").arg(Palette::css(PaletteRole::CompassPlate), Palette::css(PaletteRole::CompassPlateDark)));
+                                          "background-color: %2; border-radius: 3px; }").arg(Palette::css(MapStyle::compassPlate()), Palette::css(PaletteRole::CompassPlateNight)));
     layoutViews();
     setAngelString();
 }

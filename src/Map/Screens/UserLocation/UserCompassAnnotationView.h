@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 #include "Platform/Map/AnnotationView.h"
 
 #include <QColor>
@@ -28,7 +28,7 @@ public:
     static constexpr double kMinShownAccuracy = 10;
     static constexpr double kMaxShownAccuracy = 2000;
     static constexpr double kHitSlop = 10;
-    static inline const QColor kAccuracyFillColor = Palette::color(PaletteRole::AccuracyFill);
+    static inline const QColor kAccuracyFillColor = MapStyle::accuracyFill();
 
     class AccuracyLayer;
 

@@ -1,7 +1,7 @@
 #include "Map/Screens/View/MapScaleBar.h"
 
 #include "Base/Text/TextSizing.h"
-#include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QFontMetricsF>
@@ -60,7 +60,7 @@ void MapScaleBar::setZoomlevel(double level)
 QColor MapScaleBar::shadowColor()
 {
     if (!m_shadowColor)
-        m_shadowColor = Palette::color(PaletteRole::ScaleShadow);
+        m_shadowColor = MapStyle::scaleShadow();
     return *m_shadowColor;
 }
 

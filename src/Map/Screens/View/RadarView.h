@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
+#include "Map/Screens/MapStyle.h"
 
 #include <QColor>
 #include <QPointer>
@@ -13,7 +13,7 @@ class RadarView : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QColor kRingColor = Palette::color(PaletteRole::BrandRadar);
+    static inline const QColor kRingColor = MapStyle::radarRing();
 
     explicit RadarView(QWidget *parent = nullptr);
 

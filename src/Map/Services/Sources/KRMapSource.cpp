@@ -55,7 +55,7 @@ std::optional<QColor> KRMapSource::contourNorColor() const
 {
     if (m_contourNorColor || m_isSystemMapSource)
         return m_contourNorColor;
-    return Palette::color(PaletteRole::ContourLineDefault);
+    return Palette::color(PaletteRole::ContourLine);
 }
 
 std::optional<QColor> KRMapSource::contourHighLightColor() const

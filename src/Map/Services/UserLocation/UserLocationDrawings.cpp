@@ -14,8 +14,8 @@ namespace {
 constexpr int kScale = 2;
 const QColor kFollowBlue = Palette::color(PaletteRole::LocationFollow);
 const QColor kFreeBlue = Palette::color(PaletteRole::LocationFree);
-const QColor kGreen = Palette::color(PaletteRole::LocationGreen);
-const QColor kOrange = Palette::color(PaletteRole::LocationOrange);
+const QColor kGreen = Palette::color(PaletteRole::LocationHeading);
+const QColor kOrange = Palette::color(PaletteRole::LocationSearching);
 const QColor kRingBlue = Palette::color(PaletteRole::CompassTick);
 const QColor kGrey = Palette::color(PaletteRole::IconInkSoft);
 
@@ -74,7 +74,7 @@ QImage userCompassRing()
     north.lineTo(26, 7);
     north.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(Palette::color(PaletteRole::DangerLocation));
+    p.setBrush(Palette::color(PaletteRole::UserLocationArrow));
     p.drawPath(north);
     return image;
 }

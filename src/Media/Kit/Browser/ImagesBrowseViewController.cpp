@@ -115,7 +115,7 @@ void ImagesBrowseViewController::viewDidLoad()
     m_pageScrollView->setShowsVerticalScrollIndicator(false);
     m_pageScrollView->setScrollsToTop(false);
     m_pageScrollView->setContentInset({});
-    fillWith(m_pageScrollView, PaletteRole::ImageBrowserPage);
+    fillWith(m_pageScrollView, PaletteRole::Surface);
     m_pageScrollView->setContentSize(QSizeF(pageWidth() * imageCount(), m_pageScrollView->height()));
     m_pageScrollView->setDelegate(this);
 

@@ -8,14 +8,14 @@
 // Colours and sizes of the camera screen and its shutter button.
 namespace CameraStyle {
 
-inline QColor ringProgress() { return Palette::color(PaletteRole::CameraRing); }
-inline QColor ringTrack() { return Palette::color(PaletteRole::CameraRingTrack); }
-inline QColor shutterDot() { return Palette::color(PaletteRole::CameraShutter); }
+inline QColor ringProgress() { return QColor(37, 171, 56); }
+inline QColor ringTrack() { return Palette::color(PaletteRole::FrostHint); }
+inline QColor shutterDot() { return Palette::color(PaletteRole::SignalRed); }
 // White: the button only takes photos.
 inline QColor shutterDotPhotoOnly() { return Palette::color(PaletteRole::OnBrand); }
-inline QColor focusCircle() { return Palette::color(PaletteRole::CameraFocus); }
+inline QColor focusCircle() { return QColor(255, 102, 0); }
 inline QColor confirmYes() { return Palette::color(PaletteRole::OnBrand); }
-inline QColor confirmNo() { return Palette::color(PaletteRole::CameraDiscardPlate); }
+inline QColor confirmNo() { return Palette::color(PaletteRole::FrostGlow); }
 inline QColor hintText() { return Palette::color(PaletteRole::OnBrand); }
 inline QColor screenBackground() { return Palette::color(PaletteRole::Black); }
 // Behind the live picture before the first frame arrives.

@@ -9,7 +9,7 @@
 namespace photo_browser_style {
 
 // Dark grey behind a page until its picture arrives (white at 0.15).
-inline QColor pageBackground() { return Palette::color(PaletteRole::PhotoPageBackground); }
+inline QColor pageBackground() { return QColor::fromRgbF(0.15, 0.15, 0.15); }
 // The dark layer behind the pictures.
 inline QColor backdrop() { return Palette::color(PaletteRole::Black); }
 // The progress ring: a half-black plate and a white stroke.

@@ -10,7 +10,7 @@
 // Colours and sizes of the photo and video picker, as its screens give them.
 namespace PickerStyle {
 
-inline QColor okButtonNormal() { return Palette::color(PaletteRole::PickerOk); }
+inline QColor okButtonNormal() { return QColor(83, 179, 17); }
 // The same green at half strength.
 inline QColor okButtonDisabled()
 {
@@ -20,19 +20,19 @@ inline QColor okButtonDisabled()
 }
 inline QColor barTint() { return Palette::color(PaletteRole::TextTitleDark); }
 inline QColor barTitle() { return Palette::color(PaletteRole::OnBrand); }
-inline QColor background() { return Palette::color(PaletteRole::PickerPage); }
+inline QColor background() { return Palette::color(PaletteRole::Surface); }
 inline QColor text() { return Palette::color(PaletteRole::Black); }
 inline QColor lightText() { return Palette::color(PaletteRole::TertiaryText); }
-inline QColor bottomBar() { return Palette::color(PaletteRole::PickerBar); }
-inline QColor bottomBarLine() { return Palette::color(PaletteRole::PickerBarLine); }
-inline QColor hudPlate() { return Palette::color(PaletteRole::PickerHud); }
+inline QColor bottomBar() { return QColor(253, 253, 253); }
+inline QColor bottomBarLine() { return Palette::color(PaletteRole::BarLine); }
+inline QColor hudPlate() { return QColor(85, 85, 85, 178); }
 inline QColor hudText() { return Palette::color(PaletteRole::OnBrand); }
-inline QColor cellPlaceholder() { return Palette::color(PaletteRole::PickerCell); }
+inline QColor cellPlaceholder() { return Palette::color(PaletteRole::FillFaint); }
 inline QColor videoStrip() { return Palette::color(PaletteRole::Dimming); }
-inline QColor cameraCell() { return Palette::color(PaletteRole::PickerCameraCell); }
+inline QColor cameraCell() { return Palette::color(PaletteRole::FillWhisper); }
 inline QColor cropVeil() { return Palette::color(PaletteRole::Dimming); }
 inline QColor previewBackground() { return Palette::color(PaletteRole::Black); }
-inline QColor previewBar() { return Palette::color(PaletteRole::PickerPreviewBar); }
+inline QColor previewBar() { return QColor(34, 34, 34, 178); }
 
 // The system font at a size in points (one pixel a point, as the screens are laid out).
 inline QFont systemFont(int points)

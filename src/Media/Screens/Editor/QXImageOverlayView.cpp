@@ -25,8 +25,8 @@ KRButton *makeBarButton(const QString &title, QWidget *parent)
 {
     auto *button = new KRButton(parent);
     button->setTitle(KRLocalizedString(title), KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::OverlayInk), KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::OverlayInkDim), KRButton::Highlighted);
+    button->setTitleColor(Palette::color(PaletteRole::Surface), KRButton::Normal);
+    button->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     return button;
 }
 

@@ -60,7 +60,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::color(PaletteRole::CanvasMenuPreview));
+        painter.setBrush(Palette::color(PaletteRole::FillPanel));
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
     }
 };
@@ -85,7 +85,7 @@ protected:
     {
         QPainter painter(this);
         painter.setOpacity(m_alpha);
-        painter.fillRect(rect(), Palette::color(PaletteRole::CanvasMenuMask));
+        painter.fillRect(rect(), Palette::color(PaletteRole::TextHeavy));
     }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -120,9 +120,9 @@ QWidget *QXCanvasMenuView::maskView() const
 
 void QXCanvasMenuView::setupViews()
 {
-    m_topView = new CanvasMenuPlate(PaletteRole::CanvasMenuPage, this);
-    m_middleView = new CanvasMenuPlate(PaletteRole::CanvasMenuWell, this);
-    m_bottomBar = new CanvasMenuPlate(PaletteRole::CanvasMenuBar, this);
+    m_topView = new CanvasMenuPlate(PaletteRole::Surface, this);
+    m_middleView = new CanvasMenuPlate(PaletteRole::TertiaryText, this);
+    m_bottomBar = new CanvasMenuPlate(PaletteRole::Black, this);
 
     m_cancelButton = new KRButton(m_bottomBar);
     m_cancelButton->setImage(Icons::image(IconId::CanvasMenuCancel, 24), KRButton::Normal);
@@ -132,7 +132,7 @@ void QXCanvasMenuView::setupViews()
     connect(m_doneButton, &QAbstractButton::clicked, this, &QXCanvasMenuView::doneButtonDidPressed);
 
     m_previewBox = new CanvasMenuPreviewBox(m_topView);
-    m_linePreView = new CanvasMenuPlate(PaletteRole::CanvasMenuPreview, m_previewBox);
+    m_linePreView = new CanvasMenuPlate(PaletteRole::FillPanel, m_previewBox);
 
     m_widthSlider = new QSlider(Qt::Horizontal, m_topView);
     m_widthSlider->setRange(int(kMinimumWidth * kCanvasMenuSliderSteps), int(kMaximumWidth * kCanvasMenuSliderSteps));

@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Palette::color(PaletteRole::OverlayBar));
+        painter.fillRect(rect(), Palette::color(PaletteRole::DimmingStrong));
     }
 };
 
@@ -49,7 +49,7 @@ protected:
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(Palette::color(PaletteRole::OverlayInk));
+            painter.setBrush(Palette::color(PaletteRole::Surface));
             painter.drawEllipse(QRectF(rect()));
         }
         KRButton::paintEvent(event);
@@ -60,8 +60,8 @@ KRButton *canvasOverlayTextButton(const QString &key, QWidget *parent)
 {
     auto *button = new KRButton(parent);
     button->setTitle(KRLocalizedString(key), KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::OverlayInk), KRButton::Normal);
-    button->setTitleColor(Palette::color(PaletteRole::OverlayInkDim), KRButton::Highlighted);
+    button->setTitleColor(Palette::color(PaletteRole::Surface), KRButton::Normal);
+    button->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     button->setTitleFont(KitStyle::font(FontRole::Text));
     return button;
 }
@@ -110,7 +110,7 @@ void QXCanvasOverlayView::setupSubViews()
     m_bottomBar = new CanvasOverlayBar(this);
     m_undoButton = new KRButton(m_bottomBar);
     m_undoButton->setImage(Icons::image(IconId::CanvasUndo, 26), KRButton::Normal);
-    m_undoButton->setImage(Icons::image(IconId::CanvasUndo, 26, PaletteRole::OverlayInkDim), KRButton::Disabled);
+    m_undoButton->setImage(Icons::image(IconId::CanvasUndo, 26, PaletteRole::FrostGlow), KRButton::Disabled);
     m_undoButton->setEnabled(false);
     connect(m_undoButton, &QAbstractButton::clicked, this, &QXCanvasOverlayView::undoButtonDidPressed);
     m_settingButton = new CanvasOverlaySettingButton(m_bottomBar);

@@ -41,8 +41,8 @@ QFont trackOverlayFont(double size)
 QString trackOverlayFigureHtml(const QXTrackOverlayLogic::Figure &figure, double size, double unitScale)
 {
     AttributedText text;
-    text.append({figure.number, trackOverlayFont(size), Palette::color(PaletteRole::OverlayInk)});
-    text.append({figure.unit, trackOverlayFont(size * unitScale), Palette::color(PaletteRole::OverlayInkDim)});
+    text.append({figure.number, trackOverlayFont(size), Palette::color(PaletteRole::Surface)});
+    text.append({figure.unit, trackOverlayFont(size * unitScale), Palette::color(PaletteRole::FrostGlow)});
     return text.toHtml();
 }
 
@@ -74,8 +74,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.fillRect(rect(), Palette::color(PaletteRole::OverlayBox));
-        painter.setPen(QPen(Palette::color(PaletteRole::OverlayInk), 1));
+        painter.fillRect(rect(), Palette::color(PaletteRole::DimmingLight));
+        painter.setPen(QPen(Palette::color(PaletteRole::Surface), 1));
         painter.drawRect(frame);
         const double inset = QXTrackOverlayLogic::kBoxInset * width() / QXTrackOverlayLogic::kBoxSide;
         const QRectF room = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
@@ -146,8 +146,8 @@ void QXTrackOverlayView::setupViews()
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         return line;
     };
-    const QColor ink = Palette::color(PaletteRole::OverlayInk);
-    m_userLabel = label(m_fonts.user, Palette::color(PaletteRole::OverlayInkDim), Qt::AlignHCenter);
+    const QColor ink = Palette::color(PaletteRole::Surface);
+    m_userLabel = label(m_fonts.user, Palette::color(PaletteRole::FrostGlow), Qt::AlignHCenter);
     QString user = KRLocalizedString(QStringLiteral("via 维克萨途岚宝"));
     if (AccountManager::hasLoggedIn()) {
         if (const KorvaIMPositionUserInfoPtr me = AccountManager::loggedInUserInfo()) {
@@ -241,7 +241,7 @@ void QXTrackOverlayView::drawThumbnail(const KorvaTrackDataPtr &track)
     if (!segments)
         return;
     const quint64 generation = ++m_thumbnailGeneration;
-    const QColor ink = Palette::color(PaletteRole::OverlayInk);
+    const QColor ink = Palette::color(PaletteRole::Surface);
     QPointer<QXTrackOverlayView> self(this);
     platform::Dispatch::async(platform::QueuePriority::Default, [self, segments, generation, ink] {
         const QImage image = QXTrackOverlayLogic::drawTrackLines(QXTrackOverlayLogic::trackLines(*segments),

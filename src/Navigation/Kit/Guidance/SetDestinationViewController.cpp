@@ -43,7 +43,7 @@ void SetDestinationViewController::viewDidLoad()
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     setTitle(text("设置目的地"));
     if (platform::ImageView *flag = centerImageView())
-        flag->setImage(Icons::image(IconId::MapFlag, 44, PaletteRole::DangerPin, 1));
+        flag->setImage(Icons::image(IconId::MapFlag, 44, PaletteRole::RouteEnd, 1));
 
     // The base screen leaves its hint slot empty; here the hint is shown across the top.
     m_hintLabel = new QLabel(text("拖动地图设置目的地"), view());

@@ -13,6 +13,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ void LocationPickerViewController::loadView()
     m_searchBar->setPlaceholderText(text("搜索附近位置"));
     m_searchBar->setClearButtonEnabled(true);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; background: white;"
-                                              " padding: 0 8px; selection-background-color: %2; }").arg(Palette::css(PaletteRole::FieldRimWarm), Palette::css(PaletteRole::Brand)));
+                                              " padding: 0 8px; selection-background-color: %2; }").arg(Palette::css(NavigationStyle::locationPickerFieldRim()), Palette::css(PaletteRole::Brand)));
     m_cancelButton = new QPushButton(text("取消"), header);
     m_cancelButton->setFlat(true);
     m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 0 6px; }").arg(Palette::css(PaletteRole::Brand)));

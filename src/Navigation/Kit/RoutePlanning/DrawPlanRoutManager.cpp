@@ -15,6 +15,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackSegment.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <algorithm>
 
@@ -322,8 +323,8 @@ platform::AnnotationView *DrawPlanRoutManager::mapView(KRMapView *mapView, const
     if (!view)
         return nullptr;
     if (pointType == 0)
-        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, PaletteRole::DangerPin));
+        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, PaletteRole::RouteEnd));
     else if (pointType == 1)
-        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, PaletteRole::IconOrange));
+        view->setImage(Icons::image(IconId::MapMarkMiddle, 10, NavigationStyle::waypointDot()));
     return view;
 }

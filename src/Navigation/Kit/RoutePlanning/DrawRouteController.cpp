@@ -10,6 +10,7 @@
 #include "Platform/Map/AnnotationView.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackSegment.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <algorithm>
 
@@ -103,9 +104,9 @@ namespace {
 // The route's points are dots in the colour of their place on the route.
 QImage routePointImage(const QString &name)
 {
-    const PaletteRole tint = name == QLatin1String("anno_start.png") ? PaletteRole::Brand
-                             : name == QLatin1String("anno_end.png") ? PaletteRole::DangerPin
-                                                                     : PaletteRole::IconOrange;
+    const QColor tint = name == QLatin1String("anno_start.png") ? Palette::color(PaletteRole::Brand)
+                       : name == QLatin1String("anno_end.png") ? Palette::color(PaletteRole::RouteEnd)
+                                                               : NavigationStyle::waypointDot();
     return Icons::image(IconId::MapMarkMiddle, 10, tint);
 }
 

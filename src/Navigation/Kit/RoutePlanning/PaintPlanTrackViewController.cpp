@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/TracksRoutes.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -111,7 +112,7 @@ void PaintPlanTrackViewController::buildBottomBar()
 {
     m_bottomBar = new QWidget(view());
     m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::PlanBar)));
+    m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DarkBar)));
 
     m_addButton = new QPushButton(text("添 加"), m_bottomBar);
     m_addButton->setFont(PlaceTexts::systemFont(14));
@@ -284,9 +285,9 @@ void PaintPlanTrackViewController::setUpCenterViewWithType(quint64 mode)
         m_centerLabel->hide();
     }
     if (mode == HandDrawn)
-        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::DangerPin));
+        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::RouteEnd));
     else if (mode == Planned)
-        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::IconBlueApp));
+        m_centerImage->setImage(Icons::image(IconId::RouteCentre, QSize(25, 35), NavigationStyle::otherAppBlue()));
     layoutCneterView();
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Core/Files/ArchiverHelper.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QColor kRowColor = Palette::color(PaletteRole::SearchRowText);
+const QColor kRowColor = NavigationStyle::locationSearchRow();
 constexpr double kHistoryRowHeight = 45;
 constexpr double kResultRowHeight = 55;
 constexpr double kFooterHeight = 80;
@@ -396,7 +397,7 @@ platform::TableViewCell *LocationSearchViewController::cellForRowAtIndexPath(pla
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, kCellIdentifier);
-        const QString colour = QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SearchRowText));
+        const QString colour = QStringLiteral("color: %1;").arg(Palette::css(NavigationStyle::locationSearchRow()));
         cell->textLabel()->setStyleSheet(colour);
         cell->detailTextLabel()->setStyleSheet(colour);
         QFont small = cell->detailTextLabel()->font();
@@ -452,12 +453,12 @@ QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableVie
         return footer;
     auto *button = new QPushButton(tr_("清空历史搜索"), footer);
     button->setObjectName(QStringLiteral("ClearHistoryButton"));
-    button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Delete, 16, PaletteRole::SearchRowText, 1))));
+    button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Delete, 16, NavigationStyle::locationSearchRow(), 1))));
     QFont font = button->font();
     font.setPixelSize(KitStyle::fontSize(FontRole::Body));
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
-                                         " border-radius: 1px; background: white; padding-right: 40px; }").arg(Palette::css(PaletteRole::SearchRowText)));
+                                         " border-radius: 1px; background: white; padding-right: 40px; }").arg(Palette::css(NavigationStyle::locationSearchRow())));
     button->setGeometry((footer->width() - 200) / 2, 40 - 15, 200, 30);
     QPointer<LocationSearchViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {

@@ -84,7 +84,7 @@ platform::TableView *SearchOptionView::areaFirstTableView()
 platform::TableView *SearchOptionView::areaSecondTableView()
 {
     if (!m_areaSecondTableView)
-        m_areaSecondTableView = makeTable(areaOptionView(), QRect(width() / 3, 0, width() / 3, height()), Palette::color(PaletteRole::FillStrip));
+        m_areaSecondTableView = makeTable(areaOptionView(), QRect(width() / 3, 0, width() / 3, height()), Palette::color(PaletteRole::FillPale));
     return m_areaSecondTableView;
 }
 

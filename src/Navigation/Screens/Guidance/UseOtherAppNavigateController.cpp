@@ -9,6 +9,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -27,7 +28,8 @@ const UseOtherAppNavigateController::AppRow kRows[3] = {
 };
 
 // The apps share one glyph, told apart by their own colours.
-const PaletteRole kAppTints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+const QColor kAppTints[3] = {NavigationStyle::otherAppBlue(), NavigationStyle::otherAppSky(),
+                              NavigationStyle::otherAppGreen()};
 
 int clampRow(int row) { return row == 0 || row == 1 ? row : 2; }
 

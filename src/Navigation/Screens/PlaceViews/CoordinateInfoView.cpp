@@ -7,6 +7,7 @@
 #include "Navigation/Logic/PlaceViews/PlaceTexts.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ CoordinateInfoView::CoordinateInfoView(QWidget *parent) : QWidget(parent), m_ali
 
     auto *hairline = new QWidget(this);
     hairline->setFixedHeight(1);
-    hairline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostButtonBorder)));
+    hairline->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(NavigationStyle::mapButtonRim())));
 
     m_coorTextLabel = new QLabel(this);
     m_coorTextLabel->setTextFormat(Qt::RichText);
@@ -74,7 +75,7 @@ CoordinateInfoView::CoordinateInfoView(QWidget *parent) : QWidget(parent), m_ali
     m_confirmButton->setFixedHeight(44);
     m_confirmButton->setStyleSheet(QStringLiteral(
         "QPushButton { background: %2; color: white; border: none; border-radius: 6px; font-size: %1; }"
-        "QPushButton:pressed { background: %3; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandPressedDeep)));
+        "QPushButton:pressed { background: %3; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Brand), Palette::css(NavigationStyle::placeSheetButtonPressed())));
     connect(m_confirmButton, &QPushButton::clicked, this, [this] { confirmButtonDidPressed(); });
 
     auto *column = new QVBoxLayout(this);

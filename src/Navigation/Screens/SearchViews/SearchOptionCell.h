@@ -17,7 +17,7 @@ class SearchOptionCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    static inline const QColor kChosenColor = Palette::color(PaletteRole::BrandChosen);
+    static inline const QColor kChosenColor = Palette::color(PaletteRole::BrandSelected);
     static inline const QColor kNormalColor = Palette::color(PaletteRole::Text);
 
     explicit SearchOptionCell(const QString &reuseIdentifier, QWidget *parent = nullptr);

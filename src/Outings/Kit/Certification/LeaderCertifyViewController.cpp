@@ -45,7 +45,7 @@ QColor redColor()
 
 QColor goldColor()
 {
-    return Palette::color(PaletteRole::OutingLeaderGold);
+    return Palette::color(PaletteRole::LeaderGold);
 }
 
 QString buttonCss(const QColor &color)

@@ -42,6 +42,7 @@
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 #include "Outings/Screens/Rows/QXRichContentRows.h"
 #include "Outings/Kit/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -532,11 +533,11 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
         if (indexPath.row == 0) {
             QXOutingSampleCell *sample = titleRow(IconId::DiscoverComment, QString());
             const QString fee = info ? QXOutingDetailLogic::feeText(info->activtyFee) : QString();
-            QString title = QStringLiteral("<span style=\"color:#404040; font-size:%1;\">%2</span>")
+            QString title = QStringLiteral("<span style=\"color:%3; font-size:%1;\">%2</span>")
                                 .arg(KitStyle::cssFontSize(FontRole::Title))
-                                .arg(screenText("活动介绍—总费用:").toHtmlEscaped());
+                                .arg(screenText("活动介绍—总费用:").toHtmlEscaped()).arg(Palette::css(PaletteRole::TextDarkGrey));
             if (!fee.isEmpty())
-                title += QStringLiteral("<span style=\"color:#e02020; font-size:%1;\">%2</span>").arg(KitStyle::cssFontSize(FontRole::Title)).arg(fee.toHtmlEscaped());
+                title += QStringLiteral("<span style=\"color:%3; font-size:%1;\">%2</span>").arg(KitStyle::cssFontSize(FontRole::Title)).arg(fee.toHtmlEscaped()).arg(Palette::css(OutingsStyle::feeText()));
             sample->titleLabel()->setTextFormat(Qt::RichText);
             sample->titleLabel()->setText(title);
             cell = sample;

@@ -13,6 +13,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
 #include "Outings/Services/Events/ActivityManager.h"
+#include "Controls/Style/Palette.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -37,8 +38,8 @@ constexpr qint64 kDefaultStoreUserId = 100001;
 void accuracyButtonStyle(QPushButton *button)
 {
     button->setCheckable(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(64, 64, 64); color: white; border: none; padding: 6px; }"
-                                         "QPushButton:checked { background: rgb(0, 122, 255); }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; padding: 6px; }"
+                                         "QPushButton:checked { background: %2; }").arg(Palette::css(PaletteRole::TextDarkGrey)).arg(Palette::css(PaletteRole::Link)));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Outings/Kit/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ int PublishedListLogic::badgeStyle(const KRActivityBaseInfo &outing)
 QColor PublishedListLogic::badgeColor(int style)
 {
     switch (style) {
-    case 1: return Palette::color(PaletteRole::OutingStateOrange);
+    case 1: return OutingsStyle::outingStateOrange();
     case 2: return Palette::color(PaletteRole::Brand);
     default: return Palette::color(PaletteRole::SecondaryText);
     }
@@ -198,8 +199,8 @@ void PublishedActivityListCell::setButtonTitleWithTitleArray(const QStringList &
         if (i >= m_buttons.size() || !m_buttons[i]) {
             auto *button = new QPushButton(m_bottomButtonView);
             button->setFont(KitStyle::font(FontRole::Detail));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(81,82,83); border: 1px solid rgb(222,223,224); "
-                                                 "border-radius: 3px; background: white; }"));
+            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %2; "
+                                                 "border-radius: 3px; background: white; }").arg(Palette::css(OutingsStyle::outlinedButtonTitle())).arg(Palette::css(OutingsStyle::outlinedButtonRim())));
             QPointer<QPushButton> guard(button);
             connect(button, &QPushButton::clicked, this, [this, guard] {
                 if (guard && m_delegate)
@@ -295,7 +296,7 @@ void PublishedActivityListViewController::viewDidLoad()
     publish->setObjectName(QStringLiteral("publishButton"));
     publish->setFlat(true);
     publish->setFont(KitStyle::font(FontRole::Title));
-    publish->setStyleSheet(QStringLiteral("QPushButton { color: rgb(54,166,108); border: none; background: transparent; }"));
+    publish->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(Palette::css(PaletteRole::Brand)));
     connect(publish, &QPushButton::clicked, this, [this] { publishButtonTapped(); });
     column->addWidget(picture);
     column->addWidget(title);

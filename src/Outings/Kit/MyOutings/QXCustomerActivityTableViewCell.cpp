@@ -8,6 +8,7 @@
 #include "Controls/Views/ImageViewRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,7 +76,7 @@ QXCustomerActivityTableViewCell::StateStyle QXCustomerActivityTableViewCell::sta
     switch (activityState) {
     case KRActivityStateRecruiting: return {customerCellText("召集中"), Palette::color(PaletteRole::Brand)};
     case KRActivityStateStarted: return {customerCellText("已开始"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateFiling: return {customerCellText("报备中"), Palette::color(PaletteRole::OutingStateOrange)};
+    case KRActivityStateFiling: return {customerCellText("报备中"), OutingsStyle::outingStateOrange()};
     case KRActivityStateEnded: return {customerCellText("已结束"), Palette::color(PaletteRole::SecondaryText)};
     case KRActivityStateCancelled: return {customerCellText("已取消"), Palette::color(PaletteRole::SecondaryText)};
     case KRActivityStateClosed: return {customerCellText("已关闭"), Palette::color(PaletteRole::SecondaryText)};

@@ -41,6 +41,7 @@
 #include "Outings/Screens/Share/ActivityShareLogic.h"
 #include "Outings/Kit/Share/ActivityShareViewController.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <algorithm>
 
@@ -195,7 +196,7 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
                                                       if (self && code == 0 && state)
                                                           self->m_guideStatus = state->status;
                                                   });
-    view()->setStyleSheet(QStringLiteral("background-color: rgb(251, 247, 236);"));
+    view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::css(PaletteRole::PaperBar)));
     setupTableHeaderView();
     setupTableFooterView();
     setupTableDataSourceArray();
@@ -595,7 +596,7 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView
     m_cameraButton->setIconSize(QSize(30, 30));
     m_cameraButton->setStyleSheet(QStringLiteral("border: none; border-radius: 30px; background: white;"));
     m_cameraLabel = new QLabel(formText("上传活动封面"), header);
-    m_cameraLabel->setStyleSheet(QStringLiteral("color: rgb(163, 163, 160); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
+    m_cameraLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(OutingsStyle::publishCameraCaption())));
     m_cameraLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_headerImageView);
     layout->addWidget(m_cameraButton, 0, Qt::AlignHCenter);
@@ -680,22 +681,22 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableFooterView
     layout->setContentsMargins(10, 10, 10, 10);
     m_publishButton = new QPushButton(formText(" 发布"), footer);
     m_publishButton->setFixedHeight(50);
-    m_publishButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(48, 167, 108); color: white; border-radius: 2px; }"
-                                                  "QPushButton:disabled { background: rgb(209, 210, 211); }"));
+    m_publishButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 2px; }"
+                                                  "QPushButton:disabled { background: %2; }").arg(Palette::css(PaletteRole::BrandAccent)).arg(Palette::css(PaletteRole::FillGrey)));
     connect(m_publishButton, &QPushButton::clicked, this, [this] { tapPublishButton(); });
     layout->addWidget(m_publishButton);
     if (m_activitySettingStyle == EditStyle) {
         m_cancelPublishButton = new QPushButton(formText("取消活动"), footer);
         m_cancelPublishButton->setFixedSize(80, 40);
-        m_cancelPublishButton->setStyleSheet(QStringLiteral("color: rgb(240, 85, 95); border: none;"));
+        m_cancelPublishButton->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(Palette::css(OutingsStyle::cancelPublish())));
         connect(m_cancelPublishButton, &QPushButton::clicked, this, [this] { tapCancelPublishButton(); });
         layout->addWidget(m_cancelPublishButton, 0, Qt::AlignHCenter);
     } else {
         m_isSharedButton = new QPushButton(formText("同步分享到动态"), footer);
         m_isSharedButton->setCheckable(true);
         m_isSharedButton->setChecked([] { const QVariant v = platform::UserDefaults::standardUserDefaults().objectForKey(kActivitySelectedKey); return !v.isValid() || v.toBool(); }());
-        m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(104, 104, 102); font-size: %1; border: none;"
-                                                       " text-align: left; padding-left: 10px; }").arg(KitStyle::cssFontSize(FontRole::Body)));
+        m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: none;"
+                                                       " text-align: left; padding-left: 10px; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::ToggleTitle)));
         m_isSharedButton->setFixedSize(130, 25);
         // The same marks as the rows: on when selected, off when not.
         QIcon marks;

@@ -19,6 +19,8 @@
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
+#include "Controls/Style/Palette.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -64,7 +66,7 @@ void QXEditeActivityCostBillViewController::viewDidLoad()
     font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(186, 178, 161);"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(OutingsStyle::costBillCaption())));
     label->hide();
     m_footerLabel = label;
     tableView()->setTableFooterView(footer);

@@ -161,7 +161,7 @@ void ActivityRateViewController::setupViews()
 
     m_line = new QWidget(form);
     m_line->setAutoFillBackground(true);
-    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillContainer)));
+    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillLight)));
 
     m_titleLb = new QLabel(rateText("领队印象"), form);
     QFont titleFont(QStringLiteral("Georgia"), KitStyle::fontSize(FontRole::Body), QFont::Bold, true);

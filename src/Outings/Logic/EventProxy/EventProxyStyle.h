@@ -12,11 +12,11 @@ inline QColor pendingText() { return Palette::color(PaletteRole::TertiaryText); 
 inline QColor button() { return Palette::color(PaletteRole::Brand); }
 inline QColor buttonDisabled() { return Palette::color(PaletteRole::PlaceholderLight); } // white 0.8
 inline QColor buttonTitle() { return Qt::white; }
-inline QColor rule() { return Palette::color(PaletteRole::FillContainer); } // white 0.9
+inline QColor rule() { return Palette::color(PaletteRole::FillLight); } // white 0.9
 // The notice row shown while positions are unavailable.
-inline QColor noticeBackground() { return Palette::color(PaletteRole::ThumbTerrainGround); }
+inline QColor noticeBackground() { return QColor(236, 232, 214); }
 // The flash of a new record's row.
-inline QColor flash() { return Palette::color(PaletteRole::SignInRecordFlash); }
+inline QColor flash() { return QColor(103, 188, 89, 102); }
 
 inline constexpr double kEntryRowHeight = 250;
 inline constexpr double kNoticeRowHeight = 44;

@@ -8,6 +8,9 @@
 // strip and the rating view.
 namespace OutingRowsStyle {
 
+// Colours only these screens use.
+inline QColor leaderScorePlate() { return QColor::fromRgbF(1, 0.722, 0.302); } // plate of a leader's average score
+
 // Behind the cards of the detail rows.
 inline QColor rowBackground() { return Palette::color(PaletteRole::PaperBar); }
 inline QColor card() { return Qt::white; }
@@ -19,7 +22,7 @@ inline constexpr double kContentInset = 15;
 inline constexpr double kListCardMargin = 8;
 inline constexpr double kListCardRadius = 5;
 inline QColor bandMarker() { return Palette::color(PaletteRole::Brand); }
-inline QColor feeTag() { return Palette::color(PaletteRole::DiscoverPriceTag); }
+inline QColor feeTag() { return Palette::color(PaletteRole::PriceTag); }
 inline QColor textShadow() { return Palette::color(PaletteRole::TextDarkGrey); }
 inline QColor coverShade() { return Palette::color(PaletteRole::Dimming); }
 inline QColor onCover() { return Palette::color(PaletteRole::OnBrand); }
@@ -32,8 +35,8 @@ inline QColor hotNameHighlight() { return Palette::color(PaletteRole::LeaderName
 inline QColor endCardRim() { return Palette::color(PaletteRole::FillGrey); }
 
 // The rating view.
-inline QColor scorePlate() { return Palette::color(PaletteRole::LeaderScorePlate); }
+inline QColor scorePlate() { return OutingRowsStyle::leaderScorePlate(); }
 inline QColor scoreText() { return Palette::color(PaletteRole::OnBrand); }
-inline QColor ratingCount() { return Palette::color(PaletteRole::UserHomeRegion); }
+inline QColor ratingCount() { return Palette::color(PaletteRole::TertiaryText); }
 
 } // namespace OutingRowsStyle

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
 #include "Outings/Logic/Certification/CertificationPictures.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,8 +66,8 @@ void LeaderSubmitSuccessViewController::viewDidLoad()
     m_qqBtn->setFont(KitStyle::font(FontRole::Caption));
     m_qqBtn->setIcon(QIcon(QPixmap::fromImage(Icons::imageForName(QStringLiteral("bind_qq"), 16, Qt::white))));
     m_qqBtn->setIconSize(QSize(16, 16));
-    m_qqBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(4, 157, 213); color: white; border: none; "
-                                          "border-radius: 3px; padding-right: 7px; }"));
+    m_qqBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                          "border-radius: 3px; padding-right: 7px; }").arg(Palette::css(OutingsStyle::qqButton())));
     connect(m_qqBtn, &QPushButton::clicked, this, [this] { qqBtnClick(); });
 }
 

@@ -57,7 +57,7 @@ UploadCertificatePhotoCell::UploadCertificatePhotoCell(QWidget *parent)
     m_uploadingLb->setAlignment(Qt::AlignCenter);
     m_uploadingLb->setWordWrap(true);
     m_uploadingLb->setFont(KitStyle::font(FontRole::Text));
-    m_uploadingLb->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 128); color: white; }"));
+    m_uploadingLb->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; }").arg(Palette::css(PaletteRole::Dimming)));
     m_uploadingLb->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_uploadingLb->hide();
     m_addImageView = new platform::ImageView(Icons::imageForName(QStringLiteral("icon_activity_add"), 24), m_contentBtn);

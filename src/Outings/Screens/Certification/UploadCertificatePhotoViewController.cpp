@@ -210,7 +210,7 @@ QWidget *UploadCertificatePhotoViewController::viewForHeaderInSection(platform::
     label->setGeometry(0, 10, width, int(kHeaderHeight) - 10);
     auto *line = new QWidget(header);
     line->setAutoFillBackground(true);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::color(PaletteRole::DialTrack).name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::color(PaletteRole::FillGrey).name()));
     line->setGeometry(15, int(kHeaderHeight) - 1, width - 15, 1);
     if (section == 2) {
         auto *button = new QPushButton(text("查看拍照要求"), header);

@@ -103,7 +103,7 @@ void QXOutingActiveDetailHeaderView::initCommon()
 
     m_memberCountLabel = headerInfoLabel(this, PaletteRole::SecondaryTextGrey, Qt::AlignLeft);
     m_dateLabel = headerInfoLabel(this, PaletteRole::SecondaryTextGrey, Qt::AlignCenter);
-    m_costLabel = headerInfoLabel(this, PaletteRole::WarningOrange, Qt::AlignRight);
+    m_costLabel = headerInfoLabel(this, PaletteRole::AccentOrange, Qt::AlignRight);
     if (KRActivityInfoLayout::mainScreenWidth() <= 320) {
         for (QLabel *label : {m_memberCountLabel, m_dateLabel, m_costLabel})
             label->setFont(KitStyle::font(FontRole::Badge));
@@ -169,7 +169,7 @@ void QXOutingActiveDetailHeaderView::setActivityInfo(const KRActivityInfoPtr &ac
     style.status = OutingListRowLogic::guideStatus(publisher.get());
     style.font = m_userNameLabel->font();
     style.level = publisher ? publisher->level : 0;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = headerLevelFont();
     style.limitWidth = 290;
     const std::optional<LeaderNameLine> name =

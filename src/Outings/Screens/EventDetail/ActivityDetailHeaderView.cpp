@@ -34,7 +34,7 @@ ActivityDetailHeaderView::ActivityDetailHeaderView(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("ActivityDetailHeaderView { background: rgb(235, 235, 235); }"));
+    setStyleSheet(QStringLiteral("ActivityDetailHeaderView { background: %1; }").arg(Palette::css(PaletteRole::FillPanel)));
     resize(375, kHeight);
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("eventName"));

@@ -253,7 +253,7 @@ platform::TableViewCell *ActivityDetailViewController::cellForRowAtIndexPath(pla
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     const ActivityDetailRow row = m_sections.value(indexPath.section).value(indexPath.row);
     cell->textLabel()->setText(row.title);
-    cell->textLabel()->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
+    cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Text)));
     cell->detailTextLabel()->setFont(KitStyle::font(FontRole::Body));
     cell->detailTextLabel()->setText(row.detailText);
     cell->detailTextLabel()->setStyleSheet(row.missing ? QStringLiteral("color: %1;").arg(kMissingBlue.name())

@@ -7,14 +7,13 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
-#include "Controls/Style/KitFonts.h"
-#include "Controls/Style/Palette.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Outings/Screens/EventSignIn/ActivitySignTableView.h"
 #include "Outings/Screens/EventSignIn/SignCardButton.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -86,7 +85,7 @@ void ActivitSignMainView::setBundleResourceName(const QString &name)
 
 void ActivitSignMainView::buildViews()
 {
-    const QColor ink = Palette::color(PaletteRole::IconBrown);
+    const QColor ink = OutingsStyle::emoticonFeatures();
     m_titleLabel = new QLabel(this);
     m_titleLabel->setFont(KitStyle::boldFont(FontRole::Figure));
     m_titleLabel->setWordWrap(true);
@@ -99,7 +98,7 @@ void ActivitSignMainView::buildViews()
     m_tableView = new ActivitySignTableView(this);
 
     m_closeButton = new KRButton(this);
-    m_closeButton->setImage(Icons::image(IconId::Close, 22, PaletteRole::IconBrown), KRButton::Normal);
+    m_closeButton->setImage(Icons::image(IconId::Close, 22, OutingsStyle::emoticonFeatures()), KRButton::Normal);
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { hideView(true, {}); });
 
     auto makeButton = [this, &ink](const char *title) {
@@ -244,7 +243,7 @@ void ActivitSignMainView::paintEvent(QPaintEvent *)
     painter.fillPath(path, QColor(Qt::white));
     // The route line down the node list's left edge.
     if (m_tableView) {
-        painter.setPen(QPen(Palette::color(PaletteRole::IconBrown), 1, Qt::DashLine));
+        painter.setPen(QPen(OutingsStyle::emoticonFeatures(), 1, Qt::DashLine));
         const QRect list = m_tableView->geometry();
         painter.drawLine(QPointF(list.left() - 4, list.top()), QPointF(list.left() - 4, list.bottom()));
     }

@@ -3,6 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -26,7 +27,7 @@ void SignNodeCell::initViews()
 {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    const QColor ink = Palette::color(PaletteRole::IconBrown);
+    const QColor ink = OutingsStyle::emoticonFeatures();
     for (QLabel **label : {&m_nameLabel, &m_rankLabel, &m_timeLabel}) {
         *label = new QLabel(contentView());
         (*label)->setFont(KitStyle::font(FontRole::Body));
@@ -58,7 +59,7 @@ void SignNodeCell::setupViews()
     m_rankLabel->setText(node ? node->rangkingString() : QStringLiteral("---"));
     m_timeLabel->setText(node ? node->timeString() : QStringLiteral("---"));
     const bool selected = node && node->isSelected();
-    const QColor ink = Palette::color(PaletteRole::IconBrown);
+    const QColor ink = OutingsStyle::emoticonFeatures();
     setBackgroundColor(selected ? ink : QColor(Qt::transparent));
     const QString style = nodeLabelStyle(selected ? QColor(Qt::white) : ink);
     for (QLabel *label : {m_nameLabel, m_rankLabel, m_timeLabel})

@@ -25,8 +25,8 @@ namespace {
 
 constexpr QRect kAvatarFrame{15, 20, 40, 40};
 const QColor kGreen = Palette::color(PaletteRole::Brand);
-const QColor kLeaderGold = Palette::color(PaletteRole::OutingLeaderGold);
-const QColor kLevelColor = Palette::color(PaletteRole::FeedLevelBadge);
+const QColor kLeaderGold = Palette::color(PaletteRole::LeaderGold);
+const QColor kLevelColor = Palette::color(PaletteRole::LevelBadge);
 
 QString cellText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
 

@@ -25,7 +25,7 @@ ActivitySelectedCell::ActivitySelectedCell(QWidget *parent)
     m_selectedStatueImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_activityImageView = new KRImageView(content);
     m_activityImageView->setAttribute(Qt::WA_StyledBackground);
-    m_activityImageView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::PictureBackground)));
+    m_activityImageView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillPale)));
     m_activityImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
     m_activityImageView->setPlaceholderImage(Icons::image(IconId::OutingCoverPlaceholder, 40));
     m_activityTitleLabel = new QLabel(content);

@@ -6,6 +6,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,8 +37,8 @@ QString applyButtonCss(const QColor &title, const QColor &border)
 }
 
 const QColor kApplyButtonText = Palette::color(PaletteRole::TextMid);
-const QColor kApplyButtonBorder = Palette::color(PaletteRole::CompassBarValue);
-const QColor kApplyRateColor = Palette::color(PaletteRole::ThumbTraffic);
+const QColor kApplyButtonBorder = Palette::color(PaletteRole::OnDarkText);
+const QColor kApplyRateColor = OutingsStyle::trafficThumb();
 
 bool applyIsOpenForLeaving(qint8 state) { return state == KRActivityStateRecruiting || state == KRActivityStateFiling; }
 
@@ -48,10 +49,10 @@ bool applyIsOpenForLeaving(qint8 state) { return state == KRActivityStateRecruit
 ApplyForJoinRowLogic::Badge ApplyForJoinRowLogic::applicationBadge(qint8 myRole)
 {
     if (myRole == KRActivityRoleApplied)
-        return {applyRowText("审核中"), Palette::color(PaletteRole::DiscoverPriceTag)};
+        return {applyRowText("审核中"), Palette::color(PaletteRole::PriceTag)};
     if (myRole == KRActivityRoleNone)
         return {};
-    return {QStringLiteral("%1\n%2").arg(applyRowText("报名"), applyRowText("成功")), Palette::color(PaletteRole::BrandProvider)};
+    return {QStringLiteral("%1\n%2").arg(applyRowText("报名"), applyRowText("成功")), Palette::color(PaletteRole::BrandDark)};
 }
 
 ApplyForJoinRowLogic::Badge ApplyForJoinRowLogic::stateBadge(qint8 activityState)
@@ -59,7 +60,7 @@ ApplyForJoinRowLogic::Badge ApplyForJoinRowLogic::stateBadge(qint8 activityState
     switch (activityState) {
     case KRActivityStateRecruiting: return {applyRowText("召集中"), Palette::color(PaletteRole::Brand)};
     case KRActivityStateStarted: return {applyRowText("已开始"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateFiling: return {applyRowText("报备中"), Palette::color(PaletteRole::OutingStateOrange)};
+    case KRActivityStateFiling: return {applyRowText("报备中"), OutingsStyle::outingStateOrange()};
     case KRActivityStateEnded: return {applyRowText("已结束"), Palette::color(PaletteRole::SecondaryText)};
     case KRActivityStateCancelled: return {applyRowText("已取消"), Palette::color(PaletteRole::SecondaryText)};
     case KRActivityStateClosed: return {applyRowText("已关闭"), Palette::color(PaletteRole::SecondaryText)};

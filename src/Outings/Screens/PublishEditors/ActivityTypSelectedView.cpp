@@ -3,6 +3,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Outings/Screens/OutingsStyle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 
@@ -21,9 +22,9 @@ constexpr double kTypeShownDimming = 0.6;
 
 QString typeText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
 
-const QColor kTypeChosen = Palette::color(PaletteRole::BrandCalendar);
-const QColor kTypeUnchosenTitle = Palette::color(PaletteRole::OutingTypeUnchosen);
-const QColor kTypeBorder = Palette::color(PaletteRole::PickerCell);
+const QColor kTypeChosen = Palette::color(PaletteRole::BrandAccent);
+const QColor kTypeUnchosenTitle = OutingsStyle::outingTypeUnchosen();
+const QColor kTypeBorder = Palette::color(PaletteRole::FillFaint);
 
 class TypeDimView : public QWidget
 {
@@ -83,17 +84,17 @@ ActivityTypSelectedView::ActivityTypSelectedView(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    const QString headerStyle = QStringLiteral("color: rgb(43, 167, 106); background: transparent; border: none; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text));
+    const QString headerStyle = QStringLiteral("color: %2; background: transparent; border: none; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(OutingsStyle::typeSheetHeader()));
     m_cancelButton = new QPushButton(typeText("取消"), this);
     m_cancelButton->setStyleSheet(headerStyle);
     m_makeSureButton = new QPushButton(typeText("完成"), this);
     m_makeSureButton->setStyleSheet(headerStyle);
     m_maxLabel = new QLabel(this);
     m_maxLabel->setAlignment(Qt::AlignCenter);
-    m_maxLabel->setStyleSheet(QStringLiteral("color: rgb(168, 169, 169); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
+    m_maxLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(OutingsStyle::outingTypeUnchosen())));
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("typeSheetLine"));
-    line->setStyleSheet(QStringLiteral("background: rgb(226, 227, 228);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(OutingsStyle::typeSheetLine())));
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { dismissTypSelectedView(); });
     connect(m_makeSureButton, &QPushButton::clicked, this, [this] { makeSureButtonClick(); });
 }

@@ -2,6 +2,7 @@
 
 #include "Controls/Style/KitFonts.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
+#include "Controls/Style/Palette.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -21,7 +22,7 @@ QXActivityGatherSiteCell::QXActivityGatherSiteCell(const QString &reuseIdentifie
     m_rangOfGatherSiteLabel = makeLabel();
     m_siteNameLabel = makeLabel();
     m_gatherTimeLabel = makeLabel();
-    m_gatherTimeLabel->setStyleSheet(QStringLiteral("color: #888888;"));
+    m_gatherTimeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextHint)));
     setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 

@@ -14,6 +14,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -99,7 +100,7 @@ void QXActivitySetingGatherSiteViewController::viewDidLoad()
     if (m_gatherSite) {
         m_deleteButton = new QPushButton(siteText("删除该集合点"), view());
         m_deleteButton->setStyleSheet(
-            QStringLiteral("QPushButton { color: rgb(250, 106, 115); font-size: %1; background: transparent; border: none; }").arg(KitStyle::cssFontSize(FontRole::Body)));
+            QStringLiteral("QPushButton { color: %2; font-size: %1; background: transparent; border: none; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(OutingsStyle::gatherSiteDelete())));
         connect(m_deleteButton, &QPushButton::clicked, this, [self] {
             if (self)
                 self->deleteButtonClick();

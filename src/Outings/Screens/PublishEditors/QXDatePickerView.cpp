@@ -97,12 +97,12 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
 
     m_titleLabel = new QLabel(m_contentView);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #aaaaaa; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::TertiaryText)));
 
     m_lineView = new QWidget(m_contentView);
     m_lineView->setAutoFillBackground(true);
     QPalette line = m_lineView->palette();
-    line.setColor(QPalette::Window, Palette::color(PaletteRole::SeparatorSwitching));
+    line.setColor(QPalette::Window, Palette::color(PaletteRole::DividerSoft));
     m_lineView->setPalette(line);
 
     m_dateCollectionView = new DateCollectionView(m_contentView);

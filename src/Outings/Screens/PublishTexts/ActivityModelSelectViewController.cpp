@@ -13,6 +13,7 @@
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -331,7 +332,7 @@ void ActivityModelSelectViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("modelRoot"));
-    root->setStyleSheet(QStringLiteral("#modelRoot, #modelList { background: rgb(249, 246, 232); }"));
+    root->setStyleSheet(QStringLiteral("#modelRoot, #modelList { background: %1; }").arg(Palette::css(OutingsStyle::templateGround())));
     auto *outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -345,7 +346,7 @@ void ActivityModelSelectViewController::loadView()
     auto *more = new QPushButton;
     more->setFlat(true);
     more->setFixedHeight(44);
-    more->setStyleSheet(QStringLiteral("color: rgb(115, 115, 115); font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)));
+    more->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(OutingsStyle::templateText())));
     rows->addWidget(more);
     rows->addStretch(1);
     scroll->setWidget(list);
@@ -401,7 +402,7 @@ void ActivityModelSelectViewController::reloadTable()
         auto *header = new QLabel(titles.value(section));
         header->setFixedHeight(40);
         header->setContentsMargins(20, 10, 0, 5);
-        header->setStyleSheet(QStringLiteral("background: white; font-size: %1; color: rgb(115, 115, 115);").arg(KitStyle::cssFontSize(FontRole::Detail)));
+        header->setStyleSheet(QStringLiteral("background: white; font-size: %1; color: %2;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(OutingsStyle::templateText())));
         m_rows->insertWidget(at++, header);
         const QList<KRActivityBaseInfoPtr> &outings = m_dataSourceArray.at(section);
         if (section == 0) {
@@ -415,10 +416,10 @@ void ActivityModelSelectViewController::reloadTable()
             for (int row = 0; row < outings.size(); ++row) {
                 auto *item = new QPushButton;
                 item->setFixedSize(3 * 60, 60);
-                item->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 48, Palette::color(PaletteRole::OutingPlaceholderIcon)))));
+                item->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 48, OutingsStyle::outingPlaceholderIcon()))));
                 item->setIconSize(QSize(48, 48));
                 item->setText(KRLocalizedString(QStringLiteral("活动规范模板")));
-                item->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); color: rgb(115, 115, 115); border: none;"));
+                item->setStyleSheet(QStringLiteral("background: %1; color: %2; border: none;").arg(Palette::css(PaletteRole::FillPale)).arg(Palette::css(OutingsStyle::templateText())));
                 QObject::connect(item, &QPushButton::clicked, strip, [self, row] {
                     if (self)
                         self->selectRow(0, row);
@@ -439,11 +440,11 @@ void ActivityModelSelectViewController::reloadTable()
                 auto *picture = new QLabel;
                 picture->setFixedSize(70, 70);
                 picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 70, Palette::color(PaletteRole::DisabledText))));
-                picture->setStyleSheet(QStringLiteral("background: rgb(230, 230, 230);"));
+                picture->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillLight)));
                 auto *name = new QLabel(outings.at(row)->activityName);
                 name->setWordWrap(true);
                 name->setMaximumHeight(70);
-                name->setStyleSheet(QStringLiteral("background: rgb(242, 242, 242); font-size: %1; color: rgb(115, 115, 115); padding: 4px;").arg(KitStyle::cssFontSize(FontRole::Body)));
+                name->setStyleSheet(QStringLiteral("background: %2; font-size: %1; color: %3; padding: 4px;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::FillPale)).arg(Palette::css(OutingsStyle::templateText())));
                 layout->addWidget(picture);
                 layout->addWidget(name, 1);
                 QObject::connect(cell, &QPushButton::clicked, cell, [self, section, row] {

@@ -16,6 +16,7 @@
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/PublishTexts/QXOutingTextModelListViewController.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QEvent>
 #include <QImageReader>
@@ -94,7 +95,7 @@ QFont QXHtmlContentEditViewController::defaultTitleFont()
 
 QColor QXHtmlContentEditViewController::defaultTitleColor()
 {
-    return Palette::color(PaletteRole::OutingEditorText);
+    return OutingsStyle::outingEditorText();
 }
 
 QFont QXHtmlContentEditViewController::defaultContentFont()
@@ -160,21 +161,21 @@ void QXHtmlContentEditViewController::loadView()
 
     auto *content = new QWidget(root);
     content->setObjectName(QStringLiteral("contentView"));
-    content->setStyleSheet(QStringLiteral("#contentView { background: rgb(251, 247, 236); }"));
+    content->setStyleSheet(QStringLiteral("#contentView { background: %1; }").arg(Palette::css(PaletteRole::PaperBar)));
     content->installEventFilter(this);
     m_contentView = content;
 
     auto *header = new QLabel(content);
     header->setTextFormat(Qt::RichText);
-    header->setText(QStringLiteral("<span style=\"font-size:%1; color:rgb(173,157,135);\">%3</span>"
-                                   "<span style=\"font-size:%2; color:rgb(180,180,180);\">%4</span>")
+    header->setText(QStringLiteral("<span style=\"font-size:%1; color:%5;\">%3</span>"
+                                   "<span style=\"font-size:%2; color:%6;\">%4</span>")
                         .arg(KitStyle::cssFontSize(FontRole::Text), KitStyle::cssFontSize(FontRole::Caption))
                         .arg(KRLocalizedString(QStringLiteral("活动说明")).toHtmlEscaped(),
-                             KRLocalizedString(QStringLiteral("(不少于30字)")).toHtmlEscaped()));
+                             KRLocalizedString(QStringLiteral("(不少于30字)")).toHtmlEscaped()).arg(Palette::css(OutingsStyle::outingEditorMark())).arg(Palette::css(OutingsStyle::editorHeaderHint())));
     m_header = header;
     auto *headerIcon = new QLabel(content);
     headerIcon->setObjectName(QStringLiteral("headerIcon"));
-    headerIcon->setPixmap(QPixmap::fromImage(Icons::image(IconId::Edit, 16, Palette::color(PaletteRole::OutingEditorMark))));
+    headerIcon->setPixmap(QPixmap::fromImage(Icons::image(IconId::Edit, 16, OutingsStyle::outingEditorMark())));
     headerIcon->setGeometry(20, 20, 16, 16);
 
     auto *text = new QTextEdit(content);
@@ -183,12 +184,12 @@ void QXHtmlContentEditViewController::loadView()
     text->setFont(defaultContentFont());
     text->setTextColor(defaultContentColor());
     text->setCurrentCharFormat(htmlCharFormat(defaultContentFont(), defaultContentColor()));
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid rgb(220, 220, 220); border-radius: 4px; "
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: white; border: 1px solid %5; border-radius: 4px; "
                                        "padding: %1px %2px %3px %4px; }")
                             .arg(kHtmlInsetTop)
                             .arg(kHtmlInsetRight)
                             .arg(kHtmlInsetBottom)
-                            .arg(kHtmlInsetLeft));
+                            .arg(kHtmlInsetLeft).arg(Palette::css(PaletteRole::SeparatorLight)));
     m_textView = text;
 
     auto *placeholder = new QLabel(text->viewport());
@@ -199,7 +200,7 @@ void QXHtmlContentEditViewController::loadView()
     auto *hint = new QLabel(content);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("font-size: %1; color: rgb(0, 144, 81);").arg(KitStyle::cssFontSize(FontRole::Caption)));
+    hint->setStyleSheet(QStringLiteral("font-size: %1; color: %2;").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(OutingsStyle::templateGreen())));
     hint->setText(KRLocalizedString(QStringLiteral("推荐通过电脑访问维克萨网站发布活动")) + QLatin1Char('\n') +
                   QUrl(ServerEnvironment::webBaseUrl()).toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
     m_hint = hint;
@@ -211,7 +212,7 @@ void QXHtmlContentEditViewController::loadView()
     tools.minimumInteritemSpacing = 0;
     auto *toolBar = new platform::CollectionView(tools, root);
     toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setStyleSheet(QStringLiteral("#toolBar { background: rgb(245, 245, 245); }"));
+    toolBar->setStyleSheet(QStringLiteral("#toolBar { background: %1; }").arg(Palette::css(PaletteRole::FillWhisper)));
     toolBar->registerClass(kHtmlToolCellId, [] { return new EditToolBarCell(kHtmlToolCellId); });
     toolBar->setDataSource(this);
     toolBar->setCollectionDelegate(this);
@@ -319,9 +320,9 @@ void QXHtmlContentEditViewController::refreshTextViewPlaceHolder()
     if (!m_textPlaceHolder->text().isEmpty())
         return;
     m_textPlaceHolder->setText(
-        QStringLiteral("<span style=\"font-family:Helvetica; font-size:%1; color:rgb(197,197,197);\">%2</span>")
+        QStringLiteral("<span style=\"font-family:Helvetica; font-size:%1; color:%3;\">%2</span>")
             .arg(KitStyle::cssFontSize(FontRole::Body))
-            .arg(KRLocalizedString(QStringLiteral("具体行程路线、活动安排、活动地点介绍... ")).toHtmlEscaped()));
+            .arg(KRLocalizedString(QStringLiteral("具体行程路线、活动安排、活动地点介绍... ")).toHtmlEscaped()).arg(Palette::css(PaletteRole::TextPale)));
 }
 
 void QXHtmlContentEditViewController::refreshSaveButton()

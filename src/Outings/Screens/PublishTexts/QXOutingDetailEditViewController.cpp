@@ -8,6 +8,8 @@
 #include "Platform/UI/NavigationController.h"
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/PublishTexts/QXHtmlContentEditViewController.h"
+#include "Controls/Style/Palette.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,23 +43,23 @@ void QXOutingDetailEditViewController::loadView()
     m_contentScrollView = scroll;
     m_canvas = canvas;
 
-    const QString tipStyle = QStringLiteral("color: rgb(134, 134, 134);");
+    const QString tipStyle = QStringLiteral("color: %1;").arg(Palette::css(OutingsStyle::detailEditTip()));
     m_titleLabel = new QLabel(m_titleTips, canvas);
     m_titleLabel->setStyleSheet(tipStyle);
     m_titleField = new QLineEdit(m_editTitle, canvas);
     m_titleField->setFont(QXHtmlContentEditViewController::defaultTitleFont());
-    m_titleField->setStyleSheet(QStringLiteral("color: rgb(20, 20, 20); border: 1px solid rgb(220, 220, 220); border-radius: 4px;"));
+    m_titleField->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %2; border-radius: 4px;").arg(Palette::css(OutingsStyle::outingEditorText())).arg(Palette::css(PaletteRole::SeparatorLight)));
     m_contentLabel = new QLabel(m_contentTips, canvas);
     m_contentLabel->setStyleSheet(tipStyle);
     m_contentView = new QTextEdit(canvas);
     m_contentView->setAcceptRichText(false);
     m_contentView->setPlainText(m_editContent);
     m_contentView->setFont(QXHtmlContentEditViewController::defaultContentFont());
-    m_contentView->setStyleSheet(QStringLiteral("QTextEdit { color: rgb(80, 80, 80); border: 1px solid rgb(220, 220, 220); "
+    m_contentView->setStyleSheet(QStringLiteral("QTextEdit { color: %4; border: 1px solid %5; "
                                                 "border-radius: 4px; padding: %1px %2px %3px 0px; }")
                                      .arg(kModelEditInsetTop)
                                      .arg(kModelEditInsetRight)
-                                     .arg(kModelEditInsetBottom));
+                                     .arg(kModelEditInsetBottom).arg(Palette::css(PaletteRole::TextMid)).arg(Palette::css(PaletteRole::SeparatorLight)));
     m_contentView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     QPointer<QXOutingDetailEditViewController> self(this);

@@ -12,6 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Outings/Screens/PublishTexts/PublishTextsLayout.h"
 #include "Outings/Screens/PublishTexts/QXOutingDetailEditViewController.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -139,7 +140,7 @@ void QXOutingTextModelListViewController::saveTextModels()
 void QXOutingTextModelListViewController::loadView()
 {
     auto *root = new QWidget;
-    root->setStyleSheet(QStringLiteral("background: rgb(249, 246, 232);"));
+    root->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(OutingsStyle::templateGround())));
     auto *outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 10);
     outer->setSpacing(10);
@@ -158,7 +159,7 @@ void QXOutingTextModelListViewController::loadView()
 
     auto *done = new QPushButton(KRLocalizedString(QStringLiteral("确定")));
     done->setFixedHeight(44);
-    done->setStyleSheet(QStringLiteral("QPushButton { background: rgb(0, 144, 81); color: white; border-radius: 3px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)));
+    done->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: white; border-radius: 3px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(OutingsStyle::templateGreen())));
     outer->addWidget(done);
     outer->setContentsMargins(15, 0, 15, 10);
     m_doneButton = done;
@@ -202,7 +203,7 @@ QWidget *QXOutingTextModelListViewController::titleRow(int index)
     tick->setIconSize(QSize(22, 22));
     auto *title = new QPushButton(QStringLiteral("【%1】").arg(model.value(kTextModelTitle).toString()));
     title->setFlat(true);
-    title->setStyleSheet(QStringLiteral("text-align: left; font-size: %1; color: rgb(51, 51, 51);").arg(KitStyle::cssFontSize(FontRole::Title)));
+    title->setStyleSheet(QStringLiteral("text-align: left; font-size: %1; color: %2;").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::Text)));
     auto *arrow = new QPushButton;
     arrow->setFlat(true);
     arrow->setFixedSize(45, 45);
@@ -244,7 +245,7 @@ QWidget *QXOutingTextModelListViewController::contentRow(int index)
     label->setFlat(true);
     auto *text = new QLabel(textModelAtIndex(index).value(kTextModelContent).toString(), label);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: %1; color: rgb(100, 100, 100); background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)));
+    text->setStyleSheet(QStringLiteral("font-size: %1; color: %2; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(PaletteRole::FigureText)));
     auto *layout = new QVBoxLayout(label);
     layout->setContentsMargins(20, 6, 20, 6);
     layout->addWidget(text);
@@ -276,7 +277,7 @@ void QXOutingTextModelListViewController::reloadTable()
         auto *footer = new QWidget;
         footer->setFixedHeight(1);
         footer->setStyleSheet(QStringLiteral("background: white; border-left: 15px solid white; border-right: 15px solid white;"
-                                             "background-color: rgba(228, 234, 234, 128);"));
+                                             "background-color: %1;").arg(Palette::css(OutingsStyle::templateRowLine())));
         m_rows->insertWidget(at++, footer);
     }
 }

@@ -73,7 +73,7 @@ public:
     SelectActivityGround(SelectActivityView *overlay, QWidget *parent) : QWidget(parent), m_overlay(overlay)
     {
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingForm)));
+        setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingPhoto)));
     }
 
 protected:

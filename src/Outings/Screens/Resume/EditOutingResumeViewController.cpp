@@ -163,7 +163,7 @@ void EditOutingResumeViewController::setupTableView()
     button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 3px; }"
                                          " QPushButton:disabled { color: %2; }")
-                              .arg(Palette::css(PaletteRole::TeamLeaveButton), Palette::css(PaletteRole::PlaceholderLight)));
+                              .arg(Palette::css(PaletteRole::DangerMuted), Palette::css(PaletteRole::PlaceholderLight)));
     connect(button, &QPushButton::clicked, this, [this] { deleteBtnClick(); });
     m_deleteButton = button;
     m_footer = footer;

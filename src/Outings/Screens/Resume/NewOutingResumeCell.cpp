@@ -11,7 +11,7 @@
 
 namespace {
 // The palette has no role for the reminder's sand colour.
-const QColor kResumeRemindColor = Palette::color(PaletteRole::OutingLeaderGold);
+const QColor kResumeRemindColor = Palette::color(PaletteRole::LeaderGold);
 
 QString resumeTextRowLabelCss(const QColor &color)
 {

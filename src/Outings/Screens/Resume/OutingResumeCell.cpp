@@ -12,8 +12,8 @@
 
 namespace {
 // The palette has no roles for the time line's faint line and the picture's pale ground.
-const QColor kResumeRowLineColor = Palette::color(PaletteRole::DiscoverDockLine);
-const QColor kResumeRowPictureGround = Palette::color(PaletteRole::HighlightedCell);
+const QColor kResumeRowLineColor = Palette::color(PaletteRole::DockLine);
+const QColor kResumeRowPictureGround = Palette::color(PaletteRole::FillPanel);
 
 QString resumeRowLabelCss(PaletteRole role)
 {
@@ -42,7 +42,7 @@ OutingResumeCell::OutingResumeCell(Style style, const QString &reuseIdentifier, 
     m_infoLabel->setTextFormat(Qt::PlainText);
     m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_infoLabel->setFont(KitStyle::font(FontRole::Text));
-    m_infoLabel->setStyleSheet(resumeRowLabelCss(PaletteRole::TagText));
+    m_infoLabel->setStyleSheet(resumeRowLabelCss(PaletteRole::TextHeavy));
     m_contentLabel = new QLabel(content);
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::PlainText);

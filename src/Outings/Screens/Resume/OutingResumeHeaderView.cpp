@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
+#include "Outings/Logic/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 
@@ -20,9 +21,9 @@ constexpr double kResumeHeaderAvatarSide = 60;
 constexpr double kResumeHeaderStarWidth = 60;
 constexpr double kResumeHeaderRowHeight = 20;
 
-QString resumeHeaderLabelCss(PaletteRole role)
+QString resumeHeaderLabelCss(const QColor &colour)
 {
-    return QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role));
+    return QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(colour));
 }
 } // namespace
 
@@ -39,11 +40,11 @@ OutingResumeHeaderView::OutingResumeHeaderView(const QRect &frame, QWidget *pare
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setTextFormat(Qt::RichText);
     m_nameLabel->setFont(KitStyle::boldFont(FontRole::Title));
-    m_nameLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::Text));
+    m_nameLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::Text)));
     m_countLabel = new QLabel(this);
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setFont(KitStyle::font(FontRole::Caption));
-    m_countLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TagText));
+    m_countLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TextHeavy)));
     m_starView = new OutingStarsView(this);
     m_starView->setFilledShare(0);
     m_starView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -82,11 +83,11 @@ void OutingResumeHeaderView::refresh()
     if (score != 0) {
         m_rateLabel->setText(QString::asprintf("%.1f", double(score)));
         m_rateLabel->setFont(KitStyle::boldFont(FontRole::Caption));
-        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::LeaderScorePlate));
+        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(OutingRowsStyle::leaderScorePlate()));
     } else {
         m_rateLabel->setText(KRLocalizedString(QStringLiteral("暂无评价")));
         m_rateLabel->setFont(KitStyle::font(FontRole::Caption));
-        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(PaletteRole::TertiaryText));
+        m_rateLabel->setStyleSheet(resumeHeaderLabelCss(Palette::color(PaletteRole::TertiaryText)));
     }
     layoutViews();
 }
@@ -113,7 +114,7 @@ void OutingResumeHeaderView::layoutViews()
         if (const KorvaIMBaseUserInfoPtr user = ContactMananger::manager()->userInfoByUserId(m_userId))
             style.level = user->level;
     }
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = w;
     const auto line = simple ? LeaderNameStrings::attributedString(simple->nickname, style) : std::nullopt;

@@ -11,6 +11,7 @@
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Logic/Members/MemberManageLogic.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
 
@@ -23,7 +24,7 @@ constexpr double kSignUpNameLeft = 65;
 constexpr double kSignUpRightReserve = 185; // the badge and the insurance mark
 constexpr QSize kSignUpBadgeSize{40, 15};
 // The palette has no role for the pale red of a pending application.
-const QColor kSignUpUnconfirmed = Palette::color(PaletteRole::OutingSignUpPending);
+const QColor kSignUpUnconfirmed = OutingsStyle::outingSignUpPending();
 
 QString signUpText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
 
@@ -76,7 +77,7 @@ ActivitySignupListCell::RoleBadge ActivitySignupListCell::roleBadge(qint64 role)
     case 2: return {signUpText("成员"), green};
     case 3: return {signUpText("留守"), green};
     case 4: return {signUpText("协作"), green};
-    case 5: return {signUpText("领队"), Palette::color(PaletteRole::OutingLeaderGold)};
+    case 5: return {signUpText("领队"), Palette::color(PaletteRole::LeaderGold)};
     case 6: return {signUpText("财务"), green};
     default: return {};
     }
@@ -147,7 +148,7 @@ void ActivitySignupListCell::layoutViews()
     style.font = m_nameLabel->font();
     style.normalColor = Palette::color(PaletteRole::Text);
     style.level = m_level;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = limit;
     const auto line = LeaderNameStrings::attributedString(m_name, style);

@@ -171,7 +171,7 @@ void PoiEditorViewController::reloadScrollerAndScrollToEnd(bool)
     m_tiles.append(add);
     if (!m_pointData->hasAttachments()) {
         m_hintLabel = new QLabel(text("添加图片、语音、视频"), m_container);
-        m_hintLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::TextTotals)));
+        m_hintLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::FigureText)));
         m_hintLabel->setGeometry(add->geometry().right() + 1 + 10, add->geometry().center().y() - 25, 200, 50);
         m_hintLabel->show();
     }

@@ -16,6 +16,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Tracks/TracksRoutes.h"
+#include "Points/Screens/PointsStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -24,8 +25,8 @@
 
 namespace {
 
-const QColor kLineColor = Palette::color(PaletteRole::SeparatorWarm);
-const QColor kButtonColor = Palette::color(PaletteRole::TextButtonDark);
+const QColor kLineColor = Palette::color(PaletteRole::FillFaint);
+const QColor kButtonColor = PointsStyle::locationSheetButton();
 
 QPushButton *makeButton(const QString &key, const QColor &color, const QImage &image, QWidget *parent)
 {
@@ -107,7 +108,7 @@ void LocationBottomView::setupView()
     m_addressLabel = new QLabel(this);
     m_addressLabel->setWordWrap(true);
     m_addressLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Detail)).arg(Palette::css(PaletteRole::SecondaryTextMid)));
-    m_sharedButton = makeButton(QStringLiteral(" 分享"), Palette::color(PaletteRole::BrandMuted), QImage(), this);
+    m_sharedButton = makeButton(QStringLiteral(" 分享"), PointsStyle::locationShareButton(), QImage(), this);
     m_sharedButton->hide();
     m_naviButton = makeButton(QStringLiteral(" 去这里"), kButtonColor,
                               Icons::image(IconId::GoThereBar, 24), this);

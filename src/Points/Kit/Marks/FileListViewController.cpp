@@ -27,6 +27,7 @@
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Points/Screens/PointsStyle.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -158,13 +159,13 @@ void FileListViewController::viewDidLoad()
     m_bottomView->setDelegate(this);
     m_bottomView->leftButton()->setProperty("tag", kPreviousTag);
     m_bottomView->rightButton()->setProperty("tag", kNextTag);
-    m_bottomView->centerButton()->setStyleSheet(QStringLiteral("border: 2px solid %1;").arg(Palette::css(PaletteRole::BrandBright)));
+    m_bottomView->centerButton()->setStyleSheet(QStringLiteral("border: 2px solid %1;").arg(Palette::css(PointsStyle::fileListCentreRim())));
     m_bottomView->centerButton()->setProperty("borderWidth", 2.0);
-    m_bottomView->centerButton()->setProperty("borderColor", Palette::color(PaletteRole::BrandBright));
+    m_bottomView->centerButton()->setProperty("borderColor", PointsStyle::fileListCentreRim());
     // The current thumbnail's green edge, just outside the picture.
     m_currentBorder = new QWidget(m_bottomView);
     m_currentBorder->setObjectName(QStringLiteral("currentBorder"));
-    m_currentBorder->setStyleSheet(QStringLiteral("#currentBorder { border: 2px solid %1; background: transparent; }").arg(Palette::css(PaletteRole::BrandBright)));
+    m_currentBorder->setStyleSheet(QStringLiteral("#currentBorder { border: 2px solid %1; background: transparent; }").arg(Palette::css(PointsStyle::fileListCentreRim())));
     m_currentBorder->setAttribute(Qt::WA_StyledBackground);
     m_currentBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_previousLabel = smallLabel(m_bottomView, Qt::AlignCenter);

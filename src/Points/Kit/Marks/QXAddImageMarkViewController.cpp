@@ -11,6 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Kit/Marks/QXNameSettingViewController.h"
+#include "Points/Screens/PointsStyle.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -119,7 +120,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     QFont font = m_textInputView->font();
     font.setPixelSize(KitStyle::fontSize(FontRole::Title));
     m_textInputView->setFont(font);
-    m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PaletteRole::FrostTraceGrey)));
+    m_textInputView->setStyleSheet(QStringLiteral("QPlainTextEdit { color: white; background: %1; border: none; border-radius: 6px; }").arg(Palette::css(PointsStyle::pictureVeil())));
     QPointer<QXAddImageMarkViewController> self(this);
     m_nameSettingView = MediaRoutes::shared().makePointNamePicker(
         m_editView, 1, this,

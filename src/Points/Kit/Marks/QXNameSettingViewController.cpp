@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Core/Files/ArchiverHelper.h"
+#include "Points/Screens/PointsStyle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -58,7 +59,7 @@ void QXNameSettingViewController::viewDidLoad()
     m_addButton = new QPushButton(text("添加"), view());
     m_addButton->setFont(pixelFont(15));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
-                                              "border-radius: 3px; } QPushButton:disabled { color: rgba(255,255,255,0.6); }").arg(Palette::css(PaletteRole::Brand)));
+                                              "border-radius: 3px; } QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::Brand)).arg(Palette::css(PaletteRole::FrostMedium)));
     m_addButton->setEnabled(false);
     connect(m_addButton, &QPushButton::clicked, this, &QXNameSettingViewController::add);
 
@@ -71,7 +72,7 @@ void QXNameSettingViewController::viewDidLoad()
     m_tipLabel = new QLabel(QStringLiteral("8"), view());
     m_tipLabel->setFont(pixelFont(14));
     m_tipLabel->setAlignment(Qt::AlignCenter);
-    m_tipLabel->setStyleSheet(QStringLiteral("color: rgba(77,77,77,0.8); background: transparent;"));
+    m_tipLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PointsStyle::nameSettingTip())));
 
     platform::CollectionViewFlowLayout layout;
     layout.minimumLineSpacing = 10;

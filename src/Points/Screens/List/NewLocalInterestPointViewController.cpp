@@ -31,7 +31,7 @@ namespace {
 const QString kPointCellId = QStringLiteral("cellIdentifier-point");
 const QString kFolderCellId = QStringLiteral("cellIdentifier-folder");
 const QString kTitleCellId = QStringLiteral("cellIdentifier-folder-title");
-const QColor kMenuOrange = Palette::color(PaletteRole::WarningOrange);
+const QColor kMenuOrange = Palette::color(PaletteRole::AccentOrange);
 const QColor kMenuRed = Palette::color(PaletteRole::Danger);
 
 using platform::keytext::text;

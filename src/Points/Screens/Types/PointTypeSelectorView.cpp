@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Controls/Icons/Icons.h"
 #include "Points/Services/Model/InterestPointData.h"
+#include "Points/Screens/PointsStyle.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ PointTypeSelectorView::PointTypeSelectorView(const QRect &frame, QWidget *parent
         button->setText(tag == kAllTypes ? KRLocalizedString(QStringLiteral("全部")) : InterestPointData::nameOfPointType(tag).value_or(QString()));
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %2; font-size: %1; }"
                                              "QPushButton:checked { color: %3; background: %4;"
-                                             " border-radius: 4px; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TextMid), Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWash)));
+                                             " border-radius: 4px; }").arg(KitStyle::cssFontSize(FontRole::Caption)).arg(Palette::css(PaletteRole::TextMid), Palette::css(PaletteRole::Brand), Palette::css(PointsStyle::chosenPointType())));
         connect(button, &QPushButton::clicked, this, [this, button] { typeButtonPressed(button); });
         m_typeButtons.append(button);
     }

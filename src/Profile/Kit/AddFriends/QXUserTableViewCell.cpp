@@ -41,7 +41,7 @@ void QXUserTableViewCell::setupSubViews()
     m_userDescriptLabel->setAttribute(Qt::WA_TranslucentBackground);
     m_userDescriptLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QColor tint = Palette::color(PaletteRole::FeedAddFriend);
+    const QColor tint = Palette::color(PaletteRole::BrandAccent);
     m_relationShipButton = new KRButton(content);
     m_relationShipButton->setImage(Icons::image(IconId::BrowserAddWatermark, 14, tint), KRButton::Normal);
     m_relationShipButton->setTitle(KRLocalizedString(QStringLiteral("好友")), KRButton::Normal);

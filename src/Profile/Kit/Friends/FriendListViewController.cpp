@@ -44,7 +44,7 @@ void FriendListViewController::viewDidLoad()
     TableView *table = tableView();
     table->registerClass(kCellIdentifier, [] { return new FriendCell(kCellIdentifier); });
     table->setBackgroundColor(Palette::color(PaletteRole::Background));
-    table->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
+    table->setSeparatorColor(Palette::color(PaletteRole::FillFaint));
     table->setSeparatorInset(QMargins(int(FriendCell::kNameLeft), 0, 0, 0));
     table->setTableFooterView(new QWidget); // no separators under the last row
 
@@ -58,7 +58,7 @@ void FriendListViewController::viewDidLoad()
     TableView *results = m_results.create(this, kSearchBarHeight);
     results->registerClass(kCellIdentifier, [] { return new FriendCell(kCellIdentifier); });
     results->setBackgroundColor(Qt::white);
-    results->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
+    results->setSeparatorColor(Palette::color(PaletteRole::FillFaint));
     results->setSeparatorInset(QMargins(int(FriendCell::kNameLeft), 0, 0, 0));
 
     QPointer<FriendListViewController> self(this);

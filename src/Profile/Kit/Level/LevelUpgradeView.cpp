@@ -169,13 +169,13 @@ void LevelUpgradeView::setLevleModel(const LevelUpModel &model)
         QStringLiteral("<div style=\"line-height:130%;\">%1</div>")
             .arg(upgradeStyledHtml(greeting.text, white,
                             {{{0, 9}, upgradeTextStyle{PaletteRole::OnBrand, 15, false}},
-                             {{greeting.start, greeting.length}, upgradeTextStyle{PaletteRole::SportExpert, 19, true}}})));
+                             {{greeting.start, greeting.length}, upgradeTextStyle{PaletteRole::LevelGold, 19, true}}})));
 
     const QList<HighlightedText> lines = statisticLines(model);
     for (int i = 0; i < m_statisticLabels.size() && i < lines.size(); ++i) {
         m_statisticLabels[i]->setText(upgradeStyledHtml(lines[i].text, upgradeTextStyle{PaletteRole::SecondaryTextGrey, 15, false},
                                                  {{{lines[i].start, lines[i].length},
-                                                   upgradeTextStyle{PaletteRole::OutingLeaderGold, 15, true}}}));
+                                                   upgradeTextStyle{PaletteRole::LeaderGold, 15, true}}}));
     }
 
     const QList<AwardPtr> shown = model.shownAwards();

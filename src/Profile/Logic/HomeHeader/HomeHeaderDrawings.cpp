@@ -18,9 +18,9 @@ QImage homeHeaderCover(QSize pixels, qreal dpr)
     const double w = pixels.width();
     const double h = pixels.height();
     QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, Palette::color(PaletteRole::LoginSkyTop));
-    sky.setColorAt(0.6, Palette::color(PaletteRole::LoginSkyMiddle));
-    sky.setColorAt(1, Palette::color(PaletteRole::LoginSkyBottom));
+    sky.setColorAt(0, Palette::color(PaletteRole::IllustrationSkyTop));
+    sky.setColorAt(0.6, Palette::color(PaletteRole::IllustrationSkyMiddle));
+    sky.setColorAt(1, Palette::color(PaletteRole::IllustrationSkyBottom));
     p.fillRect(canvas.rect(), sky);
     p.setPen(Qt::NoPen);
     QPainterPath far(QPointF(0, h * 0.62));
@@ -31,14 +31,14 @@ QImage homeHeaderCover(QSize pixels, qreal dpr)
     far.lineTo(w, h * 0.4);
     far.lineTo(w, h);
     far.lineTo(0, h);
-    p.setBrush(Palette::color(PaletteRole::LoginHillFar));
+    p.setBrush(Palette::color(PaletteRole::IllustrationHillFar));
     p.drawPath(far);
     QPainterPath near(QPointF(0, h * 0.82));
     near.cubicTo(w * 0.25, h * 0.6, w * 0.45, h * 0.78, w * 0.62, h * 0.7);
     near.cubicTo(w * 0.8, h * 0.62, w * 0.9, h * 0.74, w, h * 0.68);
     near.lineTo(w, h);
     near.lineTo(0, h);
-    p.setBrush(Palette::color(PaletteRole::LoginHillNear));
+    p.setBrush(Palette::color(PaletteRole::IllustrationHillNear));
     p.drawPath(near);
     return canvas.done();
 }

@@ -53,7 +53,7 @@ void BodyMeasureViewController::styleButton(QPushButton *button, PaletteRole fil
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px; }"
                                          "QPushButton:disabled { background: %3; }")
                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(fill),
-                                   Palette::css(PaletteRole::DisabledGrey)));
+                                   Palette::css(PaletteRole::DisabledText)));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Profile/Screens/ProfileStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -110,7 +111,7 @@ void KeduCircleView::setupRedLine()
     m_redLineView = new QWidget(this);
     m_redLineView->setObjectName(QStringLiteral("redLine"));
     m_redLineView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    platform::setBackgroundColor(m_redLineView, Palette::color(PaletteRole::DangerMark));
+    platform::setBackgroundColor(m_redLineView, ProfileStyle::pictureMark());
     m_redLineView->setGeometry(QRectF(W / 2 - 0.5, 0, 1, H / 2 + 5).toAlignedRect());
     m_redLineView->show();
     m_unitLabel = new QLabel(QStringLiteral("kg"), this);

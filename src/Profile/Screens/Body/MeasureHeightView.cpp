@@ -3,6 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Screens/Body/KeduHeightView.h"
+#include "Profile/Screens/ProfileStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -73,7 +74,7 @@ QWidget *MeasureHeightView::redLineView()
         m_redLineView = new QWidget(this);
         m_redLineView->setObjectName(QStringLiteral("redLine"));
         m_redLineView->setAttribute(Qt::WA_TransparentForMouseEvents);
-        platform::setBackgroundColor(m_redLineView, Palette::color(PaletteRole::DangerMark));
+        platform::setBackgroundColor(m_redLineView, ProfileStyle::pictureMark());
     }
     return m_redLineView;
 }

@@ -23,7 +23,7 @@ void MeasureHeightViewController::viewDidLoad()
     m_measureView = new MeasureHeightView(m_scrollView);
     m_leftButton = new QPushButton(KRLocalizedString(QStringLiteral("上一步")), m_scrollView);
     m_rightButton = new QPushButton(KRLocalizedString(QStringLiteral("下一步")), m_scrollView);
-    styleButton(m_leftButton, PaletteRole::DisabledGrey);
+    styleButton(m_leftButton, PaletteRole::DisabledText);
     styleButton(m_rightButton, PaletteRole::Brand);
     connect(m_leftButton, &QPushButton::clicked, this, [this] { preButtonDidPressed(); });
     connect(m_rightButton, &QPushButton::clicked, this, [this] { nextButtonDidPressed(); });

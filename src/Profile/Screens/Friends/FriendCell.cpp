@@ -78,7 +78,7 @@ void FriendCell::setupViews()
     style.font = m_nickNameLabel->font();
     style.normalColor = Palette::color(PaletteRole::Text);
     style.level = user ? user->level : 0;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = friendCellLevelFont();
     style.limitWidth = std::max(0.0, width() - kFriendCellNameLimitRoom);
     if (user && user->userSettingInfo && user->userSettingInfo->guideAuthentication)

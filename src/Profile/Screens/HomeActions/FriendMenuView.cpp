@@ -6,6 +6,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ScrollView.h"
 #include "Profile/Logic/HomeActions/UserHomeFriendActionsLogic.h"
+#include "Profile/Screens/ProfileStyle.h"
 
 #include <QPushButton>
 
@@ -29,7 +30,7 @@ FriendMenuView::FriendMenuView(QWidget *parent)
     // shadow is drawn here either.
     m_backgroundView = new QWidget(this);
     m_backgroundView->setAttribute(Qt::WA_StyledBackground);
-    m_backgroundView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FriendBarPlate)));
+    m_backgroundView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(ProfileStyle::friendBarPlate())));
 
     m_secretButton = new QPushButton(KRLocalizedString(QStringLiteral("secret_message")), this);
     m_secretButton->setFocusPolicy(Qt::NoFocus);
@@ -37,7 +38,7 @@ FriendMenuView::FriendMenuView(QWidget *parent)
 
     m_lineView = new QWidget(this);
     m_lineView->setAttribute(Qt::WA_StyledBackground);
-    m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FriendBarLine)));
+    m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(ProfileStyle::friendBarLine())));
 
     setUserStatus(UserHomeFriendActionsLogic::NotFriend);
     resize(parent ? parent->width() : 375, kHeight);
@@ -53,7 +54,7 @@ void FriendMenuView::setUserStatus(qint64 status)
         m_secretButton->setEnabled(true);
         break;
     case UserHomeFriendActionsLogic::RequestSent:
-        m_secretButton->setStyleSheet(friendMenuButtonSheet(PaletteRole::FriendBarWaiting));
+        m_secretButton->setStyleSheet(friendMenuButtonSheet(PaletteRole::SystemGrey));
         m_secretButton->setText(KRLocalizedString(QStringLiteral("等待对方同意")));
         m_secretButton->setEnabled(false);
         break;

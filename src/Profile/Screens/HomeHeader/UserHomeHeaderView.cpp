@@ -113,7 +113,7 @@ UserHomeHeaderView::UserHomeHeaderView(const QRectF &frame, QWidget *parent)
         Icons::image(IconId::UserHomeCover, QSize(std::max(w, 1), kCoverHeight), PaletteRole::Brand));
 
     m_content = new QWidget(this);
-    platform::setBackgroundColor(m_content, Palette::color(PaletteRole::UserHomeContent));
+    platform::setBackgroundColor(m_content, Palette::color(PaletteRole::PageLight));
 
     const double avatarSide = UserHomeHeaderLogic::kAvatarSide;
     m_avatar = new KorvaIMProfileButton(QRectF(15, 82, avatarSide, avatarSide), 1.0, this);
@@ -145,8 +145,8 @@ UserHomeHeaderView::UserHomeHeaderView(const QRectF &frame, QWidget *parent)
     QFont regionFont = region->font();
     regionFont.setPixelSize(KitStyle::fontSize(FontRole::Footnote));
     region->setFont(regionFont);
-    region->icon = Icons::image(IconId::SportLocation, kUserHomeRegionIconSide, PaletteRole::UserHomeRegion);
-    region->titleColor = Palette::color(PaletteRole::UserHomeRegion);
+    region->icon = Icons::image(IconId::SportLocation, kUserHomeRegionIconSide, PaletteRole::TertiaryText);
+    region->titleColor = Palette::color(PaletteRole::TertiaryText);
     region->setAttribute(Qt::WA_TransparentForMouseEvents);
     region->hide();
     m_regionButton = region;
@@ -289,7 +289,7 @@ void UserHomeHeaderView::rebuildNameLine()
     levelFont.setItalic(true);
     const std::optional<LeaderNameLine> line = LeaderNameStrings::attributedStringWithStringColor(
         m_userInfo->displayName(), Palette::color(PaletteRole::OnBrand), m_nameLabel->font(), m_userInfo->level,
-        Palette::color(PaletteRole::FeedLevelBadge), levelFont, std::max(0.0, limit));
+        Palette::color(PaletteRole::LevelBadge), levelFont, std::max(0.0, limit));
     m_nameLabel->setText(line ? line->html() : QString());
 }
 

@@ -77,7 +77,7 @@ AwardCell::AwardCell(QWidget *parent)
     m_badge->setFont(KitStyle::font(FontRole::Micro));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 7px;")
-                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::DangerBadge)));
+                               .arg(Palette::css(PaletteRole::OnBrand), Palette::css(PaletteRole::Badge)));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->hide();
 
@@ -107,7 +107,7 @@ void AwardCell::setAward(const AwardPtr &award)
     m_badge->setText(count);
     m_badge->setVisible(!count.isEmpty());
     m_money->setText(award->title());
-    awardSetLabelColour(m_money, coupon ? PaletteRole::SportGoldLight : PaletteRole::SegmentIndicator);
+    awardSetLabelColour(m_money, coupon ? PaletteRole::GoldLight : PaletteRole::SegmentIndicator);
     layoutSubviews();
     update();
 }
@@ -127,7 +127,7 @@ void AwardCell::paintEvent(QPaintEvent *)
     notches.addEllipse(QPointF(plate.left(), plate.center().y()), 3.5, 3.5);
     notches.addEllipse(QPointF(plate.right(), plate.center().y()), 3.5, 3.5);
     painter.fillPath(path.subtracted(notches),
-                     Palette::color(coupon ? PaletteRole::WarningOrange : PaletteRole::SegmentIndicator));
+                     Palette::color(coupon ? PaletteRole::AccentOrange : PaletteRole::SegmentIndicator));
     if (!coupon) {
         painter.setPen(Palette::color(PaletteRole::OnBrand));
         painter.setFont(KitStyle::boldFont(FontRole::Figure));

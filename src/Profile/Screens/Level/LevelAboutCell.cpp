@@ -7,6 +7,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Profile/Logic/Level/LevelAboutLogic.h"
+#include "Profile/Screens/ProfileStyle.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -106,7 +107,7 @@ void LevelProgressCell::Bar::paintEvent(QPaintEvent *)
         return;
     QLinearGradient gradient(QPointF(0, 0), QPointF(fill, 0));
     gradient.setColorAt(0, Palette::color(PaletteRole::ChartSpeed));
-    gradient.setColorAt(1, Palette::color(PaletteRole::MessagingAvatarRoute));
+    gradient.setColorAt(1, ProfileStyle::routeAvatar());
     QPainterPath bar;
     bar.addRoundedRect(QRectF(0, 0, fill, height()), kLevelRowBarRadius, kLevelRowBarRadius);
     painter.fillPath(bar, gradient);
@@ -122,10 +123,10 @@ LevelProgressCell::LevelProgressCell(QWidget *parent)
     levelRowColourLabel(m_caption, PaletteRole::TertiaryText);
     m_level = new QLabel(content);
     m_level->setFont(levelRowLevelFont());
-    levelRowColourLabel(m_level, PaletteRole::FeedLevelBadge);
+    levelRowColourLabel(m_level, PaletteRole::LevelBadge);
     m_points = new QLabel(content);
     m_points->setFont(KitStyle::font(FontRole::Badge));
-    levelRowColourLabel(m_points, PaletteRole::OutingLeaderGold);
+    levelRowColourLabel(m_points, PaletteRole::LeaderGold);
     m_bar = new Bar(content);
     setProgress(0, 0, 0);
 }

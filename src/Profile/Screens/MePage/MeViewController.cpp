@@ -421,7 +421,7 @@ QWidget *MeViewController::viewForHeaderInSection(platform::TableView *tableView
     auto *bar = new QWidget;
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, Palette::color(PaletteRole::RecordingYellow).lighter(180));
+    palette.setColor(QPalette::Window, Palette::color(PaletteRole::Highlight).lighter(180));
     bar->setPalette(palette);
     bar->resize(tableView->width(), int(kWarningBarHeight));
     auto *layout = new QHBoxLayout(bar);

@@ -192,9 +192,9 @@ void QXMeInfoView::setNamelabelTextWithLimitWidth(int width)
         html += QStringLiteral("<span style=\"color:%2; font-family:Helvetica; font-size:%1; font-weight:bold; "
                                "font-style:italic\">%3</span>")
                     .arg(KitStyle::cssFontSize(FontRole::Footnote))
-                    .arg(Palette::css(PaletteRole::RecordingYellow), levelText.toHtmlEscaped());
+                    .arg(Palette::css(PaletteRole::Highlight), levelText.toHtmlEscaped());
     if (showsCertification())
-        html += QStringLiteral("<span style=\"color:%1\">&#x2713;</span>").arg(Palette::css(PaletteRole::RecordingYellow));
+        html += QStringLiteral("<span style=\"color:%1\">&#x2713;</span>").arg(Palette::css(PaletteRole::Highlight));
     m_nameLabel->setText(html);
 }
 

@@ -192,7 +192,7 @@ void ArchivementDetailView::setArchivement(const ArchivementInfoPtr &archivement
     m_descLabel->setText(archivement->desc);
     if (status == ArchivementStatus::kNotMet || status == ArchivementStatus::kReady) {
         m_lightButton->show();
-        const PaletteRole fill = status == ArchivementStatus::kReady ? PaletteRole::Brand : PaletteRole::DisabledGrey;
+        const PaletteRole fill = status == ArchivementStatus::kReady ? PaletteRole::Brand : PaletteRole::DisabledText;
         m_lightButton->setStyleSheet(QStringLiteral("border: none; border-radius: 3px; color: %1; background: %2;")
                                          .arg(Palette::css(PaletteRole::OnBrand), Palette::css(fill)));
         m_timeLabel->hide();

@@ -25,10 +25,10 @@ ArchivementShareView::ArchivementShareView(QWidget *parent) : QWidget(parent)
     {
         int tag;
         IconId icon;
-        PaletteRole tint;
-    } buttons[] = {{QQTag, IconId::BindQq, PaletteRole::IconQQ},
-                   {TimelineTag, IconId::ShareWechatTimeline, PaletteRole::Success},
-                   {WechatTag, IconId::BindWechat, PaletteRole::IconWeChat}};
+        QColor tint;
+    } buttons[] = {{QQTag, IconId::BindQq, Palette::color(PaletteRole::ServiceQQ)},
+                   {TimelineTag, IconId::ShareWechatTimeline, Palette::color(PaletteRole::Success)},
+                   {WechatTag, IconId::BindWechat, Palette::color(PaletteRole::ServiceWeChat)}};
     for (const auto &entry : buttons) {
         auto *button = new QPushButton(this);
         button->setFlat(true);

@@ -66,7 +66,7 @@ void UserSearchCell::applyName()
     LeaderNameStyle style;
     style.font = name->font();
     style.level = m_user->level;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = userSearchLevelFont();
     style.limitWidth = w;
     if (m_user->userSettingInfo && m_user->userSettingInfo->guideAuthentication)

@@ -43,7 +43,7 @@ QXCustomerTracksTableViewCell::QXCustomerTracksTableViewCell(const QString &reus
     m_iconImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
     m_iconImageView->setAutoFillBackground(true);
     QPalette thumbPalette = m_iconImageView->palette();
-    thumbPalette.setColor(QPalette::Window, Palette::color(PaletteRole::PictureBackground));
+    thumbPalette.setColor(QPalette::Window, Palette::color(PaletteRole::FillPale));
     m_iconImageView->setPalette(thumbPalette);
 
     m_titleLabel = customerTrackLabel(m_cardView, 15, PaletteRole::Text);

@@ -24,6 +24,7 @@
 #include "Safety/Services/Emergency/RecordTimeWithSendSOSByNet.h"
 #include "Safety/Logic/SOSViews/SOSStyle.h"
 #include "Safety/Screens/SOSViews/SosButton.h"
+#include "Safety/Screens/SafetyStyle.h"
 
 #include <QLabel>
 
@@ -116,7 +117,7 @@ void SendSOSViewController::viewDidLoad()
 
     QWidget *root = view();
     root->setAutoFillBackground(true);
-    root->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::SosScreenBackground)));
+    root->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(SafetyStyle::sosScreenBackground())));
     m_coordinatesLabel = sosLabel(root, 15, 1);
     m_topMessageLabel = sosLabel(root, 15, 1);
     m_midleMessageLabel = sosLabel(root, 13, 4);
@@ -126,20 +127,20 @@ void SendSOSViewController::viewDidLoad()
     m_sosButton->setCircle(true);
     m_sosButton->setTitle(text("呼救"));
     m_sosButton->setTitle(text("重新呼救"), true);
-    m_sosButton->setPlateColor(Palette::color(PaletteRole::SosButton));
-    m_sosButton->setPlateColor(Palette::color(PaletteRole::SosButtonIdle), true);
-    m_sosButton->setHighlightedTitleColor(Palette::color(PaletteRole::SosButtonPressedTitle));
+    m_sosButton->setPlateColor(SafetyStyle::sosButton());
+    m_sosButton->setPlateColor(Palette::color(PaletteRole::SystemGrey), true);
+    m_sosButton->setHighlightedTitleColor(Palette::color(PaletteRole::Separator));
     m_sosButton->setFontSize(sos_style::kSosTitleFont);
 
     m_sendPhoneMessageButton = new SosButton(root);
     m_sendPhoneMessageButton->setTitle(text("发送呼救短信"));
-    m_sendPhoneMessageButton->setTitleColor(Palette::color(PaletteRole::SosButton));
+    m_sendPhoneMessageButton->setTitleColor(SafetyStyle::sosButton());
     m_sendPhoneMessageButton->setFontSize(sos_style::kButtonFont);
-    m_commenButton = plateButton(root, text(SosCall::kClassroom), Palette::color(PaletteRole::SosButton));
-    m_leftButton = plateButton(root, text(SosCall::kClassroom), Palette::color(PaletteRole::SosButton));
-    m_rightButton = plateButton(root, text("开启手麦呼救"), Palette::color(PaletteRole::SosMicButton));
+    m_commenButton = plateButton(root, text(SosCall::kClassroom), SafetyStyle::sosButton());
+    m_leftButton = plateButton(root, text(SosCall::kClassroom), SafetyStyle::sosButton());
+    m_rightButton = plateButton(root, text("开启手麦呼救"), SafetyStyle::sosMicButton());
     m_rightButton->setTitle(text("关闭手麦呼救"), true);
-    m_rightButton->setPlateColor(Palette::color(PaletteRole::SosMicButtonSelected), true);
+    m_rightButton->setPlateColor(Palette::color(PaletteRole::SecondaryText), true);
 
     connect(m_sosButton, &QAbstractButton::clicked, this, &SendSOSViewController::sendSOSMessage);
     connect(m_commenButton, &QAbstractButton::clicked, this, &SendSOSViewController::tapCommenButton);
@@ -289,7 +290,7 @@ void SendSOSViewController::sendSOSMessage()
             tapRightButton();
             sendSOSWithPhoneMessage();
         }
-        m_sosButton->setPlateColor(Palette::color(PaletteRole::SosButtonIdle));
+        m_sosButton->setPlateColor(Palette::color(PaletteRole::SystemGrey));
         m_commenButton->hide();
         m_leftButton->show();
         m_rightButton->show();

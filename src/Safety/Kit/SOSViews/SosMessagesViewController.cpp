@@ -13,6 +13,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Safety/Services/Aprs/VelmoraTeamDataManager.h"
 #include "Safety/Kit/SOSViews/SosMapLayerView.h"
+#include "Safety/Screens/SafetyStyle.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -54,7 +55,7 @@ public:
         setObjectName(QStringLiteral("sosUnreadDot"));
         setProperty("tag", SosMessagesViewController::kDotTag);
         resize(10, 10);
-        setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(Palette::css(PaletteRole::SosUnreadDot)));
+        setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(Palette::css(SafetyStyle::sosUnreadDot())));
         row->installEventFilter(this);
         place();
     }
@@ -93,7 +94,7 @@ void SosMessagesViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
     setTitle(text("紧急呼救信息"));
-    tableView()->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::SosListBackground)));
+    tableView()->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillPanel)));
     setupLoadMoreControl();
     insetBelowTranslucentNavigationBar();
     tableView()->setTableFooterView(new QWidget);

@@ -9,13 +9,13 @@
 // Colours, notices and shared calls of the hand-microphone screens.
 namespace device_views {
 
-inline QColor listBackground() { return Palette::color(PaletteRole::HandMicListBackground); }
+inline QColor listBackground() { return Palette::color(PaletteRole::FillLight); }
 inline QColor separator() { return Palette::color(PaletteRole::Separator); }
-inline QColor greyText() { return Palette::color(PaletteRole::HandMicGreyText); }
-inline QColor lightGreyText() { return Palette::color(PaletteRole::HandMicLightGreyText); }
+inline QColor greyText() { return Palette::color(PaletteRole::SecondaryTextGrey); }
+inline QColor lightGreyText() { return Palette::color(PaletteRole::TertiaryText); }
 inline QColor brandGreen() { return Palette::color(PaletteRole::Brand); }
-inline QColor loadedGreen() { return Palette::color(PaletteRole::TeamLoadedBadge); }
-inline QColor unconnectedBackground() { return Palette::color(PaletteRole::HandMicUnconnected); }
+inline QColor loadedGreen() { return Palette::color(PaletteRole::LoadedBadge); }
+inline QColor unconnectedBackground() { return QColor(251, 225, 179); }
 
 inline QFont systemFont(int pixels)
 {

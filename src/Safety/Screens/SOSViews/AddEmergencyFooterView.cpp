@@ -1,11 +1,10 @@
 #include "Safety/Screens/SOSViews/AddEmergencyFooterView.h"
 
 #include "Base/Text/TextSizing.h"
-#include "Controls/Style/KitFonts.h"
-#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Safety/Logic/SOSViews/SOSStyle.h"
 #include "Safety/Screens/SOSViews/SosButton.h"
+#include "Safety/Screens/SafetyStyle.h"
 
 #include <QLabel>
 
@@ -17,7 +16,7 @@ using platform::keytext::text;
 
 AddEmergencyFooterView::AddEmergencyFooterView(QWidget *parent) : QWidget(parent)
 {
-    m_authButton = buttonWithTitle(text("验证手机"), Palette::color(PaletteRole::SosVerifyButton), 3, this);
+    m_authButton = buttonWithTitle(text("验证手机"), SafetyStyle::sosVerifyButton(), 3, this);
     m_label = new QLabel(this);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
@@ -43,7 +42,7 @@ void AddEmergencyFooterView::setIsEdit(bool edit)
 {
     m_isEdit = edit;
     if (edit && !m_deleteButton) {
-        m_deleteButton = buttonWithTitle(text("删除"), Palette::color(PaletteRole::SosDeleteButton), 3, this);
+        m_deleteButton = buttonWithTitle(text("删除"), SafetyStyle::sosDeleteButton(), 3, this);
         m_deleteButton->setVisible(!m_disableDelete);
     }
     layoutButtons();

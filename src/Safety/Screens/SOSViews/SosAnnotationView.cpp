@@ -4,6 +4,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Safety/Screens/SafetyStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +29,7 @@ SosAnnotationView::SosAnnotationView(const platform::AnnotationPtr &annotation, 
     m_titleLabel->setGeometry(5, 5, kWidth - 5 - 5 - 40, 50 - 5 - 9);
     m_titleLabel->setFlat(true);
     m_titleLabel->setFont(KitStyle::font(FontRole::Caption));
-    m_titleLabel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; text-align: left; border: none; }").arg(Palette::css(PaletteRole::SosPinTitle)));
+    m_titleLabel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; text-align: left; border: none; }").arg(Palette::css(PaletteRole::TextDarkGrey)));
     m_clearButton = new QPushButton(text("清除"), m_titleBubbleView);
     m_clearButton->setGeometry(kWidth - 37, 1, 37, 43);
     m_clearButton->setFont(KitStyle::font(FontRole::Caption));
@@ -71,10 +72,10 @@ void SosAnnotationView::paintEvent(QPaintEvent *)
         arrow.lineTo(kWidth / 2.0, 50);
         arrow.lineTo(kWidth / 2.0 + 6, 43);
         arrow.closeSubpath();
-        painter.fillPath(bubble.united(arrow), Palette::color(PaletteRole::SosPinBubble));
+        painter.fillPath(bubble.united(arrow), SafetyStyle::sosPinBubble());
         QPainterPath clear;
         clear.addRoundedRect(QRectF(kWidth - 37, 0.5, 36.5, 43), 6, 6);
-        painter.fillPath(clear, Palette::color(PaletteRole::SosPinClear));
+        painter.fillPath(clear, Palette::color(PaletteRole::DangerIcon));
     }
     const QImage pin = Icons::image(IconId::InterestPin, 32);
     painter.drawImage(QRectF((kWidth - 34) / 2.0, kHeight - 32, 34, 32), pin);

@@ -37,7 +37,7 @@ void TrackShareViewController::viewDidLoad()
 
     m_bottomPanel = new QWidget(view());
     m_backdrop = new QWidget(m_bottomPanel);
-    platform::setBackgroundColor(m_backdrop, Palette::color(PaletteRole::DimmingSoft));
+    platform::setBackgroundColor(m_backdrop, Palette::color(PaletteRole::DimmingLight));
     m_pagingView = new platform::ScrollView(m_bottomPanel);
     m_pagingView->setPagingEnabled(true);
     m_pagingView->setShowsHorizontalScrollIndicator(false);

@@ -76,7 +76,7 @@ QXRecommendProductView::~QXRecommendProductView()
 
 void QXRecommendProductView::setupSubViews()
 {
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
 
     m_statusButton = new KRButton(this);
     m_statusButton->setImage(Icons::image(IconId::CheckOn, kRecommendStatusImage, PaletteRole::Brand), KRButton::Normal);
@@ -98,7 +98,7 @@ void QXRecommendProductView::setupSubViews()
     layout.minimumInteritemSpacing = 0;
     m_productCollectionView = new platform::CollectionView(layout, this);
     m_productCollectionView->setObjectName(QStringLiteral("productCollectionView"));
-    platform::setBackgroundColor(m_productCollectionView, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(m_productCollectionView, Palette::color(PaletteRole::Surface));
     m_productCollectionView->registerClass(QString::fromLatin1(QXProductInfoCell::kReuseIdentifier),
                                            [] { return new QXProductInfoCell; });
     m_productCollectionView->setDataSource(this);

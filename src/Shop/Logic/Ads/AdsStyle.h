@@ -11,8 +11,8 @@ namespace ads_style {
 // ---- splash
 // The skip button's plate: grey 30 at 0.9, the whole button at 0.95 (so the plate shows at
 // 0.855 and the title at 0.95).
-inline QColor skipPlate() { return Palette::color(PaletteRole::AdSkipPlate); }
-inline QColor skipTitle() { return Palette::color(PaletteRole::AdSkipTitle); }
+inline QColor skipPlate() { return QColor(30, 30, 30, qRound(255 * 0.9 * 0.95)); }
+inline QColor skipTitle() { return QColor(255, 255, 255, qRound(255 * 0.95)); }
 inline QColor countdownText() { return Palette::color(PaletteRole::OnBrand); }
 inline constexpr double kSplashFontSize = KitStyle::fontSize(FontRole::Text);
 inline constexpr int kSkipMaxTitleWidth = 200;
@@ -33,7 +33,7 @@ inline constexpr double kSplashCloseAlpha = 0.3;
 inline constexpr double kSplashCloseScale = 2.5;
 
 // ---- pop-up
-inline QColor popupBackdrop() { return Palette::color(PaletteRole::DimmingSoft); }
+inline QColor popupBackdrop() { return Palette::color(PaletteRole::DimmingLight); }
 // The picture is a square this much narrower than the screen.
 inline constexpr int kPopupPictureInset = 80;
 inline constexpr int kPopupCloseSize = 40;

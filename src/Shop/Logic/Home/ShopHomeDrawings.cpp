@@ -18,7 +18,7 @@ QImage shopHomeCartButton(QSize pixels, const QColor &tint, qreal dpr, PaletteRo
     const double rim = std::max(1.0, dpr * 0.5);
     const QRectF disc((pixels.width() - side) / 2 + rim, (pixels.height() - side) / 2 + rim, side - 2 * rim,
                       side - 2 * rim);
-    p.setPen(QPen(Palette::color(PaletteRole::ShopBarLine), rim));
+    p.setPen(QPen(Palette::color(PaletteRole::DividerSoft), rim));
     p.setBrush(Palette::color(plate));
     p.drawEllipse(disc);
     const int glyph = std::max(1, int(side * 0.56 / dpr));
@@ -29,7 +29,7 @@ QImage shopHomeCartButton(QSize pixels, const QColor &tint, qreal dpr, PaletteRo
 }
 
 const Icons::Registrar kShopHomeCart(IconId::ShopCart, [](QSize pixels, const QColor &tint, qreal dpr) {
-    return shopHomeCartButton(pixels, tint, dpr, PaletteRole::ShopTile);
+    return shopHomeCartButton(pixels, tint, dpr, PaletteRole::Surface);
 });
 const Icons::Registrar kShopHomeCartPressed(IconId::ShopCartPressed, [](QSize pixels, const QColor &tint, qreal dpr) {
     return shopHomeCartButton(pixels, tint, dpr, PaletteRole::BarBackground);

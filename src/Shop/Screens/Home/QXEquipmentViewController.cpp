@@ -134,7 +134,7 @@ QLineEdit *QXEquipmentViewController::searchBar() const { return m_searchBar; }
 void QXEquipmentViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::ShopListPaper));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::PaperBar));
     m_categoryHeaderHideline = screenHeight();
     m_logic.loadCache();
     setupNavigationBar();
@@ -178,7 +178,7 @@ void QXEquipmentViewController::setupNavigationBar()
     m_searchBar = new QLineEdit(m_searchTitleView);
     m_searchBar->setObjectName(QStringLiteral("equipmentSearchBar"));
     m_searchBar->setPlaceholderText(text("请输入装备名称"));
-    m_searchBar->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 15, PaletteRole::SearchIcon))),
+    m_searchBar->addAction(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 15, PaletteRole::SystemGrey))),
                            QLineEdit::LeadingPosition);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: %2; border: none; border-radius: 5px;"
                                               " padding: 0 6px; font-size: %1; color: %3; }")
@@ -209,7 +209,7 @@ void QXEquipmentViewController::setupContentView()
     m_contentView = new QXEquipmentHomeContentView(layout, view());
     m_contentView->setObjectName(QStringLiteral("equipmentContentView"));
     m_contentView->setGeometry(view()->rect());
-    platform::setBackgroundColor(m_contentView, Palette::color(PaletteRole::ShopListPaper));
+    platform::setBackgroundColor(m_contentView, Palette::color(PaletteRole::PaperBar));
     m_contentView->setAlwaysBounceVertical(true);
     m_contentView->registerClass(QXEquipmentKnowledgeCell::kReuseIdentifier, [] { return new QXEquipmentKnowledgeCell; });
     m_contentView->registerClass(QXEquipmentCategoryInformationCell::kReuseIdentifier,
@@ -242,7 +242,7 @@ QWidget *QXEquipmentViewController::makeEmptyBackView()
 {
     auto *empty = new QWidget;
     empty->setObjectName(QStringLiteral("equipmentEmptyBackView"));
-    platform::setBackgroundColor(empty, Palette::color(PaletteRole::ShopListPaper));
+    platform::setBackgroundColor(empty, Palette::color(PaletteRole::PaperBar));
     auto *image = new platform::ImageView(Icons::image(IconId::Sad, kEquipmentEmptyImageSide), empty);
     image->setObjectName(QString::fromLatin1(kEquipmentSadImageName));
     auto *label = new QLabel(text("没有数据"), empty);

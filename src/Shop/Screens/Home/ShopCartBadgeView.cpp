@@ -18,7 +18,7 @@ void ShopCartBadgeView::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::color(PaletteRole::ShopPrice));
+        painter.setBrush(Palette::color(PaletteRole::Price));
         const double radius = ViewDrawing::cornerRadius(this);
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }

@@ -33,7 +33,7 @@ void QXEquipmentCategoryCell::setupCategroyView()
     layout.minimumLineSpacing = 0;
     layout.minimumInteritemSpacing = 0;
     m_categoryView = new platform::CollectionView(layout, contentView());
-    platform::setBackgroundColor(m_categoryView, Palette::color(PaletteRole::ShopListPaper));
+    platform::setBackgroundColor(m_categoryView, Palette::color(PaletteRole::PaperBar));
     m_categoryView->setShowsHorizontalScrollIndicator(false);
     m_categoryView->setShowsVerticalScrollIndicator(false);
     m_categoryView->setDataSource(this);

@@ -29,7 +29,7 @@ QXEquipmentCategoryHeaderView::QXEquipmentCategoryHeaderView(QWidget *parent) : 
     layout.minimumInteritemSpacing = 0;
     layout.sectionInset = QMarginsF(kSideInset, 0, kSideInset, 0);
     m_collectionView = new platform::CollectionView(layout, this);
-    platform::setBackgroundColor(m_collectionView, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(m_collectionView, Palette::color(PaletteRole::Surface));
     m_collectionView->setShowsHorizontalScrollIndicator(false);
     m_collectionView->setShowsVerticalScrollIndicator(false);
     m_collectionView->setScrollsToTop(false);
@@ -84,7 +84,7 @@ platform::CollectionViewCell *QXEquipmentCategoryHeaderView::cellForItemAtIndexP
     cell->textLabel()->setText(textAtIndex(indexPath.row));
     QPalette palette = cell->textLabel()->palette();
     palette.setColor(QPalette::WindowText,
-                     Palette::color(indexPath.row == 0 ? PaletteRole::Brand : PaletteRole::ShopInk));
+                     Palette::color(indexPath.row == 0 ? PaletteRole::Brand : PaletteRole::Black));
     cell->textLabel()->setPalette(palette);
     return cell;
 }
@@ -115,5 +115,5 @@ void QXEquipmentCategoryHeaderView::resizeEvent(QResizeEvent *event)
 void QXEquipmentCategoryHeaderView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(QRectF(0, height() - kCategoryBarLine, width(), kCategoryBarLine), Palette::color(PaletteRole::ShopBarLine));
+    p.fillRect(QRectF(0, height() - kCategoryBarLine, width(), kCategoryBarLine), Palette::color(PaletteRole::DividerSoft));
 }

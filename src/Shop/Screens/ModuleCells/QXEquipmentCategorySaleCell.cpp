@@ -19,7 +19,7 @@ QXEquipmentCategorySaleCell::QXEquipmentCategorySaleCell(const QString &reuseIde
     layout.minimumInteritemSpacing = 0;
     categoryView()->setLayout(layout);
     categoryView()->setBounces(false);
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
     categoryView()->registerClass(QString::fromLatin1(QXSingleImageCell::kReuseIdentifier), [] { return new QXSingleImageCell; });
 }
 

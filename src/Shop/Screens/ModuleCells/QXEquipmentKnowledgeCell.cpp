@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
+#include "Shop/Screens/ShopStyle.h"
 
 #include <QFontMetricsF>
 
@@ -23,10 +24,10 @@ constexpr double kKnowledgeTitleFont = KitStyle::fontSize(FontRole::Title);
 constexpr QSizeF kKnowledgeMoreSize{60, 36};
 constexpr int kKnowledgePictureSpec = 91;
 
-void setKnowledgeTextColor(QLabel *label, PaletteRole role)
+void setKnowledgeTextColor(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(role));
+    palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 
@@ -47,23 +48,23 @@ double QXEquipmentKnowledgeCell::textPointSizeForScreenWidth(double screenWidth)
 
 void QXEquipmentKnowledgeCell::setupSubViews()
 {
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
     const double textSize = textPointSizeForScreenWidth(shop_module_cells::screenWidth());
 
     m_thumbImageView = new KRImageView(contentView());
     m_thumbImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
 
     m_tipBackgroundView = new QWidget(contentView());
-    QColor plate = Palette::color(PaletteRole::ShopKnowledgeTag);
+    QColor plate = ShopStyle::knowledgeTag();
     platform::setBackgroundColor(m_tipBackgroundView, plate);
     m_tipLabel = new QLabel(m_tipBackgroundView);
     m_tipLabel->setFont(shop_module_cells::systemFont(12));
     m_tipLabel->setText(KRLocalizedString(QString::fromUtf8("装备知识")));
-    setKnowledgeTextColor(m_tipLabel, PaletteRole::OnBrand);
+    setKnowledgeTextColor(m_tipLabel, Palette::color(PaletteRole::OnBrand));
 
     m_moreButton = new KRButton(contentView());
     m_moreButton->setTitle(QStringLiteral("more"), KRButton::Normal);
-    m_moreButton->setTitleColor(Palette::color(PaletteRole::ShopMoreTint), KRButton::Normal);
+    m_moreButton->setTitleColor(Palette::color(PaletteRole::PlaceholderText), KRButton::Normal);
     m_moreButton->setTitleFont(shop_module_cells::systemFont(textSize));
     m_moreButton->setImage(Icons::image(IconId::ShopKnowledgeMore, 12), KRButton::Normal);
     connect(m_moreButton, &QAbstractButton::clicked, this, [this] { moreButtonDidPressed(m_moreButton); });
@@ -71,13 +72,13 @@ void QXEquipmentKnowledgeCell::setupSubViews()
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setFont(shop_module_cells::systemFont(kKnowledgeTitleFont, true));
-    setKnowledgeTextColor(m_titleLabel, PaletteRole::ShopInk);
+    setKnowledgeTextColor(m_titleLabel, Palette::color(PaletteRole::Black));
 
     m_detailTextLabel = new QLabel(contentView());
     m_detailTextLabel->setWordWrap(true);
     m_detailTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_detailTextLabel->setFont(shop_module_cells::systemFont(textSize));
-    setKnowledgeTextColor(m_detailTextLabel, PaletteRole::ShopFaintText);
+    setKnowledgeTextColor(m_detailTextLabel, Palette::color(PaletteRole::TextPale));
 
     m_tipBackgroundView->raise();
     layoutSubviews();

@@ -4,6 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
+#include "Shop/Screens/ShopStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +33,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Palette::color(PaletteRole::ShopCardBorder), 0.5));
+        p.setPen(QPen(ShopStyle::cardBorder(), 0.5));
         p.drawRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25));
     }
 };
@@ -64,7 +65,7 @@ void QXEvaluatingCell::setupSubViews()
     // Only shows the title: taps go to the list that opens the article.
     m_titleButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette titlePalette = m_titleButton->palette();
-    titlePalette.setColor(QPalette::ButtonText, Palette::color(PaletteRole::ShopInk));
+    titlePalette.setColor(QPalette::ButtonText, Palette::color(PaletteRole::Black));
     m_titleButton->setPalette(titlePalette);
     m_titleButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; background: transparent; }"));
 
@@ -73,7 +74,7 @@ void QXEvaluatingCell::setupSubViews()
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_textLabel->setFont(shop_module_cells::systemFont(kEvaluatingTextFont));
     QPalette textPalette = m_textLabel->palette();
-    textPalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::ShopFaintText));
+    textPalette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextPale));
     m_textLabel->setPalette(textPalette);
 
     m_border = new EvaluatingBorder(this);

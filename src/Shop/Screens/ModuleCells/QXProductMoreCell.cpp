@@ -37,7 +37,7 @@ QXProductMoreCell::QXProductMoreCell(const QString &reuseIdentifier, QWidget *pa
     m_textLabel->setWordWrap(false);
     m_textLabel->setText(productMoreUpright(KRLocalizedString(QString::fromUtf8("查看更多"))));
     QPalette palette = m_textLabel->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::ShopFaintText));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextPale));
     m_textLabel->setPalette(palette);
 }
 

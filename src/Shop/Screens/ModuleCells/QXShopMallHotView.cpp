@@ -8,6 +8,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
+#include "Shop/Screens/ShopStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -64,7 +65,7 @@ double QXShopMallHotView::fontPointSizeForScreenWidth(double screenWidth)
 
 void QXShopMallHotView::setupSubViews()
 {
-    platform::setBackgroundColor(this, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(this, Palette::color(PaletteRole::Surface));
     m_iconButton = new QPushButton(this);
     m_iconButton->setFlat(true);
     m_iconButton->setFocusPolicy(Qt::NoFocus);
@@ -78,7 +79,7 @@ void QXShopMallHotView::setupSubViews()
         (*label)->setFont(font);
         (*label)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette palette = (*label)->palette();
-        palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::ShopTickerText));
+        palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::TextSubtle));
         (*label)->setPalette(palette);
         (*label)->hide();
     }
@@ -90,7 +91,7 @@ void QXShopMallHotView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_iconButton->setGeometry(0, 0, int(kIconWidth), height());
     m_iconButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ShopHotReport, QSize(int(kIconWidth), height()),
-                                                                Palette::color(PaletteRole::ShopPrice)))));
+                                                                Palette::color(PaletteRole::Price)))));
     m_iconButton->setIconSize(QSize(int(kIconWidth), height()));
     const QRect content(int(kIconWidth), 0, std::max(0, width() - int(kIconWidth)), height());
     m_contentView->setGeometry(content);
@@ -106,7 +107,7 @@ void QXShopMallHotView::resizeEvent(QResizeEvent *event)
 void QXShopMallHotView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(QRectF(0, 0, width(), 0.5), Palette::color(PaletteRole::ShopTickerLine));
+    p.fillRect(QRectF(0, 0, width(), 0.5), ShopStyle::tickerLine());
 }
 
 bool QXShopMallHotView::isTicking() const

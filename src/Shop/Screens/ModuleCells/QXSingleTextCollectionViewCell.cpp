@@ -13,7 +13,7 @@ QXSingleTextCollectionViewCell::QXSingleTextCollectionViewCell(const QString &re
     m_textLabel->setFont(shop_module_cells::systemFont(14));
     m_textLabel->setAlignment(Qt::AlignCenter);
     QPalette palette = m_textLabel->palette();
-    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::ShopInk));
+    palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Black));
     m_textLabel->setPalette(palette);
     // The cell takes the tap; the label only shows.
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

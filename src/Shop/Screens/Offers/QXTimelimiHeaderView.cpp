@@ -6,6 +6,7 @@
 #include "Shop/Logic/Offers/OfferDrawings.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Screens/ShopStyle.h"
 
 #include <QPainter>
 
@@ -49,7 +50,7 @@ void QXTimelimiHeaderView::layoutSubViews()
     const double bandHeight = std::max(0.0, H - kTopGap);
     const QSize iconSize(iconWidth, int(bandHeight));
     if (!iconSize.isEmpty() && m_iconButton->imageForState(KRButton::Normal).deviceIndependentSize().toSize() != iconSize)
-        m_iconButton->setImage(Icons::image(IconId::ShopTimelimit, iconSize, PaletteRole::ShopPrice), KRButton::Normal);
+        m_iconButton->setImage(Icons::image(IconId::ShopTimelimit, iconSize, PaletteRole::Price), KRButton::Normal);
     m_iconButton->setFrame(QRectF(0, kTopGap, iconWidth, bandHeight));
     m_timelimiView->setGeometry(
         QRectF(iconWidth, kTopGap, std::max(0.0, W - iconWidth - kCountdownRightMargin), bandHeight).toRect());
@@ -65,8 +66,8 @@ void QXTimelimiHeaderView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const double W = width(), H = height();
-    p.fillRect(QRectF(0, kTopGap, W, std::max(0.0, H - kTopGap)), Palette::color(PaletteRole::ShopTile));
-    p.fillRect(QRectF(0, H - 0.5, W, 0.5), Palette::color(PaletteRole::ShopHeaderLine));
+    p.fillRect(QRectF(0, kTopGap, W, std::max(0.0, H - kTopGap)), Palette::color(PaletteRole::Surface));
+    p.fillRect(QRectF(0, H - 0.5, W, 0.5), ShopStyle::headerLine());
 }
 
 void QXTimelimiHeaderView::setExpireDate(const QDateTime &expireDate)

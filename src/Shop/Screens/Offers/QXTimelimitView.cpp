@@ -83,7 +83,7 @@ void QXTimelimitView::paintEvent(QPaintEvent *)
     const QFont colonFont = TextSizing::boldSystemFontOfSize(kTimelimitColonSize);
     const QFont digitFont = TextSizing::systemFontOfSize(kTimelimitDigitSize);
     const double c = timelimitColonWidth();
-    const QColor grey = Palette::color(PaletteRole::ShopCountdownBox);
+    const QColor grey = Palette::color(PaletteRole::SecondaryTextDark);
     const int count = int(parts.size());
     for (int k = 0; k < count; ++k) {
         const QString &part = parts.at(count - 1 - k);
@@ -91,7 +91,7 @@ void QXTimelimitView::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(grey);
         p.drawRoundedRect(box, kTimelimitBoxRadius, kTimelimitBoxRadius);
-        p.setPen(Palette::color(PaletteRole::ShopTile));
+        p.setPen(Palette::color(PaletteRole::Surface));
         p.setFont(digitFont);
         // Three-digit hours may run past the box; they stay centred on it.
         p.drawText(box.adjusted(-kBoxSide, 0, kBoxSide, 0), Qt::AlignCenter, part);

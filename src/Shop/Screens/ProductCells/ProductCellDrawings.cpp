@@ -59,7 +59,7 @@ QLabel *ProductCellDrawings::makeNameLabel(QWidget *parent, bool wideScreen)
     label->setFont(KitStyle::font(wideScreen ? FontRole::Body : FontRole::Caption));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopName)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextSubtle)));
     return label;
 }
 
@@ -68,6 +68,6 @@ QLabel *ProductCellDrawings::makePriceLabel(QWidget *parent, int pointSize)
     auto *label = new QLabel(parent);
     label->setFont(TextSizing::boldSystemFontOfSize(pointSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::ShopPrice)));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Price)));
     return label;
 }

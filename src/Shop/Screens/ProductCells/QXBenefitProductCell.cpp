@@ -35,7 +35,7 @@ QXBenefitProductCell::QXBenefitProductCell(const QString &reuseIdentifier, QWidg
 void QXBenefitProductCell::setupSubViews()
 {
     const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
-    platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::Surface));
 
     m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());
     m_textLabel = ProductCellDrawings::makeNameLabel(contentView(), wide);

@@ -23,7 +23,7 @@ QString QXProductCellLogic::badgeText(qint32 tag)
 
 AttributedText QXProductCellLogic::originPriceStringWithValue(double value)
 {
-    const QColor grey = Palette::color(PaletteRole::ShopReferencePrice);
+    const QColor grey = Palette::color(PaletteRole::TextPale);
     const QFont font = KitStyle::font(FontRole::Badge);
     QFont struck = font;
     struck.setStrikeOut(true);

@@ -34,7 +34,7 @@ protected:
     {
         {
             QPainter p(this);
-            p.drawImage(QRectF(rect()), Icons::image(IconId::ShopProductTag, kSaleCellBadgeSize, PaletteRole::ShopPrice));
+            p.drawImage(QRectF(rect()), Icons::image(IconId::ShopProductTag, kSaleCellBadgeSize, PaletteRole::Price));
         }
         KRButton::paintEvent(event);
     }
@@ -52,7 +52,7 @@ QXSaleProductCell::QXSaleProductCell(const QString &reuseIdentifier, QWidget *pa
 void QXSaleProductCell::setupSubViews()
 {
     const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
-    platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::Surface));
 
     m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());
     m_textLabel = ProductCellDrawings::makeNameLabel(contentView(), wide);
@@ -65,7 +65,7 @@ void QXSaleProductCell::setupSubViews()
 
     m_tagButton = new QXSaleProductTagButton(contentView());
     m_tagButton->setTitleFont(KitStyle::font(FontRole::Badge));
-    m_tagButton->setTitleColor(Palette::color(PaletteRole::ShopTile), KRButton::Normal);
+    m_tagButton->setTitleColor(Palette::color(PaletteRole::Surface), KRButton::Normal);
     // A label, not a control: taps go to the tile.
     m_tagButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tagButton->hide();

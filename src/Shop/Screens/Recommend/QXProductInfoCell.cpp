@@ -55,9 +55,9 @@ double productInfoTextWidth(const QString &text, double points, bool struck)
     return std::ceil(QFontMetricsF(productInfoPriceFont(points, struck)).horizontalAdvance(text));
 }
 
-QString productInfoLabelStyle(PaletteRole role)
+QString productInfoLabelStyle(const QColor &colour)
 {
-    return QStringLiteral("color: %1; background: transparent;").arg(Palette::css(role));
+    return QStringLiteral("color: %1; background: transparent;").arg(Palette::css(colour));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ QXProductInfoCell::QXProductInfoCell(const QString &reuseIdentifier, QWidget *pa
 void QXProductInfoCell::setupSubViews()
 {
     m_containerView = new QWidget(contentView());
-    platform::setBackgroundColor(m_containerView, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(m_containerView, Palette::color(PaletteRole::Surface));
 
     m_pictureView = new KRImageView(m_containerView);
     // No placeholder picture: the area stays empty until the picture comes, or when it fails.
@@ -83,7 +83,7 @@ void QXProductInfoCell::setupSubViews()
     m_nameLabel->setFont(KitStyle::font(FontRole::Caption));
     m_nameLabel->setWordWrap(true);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_nameLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::TertiaryText));
+    m_nameLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::TertiaryText)));
 
     m_separatorLine = new QWidget(m_containerView);
     platform::setBackgroundColor(m_separatorLine, productInfoFaintGrey());
@@ -91,12 +91,12 @@ void QXProductInfoCell::setupSubViews()
     m_priceLabel = new QLabel(m_containerView);
     m_priceLabel->setFont(TextSizing::systemFontOfSize(kProductInfoPriceFont));
     m_priceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_priceLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::ShopPrice));
+    m_priceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::Price)));
 
     m_originPriceLabel = new QLabel(m_containerView);
     m_originPriceLabel->setFont(productInfoPriceFont(kProductInfoOriginFont, true));
     m_originPriceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_originPriceLabel->setStyleSheet(productInfoLabelStyle(PaletteRole::TertiaryText));
+    m_originPriceLabel->setStyleSheet(productInfoLabelStyle(Palette::color(PaletteRole::TertiaryText)));
 
     layoutSubViews();
     ViewDrawing::roundCornerRadius(m_containerView, kProductInfoCornerRadius, kProductInfoBorderWidth,

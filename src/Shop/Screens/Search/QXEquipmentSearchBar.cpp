@@ -47,7 +47,7 @@ QXEquipmentSearchBar::QXEquipmentSearchBar(QWidget *parent) : QWidget(parent)
     m_cancelButton->setTitle(KRLocalizedString(QStringLiteral("取消")), KRButton::Normal);
     m_cancelButton->setTitleFont(KitStyle::font(FontRole::Text));
     m_cancelButton->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
-    m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostPressed), KRButton::Highlighted);
+    m_cancelButton->setTitleColor(Palette::color(PaletteRole::FrostGlow), KRButton::Highlighted);
     connect(m_cancelButton, &KRButton::clicked, this, &QXEquipmentSearchBar::cancelButtonClicked);
 
     resize(sizeHint());

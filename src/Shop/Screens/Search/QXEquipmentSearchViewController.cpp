@@ -18,6 +18,7 @@
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"
 #include "Shop/Screens/Search/QXEquipmentSearchBar.h"
 #include "Core/Files/ArchiverHelper.h"
+#include "Shop/Screens/ShopStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -45,7 +46,7 @@ QLabel *searchHeaderLabel(const QString &text, int width)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                             .arg(Palette::css(PaletteRole::ShopSearchHeading), Palette::css(PaletteRole::ShopTile)));
+                             .arg(Palette::css(PaletteRole::TextDarkGrey), Palette::css(PaletteRole::Surface)));
     return label;
 }
 
@@ -140,7 +141,7 @@ void QXEquipmentSearchViewController::setupTableView()
     m_tableView = new platform::TableView(platform::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("QXEquipmentSearchTable"));
     m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
-    m_tableView->setBackgroundColor(Palette::color(PaletteRole::ShopTile));
+    m_tableView->setBackgroundColor(Palette::color(PaletteRole::Surface));
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
     m_tableView->show();
@@ -211,7 +212,7 @@ QWidget *QXEquipmentSearchViewController::makeHotKeysView()
     container->setObjectName(QStringLiteral("QXEquipmentHotKeys"));
     container->hide();
     container->resize(int(width), int(std::ceil(layout.height)));
-    const QColor wordColour = Palette::color(PaletteRole::ShopSearchHotWord);
+    const QColor wordColour = ShopStyle::searchHotWord();
     for (qsizetype i = 0; i < words.size(); ++i) {
         auto *button = new KRButton(container);
         // A title too long for its button is cut at its end; the tap still searches the word.
@@ -423,7 +424,7 @@ QWidget *QXEquipmentSearchViewController::viewForFooterInSection(platform::Table
     auto *footer = new QWidget;
     if (*kind == Section::HotKeys) {
         footer->resize(view()->width(), int(kHotKeysFooterHeight));
-        platform::setBackgroundColor(footer, Palette::color(PaletteRole::ShopSearchHotStrip));
+        platform::setBackgroundColor(footer, ShopStyle::searchHotStrip());
         return footer;
     }
     if (searchHistoryItems().isEmpty()) {
@@ -431,7 +432,7 @@ QWidget *QXEquipmentSearchViewController::viewForFooterInSection(platform::Table
         return footer;
     }
     footer->resize(view()->width(), int(kHistoryFooterHeight));
-    platform::setBackgroundColor(footer, Palette::color(PaletteRole::ShopTile));
+    platform::setBackgroundColor(footer, Palette::color(PaletteRole::Surface));
     auto *clear = new KRButton(footer);
     clear->setObjectName(QStringLiteral("QXEquipmentClearHistory"));
     clear->setTitle(KRLocalizedString(QStringLiteral("清空历史搜索")), KRButton::Normal);

@@ -18,6 +18,7 @@
 #include "Sport/Screens/SportDetailViewController.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QPainter>
 
@@ -26,13 +27,13 @@ using platform::IndexPath;
 
 namespace {
 
-const QColor kLine = Palette::color(PaletteRole::BrandTimeline);
+const QColor kLine = SportStyle::timeline();
 
 QLabel *dateBadge(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %2; border-radius: 3px; color: %3; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Headline)).arg(Palette::css(PaletteRole::SportListLine), Palette::css(PaletteRole::SportListAccent)));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %2; border-radius: 3px; color: %3; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Headline)).arg(Palette::css(SportStyle::listLine()), Palette::css(SportStyle::listChosenRow())));
     return label;
 }
 

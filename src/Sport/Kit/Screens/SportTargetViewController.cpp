@@ -13,6 +13,7 @@
 #include "Sport/Screens/SportChartView.h"
 #include "Sport/Screens/SportTargetView.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -31,9 +32,9 @@ struct Level
 };
 
 const Level kLevels[] = {
-    {"sport_lover", "sport_lover", Palette::color(PaletteRole::SportLover), 300, 4, 7000},
-    {"sport_daren", "sport_daren", Palette::color(PaletteRole::SportExpert), 400, 5, 11000},
-    {"sport_crazier", "sport_crazier_Man", Palette::color(PaletteRole::SportFanatic), 500, 6, 15000},
+    {"sport_lover", "sport_lover", SportStyle::targetLevelLover(), 300, 4, 7000},
+    {"sport_daren", "sport_daren", Palette::color(PaletteRole::LevelGold), 400, 5, 11000},
+    {"sport_crazier", "sport_crazier_Man", SportStyle::targetLevelFanatic(), 500, 6, 15000},
 };
 
 QString levelKey(const char *name, int level)

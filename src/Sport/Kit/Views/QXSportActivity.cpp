@@ -100,7 +100,7 @@ void QXSportActivity::setupSubViews()
     m_progressBar = new QXCircularProgressBar(this);
     m_progressBar->setProgressColor(kGreen);
     m_progressBar->setProgresslineWidth(3);
-    m_progressBar->setAnimateColor(Palette::color(PaletteRole::ProgressGlow));
+    m_progressBar->setAnimateColor(Palette::color(PaletteRole::FrostCard));
     m_unitLabel = new QLabel(KRLocalizedString(QStringLiteral("步")), this);
     m_unitLabel->setAlignment(Qt::AlignCenter);
     m_unitLabel->setFont(KitStyle::font(FontRole::Micro));

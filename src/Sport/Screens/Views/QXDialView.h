@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Style/Palette.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QColor>
 #include <QPointF>
@@ -11,9 +12,9 @@
 // The look of the tick dial.
 struct QXDialAppearenec
 {
-    QColor normalColor = Palette::color(PaletteRole::DialTrack);
-    QColor hoverStartColor = Palette::color(PaletteRole::DialCool);
-    QColor hoverEndColor = Palette::color(PaletteRole::DialHot);
+    QColor normalColor = Palette::color(PaletteRole::FillGrey);
+    QColor hoverStartColor = SportStyle::dialHoverStart();
+    QColor hoverEndColor = SportStyle::dialHoverEnd();
     double startRadian = M_PI / 6;
     double endRadian = 11 * M_PI / 6;
     double dialLength = 10; // points

@@ -1,6 +1,5 @@
 #include "Sport/Screens/Views/SelectSportTypeViewController.h"
 
-#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Services/SportHelper.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QLabel>
 
@@ -40,7 +40,7 @@ void SelectSportTypeViewController::viewDidLoad()
     layout.minimumInteritemSpacing = 1;
     m_sportTypesView = new platform::CollectionView(layout, view());
     m_sportTypesView->setGeometry(view()->rect());
-    platform::setBackgroundColor(m_sportTypesView, Palette::color(PaletteRole::SportBackground));
+    platform::setBackgroundColor(m_sportTypesView, SportStyle::pickerBackground());
     m_sportTypesView->setAlwaysBounceVertical(true);
     m_sportTypesView->registerClass(SelectSportTypeViewCell::kReuseIdentifier, [] { return new SelectSportTypeViewCell; });
     m_sportTypesView->setDataSource(this);

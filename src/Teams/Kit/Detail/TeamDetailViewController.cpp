@@ -193,7 +193,7 @@ void TeamDetailViewController::setupTableView()
 
     auto *footer = new QWidget;
     footer->resize(view()->width(), kDetailFooterHeight);
-    auto *leave = detailColoredButton(footer, m_isTeamLeader ? text("解散队伍") : text("退出队伍"), PaletteRole::TeamLeaveButton);
+    auto *leave = detailColoredButton(footer, m_isTeamLeader ? text("解散队伍") : text("退出队伍"), PaletteRole::DangerMuted);
     leave->setObjectName(QStringLiteral("leaveTeam"));
     leave->setGeometry(kDetailLeaveButtonInset, kDetailLeaveButtonTop, view()->width() - 2 * kDetailLeaveButtonInset, kDetailLeaveButtonHeight);
     connect(leave, &QPushButton::clicked, this, &TeamDetailViewController::leaveTeamButtonClick);
@@ -450,8 +450,8 @@ QWidget *TeamDetailViewController::viewForFooterInSection(TableView *, int secti
                            .arg(grey, text("驰峦手麦已连接，可以通过手麦共享位置").toHtmlEscaped()));
     } else {
         label->setText(QStringLiteral("<span style=\"color:%1\">&nbsp;&nbsp;%2</span>"
-                                      "<span style=\"color:#36a66c; text-decoration: underline\">%3</span>")
-                           .arg(grey, text("当前无网络，只能通过手麦共享位置，").toHtmlEscaped(), text("去连接驰峦手麦").toHtmlEscaped()));
+                                      "<span style=\"color:%4; text-decoration: underline\">%3</span>")
+                           .arg(grey, text("当前无网络，只能通过手麦共享位置，").toHtmlEscaped(), text("去连接驰峦手麦").toHtmlEscaped()).arg(Palette::css(PaletteRole::Brand)));
         QPointer<TeamDetailViewController> self(this);
         connect(button, &QPushButton::clicked, this, [self] {
             if (self)

@@ -83,7 +83,7 @@ void TeamProfileViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
 void TeamProfileViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::DiscoverCoverGround));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     if (m_teamInfo) {
         setupTableViewData();
         setupTableView();

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <algorithm>
 #include <QEvent>
@@ -113,8 +114,8 @@ void TeamLoadSettingView::setupViews()
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("topMaskLayer"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(166,166,166), stop:1 %1);")
-                             .arg(background.name()));
+    strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %1);")
+                             .arg(background.name()).arg(Palette::css(TeamsStyle::loadStripTop())));
     m_topMaskLayer = strip;
 
     auto *table = new TableView(TableView::Style::Grouped, this);

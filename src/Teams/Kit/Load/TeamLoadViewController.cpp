@@ -19,6 +19,7 @@
 #include "Messaging/MessagingRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Teams/TeamsRoutes.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <algorithm>
 #include <QLabel>
@@ -50,7 +51,7 @@ void loadScreenShowOnRoot(const QString &message)
     ViewProgress::showMessageOnKeyWindow(message);
 }
 
-QPushButton *loadScreenButton(QWidget *parent, const QString &title, PaletteRole background)
+QPushButton *loadScreenButton(QWidget *parent, const QString &title, const QColor &background)
 {
     auto *button = new QPushButton(title, parent);
     button->setFont(KitStyle::font(FontRole::Text));
@@ -146,10 +147,10 @@ void TeamLoadViewController::setupTableView()
 
     auto *footer = new QWidget;
     footer->resize(view()->width(), kFooterHeight);
-    m_cancelLoadBtn = loadScreenButton(footer, loadScreenText("取消加载"), PaletteRole::TeamOwnBadge);
+    m_cancelLoadBtn = loadScreenButton(footer, loadScreenText("取消加载"), TeamsStyle::teamOwnBadge());
     m_cancelLoadBtn->setObjectName(QStringLiteral("cancelLoad"));
     connect(m_cancelLoadBtn, &QPushButton::clicked, this, &TeamLoadViewController::cancelLoadTeam);
-    m_selectTeamBtn = loadScreenButton(footer, loadScreenText("选择加载其他队伍"), PaletteRole::TeamLoadedBadge);
+    m_selectTeamBtn = loadScreenButton(footer, loadScreenText("选择加载其他队伍"), Palette::color(PaletteRole::LoadedBadge));
     m_selectTeamBtn->setObjectName(QStringLiteral("selectOtherTeam"));
     connect(m_selectTeamBtn, &QPushButton::clicked, this, &TeamLoadViewController::selectOtherTeam);
     table->setTableFooterView(footer);

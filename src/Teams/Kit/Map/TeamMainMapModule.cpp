@@ -1,7 +1,6 @@
 #include "Teams/Kit/Map/TeamMainMapModule.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -29,6 +28,7 @@
 #include "Tracks/Services/Model/TrackGeodesy.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -848,7 +848,7 @@ void TeamMainMapModule::showTail(const QByteArray &records)
     m_memberTailRecords = records.left(count * TrackPointRecord::kSize);
     if (count >= 2) {
         line = std::make_shared<TrackPolyline>(m_memberTailPoints);
-        line->setLineColor(Palette::color(PaletteRole::TeamMemberTrail));
+        line->setLineColor(TeamsStyle::teamMemberTrail());
         if (m_mapView)
             m_mapView->addOverlay(line);
     }

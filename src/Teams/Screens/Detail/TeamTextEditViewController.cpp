@@ -40,7 +40,7 @@ TeamTextEditView *TeamTextEditViewController::textView() const
 void TeamTextEditViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::DiscoverCoverGround));
+    platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
 
     QPointer<TeamTextEditViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(

@@ -3,6 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <QColor>
 #include <QLabel>
@@ -11,14 +12,14 @@
 namespace TeamListStyle {
 
 // The "已加载" badge of the team shown on the map.
-inline QColor loadedBadge() { return Palette::color(PaletteRole::TeamLoadedBadge); }
+inline QColor loadedBadge() { return Palette::color(PaletteRole::LoadedBadge); }
 // The "我已共享" and "已加入" badges.
-inline QColor ownBadge() { return Palette::color(PaletteRole::TeamOwnBadge); }
+inline QColor ownBadge() { return TeamsStyle::teamOwnBadge(); }
 inline QColor onBadge() { return Palette::color(PaletteRole::OnBrand); }
 // The red number of "n 人共享位置".
 inline QColor shareCount() { return Palette::color(PaletteRole::Danger); }
 inline QColor formBackground() { return Palette::color(PaletteRole::Background); }
-inline QColor shareToggleTitle() { return Palette::color(PaletteRole::FeedShareToggle); }
+inline QColor shareToggleTitle() { return Palette::color(PaletteRole::ToggleTitle); }
 
 // A plain text of a team row; the row takes the taps.
 inline QLabel *rowLabel(QWidget *parent, double points, const QColor &colour)

@@ -68,7 +68,7 @@ TempTeamTableViewCell::TempTeamTableViewCell(QWidget *parent) : platform::TableV
     loaded->setObjectName(QStringLiteral("tempTeamLoaded"));
     loaded->setFont(tempTeamFont(12));
     loaded->setAlignment(Qt::AlignCenter);
-    loaded->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 4px;").arg(Palette::color(PaletteRole::TeamLoadedBadge).name()));
+    loaded->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 4px;").arg(Palette::color(PaletteRole::LoadedBadge).name()));
     loaded->resize(50, 18);
     loaded->hide();
     m_loadLabel = loaded;

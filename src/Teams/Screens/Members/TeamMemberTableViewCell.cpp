@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <QLabel>
 
@@ -73,12 +74,12 @@ TeamMemberTableViewCell::TeamMemberTableViewCell(const QString &reuseIdentifier,
     m_userNameLabel = memberRowLabel(contentView(), 12, CellStyle::kGray);
     m_userNameLabel->setTextFormat(Qt::PlainText);
 
-    m_sharedBadge = memberRowLabel(contentView(), 12, Palette::color(PaletteRole::MemberShareTag));
+    m_sharedBadge = memberRowLabel(contentView(), 12, TeamsStyle::memberShareTag());
     m_sharedBadge->setText(KRLocalizedString(QStringLiteral("已共享")));
     m_sharedBadge->setAlignment(Qt::AlignCenter);
     m_sharedBadge->setAutoFillBackground(false);
     m_sharedBadge->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: 1px solid %1; border-radius: 4px; color: %1; }")
-                                     .arg(Palette::css(PaletteRole::MemberShareTag)));
+                                     .arg(Palette::css(TeamsStyle::memberShareTag())));
     m_sharedBadge->hide();
     m_certifiedMark = new QLabel(contentView());
     m_certifiedMark->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,7 +125,7 @@ void TeamMemberTableViewCell::layOutName(int width, int top)
     style.font = m_nameLabel->font();
     style.normalColor = CellStyle::textColor(m_nameLabel);
     style.level = m_memberInfo ? m_memberInfo->level : 0;
-    style.levelColor = Palette::color(PaletteRole::FeedLevelBadge);
+    style.levelColor = Palette::color(PaletteRole::LevelBadge);
     style.levelFont = memberLevelFont();
     style.limitWidth = std::max(1, width);
     if (m_memberInfo && m_memberInfo->userSettingInfo && m_memberInfo->userSettingInfo->guideAuthentication)

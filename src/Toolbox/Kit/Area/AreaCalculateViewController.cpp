@@ -109,7 +109,7 @@ void AreaCalculateViewController::buildBottomBar()
 {
     m_bottomBar = new QWidget(view());
     m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::PlanBar)));
+    m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DarkBar)));
 
     m_addButton = new QPushButton(KRLocalizedString(QStringLiteral("添 加")), m_bottomBar);
     m_addButton->setFont(areaScreenFont(14));
@@ -272,8 +272,8 @@ std::shared_ptr<platform::OverlayRenderer> AreaCalculateViewController::renderer
 {
     if (m_mapAreaOverlay && overlay == m_mapAreaOverlay.get()) {
         auto renderer = std::make_shared<platform::PolygonRenderer>(m_mapAreaOverlay.get());
-        renderer->setFillColor(Palette::color(PaletteRole::DangerTranslucent));
-        renderer->setStrokeColor(Palette::color(PaletteRole::DangerTranslucent));
+        renderer->setFillColor(Palette::color(PaletteRole::SignalRedVeil));
+        renderer->setStrokeColor(Palette::color(PaletteRole::SignalRedVeil));
         renderer->setLineWidth(2);
         return renderer;
     }
@@ -312,7 +312,7 @@ void AreaCalculateViewController::setUpCenterView()
         m_centerLabel->setFont(areaScreenFont(12));
         m_centerLabel->setStyleSheet(QStringLiteral("color: black; background: %1;").arg(Palette::css(PaletteRole::FillLight)));
         m_centerLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_centerImage = new platform::ImageView(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::DangerPin), m_centerView);
+        m_centerImage = new platform::ImageView(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::RouteEnd), m_centerView);
         m_centerImage->setProperty("tag", kCenterImageTag);
         m_centerImage->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
         m_centerImage->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -368,7 +368,7 @@ void AreaCalculateViewController::refreshTargetLine()
     const QPointF from =
         map->convertCoordinateToPointToView(KRLocationConverter::mapCoordinateFromGpsCoordinate(last, mapCoordinateSystem()));
     const QPointF to = map->convertCoordinateToPointToView(centre);
-    m_centerline = ViewDrawing::dashLineFromPoint(map, from, to, 7, 7, Palette::color(PaletteRole::DangerStroke), 3);
+    m_centerline = ViewDrawing::dashLineFromPoint(map, from, to, 7, 7, Palette::color(PaletteRole::SignalRed), 3);
     m_lastCenterCoord = centre;
 }
 

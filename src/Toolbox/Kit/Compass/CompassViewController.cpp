@@ -12,6 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Toolbox/Logic/Compass/CompassLogic.h"
+#include "Toolbox/Screens/ToolboxStyle.h"
 
 #include <QLabel>
 
@@ -60,7 +61,7 @@ void CompassViewController::loadView()
 {
     auto *root = new QWidget;
     root->resize(platform::kDefaultWindowSize);
-    platform::setBackgroundColor(root, Palette::color(PaletteRole::ToolPage));
+    platform::setBackgroundColor(root, ToolboxStyle::toolPage());
     setView(root);
     const int W = root->width(), H = root->height();
 
@@ -80,14 +81,14 @@ void CompassViewController::loadView()
     auto *bar = new QWidget(root);
     bar->setObjectName(QStringLiteral("coordinateBar"));
     bar->setProperty("tag", kCoordinateBarTag);
-    platform::setBackgroundColor(bar, Palette::color(PaletteRole::CompassBar));
+    platform::setBackgroundColor(bar, Palette::color(PaletteRole::Text));
     bar->setGeometry(0, m_backButton->geometry().bottom() + 1 + 15, W, kCompassCoordinateBarHeight);
     const int column = W / 3;
     const QStringList headings = {text("经度"), text("误差"), text("纬度")};
     QList<QLabel *> values;
     for (int i = 0; i < 3; ++i) {
         makeCompassLabel(bar, KitStyle::font(FontRole::Caption), PaletteRole::TertiaryText, QRect(i * column, 5, column, 25), headings.at(i));
-        values.append(makeCompassLabel(bar, KitStyle::font(FontRole::Body), PaletteRole::CompassBarValue, QRect(i * column, 27, column, 22)));
+        values.append(makeCompassLabel(bar, KitStyle::font(FontRole::Body), PaletteRole::OnDarkText, QRect(i * column, 27, column, 22)));
         if (i > 0) {
             auto *line = new QWidget(bar);
             platform::setBackgroundColor(line, Palette::color(PaletteRole::SecondaryTextGrey));
@@ -164,7 +165,7 @@ void CompassViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     // The base screen's page colour gives way to the compass's dark one.
-    platform::setBackgroundColor(view(), Palette::color(PaletteRole::ToolPage));
+    platform::setBackgroundColor(view(), ToolboxStyle::toolPage());
     KRLocationService &service = KRLocationService::sharedService();
     if (!service.isRunning()) {
         service.startUserLocationService();

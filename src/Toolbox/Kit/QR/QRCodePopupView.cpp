@@ -37,7 +37,7 @@ constexpr int kButtonWidth = 105;
 constexpr int kButtonHeight = 35;
 constexpr double kFade = 0.1;
 
-QColor cardGrey() { return Palette::color(PaletteRole::ToolBoxGrid); } // the grey 234 plate
+QColor cardGrey() { return Palette::color(PaletteRole::FillPanel); } // the grey 234 plate
 
 // The card: a rounded plate; a tap on it closes the popup as well.
 class PopupCard : public QWidget
@@ -241,7 +241,7 @@ void QRCodePopupView::resizeEvent(QResizeEvent *event)
 
 void QRCodePopupView::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::DimmingSoft));
+    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::DimmingLight));
 }
 
 void QRCodePopupView::mousePressEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Toolbox/Screens/ToolboxStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -33,10 +34,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Palette::color(PaletteRole::ToolBoxPanel));
+        p.setBrush(Palette::color(PaletteRole::Surface));
         p.drawRoundedRect(QRectF(rect()), 5, 5);
         const double w = width(), h = height();
-        const QColor line = Palette::color(PaletteRole::ToolBoxGrid);
+        const QColor line = Palette::color(PaletteRole::FillPanel);
         for (int i = 1; i < ToolBoxView::kColumns; ++i)
             p.fillRect(QRectF(10, h * i / 3, w - 20, 1), line);
         for (int row = 0; row < ToolBoxView::kColumns; ++row)
@@ -196,7 +197,7 @@ KRButton *ToolBoxView::buttonAt(const QPoint &point) const
 
 void ToolBoxView::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Palette::color(PaletteRole::ToolBoxVeil));
+    QPainter(this).fillRect(rect(), ToolboxStyle::toolBoxVeil());
 }
 
 void ToolBoxView::mousePressEvent(QMouseEvent *event)

@@ -24,7 +24,7 @@ QImage drawCompassCard(QSize pixels, const QColor &tint, qreal dpr)
     p.translate(pixels.width() / 2.0, pixels.height() / 2.0);
 
     p.setPen(Qt::NoPen);
-    p.setBrush(Palette::color(PaletteRole::CompassPlateDark));
+    p.setBrush(Palette::color(PaletteRole::CompassPlateNight));
     p.drawEllipse(QPointF(0, 0), r, r);
     p.setPen(QPen(tint, std::max(1.0, side / 130)));
     p.setBrush(Qt::NoBrush);
@@ -76,7 +76,7 @@ QImage drawCompassCard(QSize pixels, const QColor &tint, qreal dpr)
     down.closeSubpath();
     p.setBrush(tint);
     p.drawPath(down);
-    p.setBrush(Palette::color(PaletteRole::CompassPlateDark));
+    p.setBrush(Palette::color(PaletteRole::CompassPlateNight));
     p.drawEllipse(QPointF(0, 0), r * 0.04, r * 0.04);
     p.end();
     image.setDevicePixelRatio(dpr);

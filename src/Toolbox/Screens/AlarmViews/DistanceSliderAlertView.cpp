@@ -67,7 +67,7 @@ void DistanceSliderAlertView::initialSetup()
     m_unitLabel->setGeometry(235, 75, 50, 25);
     m_unitLabel->setAlignment(Qt::AlignCenter);
     m_unitLabel->setFont(unitFont);
-    m_unitLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::WarningOrange)));
+    m_unitLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::AccentOrange)));
 
     auto *scale = new DistanceScaleView(content);
     scale->setGeometry(28, 115, 233, 20);

@@ -48,7 +48,7 @@ void UIClockTableCell::setOn(bool on)
     m_on = on;
     m_switchBtn->setOn(on);
     colour(m_nameLab, on ? PaletteRole::TextSubtle : PaletteRole::TextHint);
-    colour(m_distanceNumLab, on ? PaletteRole::WarningOrange : PaletteRole::TextHint);
+    colour(m_distanceNumLab, on ? PaletteRole::AccentOrange : PaletteRole::TextHint);
     colour(m_locationLab, PaletteRole::TextHint);
     colour(m_centerLeftLab, PaletteRole::TextHint);
 }

@@ -8,6 +8,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Toolbox/Screens/ToolboxStyle.h"
 
 #include <QResizeEvent>
 
@@ -65,7 +66,7 @@ void FlashLightViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     auto *root = static_cast<FlashLightRootView *>(view());
-    platform::setBackgroundColor(root, Palette::color(PaletteRole::ToolPage));
+    platform::setBackgroundColor(root, ToolboxStyle::toolPage());
 
     m_lightImgView = new platform::ImageView(root);
     m_lightImgView->setObjectName(QStringLiteral("lightImgView"));

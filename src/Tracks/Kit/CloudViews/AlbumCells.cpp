@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Services/Cloud/TrackAlbumData.h"
 #include "Controls/Icons/Icons.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -231,7 +232,7 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
     m_likeCountLabel = AlbumCardViews::makePraiseButton(contentView());
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
-                                                   " QPushButton:checked { color: %1; }").arg(Palette::css(PaletteRole::DangerLight)));
+                                                   " QPushButton:checked { color: %1; }").arg(Palette::css(TracksStyle::deleteBadge())));
     m_titleLabel = AlbumCardViews::makeLabel(contentView(), 15, AlbumCardViews::kTextColor);
     m_countLab = AlbumCardViews::makeLabel(contentView(), 13, Palette::color(PaletteRole::SecondaryTextMid));
     m_countLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,6 +17,7 @@
 #include "Tracks/Screens/CloudViews/MyAlbumViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -198,7 +199,7 @@ void NewMyTrackViewController::showGuide()
     label->setStyleSheet(QStringLiteral("color: white; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Title)));
     guide->addShowView(label, QRect(15, (h - 90) / 2, w - 30, 90));
     auto *button = new QPushButton(KRLocalizedString(QStringLiteral("立即开启")));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border-radius: 5px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(PaletteRole::BrandLime)));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %2; border-radius: 5px; font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::Title)).arg(Palette::css(TracksStyle::searchTip())));
     QPointer<NewMyTrackViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {
         if (self)

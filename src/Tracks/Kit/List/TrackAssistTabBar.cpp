@@ -67,7 +67,7 @@ void TrackAssistTabBar::resizeEvent(QResizeEvent *)
 void TrackAssistTabBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Palette::color(PaletteRole::FillTabBar));
+    p.fillRect(rect(), Palette::color(PaletteRole::FillWhisper));
     p.setPen(Palette::color(PaletteRole::DividerSoft));
     p.drawLine(0, 0, width(), 0);
     const double w = m_buttons.isEmpty() ? 0 : double(width()) / m_buttons.size();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
+#include "Tracks/Logic/TracksDrawingStyle.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 
 #include <QColor>
@@ -64,8 +64,8 @@ public:
 
 private:
     std::vector<ChartPointRecord> m_lineData;
-    QColor m_speedColor = Palette::color(PaletteRole::ChartLineSpeed);
-    QColor m_altitudeColor = Palette::color(PaletteRole::ChartLineAltitude);
+    QColor m_speedColor = TracksDrawingStyle::chartSpeedLine();
+    QColor m_altitudeColor = TracksDrawingStyle::chartAltitudeLine();
     double m_lineWidth = 1;
     quint64 m_mode = ModeNone;
     qint64 m_selectIndex = -1;

@@ -20,7 +20,7 @@ AddTrackCell::AddTrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_iconImgView = new KRImageView(content);
     m_iconImgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_iconImgView->setPlacehoderMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    m_iconImgView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostCaption)));
+    m_iconImgView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostLine)));
     m_trackIconImgView = new platform::ImageView(content);
     m_trackIconImgView->setImage(Icons::image(IconId::TrackSmall, 12));
     m_nameLab = new QLabel(content);

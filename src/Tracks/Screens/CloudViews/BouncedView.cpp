@@ -106,7 +106,7 @@ BouncedView::BouncedView(const QList<QVariantMap> &actions, QWidget *parent) : Q
     m_itemsView->resize(W, kPanelHeight);
     m_cancelButton = new QPushButton(KRLocalizedString(QStringLiteral("取消")), m_itemsView);
     m_cancelButton->setGeometry(0, below + 30, W, 40);
-    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }").arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::Brand)));
+    m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }").arg(Palette::css(PaletteRole::FillWhisper), Palette::css(PaletteRole::Brand)));
     QPointer<BouncedView> self(this);
     connect(m_cancelButton, &QPushButton::clicked, this, [self] {
         if (self)

@@ -11,6 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/ProfileRoutes.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 
@@ -110,7 +111,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
         auto *badge = new QLabel(text("官方"), header);
         badge->setFont(pixelFont(14));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::WarningOrange)));
+        badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::AccentOrange)));
         const QSize size(int(std::ceil(TextSizing::widthWithFont(badge->text(), badge->font()))),
                          int(std::ceil(TextSizing::heightWithFont(badge->text(), badge->font(), W))));
         badge->setGeometry(10, 10 + (titleLineHeight - size.height()) / 2, size.width(), size.height());
@@ -154,7 +155,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
             chip->setTextFormat(Qt::PlainText);
             chip->setFont(pixelFont(10));
             chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white;"
-                                               " border: 1px solid %1; padding: 1px; }").arg(Palette::css(PaletteRole::InfoLink)));
+                                               " border: 1px solid %1; padding: 1px; }").arg(Palette::css(TracksStyle::infoLink())));
             chip->adjustSize();
             if (x > 0 && x + chip->width() + 6 > listWidth) {
                 x = 0;

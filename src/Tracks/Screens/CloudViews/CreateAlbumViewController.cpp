@@ -111,8 +111,8 @@ void CreateAlbumViewController::viewDidLoad()
         share->setTitle(text("同步分享到动态"), KRButton::Selected);
         share->setImage(Icons::image(IconId::RadioOff, 18), KRButton::Normal);
         share->setImage(Icons::image(IconId::RadioOn, 18), KRButton::Selected);
-        share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Normal);
-        share->setTitleColor(Palette::color(PaletteRole::FeedShareToggle), KRButton::Selected);
+        share->setTitleColor(Palette::color(PaletteRole::ToggleTitle), KRButton::Normal);
+        share->setTitleColor(Palette::color(PaletteRole::ToggleTitle), KRButton::Selected);
         share->setTitleFont(KitStyle::font(FontRole::Body));
         share->setTitleEdgeInsets({0, 10, 0, -10});
         share->resize(130, 25);

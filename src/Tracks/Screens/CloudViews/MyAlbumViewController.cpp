@@ -59,7 +59,7 @@ void MyAlbumViewController::viewDidLoad()
     m_createButton->setStyleSheet(QStringLiteral(
         "QPushButton { background: %2; color: lightgray; font-size: %1; padding: 6px;"
         " border-top: 1px solid %3; }"
-        " QPushButton:pressed { color: %4; } QPushButton:disabled { color: lightgray; }").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::FillTabBar), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
+        " QPushButton:pressed { color: %4; } QPushButton:disabled { color: lightgray; }").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(Palette::css(PaletteRole::FillWhisper), Palette::css(PaletteRole::SeparatorLight), Palette::css(PaletteRole::Brand)));
     const QImage normalIcon = Icons::image(IconId::AddCircle, 24, PaletteRole::Text);
     const QIcon normal(QPixmap::fromImage(normalIcon));
     const QIcon highlighted(QPixmap::fromImage(Icons::image(IconId::AddCircle, 24, PaletteRole::Brand)));

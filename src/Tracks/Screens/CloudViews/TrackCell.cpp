@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kFitWidth = 200;
-const QColor kOrange = Palette::color(PaletteRole::WarningOrange);
+const QColor kOrange = Palette::color(PaletteRole::AccentOrange);
 
 QSize fitting(QWidget *view)
 {

@@ -3,6 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Tracks/Logic/Detail/ChartLine.h"
 #include "Tracks/Screens/Detail/SlideUpChartPanel.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/TrackSegment.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ class AltitudeCorrectView : public SlideUpChartPanel
 public:
     using TouchBlock = std::function<void(const ChartLinePtr &)>;
     static inline const QColor kBeforeColor = Palette::color(PaletteRole::ChartSpeed);
-    static inline const QColor kAfterColor = Palette::color(PaletteRole::ChartAltitude);
+    static inline const QColor kAfterColor = TracksStyle::chartAltitude();
 
     explicit AltitudeCorrectView(QWidget *parent = nullptr);
     AltitudeCorrectView(double height, const TrackSegmentList &segments, TouchBlock touchBlock, QWidget *parent = nullptr);

@@ -11,6 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/ProfileRoutes.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
@@ -86,7 +87,7 @@ QLabel *LocalTrackInfoViewController::tagViewWithTag(const QString &tag, QWidget
     auto *chip = new QLabel(tag, parent);
     chip->setFont(pixelFont(10));
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1;"
-                                       " border-radius: 3px; padding: 1px 3px; }").arg(Palette::css(PaletteRole::InfoLink)));
+                                       " border-radius: 3px; padding: 1px 3px; }").arg(Palette::css(TracksStyle::infoLink())));
     chip->adjustSize();
     return chip;
 }

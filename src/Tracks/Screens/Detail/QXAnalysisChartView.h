@@ -3,6 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 #include "Tracks/Screens/Detail/SlideUpChartPanel.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QPointer>
@@ -32,7 +33,7 @@ class QXAnalysisChartView : public SlideUpChartPanel
 public:
     using TouchBlock = std::function<void(const ChartLinePtr &)>;
     static inline const QColor kSpeedColor = Palette::color(PaletteRole::ChartSpeed);
-    static inline const QColor kAltitudeColor = Palette::color(PaletteRole::ChartAltitude);
+    static inline const QColor kAltitudeColor = TracksStyle::chartAltitude();
 
     explicit QXAnalysisChartView(QWidget *parent = nullptr);
     ~QXAnalysisChartView() override;

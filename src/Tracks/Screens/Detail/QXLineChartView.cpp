@@ -4,6 +4,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/KRGeoFunctions.h"
 
 #include <QDateTime>
@@ -167,9 +168,9 @@ void QXLineChartView::setHiddenAltitudeLine(bool hidden)
 
 QList<QColor> QXLineChartView::renderColors() const
 {
-    return {Palette::color(PaletteRole::Clear), m_maxRefColor.isValid() ? m_maxRefColor : Palette::color(PaletteRole::ChartMax),
-            m_midRefColor.isValid() ? m_midRefColor : Palette::color(PaletteRole::ChartMid),
-            m_minRefColor.isValid() ? m_minRefColor : Palette::color(PaletteRole::ChartMin)};
+    return {Palette::color(PaletteRole::Clear), m_maxRefColor.isValid() ? m_maxRefColor : TracksStyle::chartMaxLine(),
+            m_midRefColor.isValid() ? m_midRefColor : TracksStyle::chartMidLine(),
+            m_minRefColor.isValid() ? m_minRefColor : TracksStyle::chartMinLine()};
 }
 
 void QXLineChartView::refreshView()

@@ -105,7 +105,7 @@ private:
     QHash<const ChartLine *, SeriesLayer> m_layers;
     QWidget *m_touchline = nullptr;
     QMarginsF m_inset;
-    QColor m_background = Palette::color(PaletteRole::ChartBackground);
+    QColor m_background = Palette::color(PaletteRole::FillWhisper);
     quint64 m_chartStyle = StyleDistance;
     bool m_showDial = false;
     quint64 m_mode = 0;

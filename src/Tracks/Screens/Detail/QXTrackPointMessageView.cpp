@@ -5,6 +5,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -31,7 +32,7 @@ QLabel *QXTrackPointMessageView::label(const QString &text, bool title)
     font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
     label->setFont(font);
     label->setStyleSheet(title ? QStringLiteral("color: white; background: transparent;")
-                               : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::ChartAltitude)));
+                               : QStringLiteral("color: %1; background: transparent;").arg(Palette::css(TracksStyle::chartAltitude())));
     return label;
 }
 

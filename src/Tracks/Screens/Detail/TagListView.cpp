@@ -5,6 +5,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void TagListView::styleChip(QPushButton *chip, bool confirming) const
         chip->setIconSize(QSize(12, 12));
         chip->setIcon(confirming ? QIcon() : QIcon(QPixmap::fromImage(Icons::image(IconId::Close, 12, PaletteRole::OnBrand))));
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 3px solid %1; border-radius: 6px; padding: 0 7px; }")
-                                .arg(confirming ? QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand))));
+                                .arg(confirming ? QStringLiteral("%1").arg(Palette::css(TracksStyle::sliderUpperHandle())) : QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand))));
     } else {
         chip->setText(chip->property("tagText").toString());
         chip->setIcon(QIcon());

@@ -6,6 +6,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Types/TypeModelsManager.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -79,7 +80,7 @@ void DownloadTrackCell::showStatus()
         break;
     case DownloadTrackTaskInfo::Paused:
         m_statuLabel->setText(KRLocalizedString(QStringLiteral("已暂停")));
-        m_statuLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::DownloadOrange)));
+        m_statuLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1; background: transparent;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(TracksStyle::downloadStateText())));
         m_progressView->show();
         m_progressLabel->show();
         break;

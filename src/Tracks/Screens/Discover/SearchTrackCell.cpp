@@ -34,7 +34,7 @@ QSize fitted(QWidget *view, int maxWidth = 1000)
 QWidget *rule(QWidget *parent)
 {
     auto *line = new QWidget(parent);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostBadge)));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(TracksStyle::coverBadge())));
     return line;
 }
 
@@ -46,7 +46,7 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     QWidget *content = contentView();
     m_thumbnailView = new KRImageView(content);
     m_thumbnailView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
-    m_thumbnailView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostCaption)));
+    m_thumbnailView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostLine)));
     m_guanfangLab = makeLabel(content, KitStyle::fontSize(FontRole::Title), QStringLiteral("white"));
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setStyleSheet(QStringLiteral("color: white; font-size: %1; border-radius: 4px; background: rgb(%2,%3,%4);")
@@ -112,7 +112,7 @@ void SearchTrackCell::fill()
     m_timeLabel->setText(layout ? layout->beginTimeString() : QString());
     if (track.markPointCount() > 0) {
         // The count in the system orange, the rest of the text light grey.
-        const QString count = QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(Palette::css(PaletteRole::DownloadOrange)).arg(track.markPointCount());
+        const QString count = QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(Palette::css(TracksStyle::downloadStateText())).arg(track.markPointCount());
         m_lablesLabel->setText(KRLocalizedString(QStringLiteral("%@标注点")).toHtmlEscaped().replace(QStringLiteral("%@"), count));
         m_lablesLabel->show();
     } else {

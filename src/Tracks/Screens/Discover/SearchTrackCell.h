@@ -3,6 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 class KRImageView;
@@ -24,8 +25,8 @@ class SearchTrackCell : public platform::TableViewCell
 {
     Q_OBJECT
 public:
-    static inline const QColor kGreen = Palette::color(PaletteRole::BrandResult);
-    static inline const QColor kOrange = Palette::color(PaletteRole::WarningOrange);
+    static inline const QColor kGreen = TracksStyle::searchResultFigures();
+    static inline const QColor kOrange = Palette::color(PaletteRole::AccentOrange);
 
     explicit SearchTrackCell(const QString &reuseIdentifier = QStringLiteral("cellIdentifier"), QWidget *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -109,7 +110,7 @@ void SelectPointView::buildRow(int type, int y)
                                           " font-size: %1; }").arg(KitStyle::cssFontSize(FontRole::LargeFigure)).arg(Palette::css(PaletteRole::HintText)));
     connect(r.clear, &QPushButton::clicked, this, [this, type] { deletePoint(type); });
     r.line = new QWidget(r.row);
-    r.line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::BrandSage)));
+    r.line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(TracksStyle::pinPressed())));
 }
 
 bool SelectPointView::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Map/Annotation.h"
 #include "Platform/UI/NavigationController.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -99,7 +100,7 @@ void TrackSearchMapResultViewController::showGuide()
     guide->addShowView(left, QRect(w - 10 - hintWidth, h - 30 - hintHeight, hintWidth, hintHeight));
     auto *ok = new QPushButton(KRLocalizedString(QStringLiteral("我知道了")));
     ok->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; border: none; }").arg(Palette::css(PaletteRole::BrandLime)));
+    ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; border: none; }").arg(Palette::css(TracksStyle::searchTip())));
     guide->addShowView(ok, QRect(w / 3, h - 60, w / 3, 40));
     guide->showGuideView();
     m_guideView = guide;

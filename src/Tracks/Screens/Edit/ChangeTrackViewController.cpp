@@ -17,6 +17,7 @@
 #include "Tracks/Screens/Edit/TrackEditMap.h"
 #include "Tracks/Logic/Edit/TrackTrimmer.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -173,11 +174,11 @@ platform::AnnotationView *ChangeTrackViewController::viewForAnnotation(KRMapView
     plate->setWordWrap(true);
     plate->setStyleSheet(QStringLiteral("color: white; font-size: %1; border-radius: 4px; background: %2;")
                              .arg(KitStyle::cssFontSize(FontRole::Caption))
-                             .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep))));
+                             .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(TracksStyle::sliderUpperHandle()))));
     auto *stem = new QLabel(pin);
     stem->setGeometry(17, 25, 6, 26);
     stem->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                            .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(PaletteRole::DangerDeep))));
+                            .arg(start ? QStringLiteral("%1").arg(Palette::css(PaletteRole::Brand)) : QStringLiteral("%1").arg(Palette::css(TracksStyle::sliderUpperHandle()))));
     return pin;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/TrackSegment.h"
 
 #include <QPointer>
@@ -26,8 +26,8 @@ public:
     enum ChartViewType : quint32 { ByTime = 0, ByDistance = 1 };
     static constexpr int kPadding = 30;
     static constexpr int kPaddingLeft = 35;
-    static inline const QColor kAltitudeColor = Palette::color(PaletteRole::ChartAltitudeLine);
-    static inline const QColor kSpeedColor = Palette::color(PaletteRole::ChartSpeedLine);
+    static inline const QColor kAltitudeColor = TracksStyle::editChartAltitudeLine();
+    static inline const QColor kSpeedColor = TracksStyle::editChartSpeedLine();
 
     explicit ChartViewBase(QWidget *parent = nullptr);
     ~ChartViewBase() override;

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Edit/QXDoubleSlider.h"
 
 #include "Controls/Style/Palette.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,7 +67,7 @@ void QXDoubleSlider::paintEvent(QPaintEvent *)
     painter.setBrush(m_tint);
     painter.drawRoundedRect(QRectF(lowerCenter().x(), y - 2, upperCenter().x() - lowerCenter().x(), 4), 2, 2);
     // The start handle is green, the end handle red, as the pins on the map.
-    const std::pair<QPointF, QColor> handles[] = {{lowerCenter(), m_tint}, {upperCenter(), Palette::color(PaletteRole::DangerDeep)}};
+    const std::pair<QPointF, QColor> handles[] = {{lowerCenter(), m_tint}, {upperCenter(), TracksStyle::sliderUpperHandle()}};
     for (const auto &[centre, colour] : handles) {
         painter.setBrush(Qt::white);
         painter.setPen(QPen(colour, 2));

@@ -25,7 +25,7 @@ ImportBottomView::ImportBottomView(const QRectF &frame, QWidget *parent) : QWidg
         setGeometry(frame.toRect());
     fill(this, Qt::white);
     m_hairline = new QWidget(this);
-    fill(m_hairline, Palette::color(PaletteRole::SeparatorSwitching));
+    fill(m_hairline, Palette::color(PaletteRole::DividerSoft));
     layoutSubviews();
 }
 

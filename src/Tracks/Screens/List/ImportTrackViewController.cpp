@@ -28,6 +28,7 @@
 #include "Tracks/Services/List/TrackListText.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Tracks/Services/Types/TypeModelsManager.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -204,7 +205,7 @@ void ImportTrackViewController::updateBottomViewTitle()
         return;
     const bool shown = hasShowOnMapTrack();
     QPushButton *display = barButton(shown ? text("隐藏所有轨迹") : text("显示所有轨迹"), Palette::color(PaletteRole::Brand));
-    QPushButton *remove = barButton(text("移除所有轨迹"), Palette::color(PaletteRole::Remove));
+    QPushButton *remove = barButton(text("移除所有轨迹"), TracksStyle::removeAction());
     QPointer<ImportTrackViewController> self(this);
     connect(display, &QPushButton::clicked, this, [self] {
         if (self)

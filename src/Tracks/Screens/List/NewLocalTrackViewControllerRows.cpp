@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kListSection = 1;
-const QColor kMenuOrange = Palette::color(PaletteRole::WarningOrange);
+const QColor kMenuOrange = Palette::color(PaletteRole::AccentOrange);
 const QColor kMenuRed = Palette::color(PaletteRole::Danger);
 
 using platform::keytext::text;

@@ -55,7 +55,7 @@ NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
     m_guanfangLab = label(KitStyle::fontSize(FontRole::Body), Qt::white, content);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setAutoFillBackground(true);
-    m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::WarningOrange)));
+    m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::AccentOrange)));
     m_titleLabel = label(KitStyle::fontSize(FontRole::Title), kDarkGrey, content);
     m_routeLabel = label(KitStyle::fontSize(FontRole::Body), kLightGrey, content);
     m_routeLabel->setWordWrap(true);
@@ -111,7 +111,7 @@ QPushButton *NewTrackCell::naviButton()
         m_naviButton = new QPushButton(contentView());
         m_naviButton->setFlat(true);
         m_naviButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_naviButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::GoThere, 18, PaletteRole::IconBlue))));
+        m_naviButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::GoThere, 18, TracksStyle::listIconBlue()))));
         m_naviButton->setIconSize(QSize(14, 14));
         m_naviButton->hide();
     }

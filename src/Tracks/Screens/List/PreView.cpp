@@ -15,7 +15,7 @@ PreView::PreView(const QRect &frame, QWidget *parent) : QWidget(parent), m_resti
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     m_lineView = new QWidget(this);
-    m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DisabledGrey)));
+    m_lineView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DisabledText)));
     m_preButton = new QPushButton(KRLocalizedString(QStringLiteral("上一层")), this);
     m_preButton->setFlat(true);
     m_preButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: none; }").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(PaletteRole::Brand)));

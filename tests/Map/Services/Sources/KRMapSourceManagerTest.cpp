@@ -1,5 +1,6 @@
 #include "Map/Services/Sources/KRMapSourceManager.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Paths.h"
@@ -221,7 +222,7 @@ TEST_F(MapSourceCatalogueTest, UpdateReplacesFieldsInPlaceAndRemoveAlwaysWrites)
     EXPECT_EQ(shown->name(), "local mirror"); // holders see the change
     EXPECT_FALSE(shown->isSystemMapSource());
     // Default colours of the user-style source became stored colours of the copy.
-    EXPECT_EQ(shown->contourNorColor(), QColor::fromRgbF(0, 1, 1, 0.5));
+    EXPECT_EQ(shown->contourNorColor(), Palette::color(PaletteRole::ContourLine));
 
     QFile::remove(KRMapSourceManager::catalogueFilePath());
     manager.removeMapSourceWithId("no-such-id");
@@ -234,7 +235,7 @@ TEST_F(MapSourceCatalogueTest, UpdateReplacesFieldsInPlaceAndRemoveAlwaysWrites)
 TEST_F(MapSourceCatalogueTest, ColourDefaultsAndIdentity)
 {
     KRMapSource user;
-    EXPECT_EQ(user.contourNorColor(), QColor::fromRgbF(0, 1, 1, 0.5));
+    EXPECT_EQ(user.contourNorColor(), Palette::color(PaletteRole::ContourLine));
     EXPECT_EQ(user.contourHighLightColor(), QColor::fromRgbF(0, 1, 1, 1));
     EXPECT_EQ(user.trackNetColor(), QColor::fromRgbF(31 / 255.0f, 156 / 255.0f, 7 / 255.0f, 1));
     KRMapSource system("10005");

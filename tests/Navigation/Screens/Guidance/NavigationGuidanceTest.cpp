@@ -24,6 +24,7 @@
 #include "Navigation/NavigationRoutes.h"
 #include "Tracks/Kit/List/TrackChoiceViewController.h"
 #include "support/TestUtilities.h"
+#include "Navigation/Screens/NavigationStyle.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -328,7 +329,7 @@ TEST_F(GuidanceTest, HandOffOpensEachInstalledApplicationInItsOwnCoordinateSyste
     EXPECT_FALSE(handOff->isCanOpenTencentMap());
     renderToPng(*windows.last(), QStringLiteral("Navigation/UseOtherAppNavigateController"));
     // Each application shows the map glyph in its own colour, not a letter badge.
-    const PaletteRole tints[3] = {PaletteRole::IconBlueApp, PaletteRole::IconBlueSky, PaletteRole::IconGreenApp};
+    const QColor tints[3] = {NavigationStyle::otherAppBlue(), NavigationStyle::otherAppSky(), NavigationStyle::otherAppGreen()};
     for (int row = 0; row < 3; ++row) {
         platform::TableViewCell *cell = handOff->cellForRowAtIndexPath(handOff->tableView(), {0, row});
         ASSERT_TRUE(cell);

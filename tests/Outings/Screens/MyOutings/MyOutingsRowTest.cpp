@@ -18,6 +18,7 @@
 #include "Outings/Services/Records/KRActivityInfo.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 #include "support/TestUtilities.h"
+#include "Outings/Screens/OutingsStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -101,9 +102,9 @@ TEST(ApplyForJoinRowTest, ButtonsFollowRoleStateFeeSourceAndRating)
 TEST(ApplyForJoinRowTest, BadgesOfTheApplicationAndTheOuting)
 {
     EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(1).text, QStringLiteral("审核中"));
-    EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(1).color, Palette::color(PaletteRole::DiscoverPriceTag));
+    EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(1).color, Palette::color(PaletteRole::PriceTag));
     EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(6).text, QStringLiteral("报名\n成功"));
-    EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(6).color, Palette::color(PaletteRole::BrandProvider));
+    EXPECT_EQ(ApplyForJoinRowLogic::applicationBadge(6).color, Palette::color(PaletteRole::BrandDark));
     EXPECT_TRUE(ApplyForJoinRowLogic::applicationBadge(0).text.isEmpty());
     EXPECT_FALSE(ApplyForJoinRowLogic::applicationBadge(0).color.isValid());
 
@@ -113,7 +114,7 @@ TEST(ApplyForJoinRowTest, BadgesOfTheApplicationAndTheOuting)
         const char *text;
         QColor color;
     } cases[] = {
-        {0, "召集中", Palette::color(PaletteRole::Brand)}, {1, "已开始", Palette::color(PaletteRole::Brand)}, {2, "报备中", Palette::color(PaletteRole::OutingStateOrange)},
+        {0, "召集中", Palette::color(PaletteRole::Brand)}, {1, "已开始", Palette::color(PaletteRole::Brand)}, {2, "报备中", OutingsStyle::outingStateOrange()},
         {3, "", QColor()},                  {4, "已结束", Palette::color(PaletteRole::SecondaryText)}, {5, "已取消", Palette::color(PaletteRole::SecondaryText)},
         {6, "已关闭", Palette::color(PaletteRole::SecondaryText)}, {7, "", QColor()},
     };
@@ -143,7 +144,7 @@ TEST(ApplyForJoinRowTest, AReusedRowKeepsNothingOfTheOutingBefore)
     EXPECT_TRUE(row.ratingView()->isVisibleTo(&row));
     const auto buttons = row.buttons();
     EXPECT_GT(buttons[0]->geometry().x(), buttons[1]->geometry().x()) << "the first title stands rightmost";
-    EXPECT_TRUE(buttons[2]->styleSheet().contains(Palette::color(PaletteRole::ThumbTraffic).name())) << "待评价 is orange";
+    EXPECT_TRUE(buttons[2]->styleSheet().contains(OutingsStyle::trafficThumb().name())) << "待评价 is orange";
 
     auto bare = outing(1, 0);
     bare->activityName.clear();
@@ -152,7 +153,7 @@ TEST(ApplyForJoinRowTest, AReusedRowKeepsNothingOfTheOutingBefore)
     QApplication::processEvents();
     EXPECT_EQ(titles(row), QStringLiteral("取消报名"));
     EXPECT_EQ(row.buttons().size(), 1) << "surplus buttons go";
-    EXPECT_FALSE(row.buttons().first()->styleSheet().contains(Palette::color(PaletteRole::ThumbTraffic).name())) << "the orange does not stay";
+    EXPECT_FALSE(row.buttons().first()->styleSheet().contains(OutingsStyle::trafficThumb().name())) << "the orange does not stay";
     EXPECT_FALSE(row.insuranceMark()->isVisibleTo(&row));
     EXPECT_FALSE(row.ratingView()->isVisibleTo(&row));
     EXPECT_TRUE(row.titleLabel()->text().isEmpty());
@@ -235,7 +236,7 @@ TEST(CustomerActivityRowTest, RouteDatesAndStateButton)
     EXPECT_EQ(QXCustomerActivityTableViewCell::timeStringForActivity(trip), QStringLiteral("时间:05.31-06.02"));
 
     EXPECT_EQ(QXCustomerActivityTableViewCell::stateStyle(2).title, QStringLiteral("报备中"));
-    EXPECT_EQ(QXCustomerActivityTableViewCell::stateStyle(2).tint, Palette::color(PaletteRole::OutingStateOrange));
+    EXPECT_EQ(QXCustomerActivityTableViewCell::stateStyle(2).tint, OutingsStyle::outingStateOrange());
     EXPECT_EQ(QXCustomerActivityTableViewCell::stateStyle(6).tint, Palette::color(PaletteRole::SecondaryText));
     EXPECT_TRUE(QXCustomerActivityTableViewCell::stateStyle(3).title.isEmpty());
     EXPECT_FALSE(QXCustomerActivityTableViewCell::stateStyle(9).tint.isValid());

@@ -41,7 +41,7 @@ protected:
 // Whether any pixel of the rows [top, bottom) is close to the countdown's grey.
 bool offersRowsHoldGrey(const QImage &image, int top, int bottom)
 {
-    const QColor grey = Palette::color(PaletteRole::ShopCountdownBox);
+    const QColor grey = Palette::color(PaletteRole::SecondaryTextDark);
     for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -195,7 +195,7 @@ TEST_F(QXTimelimitViewTest, BoxesSitAtTheRightEdgeAndColonsAtTheTop)
     const QImage image = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const double dpr = image.devicePixelRatio();
     const auto at = [&](double x, double y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
-    const QColor grey = Palette::color(PaletteRole::ShopCountdownBox);
+    const QColor grey = Palette::color(PaletteRole::SecondaryTextDark);
     // The right box's left edge, at half height; nothing right of it.
     EXPECT_EQ(at(200 - 26 + 1, 50).rgb(), grey.rgb());
     EXPECT_EQ(at(199, 50).rgb(), grey.rgb());
@@ -242,7 +242,7 @@ TEST_F(QXTimelimiHeaderViewTest, HandsTheEndToItsCountdownAndLaysOutTheBand)
     const QImage image = page.grab().toImage();
     const double dpr = image.devicePixelRatio();
     EXPECT_EQ(image.pixelColor(int(200 * dpr), int(5 * dpr)).rgb(), Palette::color(PaletteRole::Background).rgb());
-    EXPECT_EQ(image.pixelColor(int(150 * dpr), int(20 * dpr)).rgb(), Palette::color(PaletteRole::ShopTile).rgb());
+    EXPECT_EQ(image.pixelColor(int(150 * dpr), int(20 * dpr)).rgb(), Palette::color(PaletteRole::Surface).rgb());
     testing_support::renderToPng(page, QStringLiteral("Shop/QXTimelimiHeaderView"));
 
     // A handed-out header counts from the clock again; its end reaches the host once.

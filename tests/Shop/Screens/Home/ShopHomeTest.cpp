@@ -42,6 +42,7 @@
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Core/Files/ArchiverHelper.h"
 #include "support/TestUtilities.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,15 +152,15 @@ QVariantMap shopHomeReply(const QVariantList &modules)
 
 QImage shopHomeScene(int seed)
 {
-    const PaletteRole skies[] = {PaletteRole::BrandMist, PaletteRole::ShopTile, PaletteRole::BarBackground};
-    const PaletteRole grounds[] = {PaletteRole::Brand, PaletteRole::ShopPrice, PaletteRole::NavigationBar,
-                                   PaletteRole::TextSubtle};
+    const QColor skies[] = {SportStyle::historyYearHeader(), Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::BarBackground)};
+    const QColor grounds[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::NavigationBar),
+                                   Palette::color(PaletteRole::TextSubtle)};
     QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Palette::color(skies[seed % 3]));
+    image.fill(skies[seed % 3]);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Palette::color(grounds[seed % 4]));
+    p.setBrush(grounds[seed % 4]);
     p.drawPolygon(QPolygonF({QPointF(0, 120), QPointF(0, 75), QPointF(45, 40 + seed % 15), QPointF(85, 70),
                              QPointF(125, 30), QPointF(160, 60), QPointF(160, 120)}));
     return image;

@@ -30,6 +30,7 @@
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/TestUtilities.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,14 +48,14 @@ namespace {
 const QString kModuleCellsWebBase = QStringLiteral("https://www.pendari.app/");
 
 // A stand-in photo: a coloured scene with a ridge, so a picture is visibly a picture.
-QImage moduleCellsPicture(PaletteRole sky, PaletteRole ground)
+QImage moduleCellsPicture(QColor sky, QColor ground)
 {
     QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Palette::color(sky));
+    image.fill(sky);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Palette::color(ground));
+    p.setBrush(ground);
     p.drawPolygon(QPolygonF({QPointF(0, 240), QPointF(0, 150), QPointF(90, 80), QPointF(170, 140), QPointF(250, 60),
                              QPointF(320, 120), QPointF(320, 240)}));
     return image;
@@ -73,7 +74,7 @@ ArticleInfoPtr moduleCellsArticle(qint64 id, const QString &title, const QString
     article->content = content;
     article->picId = id;
     article->url = url.isEmpty() ? QStringLiteral("https://www.pendari.app/article/%1.htm").arg(id) : url;
-    moduleCellsServePicture(id, 91, moduleCellsPicture(PaletteRole::BrandMist, PaletteRole::Brand));
+    moduleCellsServePicture(id, 91, moduleCellsPicture(SportStyle::historyYearHeader(), Palette::color(PaletteRole::Brand)));
     return article;
 }
 
@@ -85,9 +86,9 @@ ProductCategoryPtr moduleCellsCategory(qint64 id, const QString &name)
     category->name = name;
     category->url = QStringLiteral("https://www.pendari.app/store/type_%1.htm").arg(id);
     // Tiles of different colours, so the grid shows where one ends.
-    const PaletteRole grounds[] = {PaletteRole::NavigationBar, PaletteRole::ShopPrice, PaletteRole::BrandMist,
-                                   PaletteRole::TextSubtle};
-    moduleCellsServePicture(id, 92, moduleCellsPicture(PaletteRole::ShopTile, grounds[id % 4]));
+    const QColor grounds[] = {Palette::color(PaletteRole::NavigationBar), Palette::color(PaletteRole::Price), SportStyle::historyYearHeader(),
+                                   Palette::color(PaletteRole::TextSubtle)};
+    moduleCellsServePicture(id, 92, moduleCellsPicture(Palette::color(PaletteRole::Surface), grounds[id % 4]));
     return category;
 }
 
@@ -100,8 +101,8 @@ EquipmentProductPtr moduleCellsProduct(qint64 id, const QString &name, float pri
     product->price = price;
     product->originPrice = price * 1.5f;
     product->url = QStringLiteral("https://www.pendari.app/store/item_%1.htm").arg(id);
-    moduleCellsServePicture(id, 91, moduleCellsPicture(PaletteRole::ShopTile, PaletteRole::ShopPrice));
-    moduleCellsServePicture(id, 92, moduleCellsPicture(PaletteRole::ShopTile, PaletteRole::ShopPrice));
+    moduleCellsServePicture(id, 91, moduleCellsPicture(Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::Price)));
+    moduleCellsServePicture(id, 92, moduleCellsPicture(Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::Price)));
     return product;
 }
 
@@ -124,7 +125,7 @@ protected:
         UiTest::SetUp();
         platform::UserDefaults::standardUserDefaults().setObject(kModuleCellsWebBase, kWebBaseUrlSetting);
         showScreenStack();
-        platform::setBackgroundColor(root->view(), Palette::color(PaletteRole::ShopListPaper));
+        platform::setBackgroundColor(root->view(), Palette::color(PaletteRole::PaperBar));
     }
     void TearDown() override
     {
@@ -345,7 +346,7 @@ TEST_F(QXEquipmentCategoryHeaderViewTest, ShowsTheFrontPageFirstAndOpensEachItem
     auto *first = qobject_cast<QXSingleTextCollectionViewCell *>(list->cellForItemAtIndexPath({0, 1}));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->textLabel()->text(), QString::fromUtf8("登山鞋"));
-    EXPECT_EQ(first->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::ShopInk));
+    EXPECT_EQ(first->textLabel()->palette().color(QPalette::WindowText), Palette::color(PaletteRole::Black));
     EXPECT_EQ(list->frameForItemAtIndexPath({0, 0}).left(), 15) << "inset 15 points from the left";
     renderToPng(*bar, QStringLiteral("ModuleCells/QXEquipmentCategoryHeaderView"));
 

@@ -14,6 +14,7 @@
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
+#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -42,17 +43,17 @@ EquipmentProductPtr productCellsProduct(qint64 picId, const QString &name, float
 }
 
 // A product photo stand-in: a pack on a soft ground, in the given colour.
-QImage productCellsPicture(PaletteRole body, QSize size = {320, 320})
+QImage productCellsPicture(QColor body, QSize size = {320, 320})
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Palette::color(PaletteRole::ShopTile));
+    image.fill(Palette::color(PaletteRole::Surface));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::color(PaletteRole::FillLight));
     p.drawEllipse(QRectF(w * 0.15, h * 0.8, w * 0.7, h * 0.1));
-    p.setBrush(Palette::color(body));
+    p.setBrush(body);
     p.drawRoundedRect(QRectF(w * 0.28, h * 0.2, w * 0.44, h * 0.62), w * 0.08, w * 0.08);
     p.setBrush(Palette::color(PaletteRole::TextSubtle));
     p.drawRoundedRect(QRectF(w * 0.36, h * 0.5, w * 0.28, h * 0.18), w * 0.03, w * 0.03);
@@ -118,7 +119,7 @@ TEST(QXProductCellLogicTest, OnlyTheReferencePriceIsStruckThrough)
     EXPECT_EQ(text.runs[1].text, QStringLiteral("￥259.00"));
     EXPECT_TRUE(text.runs[1].font.strikeOut());
     for (const TextRun &run : text.runs) {
-        EXPECT_EQ(run.color, Palette::color(PaletteRole::ShopReferencePrice));
+        EXPECT_EQ(run.color, Palette::color(PaletteRole::TextPale));
         EXPECT_EQ(run.font.pixelSize(), 10);
     }
     // The label's rich text keeps the strike on the price alone.
@@ -153,7 +154,7 @@ class QXSaleProductCellTest : public ProductCellsTestBase
 
 TEST_F(QXSaleProductCellTest, FillsEveryPartAndLaysThemOutFromTheEdges)
 {
-    productCellsServePicture(501, 91, productCellsPicture(PaletteRole::DangerSoft));
+    productCellsServePicture(501, 91, productCellsPicture(Palette::color(PaletteRole::DangerSoft)));
     QXSaleProductCell cell;
     EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("saleProductCell"));
     cell.resize(186, 279);
@@ -186,7 +187,7 @@ TEST_F(QXSaleProductCellTest, FillsEveryPartAndLaysThemOutFromTheEdges)
 TEST_F(QXSaleProductCellTest, AReusedTileDropsTheBadgeOfTheProductBefore)
 {
     for (qint64 id : {1, 2})
-        productCellsServePicture(id, 91, productCellsPicture(PaletteRole::Brand));
+        productCellsServePicture(id, 91, productCellsPicture(Palette::color(PaletteRole::Brand)));
     QXSaleProductCell cell;
     cell.resize(186, 279);
     cell.setProduct(productCellsProduct(1, QStringLiteral("帐篷"), 199, 0, 3));
@@ -213,7 +214,7 @@ TEST_F(QXSaleProductCellTest, AReusedTileDropsTheBadgeOfTheProductBefore)
 
 TEST_F(QXSaleProductCellTest, TheCartButtonCallsTheOwnerAndNeverSelectsTheTile)
 {
-    productCellsServePicture(3, 91, productCellsPicture(PaletteRole::Brand));
+    productCellsServePicture(3, 91, productCellsPicture(Palette::color(PaletteRole::Brand)));
     QXSaleProductCell cell;
     cell.resize(186, 279);
     cell.setProduct(productCellsProduct(3, QStringLiteral("头灯"), 59, 0, 1));
@@ -244,12 +245,12 @@ TEST_F(QXSaleProductCellTest, GridPicture)
         const char *name;
         float price;
         qint32 tag;
-        PaletteRole colour;
+        QColor colour;
     } products[] = {
-        {601, "轻量登山包 32L 防泼水", 399, 1, PaletteRole::DangerSoft},
-        {602, "双层三季帐篷 两人", 1299.5f, 3, PaletteRole::Brand},
-        {603, "速干长袖T恤", 89.9f, 0, PaletteRole::IconBlue},
-        {604, "铝合金登山杖（一对）", 159, 2, PaletteRole::WarningOrange},
+        {601, "轻量登山包 32L 防泼水", 399, 1, Palette::color(PaletteRole::DangerSoft)},
+        {602, "双层三季帐篷 两人", 1299.5f, 3, Palette::color(PaletteRole::Brand)},
+        {603, "速干长袖T恤", 89.9f, 0, TracksStyle::listIconBlue()},
+        {604, "铝合金登山杖（一对）", 159, 2, Palette::color(PaletteRole::AccentOrange)},
     };
     QWidget grid;
     platform::setBackgroundColor(&grid, Palette::color(PaletteRole::Background));
@@ -276,7 +277,7 @@ class QXBenefitProductCellTest : public ProductCellsTestBase
 
 TEST_F(QXBenefitProductCellTest, FillsPriceReferenceAndNameAboveTheFoot)
 {
-    productCellsServePicture(701, 91, productCellsPicture(PaletteRole::IconBlue));
+    productCellsServePicture(701, 91, productCellsPicture(TracksStyle::listIconBlue()));
     QXBenefitProductCell cell;
     EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("benefitProductCell"));
     cell.resize(120, 170);
@@ -309,7 +310,7 @@ TEST_F(QXBenefitProductCellTest, TheStrikeRunsThroughThePriceAlone)
     QLabel *label = cell.originPriceLabel();
     const QImage image = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const double dpr = image.devicePixelRatio();
-    const QColor grey = Palette::color(PaletteRole::ShopReferencePrice);
+    const QColor grey = Palette::color(PaletteRole::TextPale);
     const QFontMetricsF metrics(QXProductCellLogic::originPriceStringWithValue(259).runs[0].font);
     const int captionEnd = int(metrics.horizontalAdvance(QStringLiteral("参考价:")) * dpr);
     const int priceEnd = captionEnd + int(metrics.horizontalAdvance(QStringLiteral("￥259.00")) * dpr);
@@ -335,7 +336,7 @@ TEST_F(QXBenefitProductCellTest, TheStrikeRunsThroughThePriceAlone)
 TEST_F(QXBenefitProductCellTest, AnEndedOfferShowsSoAndCannotBeBought)
 {
     platform::Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0), Qt::UTC));
-    productCellsServePicture(702, 91, productCellsPicture(PaletteRole::WarningOrange));
+    productCellsServePicture(702, 91, productCellsPicture(Palette::color(PaletteRole::AccentOrange)));
     QXBenefitProductCell cell;
     cell.resize(120, 170);
     cell.setProduct(productCellsProduct(702, QStringLiteral("炉头套装"), 88, 120, 0));
@@ -365,12 +366,12 @@ TEST_F(QXBenefitProductCellTest, StripPicture)
         qint64 id;
         const char *name;
         float price, origin;
-        PaletteRole colour;
+        QColor colour;
         bool ended;
     } products[] = {
-        {711, "防风软壳外套", 199, 259, PaletteRole::IconBlue, false},
-        {712, "户外折叠椅", 69.9f, 99, PaletteRole::Brand, false},
-        {713, "炉头套装 便携款", 88, 120, PaletteRole::WarningOrange, true},
+        {711, "防风软壳外套", 199, 259, TracksStyle::listIconBlue(), false},
+        {712, "户外折叠椅", 69.9f, 99, Palette::color(PaletteRole::Brand), false},
+        {713, "炉头套装 便携款", 88, 120, Palette::color(PaletteRole::AccentOrange), true},
     };
     QWidget strip;
     platform::setBackgroundColor(&strip, Palette::color(PaletteRole::Background));
@@ -397,8 +398,8 @@ class QXSingleImageCellTest : public ProductCellsTestBase
 
 TEST_F(QXSingleImageCellTest, TheLastModelGivenShowsItsPicture)
 {
-    productCellsServePicture(801, 92, productCellsPicture(PaletteRole::DangerSoft, {640, 320}));
-    productCellsServePicture(802, 92, productCellsPicture(PaletteRole::Brand, {640, 320}));
+    productCellsServePicture(801, 92, productCellsPicture(Palette::color(PaletteRole::DangerSoft), {640, 320}));
+    productCellsServePicture(802, 92, productCellsPicture(Palette::color(PaletteRole::Brand), {640, 320}));
     QXSingleImageCell cell;
     EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("singleImageCell"));
     cell.resize(187, 94);

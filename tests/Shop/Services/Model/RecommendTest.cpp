@@ -16,6 +16,7 @@
 #include "Shop/Screens/Recommend/QXProductInfoCell.h"
 #include "Shop/Kit/Recommend/QXRecommendProductView.h"
 #include "support/TestUtilities.h"
+#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -29,16 +30,16 @@ namespace {
 const QString kRecommendWebBase = QStringLiteral("https://www.pendari.app/");
 
 // A product photo stand-in: a coloured pack on a white ground.
-QImage recommendPicture(PaletteRole body)
+QImage recommendPicture(QColor body)
 {
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Palette::color(PaletteRole::ShopTile));
+    image.fill(Palette::color(PaletteRole::Surface));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Palette::color(PaletteRole::FillLight));
     p.drawEllipse(QRectF(30, 160, 140, 20));
-    p.setBrush(Palette::color(body));
+    p.setBrush(body);
     p.drawRoundedRect(QRectF(56, 40, 88, 124), 16, 16);
     p.setBrush(Palette::color(PaletteRole::TextSubtle));
     p.drawRoundedRect(QRectF(72, 100, 56, 36), 6, 6);
@@ -55,7 +56,7 @@ QXProductInfoPtr recommendProduct(qint64 id, const QString &name, float price, f
     product->originPrice = originPrice;
     product->productUrl = QStringLiteral("https://www.pendari.app/store/item_%1.htm").arg(id);
     if (withPicture) {
-        const PaletteRole bodies[] = {PaletteRole::Brand, PaletteRole::ShopPrice, PaletteRole::Link, PaletteRole::BrandMist};
+        const QColor bodies[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::Link), SportStyle::historyYearHeader()};
         KRImageLoader::sharedLoader().storeInCache(
             KRImageLoader::fileRequest(id, QXProductInfoCell::kPictureSpec).url().toString(), recommendPicture(bodies[id % 4]));
     }
@@ -89,7 +90,7 @@ protected:
         auto *text = new QLabel(QStringLiteral("周末徒步：香山环线 12 公里\n集合：北宫门 8:00"), root->view());
         text->setGeometry(20, 90, 335, 60);
         text->show();
-        platform::setBackgroundColor(root->view(), Palette::color(PaletteRole::ShopTile));
+        platform::setBackgroundColor(root->view(), Palette::color(PaletteRole::Surface));
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Teams/TeamsRoutes.h"
 #include "support/TestUtilities.h"
+#include "Teams/Screens/TeamsStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -486,7 +487,7 @@ TEST_F(TeamMemberListTest, MemberRowsCarryTheCertificationMarkTheLevelAndTheTags
     // The tag's rim and text are orange; inside the rim the row's white shows through.
     const QImage tag = longRow.sharedBadge()->grab().toImage();
     ASSERT_FALSE(tag.isNull());
-    const QColor rim = Palette::color(PaletteRole::MemberShareTag);
+    const QColor rim = TeamsStyle::memberShareTag();
     const QColor edge = tag.pixelColor(tag.width() / 2, tag.height() - 1 - int(tag.devicePixelRatio()) / 2);
     EXPECT_NEAR(edge.red(), rim.red(), 40);
     EXPECT_NEAR(edge.green(), rim.green(), 40);

@@ -21,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Core/Account/Screens/AccountStyle.h"
 
 #include <QPushButton>
 #include <QtMath>
@@ -254,12 +255,12 @@ void QXMainLoginViewController::loadView()
     m_loginButton = new QPushButton(KRLocalizedString(QStringLiteral("登  录")));
     m_loginButton->setFont(KitStyle::font(FontRole::Title));
     m_loginButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
-                                                " border: 0.8px solid white; border-radius: 2px; }").arg(Palette::css(PaletteRole::FrostWhisper)));
+                                                " border: 0.8px solid white; border-radius: 2px; }").arg(Palette::css(AccountStyle::loginPressedPlate())));
     scroll->addSubviewInContent(m_loginButton, QRectF(40, buttonTop, buttonWidth, 36));
     m_registerButton = new QPushButton(KRLocalizedString(QStringLiteral("注  册")));
     m_registerButton->setFont(KitStyle::font(FontRole::Title));
     m_registerButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white;"
-                                                   " border: none; border-radius: 2px; }").arg(Palette::css(PaletteRole::LoginLime)));
+                                                   " border: none; border-radius: 2px; }").arg(Palette::css(AccountStyle::loginLink())));
     scroll->addSubviewInContent(m_registerButton, QRectF(40 + buttonWidth + 15, buttonTop, buttonWidth, 36));
 
     m_thirdPartView = new QXThirdPartLoginView;

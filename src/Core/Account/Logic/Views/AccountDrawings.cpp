@@ -21,9 +21,9 @@ QImage landscape(QSize pixels, qreal dpr)
     const QRectF r(0, 0, 375, 667);
     {
         QLinearGradient sky(r.topLeft(), r.bottomLeft());
-        sky.setColorAt(0, Palette::color(PaletteRole::LoginSkyTop));
-        sky.setColorAt(0.6, Palette::color(PaletteRole::LoginSkyMiddle));
-        sky.setColorAt(1, Palette::color(PaletteRole::LoginSkyBottom));
+        sky.setColorAt(0, Palette::color(PaletteRole::IllustrationSkyTop));
+        sky.setColorAt(0.6, Palette::color(PaletteRole::IllustrationSkyMiddle));
+        sky.setColorAt(1, Palette::color(PaletteRole::IllustrationSkyBottom));
         p.fillRect(r, sky);
         p.setPen(Qt::NoPen);
         QPainterPath far(QPointF(0, 470));
@@ -33,7 +33,7 @@ QImage landscape(QSize pixels, qreal dpr)
         far.lineTo(375, 440);
         far.lineTo(375, 667);
         far.lineTo(0, 667);
-        p.setBrush(Palette::color(PaletteRole::LoginHillFar));
+        p.setBrush(Palette::color(PaletteRole::IllustrationHillFar));
         p.drawPath(far);
         QPainterPath near(QPointF(0, 560));
         near.lineTo(120, 500);
@@ -41,7 +41,7 @@ QImage landscape(QSize pixels, qreal dpr)
         near.lineTo(375, 520);
         near.lineTo(375, 667);
         near.lineTo(0, 667);
-        p.setBrush(Palette::color(PaletteRole::LoginHillNear));
+        p.setBrush(Palette::color(PaletteRole::IllustrationHillNear));
         p.drawPath(near);
     }
     p.end();

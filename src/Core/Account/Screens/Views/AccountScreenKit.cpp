@@ -13,6 +13,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Core/Account/Screens/AccountStyle.h"
 
 #include <QApplication>
 #include <QtMath>
@@ -65,7 +66,7 @@ QPushButton *AccountScreenKit::greenButton(const QString &title)
     button->setStyleSheet(QStringLiteral(
         "QPushButton { background: %1; color: white; border: none; border-radius: 2px; }"
         " QPushButton:pressed { background: %2; }"
-        " QPushButton:disabled { background: %3; color: %4; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandButtonPressed), Palette::css(PaletteRole::BrandDisabled), Palette::css(PaletteRole::OnBrandDisabled)));
+        " QPushButton:disabled { background: %3; color: %4; }").arg(Palette::css(PaletteRole::Brand), Palette::css(AccountStyle::buttonPressed()), Palette::css(PaletteRole::BrandDisabled), Palette::css(PaletteRole::OnBrandDisabled)));
     return button;
 }
 

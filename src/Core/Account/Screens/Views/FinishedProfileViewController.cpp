@@ -17,6 +17,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Media/MediaRoutes.h"
+#include "Core/Account/Screens/AccountStyle.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -45,7 +46,7 @@ QLineEdit *FinishedProfileViewController::nicknameField() const
 void FinishedProfileViewController::buildForm()
 {
     const double w = formWidth();
-    const QImage camera = Icons::image(IconId::Camera, 80, PaletteRole::FillCool, 1);
+    const QImage camera = Icons::image(IconId::Camera, 80, AccountStyle::avatarPlaceholder(), 1);
     m_cameraButton = new QPushButton;
     m_cameraButton->setFlat(true);
     m_cameraButton->setIconSize(camera.size());
@@ -98,7 +99,7 @@ void FinishedProfileViewController::viewDidLoad()
 
 void FinishedProfileViewController::setAvatar(const QImage &image)
 {
-    const QImage shown = image.isNull() ? Icons::image(IconId::Camera, 80, PaletteRole::FillCool, 1) : image;
+    const QImage shown = image.isNull() ? Icons::image(IconId::Camera, 80, AccountStyle::avatarPlaceholder(), 1) : image;
     const QSize side = m_cameraButton->iconSize();
     // Filled into the circle, keeping the aspect ratio.
     QImage round(side, QImage::Format_ARGB32_Premultiplied);

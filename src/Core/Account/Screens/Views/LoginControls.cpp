@@ -8,6 +8,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Core/Account/Screens/AccountStyle.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -97,7 +98,7 @@ void LoginTextField::setTipString(const QString &tip)
     if (!m_tipLabel) {
         m_tipLabel = new QLabel(this);
         m_tipLabel->setFont(KitStyle::font(FontRole::Text));
-        setTextColor(m_tipLabel, Palette::color(PaletteRole::Attention));
+        setTextColor(m_tipLabel, AccountStyle::loginTip());
         m_tipLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     m_tipLabel->setText(tip);

@@ -6,6 +6,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Core/Account/Screens/AccountStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +34,7 @@ QXBindAlertView *QXBindAlertView::initWithDict(const QVariantMap &reply)
 void QXBindAlertView::setupSubViews()
 {
     m_image = new QLabel(this);
-    m_image->setPixmap(QPixmap::fromImage(Icons::image(IconId::Info, 60, PaletteRole::IconSun, 1)));
+    m_image->setPixmap(QPixmap::fromImage(Icons::image(IconId::Info, 60, AccountStyle::illustrationSun(), 1)));
     m_box = new QWidget(this);
     m_box->setAttribute(Qt::WA_StyledBackground);
     m_box->setStyleSheet(QStringLiteral("background: white; border-radius: 4px;"));
@@ -58,7 +59,7 @@ void QXBindAlertView::setupSubViews()
     m_doneButton->setFont(KitStyle::font(FontRole::Title));
     m_doneButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1;"
                                                " border-radius: 4px; background: white; }"
-                                               " QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(PaletteRole::BrandWashLight)));
+                                               " QPushButton:pressed { background: %2; }").arg(Palette::css(PaletteRole::Brand), Palette::css(AccountStyle::bindAlertButtonPressed())));
     connect(m_doneButton, &QPushButton::clicked, this, [this] { doneButtonDidPressed(); });
 }
 

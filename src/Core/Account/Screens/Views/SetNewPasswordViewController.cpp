@@ -5,6 +5,7 @@
 #include "Base/Text/StringValidators.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Account/Screens/AccountStyle.h"
 #include "Core/Account/Services/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -48,11 +49,11 @@ void SetNewPasswordViewController::buildForm()
     const double top = AccountScreenKit::firstTop();
     m_first = passwordInput(KRLocalizedString(QStringLiteral("input_new_password")));
     addToForm(m_first, QRectF(20, top, w - 40, 30));
-    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::BrandSoft)), QRectF(20, top + 30 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(AccountStyle::newPasswordUnderline()), QRectF(20, top + 30 + 0.5, w - 40, 1));
     const double secondTop = top + 31 + 15;
     m_second = passwordInput(KRLocalizedString(QStringLiteral("input_new_password_again")));
     addToForm(m_second, QRectF(20, secondTop, w - 40, 30));
-    addToForm(AccountScreenKit::line(Palette::color(PaletteRole::BrandSoft)), QRectF(20, secondTop + 30 + 0.5, w - 40, 1));
+    addToForm(AccountScreenKit::line(AccountStyle::newPasswordUnderline()), QRectF(20, secondTop + 30 + 0.5, w - 40, 1));
     connect(m_first, &QLineEdit::returnPressed, this, [this] { closeKeyboard(); });
     connect(m_second, &QLineEdit::returnPressed, this, [this] { closeKeyboard(); });
 }

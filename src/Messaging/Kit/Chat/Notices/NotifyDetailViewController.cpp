@@ -77,7 +77,7 @@ void NotifyDetailViewController::viewDidLoad()
     if (title().isEmpty())
         setTitle(text("通知"));
     QWidget *page = view();
-    platform::setBackgroundColor(page, Palette::color(PaletteRole::ChatGround));
+    platform::setBackgroundColor(page, Palette::color(PaletteRole::ChatBackground));
     const quint16 type = m_message ? m_message->messageHeader().messageType : 0;
 
     auto *logo = new platform::ImageView(Icons::image(IconId::AppLogo, 40), page);

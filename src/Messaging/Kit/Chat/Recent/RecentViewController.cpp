@@ -76,7 +76,7 @@ void RecentViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     platform::TableView *table = tableView();
     table->setSeparatorInset(QMargins(58, 0, 0, 0));
-    table->setSeparatorColor(Palette::color(PaletteRole::SeparatorChats));
+    table->setSeparatorColor(Palette::color(PaletteRole::FillFaint));
     table->setBackgroundColor(Palette::color(PaletteRole::Background));
     auto *footer = new QWidget;
     footer->resize(view()->width(), 2);

@@ -22,13 +22,13 @@ inline QColor voiceButtonHeld() { return Palette::color(PaletteRole::Brand); }
 inline QColor praiseTitle() { return Palette::color(PaletteRole::SecondaryTextGrey); }
 inline QColor panelBackground() { return Palette::color(PaletteRole::OnBrand); }
 // The emoticon pages: white at 95 %.
-inline QColor emoticonPages() { return Palette::color(PaletteRole::FillStrip); }
+inline QColor emoticonPages() { return Palette::color(PaletteRole::FillPale); }
 inline QColor pageDot() { return Palette::color(PaletteRole::SeparatorLight); }
 inline QColor currentPageDot() { return Palette::color(PaletteRole::SecondaryTextGrey); }
 inline QColor sendButton() { return Palette::color(PaletteRole::Brand); }
 inline QColor sendTitle() { return Palette::color(PaletteRole::OnBrand); }
 inline QColor mediaLabel() { return Palette::color(PaletteRole::SecondaryTextGrey); }
-inline QColor mediaButton() { return Palette::color(PaletteRole::FillStrip); }
+inline QColor mediaButton() { return Palette::color(PaletteRole::FillPale); }
 
 // The system font at a size in points (one pixel a point, as the screens are laid out).
 inline QFont systemFont(int points)

@@ -2,7 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Base/Images/ImageCanvas.h"
-#include "Controls/Style/Palette.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,10 +54,10 @@ const Icons::Registrar kChatBubbleMineDrawing(IconId::ChatBubbleMine, [](QSize p
     return bubble(pixels, dpr, true, tint, Qt::transparent);
 });
 const Icons::Registrar kChatBubbleOthersDrawing(IconId::ChatBubbleOthers, [](QSize pixels, const QColor &, qreal dpr) {
-    return bubble(pixels, dpr, false, Qt::white, Palette::color(PaletteRole::FillBubble));
+    return bubble(pixels, dpr, false, Qt::white, MessagingStyle::otherBubbleRim());
 });
 const Icons::Registrar kChatBubbleAtMeDrawing(IconId::ChatBubbleAtMe, [](QSize pixels, const QColor &, qreal dpr) {
-    return bubble(pixels, dpr, false, Palette::color(PaletteRole::Note), Palette::color(PaletteRole::NoteRim));
+    return bubble(pixels, dpr, false, MessagingStyle::systemBubble(), MessagingStyle::systemBubbleRim());
 });
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         p.setClipPath(clip);
-        p.fillRect(rect(), Palette::color(PaletteRole::PictureBackground));
+        p.fillRect(rect(), Palette::color(PaletteRole::FillPale));
         if (!image().isNull())
             p.drawImage(imageRect(), image());
     }

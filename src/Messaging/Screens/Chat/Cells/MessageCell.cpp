@@ -20,6 +20,7 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -325,7 +326,7 @@ void MessageCell::showTime()
         return;
     }
     if (!m_timeLabel)
-        m_timeLabel = new ChatPanelLabel(Palette::color(PaletteRole::ShadowFaint), 3, 11.5, contentView());
+        m_timeLabel = new ChatPanelLabel(MessagingStyle::shadowFaint(), 3, 11.5, contentView());
     m_timeLabel->setText(DateUtility::referencedDateDescription(m_message->messageHeader().time));
     const QSizeF text = TextSizing::adaptiveLabelSingleLineSizeWithFont(m_timeLabel->text(), m_timeLabel->font());
     const QSizeF size(std::ceil(text.width()) + 6, std::ceil(text.height()) + 6);

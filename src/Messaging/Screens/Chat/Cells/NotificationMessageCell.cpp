@@ -1,16 +1,16 @@
 #include "Messaging/Screens/Chat/Cells/NotificationMessageCell.h"
 
-#include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 #include <cmath>
 
 namespace {
 
 // The notice panel: a translucent dark grey behind white text.
-const QColor kPanelColor = Palette::color(PaletteRole::NoticePanel);
-const QColor kOtherStyleTextColor = Palette::color(PaletteRole::NoticeText);
+const QColor kPanelColor = MessagingStyle::noticePlate();
+const QColor kOtherStyleTextColor = MessagingStyle::noticeStyledText();
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "Messaging/Screens/Chat/Cells/NotificationWithActionMessageCell.h"
 
-#include "Controls/Style/Palette.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 NotificationWithActionMessageCell::NotificationWithActionMessageCell(quint8 cellStyle, const QSizeF &sizeLimit,
                                                                      const QString &reuseIdentifier, QWidget *parent)
@@ -28,6 +28,6 @@ QList<EmoticonLabel::ColouredRange> NotificationWithActionMessageCell::colouredR
     // Only the first occurrence: the action ends the notice, its words may occur before.
     const qsizetype at = textView()->displayText().indexOf(m_highlightText);
     if (at >= 0)
-        ranges.append({at, m_highlightText.size(), Palette::color(PaletteRole::ChatNoticeAction)});
+        ranges.append({at, m_highlightText.size(), MessagingStyle::noticeAction()});
     return ranges;
 }

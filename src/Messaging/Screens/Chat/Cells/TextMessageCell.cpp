@@ -2,6 +2,7 @@
 
 #include "Controls/Style/Palette.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -144,7 +145,7 @@ QList<EmoticonLabel::ColouredRange> TextMessageCell::colouredRanges() const
         for (const auto &link : m_links)
             ranges.append({link.first, link.second, Palette::color(PaletteRole::Link)});
     if (m_mentionRange.second > 0)
-        ranges.append({m_mentionRange.first, m_mentionRange.second, Palette::color(PaletteRole::ChatMention)});
+        ranges.append({m_mentionRange.first, m_mentionRange.second, MessagingStyle::mention()});
     return ranges;
 }
 

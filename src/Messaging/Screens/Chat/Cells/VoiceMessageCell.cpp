@@ -42,7 +42,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Palette::color(PaletteRole::DangerBadge));
+        p.setBrush(Palette::color(PaletteRole::Badge));
         p.drawEllipse(QRectF(rect()));
     }
 };

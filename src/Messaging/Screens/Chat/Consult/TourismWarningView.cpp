@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Messaging/Screens/MessagingStyle.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -25,7 +26,7 @@ QPushButton *makeButton(const QString &title, QWidget *parent)
     button->setFont(TextSizing::systemFontOfSize(kButtonFontSize));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; border-radius: %2px; }")
-                              .arg(Palette::css(PaletteRole::ConsultingButton))
+                              .arg(Palette::css(MessagingStyle::consultingButton()))
                               .arg(kButtonRadius));
     return button;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Style/Palette.h"
+#include "Messaging/Screens/MessagingStyle.h"
 
 #include <QColor>
 #include <QPointer>
@@ -19,8 +20,8 @@ public:
     static constexpr int kSideInset = 10;
     static constexpr double kAlpha = 0.9;
     // The chat's ground while the plate shows, and the usual one.
-    static QColor consultingBackground() { return Palette::color(PaletteRole::ConsultingGround); }
-    static QColor chatBackground() { return Palette::color(PaletteRole::ChatGround); }
+    static QColor consultingBackground() { return MessagingStyle::consultingGround(); }
+    static QColor chatBackground() { return Palette::color(PaletteRole::ChatBackground); }
 
     explicit TourismWarningView(QWidget *parent = nullptr);
 
