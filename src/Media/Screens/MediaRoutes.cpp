@@ -1,6 +1,7 @@
 #include "Media/MediaRoutes.h"
 
 #include "Controls/Navigation/TransitionAssistObject.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/RouteSupport.h"
 #include "Media/Kit/Browser/ImagesBrowseViewController.h"
@@ -255,6 +256,16 @@ void removePickedFiles(const QStringList &paths)
         QFile::remove(path);
 }
 
+// The picked media written into files of their own, over the screen that asked; the files
+// are handed on whole, so the writing runs to its end.
+LongTaskPtr showPickedMediaProcessing(platform::ViewController *screen)
+{
+    LongTaskPtr task = LongTask::create(text("正在处理..."), TaskCancel::None);
+    if (screen)
+        TaskProgressView::showInView(screen->view(), task);
+    return task;
+}
+
 void pickImages(platform::ViewController *from, const MediaRoutes::ImagePickRequest &request,
                 std::function<void(const QStringList &)> picked)
 {
@@ -293,11 +304,9 @@ void pickMediaFile(platform::ViewController *from, MediaRoutes::MediaKind kind, 
             helperGuard->deleteLater();
         if (!info)
             return;
-        if (guard)
-            ViewControllerProgress::startLoadingWithText(guard, text("正在处理..."));
-        ImagePickHelper::processForMediaPickedInfo(*info, sourceType, [guard, kind, picked](const MediaPickedFile &result) {
-            if (guard)
-                ViewControllerProgress::stopLoading(guard);
+        const LongTaskPtr task = showPickedMediaProcessing(guard);
+        ImagePickHelper::processForMediaPickedInfo(*info, sourceType, [guard, kind, picked, task](const MediaPickedFile &result) {
+            task->finish();
             if (!result.file) {
                 if (guard)
                     ViewControllerProgress::showMessageWithStatus(
@@ -326,15 +335,13 @@ void pickPhotosFromSource(platform::ViewController *from, int limit, std::functi
                                                            [guard, picked](const QList<QImage> &photos) {
         if (photos.isEmpty())
             return;
-        if (guard)
-            ViewControllerProgress::startLoadingWithText(guard, text("正在处理..."));
+        const LongTaskPtr task = showPickedMediaProcessing(guard);
         const bool cpu32 = platform::DeviceModel::isCPU32BIT();
         KorvaIMImagePicker::writeTemporaryJpegs(
             photos, KorvaIMImagePicker::kDefaultShorterSideLimit,
             cpu32 ? KorvaIMImagePicker::kCompressionQuality32Bit : KorvaIMImagePicker::kDefaultCompressionQuality,
-            [guard, picked](const QStringList &paths) {
-                if (guard)
-                    ViewControllerProgress::stopLoading(guard);
+            [picked, task](const QStringList &paths) {
+                task->finish();
                 if (picked)
                     picked(paths);
                 else

@@ -1,6 +1,7 @@
 #include "Settings/Screens/ClearCacheViewController.h"
 
 #include "Base/Network/URLCache.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Services/Tiles/KRTileOverlay.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -70,18 +71,20 @@ void ClearCacheViewController::didSelectRowAtIndexPath(TableView *tableView, con
     if (m_clearing || indexPath.row < 0 || indexPath.row > 1)
         return;
     m_clearing = true;
-    ViewProgress::startLoadingWithText(view(), KRLocalizedString(QString::fromUtf8("正在清理...")));
     QPointer<ClearCacheViewController> self(this);
     const bool files = indexPath.row == 0;
-    Dispatch::async(platform::QueuePriority::Default, [self, files] {
-        if (files)
-            clearDownloadFileCache();
-        else
-            clearMapCache();
-        Dispatch::asyncOnMain([self] {
-            if (self)
-                self->showSuccess();
-        });
+    // A file removed is gone: the clearing runs to its end.
+    const LongTaskPtr task = LongTask::run(KRLocalizedString(QString::fromUtf8("正在清理...")), TaskCancel::None,
+                                           [files](LongTask &) {
+                                               if (files)
+                                                   clearDownloadFileCache();
+                                               else
+                                                   clearMapCache();
+                                           });
+    TaskProgressView::showInView(view(), task);
+    connect(task.get(), &LongTask::stateChanged, this, [self](const TaskState &state) {
+        if (self && state.isFinished())
+            self->showSuccess();
     });
 }
 
@@ -111,7 +114,6 @@ void ClearCacheViewController::clearMapCache()
 void ClearCacheViewController::showSuccess()
 {
     m_clearing = false;
-    ViewProgress::stopLoadingAnimated(view(), true);
     ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QString::fromUtf8("清理完成")), MessageStatus::Success);
     getMapCache();
     tableView()->reloadData();

@@ -2,11 +2,12 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Images/VideoPreview.h"
+#include "Base/Tasks/VideoConversionTask.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
-#include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -41,6 +42,8 @@ DynamicComposeImageView::DynamicComposeImageView(QWidget *parent) : QWidget(pare
 DynamicComposeImageView::~DynamicComposeImageView()
 {
     *m_alive = false;
+    if (m_conversion)
+        m_conversion->cancel(); // nobody takes the video any more
 }
 
 void DynamicComposeImageView::setParentVC(platform::ViewController *screen)
@@ -279,27 +282,25 @@ void DynamicComposeImageView::takeVideo(const QUrl &video)
         showMessage(composeGridText("最多只能添加一个视频"));
         return;
     }
-    ViewProgress::startLoadingWithText(this, composeGridText("视频压缩中"));
+    if (isConvertingVideo())
+        return;
     std::weak_ptr<bool> alive = m_alive;
     QPointer<DynamicComposeImageView> self(this);
-    m_export = Helper::convertVideoWithURL(video, QString(), [self, alive](const QUrl &output, bool success) {
-        platform::Dispatch::runOnMain([self, alive, output, success] {
-            if (!alive.expired() && self)
-                self->acceptConvertedVideo(output, success);
-        });
-    });
-    if (!m_export)
-        acceptConvertedVideo(QUrl(), false);
+    m_conversion = VideoConversionTask::start(video, composeGridText("视频压缩中"), composeGridText("视频压缩失败请重试"),
+                                              [self, alive](const QUrl &output) {
+                                                  if (!alive.expired() && self)
+                                                      self->acceptConvertedVideo(output);
+                                                  else if (output.isLocalFile())
+                                                      QFile::remove(output.toLocalFile());
+                                              });
+    TaskProgressView::showInView(this, m_conversion);
 }
 
-void DynamicComposeImageView::acceptConvertedVideo(const QUrl &output, bool success)
+void DynamicComposeImageView::acceptConvertedVideo(const QUrl &output)
 {
-    m_export.reset();
-    ViewProgress::stopLoading(this);
-    if (!success || !output.isLocalFile()) {
-        showMessage(composeGridText("视频压缩失败请重试"));
-        return;
-    }
+    if (!output.isLocalFile())
+        return; // the progress view tells the failure
+
     const QString path = output.toLocalFile();
     if (const auto refusal = DynamicComposeLogic::videoRefusal(LocalFileManager::fileSizeAtPath(path),
                                                                Helper::durationWithVideoPath(path))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Feed/Screens/Compose/ComposeImageCells.h"
 
 #include <QImage>
@@ -17,7 +18,6 @@ using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
 
 namespace platform {
 class ViewController;
-class VideoExportSession;
 }
 
 // The media of something being composed, three square cells to a row: up to `limitCount`
@@ -62,6 +62,7 @@ public:
     // Results of the sheet, as it hands them over.
     void addPictures(const QList<QImage> &pictures);
     // A camera or album video: converted to MPEG-4 and checked for its size and length first.
+    // The conversion shows its progress over the grid and may be cancelled there.
     void takeVideo(const QUrl &video);
     void removePictureAt(int index);
     void pictureEditedAt(int index, const QImage &edited);
@@ -71,7 +72,8 @@ public:
     // The cells in order, for the owner's tests and the browser's zoom.
     QList<QWidget *> cells() const;
     QRect cellRectInScreen(int index) const;
-    bool isConvertingVideo() const { return bool(m_export); }
+    bool isConvertingVideo() const { return m_conversion && !m_conversion->currentState().isFinished(); }
+    LongTaskPtr conversionTask() const { return m_conversion; }
     void refreshFrame();
     // The height of the rows the media need now.
     double gridHeight() const;
@@ -85,7 +87,7 @@ private:
     void refreshView(bool added);
     void showMessage(const QString &text);
     void pickPicturesOnly();
-    void acceptConvertedVideo(const QUrl &output, bool success);
+    void acceptConvertedVideo(const QUrl &output);
     void showVideo();
     platform::ViewController *hostScreen() const;
 
@@ -105,6 +107,6 @@ private:
     RectBlock m_didAddImage;
     RectBlock m_didDeleteImage;
     QList<QPointer<QWidget>> m_cells;
-    std::shared_ptr<platform::VideoExportSession> m_export;
+    LongTaskPtr m_conversion;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

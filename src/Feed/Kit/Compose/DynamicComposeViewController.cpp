@@ -2,6 +2,7 @@
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/RichText/InputTextHandler.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -687,10 +688,14 @@ void DynamicComposeViewController::setPublishing(bool publishing)
     if (m_publishItem)
         m_publishItem->setEnabled(!publishing);
     QWidget *host = navigationController() ? navigationController()->view() : view();
-    if (publishing)
-        ViewProgress::startLoadingWithText(host, composeText("请稍候..."));
-    else
-        ViewProgress::stopLoading(host);
+    if (publishing) {
+        // The pictures are written into files of the post's own: that runs to its end.
+        m_preparing = LongTask::create(composeText("请稍候..."), TaskCancel::None);
+        TaskProgressView::showInView(host, m_preparing);
+    } else if (m_preparing) {
+        m_preparing->finish();
+        m_preparing.reset();
+    }
 }
 
 void DynamicComposeViewController::publish()

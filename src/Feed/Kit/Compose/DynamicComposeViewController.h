@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ScrollView.h"
@@ -131,6 +132,7 @@ private:
     bool m_gridChanged = false; // the user added or removed media since the first sizing
     int m_handedInPictures = 0;
     bool m_publishing = false;
+    LongTaskPtr m_preparing; // the media written for the post, before it is handed on
     double m_toolbarLift = 0;
 
     QPointer<platform::ScrollView> m_scrollView;

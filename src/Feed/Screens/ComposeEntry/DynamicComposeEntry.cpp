@@ -2,12 +2,13 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Navigation/AppNavigation.h"
+#include "Base/Tasks/VideoConversionTask.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
-#include "Platform/Device/VideoExport.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewController.h"
@@ -35,8 +36,8 @@ DynamicComposeEntry::DynamicComposeEntry(platform::ViewController *screen)
 
 DynamicComposeEntry::~DynamicComposeEntry()
 {
-    if (m_export)
-        m_export->cancelExport();
+    if (m_compression)
+        m_compression->cancel();
 }
 
 DynamicComposeEntry *DynamicComposeEntry::entryOf(platform::ViewController *screen)
@@ -123,30 +124,25 @@ void DynamicComposeEntry::compressAlbumVideo(const QUrl &video)
 {
     if (!m_screen)
         return;
-    if (m_export)
-        m_export->cancelExport();
-    ViewProgress::startLoadingWithText(m_screen->view(), composeEntryText("视频压缩中"));
+    if (m_compression)
+        m_compression->cancel();
     QPointer<DynamicComposeEntry> self(this);
-    m_export = Helper::convertVideoWithURL(video, QString(), [self](const QUrl &output, bool success) {
-        platform::Dispatch::runOnMain([self, output, success] {
-            if (self)
-                self->videoCompressed(output, success);
-            else if (success && output.isLocalFile())
-                QFile::remove(output.toLocalFile());
-        });
-    });
-    if (!m_export)
-        videoCompressed(QUrl(), false);
+    m_compression = VideoConversionTask::start(video, composeEntryText("视频压缩中"), composeEntryText("视频压缩失败请重试"),
+                                               [self](const QUrl &output) {
+                                                   if (self)
+                                                       self->videoCompressed(output);
+                                                   else if (output.isLocalFile())
+                                                       QFile::remove(output.toLocalFile());
+                                               });
+    TaskProgressView::showInView(m_screen->view(), m_compression);
 }
 
-void DynamicComposeEntry::videoCompressed(const QUrl &output, bool success)
+void DynamicComposeEntry::videoCompressed(const QUrl &output)
 {
-    m_export.reset();
-    if (!m_screen)
-        return;
-    ViewProgress::stopLoading(m_screen->view());
-    if (!success || !output.isLocalFile()) {
-        ViewProgress::showMessage(m_screen->view(), composeEntryText("视频压缩失败请重试"));
+    if (!output.isLocalFile())
+        return; // the progress view tells the failure
+    if (!m_screen) {
+        QFile::remove(output.toLocalFile());
         return;
     }
     addVideoWithURL(output);

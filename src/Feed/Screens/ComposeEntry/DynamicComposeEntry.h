@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@ class KorvaFileInfo;
 using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
 
 namespace platform {
-class VideoExportSession;
 class ViewController;
 }
 
@@ -57,9 +57,11 @@ public:
     // The log-in check, then the sheet.
     void run();
     void showImageAndVideoPicker();
-    // An album video: "视频压缩中" while it is compressed, then as addVideoWithURL.
+    // An album video: "视频压缩中" with its progress and a cancel while it is compressed, then
+    // as addVideoWithURL. A new one replaces the one still running.
     void compressAlbumVideo(const QUrl &video);
-    bool isCompressing() const { return bool(m_export); }
+    bool isCompressing() const { return m_compression && !m_compression->currentState().isFinished(); }
+    LongTaskPtr compressionTask() const { return m_compression; }
     // A compressed video: refused above kMaxVideoBytes, else composed.
     void addVideoWithURL(const QUrl &video);
     // The compose screen with pictures (when the list is not empty) or one video file.
@@ -70,9 +72,9 @@ public:
 private:
     explicit DynamicComposeEntry(platform::ViewController *screen);
     platform::ViewController *host() const;
-    void videoCompressed(const QUrl &output, bool success);
+    void videoCompressed(const QUrl &output);
 
     QPointer<platform::ViewController> m_screen;
     Options m_options;
-    std::shared_ptr<platform::VideoExportSession> m_export;
+    LongTaskPtr m_compression;
 };

@@ -3,7 +3,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
-#include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
@@ -14,7 +14,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ProgressView.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QLabel>
@@ -169,17 +168,11 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
     if (m_deleting || !source)
         return;
     m_deleting = true;
-    if (!m_deleteOverlay) {
-        m_deleteOverlay = new ProgressHUD(view());
-        m_deleteProgress = new platform::ProgressView(platform::ProgressView::Style::Default);
-        m_deleteProgress->setFixedSize(120, 4);
-        m_deleteProgress->setProgressTintColor(Qt::white);
-        m_deleteOverlay->setCustomView(m_deleteProgress);
-        m_deleteOverlay->setBlocksHostTouches(true);
-    }
-    m_deleteOverlay->setLabelText(KRLocalizedString(QStringLiteral("正在删除图源...")));
-    m_deleteProgress->setProgress(0);
-    m_deleteOverlay->show(false);
+    // A deleted map's tiles do not come back: the delete runs to its end.
+    m_deleteTask = LongTask::create(KRLocalizedString(QStringLiteral("正在删除图源...")), TaskCancel::None);
+    m_deleteTask->setProgress(0);
+    TaskProgressView::showInView(view(), m_deleteTask);
+    const LongTaskPtr deleteTask = m_deleteTask;
 
     QList<MapDownloadTaskProviderPtr> tasks;
     for (const MapDownloadTaskProviderPtr &task : MapDownloader::sharedInstance().providers())
@@ -188,16 +181,13 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
     const std::shared_ptr<bool> alive = m_alive;
     QPointer<MapSourceViewController> self(this);
     // Every task walks its tiles to delete their files: far too long for the main thread.
-    platform::Dispatch::async(platform::QueuePriority::Default, [tasks, source, alive, self] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [tasks, source, alive, self, deleteTask] {
         for (int i = 0; i < tasks.size(); ++i) {
             MapDownloader::sharedInstance().deleteProvider(tasks.at(i));
-            const double progress = double(i + 1) / double(tasks.size());
-            platform::Dispatch::runOnMain([alive, self, progress] {
-                if (*alive && self && self->m_deleteProgress)
-                    self->m_deleteProgress->setProgress(progress);
-            });
+            deleteTask->setProgress(double(i + 1) / double(tasks.size()));
         }
-        platform::Dispatch::runOnMain([alive, self, source] {
+        platform::Dispatch::runOnMain([alive, self, source, deleteTask] {
+            deleteTask->finish();
             if (*alive && self)
                 self->finishDeletion(source);
             else
@@ -229,8 +219,6 @@ void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
             KRMapViewData::sharedInstance().setMapSource(fallback);
         }
     }
-    if (m_deleteOverlay)
-        m_deleteOverlay->hide(false);
     m_deleting = false;
     ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("图源已删除")), MessageStatus::Success);
 }

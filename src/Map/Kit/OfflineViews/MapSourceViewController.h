@@ -1,17 +1,12 @@
 #pragma once
 
-#include "Controls/Overlays/ProgressHUD.h"
+#include "Base/Tasks/LongTask.h"
 #include "Map/Screens/OfflineViews/TileSourceEditorViewController.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QPointer>
-
-class ProgressHUD;
-namespace platform {
-class ProgressView;
-}
 
 // Every tile source the map knows, system sources and the user's own: "添加" opens the
 // editor on a new source, a row opens it on that source, and a swipe deletes a user source
@@ -29,7 +24,8 @@ public:
     QList<KRMapSourcePtr> mapSources() const { return m_mapSources; }
     void setMapSources(const QList<KRMapSourcePtr> &sources) { m_mapSources = sources; m_sourcesSet = true; }
     platform::TableView *tableView() const { return m_tableView; }
-    ProgressHUD *deleteOverlay() const { return m_deleteOverlay; }
+    // The delete of a source's maps, with the share of maps done.
+    LongTaskPtr deleteTask() const { return m_deleteTask; }
     // Whether a deletion is under way.
     bool isDeleting() const { return m_deleting; }
 
@@ -58,8 +54,7 @@ private:
     QList<KRMapSourcePtr> m_mapSources;
     bool m_sourcesSet = false;
     QPointer<platform::TableView> m_tableView;
-    QPointer<ProgressHUD> m_deleteOverlay;
-    platform::ProgressView *m_deleteProgress = nullptr;
+    LongTaskPtr m_deleteTask;
     bool m_deleting = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

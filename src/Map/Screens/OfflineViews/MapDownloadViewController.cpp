@@ -6,7 +6,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
@@ -23,7 +23,6 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ProgressView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -345,25 +344,20 @@ void MapDownloadViewController::willDeleteProvider(MapDownloader &, const MapDow
     onMain([](MapDownloadViewController &self) {
         if (!self.isViewLoaded())
             return;
-        if (!self.m_deleteOverlay) {
-            self.m_deleteOverlay = new ProgressHUD(self.view());
-            self.m_deleteProgress = new platform::ProgressView(platform::ProgressView::Style::Default);
-            self.m_deleteProgress->setFixedSize(120, 4);
-            self.m_deleteProgress->setProgressTintColor(Qt::white);
-            self.m_deleteOverlay->setCustomView(self.m_deleteProgress);
-            self.m_deleteOverlay->setBlocksHostTouches(true);
-        }
-        self.m_deleteOverlay->setLabelText(KRLocalizedString(QStringLiteral("正在删除...")));
-        self.m_deleteProgress->setProgress(0);
-        self.m_deleteOverlay->show(false);
+        // The tiles go one by one and none comes back: the delete runs to its end.
+        if (self.m_deleteTask)
+            self.m_deleteTask->finish();
+        self.m_deleteTask = LongTask::create(KRLocalizedString(QStringLiteral("正在删除...")), TaskCancel::None);
+        self.m_deleteTask->setProgress(0);
+        TaskProgressView::showInView(self.view(), self.m_deleteTask);
     });
 }
 
 void MapDownloadViewController::deleteProgressChanged(MapDownloader &, const MapDownloadTaskProviderPtr &, float progress)
 {
     onMain([progress](MapDownloadViewController &self) {
-        if (self.m_deleteProgress)
-            self.m_deleteProgress->setProgress(progress);
+        if (self.m_deleteTask)
+            self.m_deleteTask->setProgress(progress);
     });
 }
 
@@ -375,8 +369,8 @@ void MapDownloadViewController::didDeleteProvider(MapDownloader &, const MapDown
             if (self.isViewLoaded())
                 self.tableView()->deleteRowsAtIndexPaths({*path});
         }
-        if (self.m_deleteOverlay)
-            self.m_deleteOverlay->hide(false);
+        if (self.m_deleteTask)
+            self.m_deleteTask->finish();
         self.updateView();
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Overlays/ProgressHUD.h"
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Map/Services/Offline/MapDownloaderDelegate.h"
@@ -8,12 +8,7 @@
 
 #include <QPointer>
 
-class ProgressHUD;
 class QPushButton;
-
-namespace platform {
-class ProgressView;
-}
 
 // The offline map tasks of one tile source: added through the area drawing screen, paused,
 // resumed, previewed, renamed and deleted. The newest list screen is the delegate of the tile
@@ -45,8 +40,8 @@ public:
 
     QWidget *emptyView() const { return m_emptyView; }
     QPushButton *emptyButton() const { return m_emptyButton; }
-    ProgressHUD *deleteOverlay() const { return m_deleteOverlay; }
-    platform::ProgressView *deleteProgress() const { return m_deleteProgress; }
+    // The delete of a map's tiles, with the share done.
+    LongTaskPtr deleteTask() const { return m_deleteTask; }
     void updateView();
 
     // MapAreaSelectionDelegate
@@ -88,8 +83,7 @@ private:
     std::weak_ptr<MapDownloadTaskProvider> m_renaming;
     QPointer<QWidget> m_emptyView;
     QPushButton *m_emptyButton = nullptr;
-    QPointer<ProgressHUD> m_deleteOverlay;
-    platform::ProgressView *m_deleteProgress = nullptr;
+    LongTaskPtr m_deleteTask;
     quint64 m_stateToken = 0;
     quint64 m_contourToken = 0;
     // Shared with the work handed to the main queue, which checks it before touching the screen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Media/Screens/Camera/CameraViews.h"
 #include "Media/Screens/Camera/QXCircleProgressButton.h"
@@ -96,6 +97,8 @@ public:
     platform::CameraCapture *capture() const { return m_capture.get(); }
     platform::MotionManager *motionManager();
     bool isConverting() const { return m_converting; }
+    // The conversion of the last recording, shown with its share in the progress view.
+    LongTaskPtr conversionTask() const { return m_conversionTask; }
 
     // Gestures on the preview, with the point in its coordinates.
     void singleTap(const QPointF &point);
@@ -181,6 +184,7 @@ private:
     double m_lastAccelerationX = 0;
     double m_lastAccelerationY = 0;
     std::weak_ptr<platform::VideoExportSession> m_exportSession;
+    LongTaskPtr m_conversionTask;
 
     CameraPreviewView *m_videoView = nullptr;
     QPointer<RecordingPlaybackView> m_imageShowView;

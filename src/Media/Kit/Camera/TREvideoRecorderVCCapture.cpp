@@ -5,6 +5,7 @@
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Media/Screens/Camera/CameraViews.h"
 #include "Media/Screens/Camera/QXCircleProgressButton.h"
@@ -266,19 +267,24 @@ void TREvideoRecorderVC::convertVideoWithURL(const QString &source,
     session->setOutputPath(output);
     m_exportSession = session;
     m_converting = true;
-    ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("视频生成中")));
+    // The recording is replaced by its conversion: it runs to its end.
+    m_conversionTask = LongTask::create(KRLocalizedString(QStringLiteral("视频生成中")), TaskCancel::None);
+    m_conversionTask->setProgress(0);
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_conversionTask))
+        progress->setShowsFailure(false); // the caller tells a failure
+    const LongTaskPtr task = m_conversionTask;
     auto &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this, kHeartBeatNote);
     center.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { updateProgress(); });
     QPointer<TREvideoRecorderVC> self(this);
     std::weak_ptr<platform::VideoExportSession> weak = session;
-    session->exportAsynchronously([self, weak, source, output, completion] {
+    session->exportAsynchronously([self, weak, source, output, completion, task] {
         const auto session = weak.lock();
         const auto status = session ? session->status() : platform::VideoExportSession::Status::Failed;
         const QString error = session ? session->errorString() : QStringLiteral("the conversion went away");
-        platform::Dispatch::runOnMain([self, status, error, source, output, completion] {
+        platform::Dispatch::runOnMain([self, status, error, source, output, completion, task] {
+            task->finish();
             if (self) {
-                ViewControllerProgress::stopLoading(self);
                 platform::NotificationCenter::defaultCenter().removeObserver(self.data(), kHeartBeatNote);
                 self->m_converting = false;
             }
@@ -306,6 +312,6 @@ void TREvideoRecorderVC::updateProgress()
     const auto session = m_exportSession.lock();
     if (!session || !m_converting)
         return;
-    if (ProgressHUD *overlay = ViewControllerProgress::progressView(this))
-        overlay->setLabelText(progressText(session->progress()));
+    if (m_conversionTask)
+        m_conversionTask->setProgress(session->progress(), progressText(session->progress()));
 }

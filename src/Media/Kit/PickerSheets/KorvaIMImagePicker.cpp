@@ -4,6 +4,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Base/Images/ImageScaling.h"
 #include "Controls/Images/PhotoAlbum.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Setting/SettingManager.h"
@@ -305,13 +306,16 @@ void KorvaIMImagePicker::handleSinglePhoto(const QImage &photo, bool fromCamera)
 void KorvaIMImagePicker::handleImageAssets(const QList<QImage> &photos, PVImagePickerController *picker)
 {
     QPointer<PVImagePickerController> guard(picker);
+    // The photos are handed on as whole files: the writing runs to its end.
+    const LongTaskPtr task = LongTask::create(text("正在处理..."), TaskCancel::None);
     if (picker) {
-        ViewControllerProgress::startLoadingWithText(picker, text("正在处理..."));
+        TaskProgressView::showInView(picker->view(), task);
         picker->navigationBar()->setEnabled(false);
     }
     const double quality = compressionQualityFor(platform::DeviceModel::isCPU32BIT());
     QPointer<KorvaIMImagePicker> self(this);
-    writeTemporaryJpegs(photos, m_imageShorterSideLimit, quality, [self, guard](const QStringList &paths) {
+    writeTemporaryJpegs(photos, m_imageShorterSideLimit, quality, [self, guard, task](const QStringList &paths) {
+        task->finish();
         auto finish = [paths, self] {
             if (self) {
                 self->deliver(paths);
@@ -325,7 +329,6 @@ void KorvaIMImagePicker::handleImageAssets(const QList<QImage> &photos, PVImageP
             finish();
             return;
         }
-        ViewControllerProgress::stopLoading(guard);
         guard->dismissViewController(true, finish);
     });
 }

@@ -3,6 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
@@ -381,6 +382,9 @@ void AddPhotosViewController::finishSelection()
     m_importIndex = 0;
     m_skipped = 0;
     m_markPoints.clear();
+    // Each photo is written as it is placed, so the import runs to its end.
+    m_importTask = LongTask::create(importLabel(0, m_selectedAssets.size()), TaskCancel::None);
+    TaskProgressView::showInView(view(), m_importTask);
     importNext();
 }
 
@@ -398,9 +402,8 @@ void AddPhotosViewController::importNext()
         finishImport();
         return;
     }
-    ViewProgress::startLoadingWithText(view(), text("%@(%d/%d)")
-                                                   .replace(QStringLiteral("%@"), text("正在导入照片..."))
-                                                   .replace(QStringLiteral("%d/%d"), QStringLiteral("%1/%2").arg(m_importIndex + 1).arg(total)));
+    if (m_importTask)
+        m_importTask->setProgress(double(m_importIndex) / double(total), importLabel(m_importIndex, total));
     const platform::PhotoAsset asset = m_selectedAssets.at(m_importIndex);
     const AddPhotosLogic::PhotoFacts facts = factsOf(asset);
     const TrackSegmentList segments = m_trackData ? m_trackData->trackSegments() : TrackSegmentList();
@@ -436,9 +439,17 @@ void AddPhotosViewController::storeImported(const TrackPointDataPtr &mark)
     importNext();
 }
 
+QString AddPhotosViewController::importLabel(qsizetype index, qsizetype total)
+{
+    return text("%@(%d/%d)")
+        .replace(QStringLiteral("%@"), text("正在导入照片..."))
+        .replace(QStringLiteral("%d/%d"), QStringLiteral("%1/%2").arg(index + 1).arg(total));
+}
+
 void AddPhotosViewController::finishImport()
 {
-    ViewProgress::stopLoadingAnimated(view(), false);
+    if (m_importTask)
+        m_importTask->finish();
     if (m_doneItem)
         m_doneItem->setEnabled(true);
     m_importing = false;

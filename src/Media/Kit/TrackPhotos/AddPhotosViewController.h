@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
 #include "Media/Screens/TrackPhotos/AssetGroupViewController.h"
@@ -69,6 +70,8 @@ public:
     const AddPhotosLogic::Grid &grid() const { return m_grid; }
     qsizetype skippedCount() const { return m_skipped; }
     bool isImporting() const { return m_importing; }
+    // The running or last import: "正在导入照片...(n/total)" with the share of photos done.
+    LongTaskPtr importTask() const { return m_importTask; }
 
     void finishSelection();
     void albumItemTapped();
@@ -106,6 +109,7 @@ private:
     void importNext();
     void storeImported(const TrackPointDataPtr &mark);
     void finishImport();
+    static QString importLabel(qsizetype index, qsizetype total);
     AddPhotosLogic::PhotoFacts factsOf(const platform::PhotoAsset &asset) const;
 
     QDateTime m_minTime;
@@ -124,6 +128,7 @@ private:
     bool m_allowEmptyView = false;
     bool m_inTileChange = false;
     bool m_importing = false;
+    LongTaskPtr m_importTask;
     qsizetype m_importIndex = 0;
     qsizetype m_skipped = 0;
     TrackPointDataList m_markPoints;

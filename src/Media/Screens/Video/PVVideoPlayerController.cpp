@@ -4,6 +4,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Base/Images/VideoPreview.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/KitFonts.h"
@@ -11,6 +12,7 @@
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Device/VideoPlayback.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
@@ -253,7 +255,6 @@ void PVVideoPlayerController::doneButtonClick()
         finishPicking();
         return;
     }
-    ViewControllerProgress::startLoading(this);
     cancelVideoRequest();
     removeOwnExport();
     QDir().mkpath(tempVideoFolder());
@@ -262,20 +263,39 @@ void PVVideoPlayerController::doneButtonClick()
                                .filePath(QStringLiteral("tempLiberary-%1.mp4").arg(QUuid::createUuid().toString(QUuid::Id128)));
     const int request = ++m_requestID;
     QPointer<PVVideoPlayerController> self(this);
+    // Nothing is handed on before the export ends: the user may stop it, and its file goes.
+    const LongTaskPtr task = LongTask::create(QString(), TaskCancel::ByUser);
+    const std::weak_ptr<LongTask> weak = task;
+    m_exportTask = task;
+    task->setCancelHook([self] {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->cancelVideoRequest();
+        });
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), task))
+        progress->setShowsFailure(false); // the screen's message tells it
     platform::PhotoLibrary::exportVideo(
         m_model, output, platform::VideoExportSession::PresetHighestQuality,
-        [self, request, output](const QString &error) {
+        [self, request, output, task](const QString &error) {
+            if (task->isCancelled()) {
+                QFile::remove(output);
+                task->reportCancelled();
+                return;
+            }
             if (self)
                 self->exportFinished(request, output, error);
             else
                 QFile::remove(output);
+            task->finish();
         },
-        [self, request](double fraction) {
-            if (!self || request != self->m_requestID)
+        [self, request, weak](double fraction) {
+            const LongTaskPtr running = weak.lock();
+            if (!self || !running || request != self->m_requestID)
                 return;
             QString text = KRLocalizedString(QStringLiteral("iCloud视频同步中 %.02f%%"));
             text.replace(QStringLiteral("%.02f%%"), QString::number(fraction * 100, 'f', 2) + QLatin1Char('%'));
-            ViewControllerProgress::startLoadingWithText(self, text);
+            running->setProgress(fraction, text);
         });
 }
 
@@ -285,7 +305,6 @@ void PVVideoPlayerController::exportFinished(int request, const QString &output,
         QFile::remove(output); // a later Done asked again
         return;
     }
-    ViewControllerProgress::stopLoading(this);
     if (!error.isEmpty()) {
         // The converter has logged its reason (with paths in it); the user gets the fact.
         qCWarning(lcFoundation) << "video preview: the export failed";

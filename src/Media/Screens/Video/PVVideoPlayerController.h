@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/UI/VideoEditorController.h"
 #include "Platform/UI/ViewController.h"
@@ -44,6 +45,8 @@ public:
     QWidget *toolBar() const { return m_toolBar; }
     QPushButton *doneButton() const { return m_doneButton; }
     platform::VideoEditorController *videoEditor() const { return m_editor; }
+    // The export of the last Done, with its share and a cancel.
+    LongTaskPtr exportTask() const { return m_exportTask; }
     bool isPlaying() const;
 
     void playButtonClick();
@@ -89,6 +92,7 @@ private:
     platform::PlayerView *m_playerView = nullptr;
     // Grows with every library request; an answer of an older one is dropped.
     int m_requestID = 0;
+    LongTaskPtr m_exportTask;
     int m_imageRequestID = 0;
     QUrl m_videoURL;
     QUrl m_hadEditedVieoURL;

@@ -3,12 +3,14 @@
 #include "Base/Helpers/Helper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Core/Account/Services/AccountManager.h"
+#include "Core/Network/FileDataUploadTask.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Services/Model/DynamicInfo.h"
@@ -757,12 +759,10 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
         m_coverSpinner->hide();
     }
     resetTableHeaderViewShowImage(true, picture);
-    ViewProgress::startLoading(view());
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     auto done = [self, before, picture](qint64 fileId) {
         if (!self)
             return;
-        ViewProgress::stopLoading(self->view());
         if (fileId == 0) {
             self->resetTableHeaderViewShowImage(!before.isNull(), before);
             ViewProgress::showMessage(self->view(), formText("上传图片失败"));
@@ -774,10 +774,25 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
         KRImageLoader::sharedLoader().storeInCache(outing->urlOfCoverPicWithSpecification(0), picture);
         self->makeSureCanPublish();
     };
-    if (m_coverUploader)
-        m_coverUploader(bytes, done);
-    else
-        HttpClientEngine::shareClientEngine().uploadFileData(bytes, 0, 0, done, {});
+    if (m_coverUploader) {
+        const LongTaskPtr task = LongTask::create(QString(), TaskCancel::None);
+        m_coverUpload = task;
+        TaskProgressView::showInView(view(), task);
+        m_coverUploader(bytes, [task, done](qint64 fileId) {
+            task->finish();
+            done(fileId);
+        });
+        return;
+    }
+    // The outing keeps its cover until the new id is set: a cancelled upload puts it back.
+    m_coverUpload = FileDataUploadTask::start(bytes, 0, QString(), QString(), TaskCancel::ByUser, done);
+    LongTask *upload = m_coverUpload.get();
+    connect(upload, &LongTask::stateChanged, this, [self, upload, before](const TaskState &state) {
+        if (self && state.kind == TaskState::Kind::Cancelled && self->m_coverUpload.get() == upload)
+            self->resetTableHeaderViewShowImage(!before.isNull(), before);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_coverUpload))
+        progress->setShowsFailure(false); // the form's message tells it
 }
 
 // ---- publishing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Outings/Logic/Publish/PublishActivityLogic.h"
 #include "Outings/Screens/PublishEditors/ActivityBaseInfoViewController.h"
@@ -186,6 +187,7 @@ private:
     QImage m_coverImage;
     CoverPicker m_coverPicker;
     CoverUploader m_coverUploader;
+    LongTaskPtr m_coverUpload;
     SocketSender m_socketSender;
     qint64 m_guideStatus = 0; // the leader certification, asked when the form opens
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

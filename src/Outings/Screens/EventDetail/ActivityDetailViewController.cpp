@@ -2,6 +2,7 @@
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -18,6 +19,7 @@
 #include "Share/ShareRoutes.h"
 #include "Tracks/TracksRoutes.h"
 #include "Share/Services/Screen/ShareData.h"
+#include "Tracks/Services/Backup/CloudTrackLoad.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
 #include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
@@ -398,21 +400,25 @@ void ActivityDetailViewController::downloadTrack()
 {
     if (!m_activityInfo)
         return;
-    ViewControllerProgress::startLoadingWithText(this, detailText("正在获取轨迹..."));
     QPointer<ActivityDetailViewController> self(this);
-    TrackDownloadManager::loadTrackDataWithTrackID(
-        m_activityInfo->trackId, {}, [self](const KorvaTrackDataPtr &data, const QString &message) {
-            if (!self)
-                return;
-            if (!message.isEmpty() || !data) {
-                ViewControllerProgress::stopLoadingAnimated(self, true);
-                ViewProgress::showMessage(self->view(), message.isEmpty() ? detailText("轨迹数据错误") : message);
-                return;
-            }
-            TrackDownloadManager &queue = TrackDownloadManager::sharedInstance();
-            queue.addDownloadTaskDelegate(self);
-            queue.addDownloadTrackData(data, true);
-        });
+    // Nothing is stored while the track is fetched: the user may stop it.
+    m_trackTask = CloudTrackLoad::start(m_activityInfo->trackId, TaskCancel::ByUser,
+                                        [self](const KorvaTrackDataPtr &data, const QString &message) {
+        if (!self)
+            return;
+        if (!message.isEmpty() || !data) {
+            ViewProgress::showMessage(self->view(), message.isEmpty() ? detailText("轨迹数据错误") : message);
+            return;
+        }
+        // Its files come through the download queue, which keeps what it has stored.
+        self->m_trackTask = LongTask::create(detailText("正在获取轨迹..."), TaskCancel::None);
+        TaskProgressView::showInView(self->view(), self->m_trackTask);
+        TrackDownloadManager &queue = TrackDownloadManager::sharedInstance();
+        queue.addDownloadTaskDelegate(self);
+        queue.addDownloadTrackData(data, true);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_trackTask))
+        progress->setShowsFailure(false); // the screen's own message tells it
 }
 
 void ActivityDetailViewController::didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task,
@@ -420,7 +426,8 @@ void ActivityDetailViewController::didFinishDownloadForTask(TrackDownloadManager
 {
     if (!task || !m_activityInfo || task->trackId() != m_activityInfo->trackId)
         return;
-    ViewControllerProgress::stopLoadingAnimated(this, false);
+    if (m_trackTask)
+        m_trackTask->finish();
     if (!message.isEmpty()) {
         ViewProgress::showMessage(view(), message);
         return;
@@ -436,13 +443,11 @@ void ActivityDetailViewController::downloadTrackCompletionWith(const KorvaTrackD
     const auto store = TrackDataManager::manager();
     track->setTrackBackUpMarkStatus(2);
     if (!store || !store->saveTrackData(data)) {
-        ViewControllerProgress::stopLoading(this);
         ViewProgress::showMessage(view(), detailText("轨迹保存失败"));
         return;
     }
     m_activityInfo->trackStoreIDUrl = QUrl(track->storeID());
     ActivityManager::sharedManager().saveAndUpdateOutdoorActivity(m_activityInfo, false);
-    ViewControllerProgress::stopLoading(this);
     ViewProgress::showMessage(view(), detailText("轨迹下载成功"));
     setUpCellArray();
     setUpFooterView();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Services/Backup/TrackDownloadManager.h"
@@ -91,6 +92,7 @@ private:
     KorvaTrackInfoPtr m_trackInfo;
     QList<QList<ActivityDetailRow>> m_sections;
     QPointer<ActivityDetailHeaderView> m_headerView;
+    LongTaskPtr m_trackTask;
     QPointer<QWidget> m_footerView;
     int m_footerWidth = 0;
 };

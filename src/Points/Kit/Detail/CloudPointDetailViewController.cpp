@@ -1,6 +1,7 @@
 #include "Points/Kit/Detail/CloudPointDetailViewController.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -222,7 +223,9 @@ void CloudPointDetailViewController::downLoadItemTapped()
         return;
     m_toolBar->setNormalTitle(DownloadItem, text("正在下载"));
     m_toolBar->setItemEnabled(DownloadItem, false);
-    ViewProgress::startLoadingWithText(view(), text("正在下载"));
+    // The point is stored before its files come: the download runs to its end.
+    m_downloadTask = LongTask::create(text("正在下载"), TaskCancel::None);
+    TaskProgressView::showInView(view(), m_downloadTask);
     if (!m_poiDownloader) {
         m_poiDownloader = std::make_unique<InterestPointDownloader>();
         m_poiDownloader->setDelegate(this);
@@ -236,7 +239,8 @@ void CloudPointDetailViewController::interestPointDownloadingFinished(InterestPo
     if (!isViewLoaded())
         return;
     m_downloading = false;
-    ViewProgress::stopLoadingAnimated(view(), false);
+    if (m_downloadTask)
+        m_downloadTask->finish();
     ViewProgress::showMessageWithStatus(view(), text("同步成功"), MessageStatus::Success);
     if (pointData())
         pointData()->setIsSynced(true);
@@ -251,7 +255,8 @@ void CloudPointDetailViewController::interestPointDownloadingFailed(InterestPoin
     if (!isViewLoaded())
         return;
     m_downloading = false;
-    ViewProgress::stopLoadingAnimated(view(), false);
+    if (m_downloadTask)
+        m_downloadTask->finish(); // the message tells the failure
     ViewProgress::showMessage(view(), text("同步失败"));
     m_toolBar->setItemEnabled(DownloadItem, true);
     m_toolBar->setNormalTitle(DownloadItem, text("同步"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Points/Screens/Detail/BasicPoiDetailViewController.h"
 #include "Points/Screens/Detail/PointDetailToolBar.h"
 #include "Points/Services/Download/InterestPointDownloader.h"
@@ -91,4 +92,5 @@ private:
     std::unique_ptr<InterestPointDownloader> m_poiDownloader;
     QPointer<QPushButton> m_reloadButton;
     bool m_downloading = false;
+    LongTaskPtr m_downloadTask;
 };

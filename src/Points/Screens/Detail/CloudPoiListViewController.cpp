@@ -4,6 +4,7 @@
 #include "Controls/Lists/KorvaneLoadMoreControl.h"
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -474,13 +475,34 @@ void CloudPoiListViewController::downloadSelected()
 {
     if (m_selection.isEmpty())
         return;
-    startLoading(text("正在下载..."));
     if (!m_downloader) {
         m_downloader = std::make_unique<InterestPointDownloader>();
         m_downloader->setDelegate(this);
     }
     m_downloading = true;
-    m_downloader->downloadPoints(m_selection);
+    // Every listed point is reported once; a stored point keeps its files, so the batch runs
+    // to its end.
+    m_downloadTotal = m_selection.size();
+    m_downloadReported = 0;
+    m_downloadTask = LongTask::create(text("正在下载..."), TaskCancel::None);
+    m_downloadTask->setProgress(0);
+    TaskProgressView::showInView(view(), m_downloadTask);
+    // A copy: a point already stored is reported at once, and the report empties the selection.
+    const InterestPointList chosen = m_selection;
+    m_downloader->downloadPoints(chosen);
+}
+
+void CloudPoiListViewController::downloadReported()
+{
+    if (!m_downloadTask)
+        return;
+    ++m_downloadReported;
+    if (m_downloadReported >= m_downloadTotal) {
+        m_downloading = false;
+        m_downloadTask->finish();
+    } else {
+        m_downloadTask->setProgress(double(m_downloadReported) / double(m_downloadTotal));
+    }
 }
 
 void CloudPoiListViewController::interestPointDownloadingFinished(InterestPointDownloader &, const InterestPointDataPtr &point)
@@ -496,7 +518,7 @@ void CloudPoiListViewController::interestPointDownloadingFinished(InterestPointD
     m_selection.clear();
     if (m_editing)
         setSelecting(false);
-    stopLoading(false);
+    downloadReported();
     ViewProgress::showMessageWithStatus(view(), text("下载完毕"), MessageStatus::Success);
     tableView()->reloadData();
 }
@@ -505,8 +527,8 @@ void CloudPoiListViewController::interestPointDownloadingFailed(InterestPointDow
 {
     if (!isViewLoaded())
         return;
-    // Also when the detail request itself failed: the overlay never waits for nothing.
-    stopLoading(false);
+    // Also when the detail request itself failed: the progress never waits for nothing.
+    downloadReported();
     ViewProgress::showMessage(view(), text("下载失败"));
     tableView()->reloadData();
 }

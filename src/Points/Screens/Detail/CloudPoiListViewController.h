@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -68,7 +69,9 @@ public:
     // Selection mode, as a long press on a row starts it.
     void beginSelectingAtRow(int row);
     void setSelecting(bool selecting);
+    // The chosen points into the local store, with the share of points done.
     void downloadSelected();
+    LongTaskPtr downloadTask() const { return m_downloadTask; }
     void deleteSelected();
 
     void didSelectPointType(PointTypeSelectorView *selector, qint64 pointType) override;
@@ -100,6 +103,7 @@ private:
     void localPointsDeleted(const QVariantList &localIds);
     void startLoading(const QString &text);
     void stopLoading(bool animated);
+    void downloadReported();
     // A failed load with no rows: the failure and a reload of page 1 in the list's place.
     void showLoadFailure();
 
@@ -111,6 +115,9 @@ private:
     bool m_editing = false;
     bool m_allLoaded = false;
     bool m_downloading = false;
+    LongTaskPtr m_downloadTask;
+    qsizetype m_downloadTotal = 0;
+    qsizetype m_downloadReported = 0;
     std::optional<int> m_longPressedRow;
     std::unique_ptr<InterestPointAssistObject> m_assist;
     std::unique_ptr<InterestPointDownloader> m_downloader;

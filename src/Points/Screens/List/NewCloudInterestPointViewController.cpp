@@ -3,6 +3,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -365,27 +366,41 @@ void NewCloudInterestPointViewController::downloadItemClick(UIInterestPointAssis
         }, this);
         return;
     }
-    ViewProgress::startLoadingWithText(overlayView(), text("正在同步..."));
     if (!m_downloader) {
         m_downloader = std::make_unique<InterestPointDownloader>();
         m_downloader->setDelegate(this);
     }
     m_syncCount = quint64(pending.size());
+    m_syncTotal = m_syncCount;
+    // A point is stored with its files as it comes: the sync runs to its end.
+    m_syncTask = LongTask::create(text("正在同步..."), TaskCancel::None);
+    m_syncTask->setProgress(0);
+    TaskProgressView::showInView(overlayView(), m_syncTask);
     m_downloader->downloadPoints(pending);
+}
+
+void NewCloudInterestPointViewController::syncReported()
+{
+    if (m_syncCount > 0)
+        --m_syncCount;
+    if (!m_syncTask)
+        return;
+    if (m_syncCount == 0)
+        m_syncTask->finish();
+    else if (m_syncTotal > 0)
+        m_syncTask->setProgress(double(m_syncTotal - m_syncCount) / double(m_syncTotal));
 }
 
 void NewCloudInterestPointViewController::interestPointDownloadingFinished(InterestPointDownloader &,
                                                                            const InterestPointDataPtr &point)
 {
-    if (m_syncCount > 0)
-        --m_syncCount;
+    syncReported();
     if (point) {
         const qsizetype row = indexOfUploadId(point->upLoadId());
         if (row >= 0)
             m_items.at(row)->setIsChecked(false);
     }
     if (m_syncCount == 0) {
-        ViewProgress::stopLoadingAnimated(overlayView(), false);
         ViewProgress::showMessageWithStatus(overlayView(), text("同步完毕"), MessageStatus::Success);
         QPointer<NewCloudInterestPointViewController> self(this);
         platform::Dispatch::after(ViewProgress::kMessageDuration, [self] {
@@ -399,12 +414,9 @@ void NewCloudInterestPointViewController::interestPointDownloadingFinished(Inter
 
 void NewCloudInterestPointViewController::interestPointDownloadingFailed(InterestPointDownloader &, const InterestPointDataPtr &)
 {
-    if (m_syncCount > 0)
-        --m_syncCount;
-    if (m_syncCount == 0) {
-        ViewProgress::stopLoadingAnimated(overlayView(), false);
+    syncReported();
+    if (m_syncCount == 0)
         ViewProgress::showMessage(overlayView(), text("同步失败"));
-    }
     cancelEditing();
 }
 

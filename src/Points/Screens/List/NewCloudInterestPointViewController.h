@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -41,6 +42,8 @@ public:
     const InterestPointList &items() const { return m_items; }
     qint64 pointType() const { return m_pointType; }
     quint64 syncCount() const { return m_syncCount; }
+    // The sync of the chosen points into the local store, with the share of points done.
+    LongTaskPtr syncTask() const { return m_syncTask; }
     bool allLoaded() const { return m_allLoaded; }
 
     void updateData();
@@ -112,6 +115,9 @@ private:
     QList<int> m_selectedRows;
     qint64 m_pointType = InterestPointData::kAllPointTypes;
     quint64 m_syncCount = 0;
+    quint64 m_syncTotal = 0;
+    LongTaskPtr m_syncTask;
+    void syncReported();
     bool m_answered = false;
     bool m_lastLoadFailed = false;
     bool m_allLoaded = false;

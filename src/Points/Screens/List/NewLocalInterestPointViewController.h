@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Cells/MenuCell.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Menus/LYTActionSheet.h"
@@ -102,6 +103,8 @@ public:
     // Checks and warns, then exports.
     void chooseExport(int fileType);
     qint64 pendingUploads() const { return m_pendingUploads; }
+    // The running or last upload: "正在上传兴趣点..." with the share of points answered.
+    LongTaskPtr uploadTask() const { return m_uploadTask; }
     KorvaTrackDataPtr sharedTrackData() const { return m_sharedTrackData; }
     LYTActionSheet *actionSheet() const { return m_actionSheet; }
     MoveToPointViewController *moveScreen() const { return m_moveScreen; }
@@ -167,6 +170,7 @@ private:
     void removeRows(QList<int> rows);
     void showMessage(const QString &text);
     void upLoadPoints(const InterestPointList &points);
+    void uploadEnded();
     void openPoint(const InterestPointDataPtr &point);
 
     KRDirectoryPtr m_currentDirectory;
@@ -179,6 +183,8 @@ private:
     bool m_lockUpdate = false;
     std::optional<int> m_singleRow;
     qint64 m_pendingUploads = 0;
+    qint64 m_uploadCount = 0;
+    LongTaskPtr m_uploadTask;
     bool m_uploaderInUse = false;
     KorvaTrackDataPtr m_sharedTrackData;
     QPointer<LYTActionSheet> m_actionSheet;

@@ -8,6 +8,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -160,16 +161,29 @@ void NewLocalInterestPointViewController::upLoadPoints(const InterestPointList &
     uploader.setDelegate(this);
     m_uploaderInUse = true;
     m_pendingUploads = points.size();
-    ViewProgress::startLoadingWithText(assistObject()->currentNaviController()->view(), text("正在上传兴趣点..."));
+    m_uploadCount = points.size();
+    // A point the server has taken is kept as synced; the batch runs to its end.
+    m_uploadTask = LongTask::create(text("正在上传兴趣点..."), TaskCancel::None);
+    m_uploadTask->setProgress(0);
+    TaskProgressView::showInView(assistObject()->currentNaviController()->view(), m_uploadTask);
     uploader.uploadPoints(points);
+}
+
+void NewLocalInterestPointViewController::uploadEnded()
+{
+    if (--m_pendingUploads <= 0)
+        m_pendingUploads = 0;
+    if (!m_uploadTask)
+        return;
+    if (m_pendingUploads == 0)
+        m_uploadTask->finish();
+    else if (m_uploadCount > 0)
+        m_uploadTask->setProgress(double(m_uploadCount - m_pendingUploads) / double(m_uploadCount));
 }
 
 void NewLocalInterestPointViewController::didUploadPoint(InterestPointUploader &uploader, const InterestPointDataPtr &point)
 {
-    if (--m_pendingUploads <= 0) {
-        m_pendingUploads = 0;
-        ViewProgress::stopLoadingAnimated(assistObject()->currentNaviController()->view(), false);
-    }
+    uploadEnded();
     if (point) {
         const qsizetype row = indexOfInterestId(point->interestPointID());
         if (row > 0) {
@@ -187,10 +201,7 @@ void NewLocalInterestPointViewController::didUploadPoint(InterestPointUploader &
 void NewLocalInterestPointViewController::interestPointUploadingFailed(InterestPointUploader &, const InterestPointDataPtr &,
                                                                        const std::optional<KRError> &error)
 {
-    if (--m_pendingUploads <= 0) {
-        m_pendingUploads = 0;
-        ViewProgress::stopLoadingAnimated(assistObject()->currentNaviController()->view(), false);
-    }
+    uploadEnded();
     const QString message = error && !error->message().isEmpty() ? error->message() : text("上传兴趣点失败");
     showMessage(message);
 }

@@ -2,12 +2,14 @@
 
 #include "Base/Helpers/Helper.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Core/Network/FileDataUploadTask.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Lists/VBRefreshControl.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -76,7 +78,11 @@ UserInfoProfieTableViewController::UserInfoProfieTableViewController(QObject *pa
     setStyle(platform::TableView::Style::Grouped);
 }
 
-UserInfoProfieTableViewController::~UserInfoProfieTableViewController() = default;
+UserInfoProfieTableViewController::~UserInfoProfieTableViewController()
+{
+    if (m_avatarUpload)
+        m_avatarUpload->cancel(); // nobody is left to send the new id
+}
 
 void UserInfoProfieTableViewController::setUserInfo(const KorvaIMUserInfoPtr &userInfo)
 {
@@ -694,23 +700,29 @@ void UserInfoProfieTableViewController::uploadAvatarData(const QByteArray &bytes
         m_avatarButton->setPlaceholderImage(picked);
         m_avatarButton->setImageID(0);
     }
-    ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("waitting")));
+    if (m_avatarUpload)
+        m_avatarUpload->cancel();
     QPointer<UserInfoProfieTableViewController> self(this);
-    HttpClientEngine::shareClientEngine().uploadFileData(
-        bytes, 0, 0,
-        [self](qint64 fileId) {
-            Helper::mainThreadExcute([self, fileId] {
-                if (self)
-                    self->avatarUploaded(fileId);
-            });
-        },
-        {});
+    const LongTaskPtr task = FileDataUploadTask::start(bytes, 0, KRLocalizedString(QStringLiteral("waitting")), QString(),
+                                                       TaskCancel::ByUser, [self](qint64 fileId) {
+                                                           if (self)
+                                                               self->avatarUploaded(fileId);
+                                                       });
+    m_avatarUpload = task;
+    LongTask *upload = task.get();
+    connect(upload, &LongTask::stateChanged, this, [self, upload](const TaskState &state) {
+        if (!self || state.kind != TaskState::Kind::Cancelled || self->m_avatarUpload.get() != upload)
+            return;
+        self->m_toUpLoadImageData.clear();
+        self->showAvatarOf(self->m_userInfo);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), task))
+        progress->setShowsFailure(false); // the failure is the alert
 }
 
 void UserInfoProfieTableViewController::avatarUploaded(qint64 fileId)
 {
     if (fileId == 0) {
-        ViewControllerProgress::stopLoading(this);
         m_toUpLoadImageData.clear();
         QPointer<UserInfoProfieTableViewController> self(this);
         platform::AlertController *alert = UIAlertViewUtility::showAlert(profileText("提示"), profileText("头像上传失败"));
@@ -724,7 +736,6 @@ void UserInfoProfieTableViewController::avatarUploaded(qint64 fileId)
             restore();
         return;
     }
-    ViewControllerProgress::stopLoading(this);
     m_logoId = fileId;
     const QByteArray bytes = m_toUpLoadImageData;
     QPointer<UserInfoProfieTableViewController> self(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Forms/NSSettingObject.h"
@@ -76,8 +77,10 @@ public:
                               std::function<void()> accepted = {});
     // The sex sheet's choice: 1 male, 2 female; the sex the user has sends nothing.
     void chooseGender(qint32 gender);
-    // A picture picked as the new avatar: shown at once, uploaded, then sent as "picId".
+    // A picture picked as the new avatar: shown at once, uploaded (with its progress and a
+    // cancel that brings the old picture back), then sent as "picId".
     void uploadAvatarData(const QByteArray &bytes);
+    LongTaskPtr avatarUploadTask() const { return m_avatarUpload; }
     void refreshUserInfo();
     void showQRCodeShare();
 
@@ -140,6 +143,7 @@ private:
     NSSettingObjectPtr m_outingResumeMessageObject;
     ModifyPropertyChanges m_changedPropertys;
     QByteArray m_toUpLoadImageData;
+    LongTaskPtr m_avatarUpload;
     qint64 m_logoId = 0;
     QPointer<KorvaIMProfileButton> m_avatarButton;
     std::optional<QString> m_sportTargetText;

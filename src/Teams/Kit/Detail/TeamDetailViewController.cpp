@@ -2,10 +2,12 @@
 
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Network/FileDataUploadTask.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Kit/Chat/Screen/DialogViewController.h"
@@ -548,17 +550,14 @@ void TeamDetailViewController::uploadPicture(const QStringList &paths)
         detailShowOnKeyWindow(text("图片无法读取"));
         return;
     }
-    ViewControllerProgress::startLoading(this);
-    QPointer<TeamDetailViewController> self(this);
     const std::weak_ptr<TeamDetailLogic> weak = m_logic;
-    HttpClientEngine::shareClientEngine().uploadFileData(jpeg, 0, 0, [self, weak](qint64 fileId) {
-        platform::Dispatch::runOnMain([self, weak, fileId] {
-            if (self)
-                ViewControllerProgress::stopLoading(self);
-            if (const auto logic = weak.lock())
-                logic->changePicture(fileId);
-        });
-    }, {});
+    // The team keeps its picture until the new id is sent: a cancelled upload changes nothing.
+    m_pictureUpload = FileDataUploadTask::start(jpeg, 0, QString(), QString(), TaskCancel::ByUser, [weak](qint64 fileId) {
+        if (const auto logic = weak.lock())
+            logic->changePicture(fileId);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_pictureUpload))
+        progress->setShowsFailure(false); // the logic's message tells it
 }
 
 void TeamDetailViewController::showQRCode()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Cells/AKSwitchCellData.h"
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Screens/KorvaViewController.h"
@@ -38,6 +39,8 @@ public:
     void setIsMyNewCreateTeam(bool isNew) { m_isMyNewCreateTeam = isNew; }
     bool isTeamLeader() const { return m_isTeamLeader; }
     std::shared_ptr<TeamDetailLogic> logic() const { return m_logic; }
+    // The upload of the last picture picked, with its progress and a cancel.
+    LongTaskPtr pictureUpload() const { return m_pictureUpload; }
 
     platform::TableView *tableView() const { return m_tableView; }
     TeamHeadView *teamHeadView() const { return m_teamHeadView; }
@@ -93,6 +96,7 @@ private:
     QList<AKTableViewCellDataPtr> rowsOf(Section section) const;
 
     std::shared_ptr<TeamDetailLogic> m_logic;
+    LongTaskPtr m_pictureUpload;
     bool m_isMyNewCreateTeam = false;
     bool m_isTeamLeader = false;
     QList<Section> m_sections;

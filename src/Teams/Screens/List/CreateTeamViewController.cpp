@@ -4,11 +4,13 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Editors/TeamTextEditView.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Account/Services/AccountManager.h"
+#include "Core/Network/FileDataUploadTask.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
@@ -349,11 +351,11 @@ void CreateTeamViewController::completeBtnClick()
         return;
     }
     setSubmitting(true);
-    ViewProgress::startLoadingWithText(view(), createTeamText("waitting"));
     if (!m_picture.isNull()) {
         uploadImage(m_picture);
         return;
     }
+    ViewProgress::startLoadingWithText(view(), createTeamText("waitting"));
     createTeamWithPicID(0);
 }
 
@@ -364,12 +366,19 @@ void CreateTeamViewController::uploadImage(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", kCreateTeamJpegQuality);
     QPointer<CreateTeamViewController> self(this);
-    HttpClientEngine::shareClientEngine().uploadFileData(jpeg, 0, 0, [self](qint64 fileId) {
-        platform::Dispatch::runOnMain([self, fileId] {
-            if (self)
-                self->uploadImageFinished(fileId);
-        });
-    }, {});
+    // Until the server answers nothing is created: the user may stop the upload and keep the form.
+    m_pictureUpload = FileDataUploadTask::start(jpeg, 0, createTeamText("waitting"), QString(), TaskCancel::ByUser,
+                                                [self](qint64 fileId) {
+                                                    if (self)
+                                                        self->uploadImageFinished(fileId);
+                                                });
+    LongTask *upload = m_pictureUpload.get();
+    connect(upload, &LongTask::stateChanged, this, [self, upload](const TaskState &state) {
+        if (self && state.kind == TaskState::Kind::Cancelled && self->m_pictureUpload.get() == upload)
+            self->setSubmitting(false);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_pictureUpload))
+        progress->setShowsFailure(false); // the form says it its own way
 }
 
 void CreateTeamViewController::uploadImageFinished(qint64 fileId)
@@ -377,11 +386,11 @@ void CreateTeamViewController::uploadImageFinished(qint64 fileId)
     if (fileId == 0) {
         // A team created without the chosen picture would look like a success; the form
         // stays as it is for another try.
-        ViewProgress::stopLoadingAnimated(view(), false);
         setSubmitting(false);
         ViewProgress::showMessage(view(), createTeamText("队伍头像上传失败，请重试"));
         return;
     }
+    ViewProgress::startLoadingWithText(view(), createTeamText("waitting"));
     createTeamWithPicID(fileId);
 }
 

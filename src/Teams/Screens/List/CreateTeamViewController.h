@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
@@ -36,6 +37,8 @@ public:
     platform::BarButtonItem *completeItem() const { return m_completeItem; }
     TeamAssistObject &assistObject();
     const QImage &teamPicture() const { return m_picture; }
+    // The picture's upload of the last submit, with its progress and a cancel.
+    LongTaskPtr pictureUpload() const { return m_pictureUpload; }
     // The icon and text over the picture's place until a picture is chosen.
     QWidget *headPlaceholder() const { return m_headPlaceholder; }
     bool isSubmitting() const { return m_submitting; }
@@ -77,6 +80,7 @@ private:
     QPointer<platform::BarButtonItem> m_completeItem;
     std::unique_ptr<TeamAssistObject> m_assistObject;
     QImage m_picture;
+    LongTaskPtr m_pictureUpload;
     // None until a description came back from its editor.
     std::optional<QString> m_description;
     bool m_submitting = false;

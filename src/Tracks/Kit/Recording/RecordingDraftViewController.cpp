@@ -1,5 +1,6 @@
 #include "Tracks/Kit/Recording/RecordingDraftViewController.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -108,14 +109,16 @@ void RecordingDraftViewController::createTrackFromFileAtUrl(const QString &path)
         alert(KRLocalizedString(QStringLiteral("出错")), KRLocalizedString(QStringLiteral("没有数据，无法创建轨迹")));
         return;
     }
-    ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("正在生成数据...")));
+    // Only read here; the track is stored once the user agrees.
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在生成数据...")), TaskCancel::None);
+    TaskProgressView::showInView(view(), task);
     QPointer<RecordingDraftViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::Low, [self, path] {
+    platform::Dispatch::async(platform::QueuePriority::Low, [self, path, task] {
         const KorvaTrackDataPtr data = trackDataFromDraft(path);
-        platform::Dispatch::runOnMain([self, data] {
+        platform::Dispatch::runOnMain([self, data, task] {
+            task->finish();
             if (!self)
                 return;
-            ViewControllerProgress::stopLoadingAnimated(self, true);
             if (!data) {
                 self->alert(KRLocalizedString(QStringLiteral("出错")), KRLocalizedString(QStringLiteral("没有数据，无法创建轨迹")));
                 return;

@@ -6,11 +6,13 @@
 #include "Controls/Forms/SettingCell.h"
 #include "Controls/Forms/SettingView.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/Views/LineViews.h"
+#include "Core/Network/FileDataUploadTask.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -351,14 +353,15 @@ void CreateAlbumViewController::doneButtonClick()
 {
     if (!isValidForSave())
         return;
-    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     if (QPushButton *done = doneButton())
         done->setEnabled(false);
     m_parameters.insert(QStringLiteral("privacy"), m_privacy);
-    if (!m_uploadImgData.isEmpty())
+    if (!m_uploadImgData.isEmpty()) {
         uploadImage();
-    else
-        sendUpdate();
+        return;
+    }
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
+    sendUpdate();
 }
 
 void CreateAlbumViewController::sendUpdate()
@@ -370,14 +373,21 @@ void CreateAlbumViewController::uploadImage()
 {
     QPointer<CreateAlbumViewController> self(this);
     const QByteArray bytes = m_uploadImgData;
-    HttpClientEngine::shareClientEngine().uploadFileData(bytes, 0, 0, [self, bytes](qint64 fileId) {
-        platform::Dispatch::runOnMain([self, bytes, fileId] {
-            if (!self)
-                return;
-            // The image sent is the one cached: a cover picked again meanwhile is not it.
-            self->uploadImageFinished(fileId, fileId != 0 && bytes == self->m_uploadImgData);
-        });
-    }, {});
+    // Nothing is saved until the cover's id is sent: the user may stop the upload and keep the form.
+    m_coverUpload = FileDataUploadTask::start(bytes, 0, text("waitting"), QString(), TaskCancel::ByUser,
+                                              [self, bytes](qint64 fileId) {
+                                                  if (!self)
+                                                      return;
+                                                  // The image sent is the one cached: a cover picked again meanwhile is not it.
+                                                  self->uploadImageFinished(fileId, fileId != 0 && bytes == self->m_uploadImgData);
+                                              });
+    LongTask *upload = m_coverUpload.get();
+    connect(upload, &LongTask::stateChanged, this, [self, upload](const TaskState &state) {
+        if (self && state.kind == TaskState::Kind::Cancelled && self->m_coverUpload.get() == upload)
+            self->updateCheck();
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(messageView(), m_coverUpload))
+        progress->setShowsFailure(false); // the form says it its own way
 }
 
 void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
@@ -385,7 +395,6 @@ void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
     if (!success) {
         // Saving now would close the form and lose the cover the user picked: the form
         // stays, with the image, for another "done".
-        ViewProgress::stopLoadingAnimated(messageView(), false);
         updateCheck();
         ViewProgress::showMessageWithStatus(messageView(), text("封面上传失败，请重试"), MessageStatus::Error);
         return;
@@ -394,6 +403,7 @@ void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
     LocalFileManager::saveImageData(m_uploadImgData, fileId, 0);
     LocalFileManager::saveImageData(m_uploadImgData, fileId, 92);
     m_uploadImgData.clear();
+    ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     sendUpdate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Forms/CommonSettingCell.h"
 #include "Controls/Forms/NSCommonSettingObject.h"
@@ -55,6 +56,8 @@ public:
     quint64 privacy() const { return m_privacy; }
     bool isValidForSave() const;
     bool hasPendingCover() const { return !m_uploadImgData.isEmpty(); }
+    // The cover's upload of the last "done", with its progress and a cancel.
+    LongTaskPtr coverUpload() const { return m_coverUpload; }
     QString contentAtIndex(int row) const;
     // The name as saved: at most 30 UTF-16 units, cut where a character ends.
     static QString cutName(const QString &value);
@@ -115,6 +118,7 @@ private:
     quint64 m_privacy = 0;
     QVariantMap m_parameters;
     QByteArray m_uploadImgData;
+    LongTaskPtr m_coverUpload;
     QImage m_pickedImage;
     QList<NSSettingObjectPtr> m_rows; // cover, name, description
     NSCommonSettingObjectPtr m_publicRow;

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Detail/AdmixTrackViewController.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
@@ -269,18 +270,19 @@ void AdmixTrackViewController::confirmToSaveTheTrackData()
     if (m_saving)
         return;
     m_saving = true;
-    ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在保存数据...")));
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在保存数据...")), TaskCancel::None);
+    TaskProgressView::showInView(view(), task);
     QPointer<AdmixTrackViewController> self(this);
     // Built from copies on a queue; the sources are only read.
     const KorvaTrackDataPtr one = m_trackData, two = m_trackData2;
     const bool change = m_changeTrack, r1 = m_startEndChange1, r2 = m_startEndChange2;
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, one, two, change, r1, r2] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, one, two, change, r1, r2, task] {
         const KorvaTrackDataPtr stored = connectTracks(one, two, change, r1, r2);
-        platform::Dispatch::asyncOnMain([self, stored] {
+        platform::Dispatch::asyncOnMain([self, stored, task] {
+            task->finish();
             if (!self)
                 return;
             self->m_saving = false;
-            ViewProgress::stopLoading(self->view());
             if (!stored) {
                 ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("合并失败")), MessageStatus::Error);
                 return;

@@ -3,6 +3,7 @@
 #include "Base/Dates/NSDateHelper.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -550,17 +551,18 @@ void NewLocalTrackDetailViewController::showSaveFailure()
 
 void NewLocalTrackDetailViewController::loadTrackFileAtPath(const QString &path)
 {
-    ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取数据...")));
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在读取数据...")), TaskCancel::None);
+    TaskProgressView::showInView(view(), task);
     QPointer<NewLocalTrackDetailViewController> self(this);
     const bool gpx = trackFileType() == 2;
     const std::shared_ptr<KorvaIMMessage> message = m_trackMessage;
     // The worker thread reads through its own copy of the rules; the page's data stays here.
-    platform::Dispatch::async(platform::QueuePriority::High, [self, gpx, path, message, reader = m_logic] {
+    platform::Dispatch::async(platform::QueuePriority::High, [self, gpx, path, message, task, reader = m_logic] {
         const LocalTrackDetailLogic::ImportFile file = reader.readImportFile(path, gpx);
-        platform::Dispatch::asyncOnMain([self, file, message] {
+        platform::Dispatch::asyncOnMain([self, file, message, task] {
+            task->finish();
             if (!self)
                 return;
-            ViewProgress::stopLoading(self->view());
             if (!file.data) {
                 ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("轨迹文件无法读取")), MessageStatus::Error);
                 return;
@@ -584,9 +586,11 @@ void NewLocalTrackDetailViewController::importButtonTapped()
         return;
     }
     m_importing = true;
-    ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在导入...")));
+    // The track is stored whole or not at all: the import runs to its end.
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在导入...")), TaskCancel::None);
+    TaskProgressView::showInView(view(), task);
     QPointer<NewLocalTrackDetailViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy, hooks = m_importHooks, storer = m_logic] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, copy, task, hooks = m_importHooks, storer = m_logic] {
         if (hooks.prepare)
             hooks.prepare(copy);
         bool saved = false;
@@ -594,10 +598,10 @@ void NewLocalTrackDetailViewController::importButtonTapped()
         // A stored record keeps its files even when it could not be filed in its folder.
         if (hooks.finished)
             hooks.finished(saved);
-        platform::Dispatch::asyncOnMain([self, copy, result] {
+        platform::Dispatch::asyncOnMain([self, copy, result, task] {
+            task->finish();
             if (!self)
                 return;
-            ViewProgress::stopLoading(self->view());
             self->saveTrackToLocalFinished(copy->trackInfo(), result);
         });
     });

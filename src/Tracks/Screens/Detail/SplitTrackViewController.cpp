@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -283,21 +284,23 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
     if (m_splitting)
         return;
     m_splitting = true;
-    ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在拆分...")));
+    // The parts are stored as they are written: the split runs to its end.
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在拆分...")), TaskCancel::None);
+    TaskProgressView::showInView(view(), task);
     if (auto *item = navigationItem()->rightBarButtonItem())
         item->setEnabled(false);
     QPointer<SplitTrackViewController> self(this);
     const KorvaTrackDataPtr track = m_trackData;
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, track, index] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, track, index, task] {
         const QList<KorvaTrackInfoPtr> parts = saveSplit(track, index);
-        platform::Dispatch::asyncOnMain([self, parts] {
+        platform::Dispatch::asyncOnMain([self, parts, task] {
+            task->finish();
             const bool saved = !parts.isEmpty();
             for (const KorvaTrackInfoPtr &part : parts)
                 BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(part, {});
             if (!self)
                 return;
             self->m_splitting = false;
-            ViewProgress::stopLoading(self->view());
             if (auto *item = self->navigationItem()->rightBarButtonItem())
                 item->setEnabled(true);
             platform::NavigationController *navigation = self->navigationController();

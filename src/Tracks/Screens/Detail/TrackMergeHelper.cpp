@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Detail/TrackMergeHelper.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Foundation/Localization.h"
@@ -36,8 +37,7 @@ void TrackMergeHelper::didSelectTrack(TrackChoiceViewController *, const KorvaTr
     auto dataOnly = [self, other] {
         if (!self || !self->m_trackViewCTr)
             return;
-        ViewProgress::startLoadingWithText(self->m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("正在合并数据...")));
-        self->mergeOtherTrack(other);
+        self->mergeInTask(other);
     };
     if (m_trackData->trackSegments().size() == 1 && other->trackSegments().size() == 1) {
         auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("合并方式")), QString(),
@@ -68,18 +68,43 @@ void TrackMergeHelper::connectWithTrack(const KorvaTrackInfoPtr &track)
     navigation->pushViewController(screen, true);
 }
 
+KorvaTrackDataPtr TrackMergeHelper::storeMerged(const KorvaTrackDataPtr &track, const KorvaTrackDataPtr &other)
+{
+    const KorvaTrackDataPtr merged = other && track ? TrackDerivation::mergedDataOnly(*track, *other) : nullptr;
+    if (!merged)
+        return nullptr;
+    const auto manager = TrackDataManager::manager();
+    const KRDirectoryPtr folder = manager->parentDirectoryForTrack(track->trackInfo());
+    const bool stored = folder ? manager->saveTrackData(merged, folder) : manager->saveTrackData(merged);
+    return stored ? merged : nullptr;
+}
+
 bool TrackMergeHelper::mergeOtherTrack(const KorvaTrackDataPtr &other)
 {
-    const KorvaTrackDataPtr merged = other && m_trackData ? TrackDerivation::mergedDataOnly(*m_trackData, *other) : nullptr;
-    const auto manager = TrackDataManager::manager();
-    bool stored = false;
-    if (merged) {
-        const KRDirectoryPtr folder = manager->parentDirectoryForTrack(m_trackData->trackInfo());
-        stored = folder ? manager->saveTrackData(merged, folder) : manager->saveTrackData(merged);
-    }
-    if (m_trackViewCTr)
-        ViewProgress::stopLoadingAnimated(m_trackViewCTr->view(), false);
-    if (!stored) {
+    return mergeEnded(storeMerged(m_trackData, other));
+}
+
+void TrackMergeHelper::mergeInTask(const KorvaTrackDataPtr &other)
+{
+    if (!m_trackViewCTr)
+        return;
+    // Built and stored on a queue, a long track taking its time; the new track is written
+    // whole or not at all, so the merge runs to its end.
+    auto merged = std::make_shared<KorvaTrackDataPtr>();
+    const KorvaTrackDataPtr track = m_trackData;
+    const LongTaskPtr task = LongTask::run(KRLocalizedString(QStringLiteral("正在合并数据...")), TaskCancel::None,
+                                           [merged, track, other](LongTask &) { *merged = storeMerged(track, other); });
+    TaskProgressView::showInView(m_trackViewCTr->view(), task);
+    QPointer<TrackMergeHelper> self(this);
+    connect(task.get(), &LongTask::stateChanged, this, [self, merged](const TaskState &state) {
+        if (self && state.isFinished())
+            self->mergeEnded(*merged);
+    });
+}
+
+bool TrackMergeHelper::mergeEnded(const KorvaTrackDataPtr &merged)
+{
+    if (!merged) {
         // Nothing was stored: the detail stays open and says so.
         if (m_trackViewCTr)
             ViewProgress::showMessageWithStatus(m_trackViewCTr->view(), KRLocalizedString(QStringLiteral("合并失败")), MessageStatus::Error);

@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Edit/AltitudeCorrectViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Services/AnnotationViews/LocationAnnotation.h"
 #include "Map/Kit/AnnotationViews/LocationView.h"
@@ -112,7 +113,21 @@ void AltitudeCorrectViewController::correctAltitude()
         ViewProgress::showMessage(view(), text("轨迹没有可纠偏的点"));
         return;
     }
-    ViewProgress::startLoadingWithText(view(), text("加载中，请稍后"));
+    m_altitudeTask = LongTask::create(text("加载中，请稍后"), TaskCancel::ByUser);
+    m_altitudeTask->setProgress(0);
+    QPointer<AltitudeCorrectViewController> self(this);
+    LongTask *task = m_altitudeTask.get();
+    connect(task, &LongTask::stateChanged, this, [self, task](const TaskState &state) {
+        if (!self || state.kind != TaskState::Kind::Cancelled || self->m_altitudeTask.get() != task)
+            return;
+        // Stopped: as if the user had not agreed to send the positions.
+        self->m_coordinateArr.clear();
+        self->m_correctAltitudeArr.clear();
+        if (self->navigationController() && self->navigationController()->topViewController() == self)
+            self->navigationController()->popViewController(true);
+    });
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), m_altitudeTask))
+        progress->setShowsFailure(false); // the screen's message tells it
     getAltitude();
 }
 
@@ -129,8 +144,13 @@ void AltitudeCorrectViewController::getAltitude()
         coordinates.append({point.value(QStringLiteral("lat")).toDouble(), point.value(QStringLiteral("lng")).toDouble()});
     }
     QPointer<AltitudeCorrectViewController> self(this);
+    const LongTaskPtr task = m_altitudeTask;
     LocationHelper::elevationCorrectionGetBatchAltitudeByLatlngs(
-        coordinates, count, [self, count](qint32 code, const QString &message, const QVariant &altitudes) {
+        coordinates, count, [self, count, task](qint32 code, const QString &message, const QVariant &altitudes) {
+            if (task && task->isCancelled()) {
+                task->reportCancelled(); // the answer in flight is dropped
+                return;
+            }
             if (!self)
                 return;
             if (code != 0) {
@@ -143,7 +163,8 @@ void AltitudeCorrectViewController::getAltitude()
 
 void AltitudeCorrectViewController::fail(const QString &message)
 {
-    ViewProgress::stopLoading(view());
+    if (m_altitudeTask)
+        m_altitudeTask->finish();
     ViewProgress::showMessage(view(), message);
 }
 
@@ -165,13 +186,16 @@ void AltitudeCorrectViewController::getAltitudeSuccessWithAltitudes(const QVaria
         m_correctAltitudeArr.append(altitude);
     }
     if (m_correctAltitudeArr.size() < m_coordinateArr.size()) {
+        if (m_altitudeTask)
+            m_altitudeTask->setProgress(double(m_correctAltitudeArr.size()) / double(m_coordinateArr.size()));
         getAltitude();
         return;
     }
     m_coordinateArr.clear();
     m_correctView->addCorrectAltitudeWithTrackSegments(
         segmentsWithAltitudes(m_trackData->trackSegments(), m_correctAltitudeArr));
-    ViewProgress::stopLoading(view());
+    if (m_altitudeTask)
+        m_altitudeTask->finish();
     m_ready = true;
     if (platform::BarButtonItem *item = navigationItem()->rightBarButtonItem())
         item->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Map/Kit/Screens/KorvaMapViewController.h"
 #include "Tracks/Logic/Detail/ChartLine.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
@@ -34,8 +35,10 @@ public:
     std::shared_ptr<LocationAnnotation> locationAnnotation() const { return m_locationAnnotation; }
     bool isLocationShown() const { return m_locationShown; }
 
-    // The user agreed to send the track's positions: the requests start.
+    // The user agreed to send the track's positions: the requests start, as a task with the
+    // share of points answered and a cancel (nothing changes before the user saves).
     void correctAltitude();
+    LongTaskPtr altitudeTask() const { return m_altitudeTask; }
     void confirmBtnClick();
     void confirmCorrectAltitude();
     void touchLine(const ChartLinePtr &line);
@@ -64,4 +67,5 @@ private:
     QPointer<LocationView> m_locationView;
     bool m_locationShown = false;
     bool m_ready = false;
+    LongTaskPtr m_altitudeTask;
 };

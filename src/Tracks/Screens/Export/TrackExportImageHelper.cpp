@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Export/TrackExportImageHelper.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -44,9 +45,16 @@ void TrackExportImageHelper::show(const QString &text, int status)
         onShow(text, status);
     if (!m_trackViewCTr)
         return;
-    if (status == kShowLoading)
-        ViewControllerProgress::startLoadingWithText(m_trackViewCTr, text);
-    else if (status == kShowPlain)
+    if (status == kShowLoading) {
+        const double fraction = m_totalCount > 0 ? double(m_currentIndex) / double(m_totalCount) : 0.0;
+        if (m_task && !m_task->currentState().isFinished()) {
+            m_task->setProgress(fraction, text);
+            return;
+        }
+        m_task = LongTask::create(text, TaskCancel::None);
+        m_task->setProgress(fraction);
+        TaskProgressView::showInView(m_trackViewCTr->view(), m_task);
+    } else if (status == kShowPlain)
         ViewControllerProgress::showMessage(m_trackViewCTr, text);
     else
         ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, text, MessageStatus(status));
@@ -102,8 +110,8 @@ void TrackExportImageHelper::imageDidFinishSavingWithError(const QString &error)
         saveFile();
         return;
     }
-    if (m_trackViewCTr)
-        ViewControllerProgress::stopLoading(m_trackViewCTr);
+    if (m_task)
+        m_task->finish();
     if (m_failedFileCount == 0)
         show(KRLocalizedString(QStringLiteral("图片保存成功")), 1);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QImage>
@@ -14,7 +15,8 @@ class ViewController;
 }
 
 // Saves the pictures of a track's mark points into the photo library one after the other,
-// with a progress text on the screen and one closing message.
+// as a task in the screen's progress view (the share of pictures saved), then one closing
+// message. A picture in the library stays there: the export runs to its end.
 class TrackExportImageHelper : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
     qint64 totalCount() const { return m_totalCount; }
     quint64 failedFileCount() const { return m_failedFileCount; }
     QStringList saveFileList() const { return m_saveFileList; }
+    LongTaskPtr task() const { return m_task; }
 
     // The photo library's save: the image, then a completion with an error text (empty on
     // success) on the main thread. By default the pictures go into the home's "Photos" folder.
@@ -49,4 +52,5 @@ private:
     qint64 m_currentIndex = 0;
     qint64 m_totalCount = 0;
     quint64 m_failedFileCount = 0;
+    LongTaskPtr m_task;
 };

@@ -632,7 +632,8 @@ LocalTrackListLogic::DeletePlan LocalTrackListLogic::planDelete()
     return plan;
 }
 
-void LocalTrackListLogic::runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done)
+void LocalTrackListLogic::runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done,
+                                    const LongTaskPtr &task)
 {
     // Off the map and posts hidden here on the main thread; the store work runs behind.
     QList<KorvaTrackInfoPtr> loaded;
@@ -646,10 +647,12 @@ void LocalTrackListLogic::runDelete(const DeletePlan &plan, std::function<void(c
     LocalTrackStoreActions::addTracksToMap(loaded, false);
     QPointer<LocalTrackListLogic> self(this);
     std::shared_ptr<TrackDataManager> worker = store();
-    platform::Dispatch::async(platform::QueuePriority::Default, [self, worker, plan, loaded, posts, done = std::move(done)] {
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, worker, plan, loaded, posts, task, done = std::move(done)] {
         QList<int> gone;
         QList<KorvaTrackInfoPtr> kept;
         for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+            if (task)
+                task->setProgress(double(i) / double(plan.rows.size()));
             bool rowGoes = bool(worker);
             for (const KorvaTrackInfoPtr &track : plan.rowTracks.value(i)) {
                 if (!worker || !worker->removeTrack(track, KorvaTrackInfo::StoreMarkTrack)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/Tasks/LongTask.h"
 #include "Core/DataBase/KRDirectory.h"
 #include "Points/Services/Store/MyFolder.h"
 #include "Tracks/Services/Backup/DownloadTrackTaskInfo.h"
@@ -202,8 +203,10 @@ public:
     // Takes the plan's tracks off the map on this thread, removes them and the folders from the
     // store in the background, then takes out the rows the store let go and calls done with
     // them (highest first) on the main thread; allDeleted is false when the store kept any.
-    // A kept track goes back on the map.
-    void runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done);
+    // A kept track goes back on the map. A task, when given, is told the share of rows done
+    // (it is ended by the caller, in done).
+    void runDelete(const DeletePlan &plan, std::function<void(const QList<int> &rows, bool allDeleted)> done,
+                   const LongTaskPtr &task = nullptr);
 
     // ---- folders
     // True when the name is not blank and no sibling folder has it (the folder at renameRow

@@ -46,6 +46,8 @@ public:
     // Set by the creator before the view loads.
     void setCurrentDirectory(const KRDirectoryPtr &directory) { m_logic->setDirectory(directory); }
     LocalTrackListLogic *logic() const { return m_logic; }
+    // The running or last delete of the chosen rows, with the share of rows done.
+    LongTaskPtr deleteTask() const { return m_deleteTask; }
     UITrackAssistObject *trackAssistObject();
     platform::TableView *tableView() override { return m_tableView; }
     const QList<LocalTrackListEntry> &items() const { return m_logic->items(); }
@@ -163,6 +165,7 @@ private:
     void showLoadedAlert(const QList<KorvaTrackInfoPtr> &tracks);
 
     LocalTrackListLogic *m_logic = nullptr;
+    LongTaskPtr m_deleteTask;
     QPointer<UITrackAssistObject> m_trackAssistObject;
     QPointer<platform::TableView> m_tableView;
     QLineEdit *m_searchBar = nullptr;

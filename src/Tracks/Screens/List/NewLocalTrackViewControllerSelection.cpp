@@ -5,6 +5,7 @@
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Core/Account/Services/LoginManager.h"
@@ -298,12 +299,14 @@ void NewLocalTrackViewController::deleteSelectedItems(const QList<LocalTrackList
     if (plan.refused)
         showMessage(text("轨迹正在备份，请稍后再试！"));
     QWidget *cover = trackAssistObject()->currentNaviController()->view();
-    ViewProgress::startLoadingWithText(cover, text("正在删除中..."));
+    // A removed track cannot come back: the batch runs to its end.
+    const LongTaskPtr task = LongTask::create(text("正在删除中..."), TaskCancel::None);
+    task->setProgress(0);
+    m_deleteTask = task;
+    TaskProgressView::showInView(cover, task);
     QPointer<NewLocalTrackViewController> self(this);
-    QPointer<QWidget> coverView(cover);
-    m_logic->runDelete(plan, [self, coverView](const QList<int> &rows, bool allDeleted) {
-        if (coverView)
-            ViewProgress::stopLoading(coverView);
+    m_logic->runDelete(plan, [self, task](const QList<int> &rows, bool allDeleted) {
+        task->finish();
         if (!self)
             return;
         if (!allDeleted)

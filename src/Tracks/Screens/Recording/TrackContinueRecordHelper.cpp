@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Recording/TrackContinueRecordHelper.h"
 
 #include "Base/Navigation/AppNavigation.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -78,11 +79,14 @@ void TrackContinueRecordHelper::startContinueRecording()
     const KorvaTrackDataPtr data = m_trackData.lock();
     if (!data)
         return;
+    // The recorder takes the whole track before it goes on: that runs to its end.
+    const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在准备续航...")), TaskCancel::None);
     if (m_screen)
-        ViewControllerProgress::startLoadingWithText(m_screen, KRLocalizedString(QStringLiteral("正在准备续航...")));
+        TaskProgressView::showInView(m_screen->view(), task);
     const KorvaTrackInfoPtr info = data->trackInfo();
     QPointer<TrackContinueRecordHelper> self(this);
-    TrackRecordingManager::sharedManager().startRecordWithTrack(info, [self, info] {
+    TrackRecordingManager::sharedManager().startRecordWithTrack(info, [self, info, task] {
+        task->finish();
         if (self)
             self->gotoMainView();
         info->setIsRecording(true);

@@ -3,6 +3,7 @@
 #include "Feed/Services/Model/FeedServiceFixture.h"
 
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
@@ -134,7 +135,8 @@ protected:
     }
     static bool waitForConversion(DynamicComposeImageView *grid)
     {
-        return waitUntil([grid] { return !grid->isConvertingVideo(); }, 60000);
+        // The progress view goes with the conversion's last report.
+        return waitUntil([grid] { return !grid->isConvertingVideo() && !TaskProgressView::viewInView(grid); }, 60000);
     }
 
     std::unique_ptr<platform::Window> window;

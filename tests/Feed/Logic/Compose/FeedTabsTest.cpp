@@ -10,6 +10,7 @@
 
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Containers/SegmentedTabControl.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -27,6 +28,7 @@
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -44,6 +46,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -565,10 +569,15 @@ TEST_F(ComposeEntryTest, AnAlbumVideoIsCompressedAndMustFitIn30MiB)
     composes.clear();
     sheets.first().videoPicked(QUrl::fromLocalFile(fileOfSize(QStringLiteral("broken.mp4"), 4096)));
     EXPECT_TRUE(entry->isCompressing());
-    EXPECT_TRUE(ViewProgress::isLoading(root->view())) << "视频压缩中";
+    TaskProgressView *progress = TaskProgressView::viewInView(root->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QStringLiteral("视频压缩中"));
+    EXPECT_FALSE(progress->cancelButton()->isHidden());
     ASSERT_TRUE(waitUntil([&] { return !entry->isCompressing(); }, 30000));
-    EXPECT_FALSE(ViewProgress::isLoading(root->view()));
-    EXPECT_TRUE(shownMessages(root->view()).contains(QStringLiteral("视频压缩失败请重试")));
+    ASSERT_TRUE(waitUntil([&] { return entry->compressionTask()->state().kind == TaskState::Kind::Failed; }));
+    ASSERT_EQ(TaskProgressView::viewInView(root->view()), progress);
+    EXPECT_EQ(progress->textLabel()->text(), QStringLiteral("视频压缩失败请重试"));
+    EXPECT_TRUE(progress->cancelButton()->isHidden());
     EXPECT_TRUE(composes.isEmpty());
 
     // A real one goes to the compose screen as its compressed copy.
@@ -583,6 +592,33 @@ TEST_F(ComposeEntryTest, AnAlbumVideoIsCompressedAndMustFitIn30MiB)
     EXPECT_TRUE(QFile::exists(file->filePath()));
     EXPECT_EQ(file->fileType(), LocalFileManager::Video);
     QFile::remove(file->filePath());
+}
+
+// A long album video shows how far the compression is; cancelling it opens nothing and keeps
+// no converted file.
+TEST_F(ComposeEntryTest, CancellingACompressionKeepsNothing)
+{
+    DynamicComposeEntry *entry = DynamicComposeEntry::start(root);
+    ASSERT_TRUE(entry && sheets.size() == 1);
+    const QString source = dir.filePath(QStringLiteral("long-album.mkv"));
+    QString error;
+    ASSERT_TRUE(test_video::write(source, 640, 480, 1500, 25, test_video::Audio::Pcm, &error)) << error.toStdString();
+    const QDir videos(QDir(platform::Paths::documents()).filePath(QStringLiteral("video")));
+    const QStringList before = videos.entryList(QDir::Files);
+
+    sheets.first().videoPicked(QUrl::fromLocalFile(source));
+    TaskProgressView *progress = TaskProgressView::viewInView(root->view());
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(waitUntil([&] { return !progress->percentLabel()->text().isEmpty(); }, 30000))
+        << "the share read reaches the view";
+    EXPECT_TRUE(progress->percentLabel()->text().endsWith(QLatin1Char('%')));
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return entry->compressionTask()->state().kind == TaskState::Kind::Cancelled; }, 30000));
+    EXPECT_FALSE(entry->isCompressing());
+    EXPECT_TRUE(waitUntil([&] { return TaskProgressView::viewInView(root->view()) == nullptr; }));
+    EXPECT_TRUE(composes.isEmpty());
+    EXPECT_EQ(videos.entryList(QDir::Files), before);
+    EXPECT_TRUE(QFile::exists(source)) << "the picked video stays";
 }
 
 TEST_F(ComposeEntryTest, WithoutAUserItAsksToLogInAndOpensNoSheet)

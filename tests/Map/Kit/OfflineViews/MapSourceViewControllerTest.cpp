@@ -1,6 +1,7 @@
 #include "Map/Screens/OfflineViews/OfflineViewsTestSupport.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
@@ -168,10 +169,14 @@ TEST_F(MapSourceViewControllerTest, DeletingASourceAsksThenRemovesItsTasksAndTil
 
     screen->askToDeleteMapSource(screen->mapSources().at(row));
     ASSERT_TRUE(answerQuestion(true));
+    ASSERT_TRUE(screen->deleteTask()) << "the delete shows its share of maps in the progress view";
+    EXPECT_FALSE(screen->deleteTask()->userMayCancel()) << "deleted tiles do not come back";
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::processEvents();
         return !screen->isDeleting();
     }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !TaskProgressView::viewInView(screen->view()); }));
+    EXPECT_EQ(screen->deleteTask()->state().kind, TaskState::Kind::Done);
     EXPECT_EQ(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback")), nullptr);
     EXPECT_EQ(rowOf(*screen, QStringLiteral("loopback")), -1);
     EXPECT_TRUE(MapDownloader::sharedInstance().providers().isEmpty());

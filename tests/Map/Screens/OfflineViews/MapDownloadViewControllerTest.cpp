@@ -1,6 +1,7 @@
 #include "Map/Screens/OfflineViews/OfflineViewsTestSupport.h"
 #include "Map/Kit/View/MapDrawingTestSupport.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Base/Network/InternetReachability.h"
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Services/Offline/MapDownloader.h"
@@ -162,9 +163,10 @@ TEST_F(MapDownloadViewControllerTest, EveryDeleteAsksFirstAndCancellingKeepsTheT
         return list->dataSource().size() == 1;
     }, 10000));
     EXPECT_EQ(list->dataSource().first()->ID(), first->ID());
+    ASSERT_TRUE(list->deleteTask()) << "the delete shows in the progress view";
     EXPECT_TRUE(waitUntil([&] {
         QCoreApplication::processEvents();
-        return !list->deleteOverlay() || !list->deleteOverlay()->isVisible();
+        return list->deleteTask()->state().kind == TaskState::Kind::Done && !TaskProgressView::viewInView(list->view());
     }));
 }
 

@@ -4,6 +4,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Setting/SettingManager.h"
@@ -527,13 +528,15 @@ TEST_F(CameraScreenTest, TheConversionOverlayShowsItsProgressWithOneDecimalEachH
     ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
     camera->yesButton()->click();
     ASSERT_TRUE(camera->isConverting());
-    ProgressHUD *overlay = ViewControllerProgress::progressView(camera);
+    TaskProgressView *overlay = TaskProgressView::viewInView(camera->view());
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->labelText(), QStringLiteral("视频生成中"));
+    EXPECT_EQ(overlay->textLabel()->text(), QStringLiteral("视频生成中"));
     // The conversion's end waits for the event loop, so the heartbeat finds it running.
     platform::NotificationCenter::defaultCenter().post(kHeartBeatNote);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^视频生成中\\d{1,3}\\.\\d%$")).match(overlay->labelText()).hasMatch())
-        << overlay->labelText().toStdString();
+    const TaskState told = camera->conversionTask()->currentState();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^视频生成中\\d{1,3}\\.\\d%$")).match(told.label).hasMatch())
+        << told.label.toStdString();
+    EXPECT_TRUE(told.fraction.has_value());
     ASSERT_TRUE(waitForCamera([this] { return !videos.isEmpty(); }));
     platform::NotificationCenter::defaultCenter().post(kHeartBeatNote);
     EXPECT_TRUE(isClosed()) << "a heartbeat after the end changes nothing";

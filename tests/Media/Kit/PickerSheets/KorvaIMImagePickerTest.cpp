@@ -6,13 +6,16 @@
 
 #include "Base/Images/ImageScaling.h"
 #include "Controls/Images/PhotoAlbum.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Media/Screens/Picker/PVPhotoPickerController.h"
 #include "Media/Kit/PickerSheets/KorvaIMImagePicker.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QObject>
+#include <QPushButton>
 
 namespace {
 
@@ -144,7 +147,10 @@ TEST_F(KorvaIMImagePickerTest, SeveralPhotosAreProcessedOnTheAlbumPickerAndComeI
     settle();
     settle();
     finishPick(album, chosen);
-    EXPECT_TRUE(ViewControllerProgress::isLoading(album)) << "\"正在处理...\" while the files are written";
+    TaskProgressView *progress = TaskProgressView::viewInView(album->view());
+    ASSERT_TRUE(progress) << "\"正在处理...\" while the files are written";
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在处理..."));
+    EXPECT_TRUE(progress->cancelButton()->isHidden());
     EXPECT_FALSE(album->navigationBar()->isEnabled()) << "no leaving or confirming again meanwhile";
     testing_support::renderToPng(window, QStringLiteral("Media/KorvaIMImagePicker-processing"));
     ASSERT_TRUE(waitFor([this] { return !delivered.isEmpty(); }));

@@ -8,6 +8,7 @@
 #include "Base/Images/ImageScaling.h"
 #include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Media/Kit/PickerSheets/ImagePickHelper.h"
@@ -199,7 +200,7 @@ TEST_F(PickerSheetsRoutesTest, TheDeviceSourcePicksOnePhotoAsAPictureAndSeveralA
     EXPECT_EQ(QFileInfo(picture).absolutePath(),
               QFileInfo(LocalFileManager::createPathForLocalGeneratedDataOfType(0)).absolutePath());
     EXPECT_FALSE(QImage(picture).isNull());
-    EXPECT_FALSE(ViewControllerProgress::isLoading(screen)) << "\"正在处理...\" ends with the writing";
+    EXPECT_TRUE(waitFor([this] { return !TaskProgressView::viewInView(screen->view()); })) << "\"正在处理...\" ends with the writing";
 
     // An unwritable picture folder is reported and nothing is handed on.
     blockFolder(QFileInfo(LocalFileManager::createPathForLocalGeneratedDataOfType(0)).absolutePath());

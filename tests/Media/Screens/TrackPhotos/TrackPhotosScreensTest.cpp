@@ -4,6 +4,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Images/PhotoAlbum.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Views/KRImageView.h"
 #include "Media/Kit/TrackPhotos/AddPhotosViewController.h"
 #include "Media/Screens/TrackPhotos/AssetGroupViewController.h"
@@ -17,11 +18,14 @@
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -375,6 +379,16 @@ TEST_F(TrackPhotosScreensTest, ImportedAlbumPhotosBecomeMarksOfTheTrack)
     screen->finishSelection();
     EXPECT_TRUE(screen->isImporting());
     EXPECT_FALSE(screen->doneItem()->isEnabled());
+    // The import counts its photos in the progress view; it has no cancel, the photos being
+    // written as they are placed.
+    const LongTaskPtr import = screen->importTask();
+    ASSERT_TRUE(import);
+    QList<TaskState> reports;
+    QObject::connect(import.get(), &LongTask::stateChanged, [&reports](const TaskState &state) { reports.append(state); });
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在导入照片...(1/2)"));
+    EXPECT_TRUE(progress->cancelButton()->isHidden());
     testing_support::renderToPng(*m_window, QStringLiteral("Media/AddPhotosViewController-importing"));
     ASSERT_TRUE(testing_support::waitUntil([&] {
         platform::Dispatch::waitForGlobalQueues(100);
@@ -382,6 +396,13 @@ TEST_F(TrackPhotosScreensTest, ImportedAlbumPhotosBecomeMarksOfTheTrack)
         return m_navigation->topViewController() == list;
     }));
     settle();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last().kind, TaskState::Kind::Done);
+    const bool secondShown = std::any_of(reports.cbegin(), reports.cend(), [](const TaskState &state) {
+        return state.label == QString::fromUtf8("正在导入照片...(2/2)") && state.fraction == 0.5;
+    });
+    EXPECT_TRUE(secondShown) << "the second photo at half way";
+    EXPECT_TRUE(!progress || progress->isHidden());
     ASSERT_EQ(data->placeMarks().size(), 1);
     const TrackPointDataPtr added = data->placeMarks().first();
     EXPECT_NEAR(added->latitude(), fixtures::kLat0 + fixtures::degreesForMetres(200), 1e-9) << "placed where it was taken";

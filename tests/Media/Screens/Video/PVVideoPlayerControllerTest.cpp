@@ -2,6 +2,7 @@
 // failed export, two Done taps, and playback.
 
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Media/Screens/Video/PVVideoPlayerController.h"
@@ -254,6 +255,26 @@ TEST_F(VideoPreviewScreenTest, AFailedExportIsShownAndHandsNothingOn)
     EXPECT_TRUE(m_delivered.paths.isEmpty()) << "never the raw file";
     EXPECT_EQ(m_delivered.videoBlocks, 0);
     EXPECT_TRUE(exports().isEmpty()) << "no half-written file is left";
+    EXPECT_TRUE(m_picker);
+}
+
+// The export shows in the progress view with a cancel; stopped, it hands nothing on, says
+// nothing and leaves no file once it has ended.
+TEST_F(VideoPreviewScreenTest, ACancelledExportHandsNothingOnAndKeepsNoFile)
+{
+    const QString clip = makeVideo(QStringLiteral("clip.mkv"), 50);
+    PVVideoPlayerController *preview = open(asset(clip, 2.0), 60, 1, false);
+    preview->doneButton()->click();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(preview->view());
+    ASSERT_TRUE(progress);
+    ASSERT_FALSE(progress->cancelButton()->isHidden());
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitFor([&] { return preview->exportTask()->state().kind == TaskState::Kind::Cancelled; }));
+    EXPECT_FALSE(progress);
+    EXPECT_TRUE(exports().isEmpty()) << "the stopped export's file is gone";
+    EXPECT_TRUE(m_delivered.paths.isEmpty());
+    EXPECT_TRUE(messages().isEmpty()) << "a cancel is no failure";
+    EXPECT_EQ(alert(), nullptr);
     EXPECT_TRUE(m_picker);
 }
 

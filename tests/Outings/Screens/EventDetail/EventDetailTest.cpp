@@ -9,6 +9,7 @@
 #include "Controls/Overlays/ShownMessages.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -41,6 +42,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <thread>
 
@@ -564,6 +567,44 @@ TEST_F(EventDetailTest, TheTestScreenStoresItsEventsRunningOrDueAndSimulatesTwic
     EXPECT_TRUE(ActivityTestViewController::storeCartAddress().startsWith(QStringLiteral("https://pendari.app/store/store_cart.htm?newVersionFlag=1&userId=")));
 }
 #endif
+
+// The offered download fetches the track with its progress and a cancel: cancelled, nothing is
+// stored and nothing said; refused, the server's reason shows and the event keeps no track.
+TEST_F(EventDetailTest, FetchingTheEventsTrackMayBeCancelledAndTellsARefusal)
+{
+    KROutdoorActivityInfoPtr event = eventAt(72, 3600);
+    ASSERT_TRUE(manager().saveOutdoorActivity(event));
+    ActivityDetailViewController *detail = openDetail(event);
+    answerAlert(0);
+    server().route("GET", QStringLiteral("/downtrack2"), [](const HttpRequestRecord &) {
+        return HttpResponse::text("602").held();
+    });
+    detail->downloadTrack();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(detail->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在获取轨迹..."));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    ASSERT_FALSE(progress->cancelButton()->isHidden());
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !progress; }));
+    server().releaseHeld();
+    QTest::qWait(100);
+    EXPECT_TRUE(shownMessages(detail->view()).isEmpty()) << "a cancel is no failure";
+    EXPECT_FALSE(detail->trackInfo());
+
+    server().route("GET", QStringLiteral("/downtrack2"), [](const HttpRequestRecord &) {
+        return HttpResponse::text("602", "text/plain");
+    });
+    detail->downloadTrack();
+    progress = TaskProgressView::viewInView(detail->view());
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(waitUntil([&] { return !progress; }));
+    EXPECT_EQ(testing_support::lastShownMessage(detail->view()), QString::fromUtf8("该轨迹已被删除"));
+    EXPECT_FALSE(detail->trackInfo());
+    const KROutdoorActivityInfoPtr stored = manager().activityInfoOfID(72, 31);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->trackStoreIDUrl.isEmpty());
+}
 
 TEST_F(EventDetailTest, ADownloadedTrackIsStoredLinkedAndShownButAnotherTrackChangesNothing)
 {

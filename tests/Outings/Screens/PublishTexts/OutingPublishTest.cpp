@@ -1,6 +1,7 @@
 #include "Core/Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -467,7 +468,10 @@ TEST_F(OutingPublishTest, coverUploadSetsTheCoverOrRestoresTheAreaWithoutMarking
     });
     form->tapTheCameraButton();
     ASSERT_EQ(uploads.size(), 1);
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(form->view());
+    ASSERT_TRUE(progress) << "the upload shows in the progress view";
     uploads.takeFirst()(0);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !progress; }));
     EXPECT_TRUE(form->copyedActivityInfo()->coverPicUrl().isEmpty());
     form->tapTheCameraButton();
     ASSERT_EQ(uploads.size(), 1);

@@ -6,6 +6,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Toolbox/Kit/AlarmViews/AddLocationClockViewController.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QBuffer>
+#include <QPushButton>
 #include <QToolButton>
 
 using testing_support::HttpRequestRecord;
@@ -160,7 +162,12 @@ TEST_F(CloudPointDetail, DownloadingStoresThePointAndTellsTheList)
     CloudPointDetailViewController *detail = openById(9100, &listener);
     ASSERT_TRUE(loaded(detail));
     detail->toolBar()->tapItem(CloudPointDetailViewController::DownloadItem);
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(detail->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QStringLiteral("正在下载"));
+    EXPECT_TRUE(progress->cancelButton()->isHidden()) << "the point is stored before its files";
     ASSERT_TRUE(waitUntil([&] { return !listener.synced.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !progress; }));
     EXPECT_EQ(listener.synced, QList<qint64>{9100});
     const InterestPointDataPtr stored = store().getInterestPointWithRemoteId(9100);
     ASSERT_NE(stored, nullptr);

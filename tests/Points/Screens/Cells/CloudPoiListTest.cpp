@@ -7,6 +7,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Core/Account/Services/AccountManager.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Points/Screens/Cells/InterestPointCell.h"
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
@@ -120,7 +121,11 @@ TEST_F(CloudPoiList, ADownloadWhoseDetailRequestFailsEndsItsOverlayAndKeepsTheSe
     renderToPng(*m_window, QStringLiteral("Points/CloudPoiListViewController-selecting"));
 
     list->toolBar()->tapItem(0);
-    ASSERT_TRUE(waitUntil([&] { return !ViewProgress::isLoading(list->view()); })) << "the overlay never waits for nothing";
+    TaskProgressView *progress = TaskProgressView::viewInView(list->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QStringLiteral("正在下载..."));
+    ASSERT_TRUE(waitUntil([&] { return list->downloadTask()->state().isFinished(); })) << "the progress never waits for nothing";
+    EXPECT_FALSE(TaskProgressView::viewInView(list->view()));
     EXPECT_EQ(lastShownMessage(list->view()), QStringLiteral("下载失败"));
     EXPECT_EQ(list->selection().size(), 2) << "kept for another try";
     EXPECT_TRUE(list->isSelecting());
@@ -132,6 +137,8 @@ TEST_F(CloudPoiList, ADownloadWhoseDetailRequestFailsEndsItsOverlayAndKeepsTheSe
     });
     list->toolBar()->tapItem(0);
     ASSERT_TRUE(waitUntil([&] { return !list->isSelecting(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->downloadTask()->state().kind == TaskState::Kind::Done; }));
+    EXPECT_FALSE(TaskProgressView::viewInView(list->view()));
     EXPECT_EQ(lastShownMessage(list->view()), QStringLiteral("下载完毕"));
     EXPECT_NE(store().getInterestPointWithRemoteId(2001), nullptr);
     EXPECT_TRUE(list->pointsArray().at(1)->isSynced());

@@ -11,6 +11,7 @@
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Images/ASImageScrollView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/BottomView.h"
 #include "Core/Account/Services/AccountManager.h"
@@ -61,6 +62,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -438,7 +440,14 @@ TEST_F(PointScreens, BackupFromTheListSendsTheChosenPointsToTheServer)
     EXPECT_EQ(local->selectedRows(), 1u);
     local->uploadItemClick(local->assistObject(), nullptr);
     EXPECT_EQ(local->pendingUploads(), 1);
+    QWidget *host = local->assistObject()->currentNaviController()->view();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(host);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在上传兴趣点..."));
+    EXPECT_TRUE(progress->cancelButton()->isHidden()) << "a point the server took stays synced";
     ASSERT_TRUE(waitUntil([&] { return local->pendingUploads() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return local->uploadTask()->state().kind == TaskState::Kind::Done; }));
+    EXPECT_FALSE(TaskProgressView::viewInView(host));
     EXPECT_TRUE(p->isSynced());
     EXPECT_EQ(p->upLoadId(), 9001);
     EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
@@ -978,9 +987,13 @@ TEST_F(PointScreens, CloudSyncEndsItsOverlayWhenTheDetailRequestFails)
     cloud->toggleRow(1);
     cloud->downloadItemClick(cloud->assistObject(), nullptr);
     EXPECT_EQ(cloud->syncCount(), 2u);
-    EXPECT_TRUE(ViewProgress::isLoading(cloud->view()));
+    QWidget *host = cloud->assistObject()->currentNaviController()->view();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(host);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在同步..."));
     ASSERT_TRUE(waitUntil([&] { return cloud->syncCount() == 0; })) << "every point of the run is reported";
-    EXPECT_FALSE(ViewProgress::isLoading(cloud->view())) << "the overlay does not stay";
+    EXPECT_TRUE(waitUntil([&] { return !progress; })) << "the progress does not stay";
+    EXPECT_EQ(cloud->syncTask()->state().kind, TaskState::Kind::Done);
     EXPECT_FALSE(cloud->assistObject()->isEditting());
     EXPECT_FALSE(store().getInterestPointWithRemoteId(31));
 }

@@ -102,6 +102,7 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 
 // ---- the screens
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "Core/Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
@@ -136,6 +137,8 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimeZone>
 
 using testing_support::HttpRequestRecord;
@@ -403,10 +406,44 @@ TEST_F(ProfileEditorTest, AFailedAvatarUploadIsReportedAndKeepsTheOldPicture)
     auto *alert = dynamic_cast<platform::AlertController *>(navigation->presentedViewController());
     EXPECT_EQ(alert->message(), QString::fromUtf8("头像上传失败"));
     EXPECT_TRUE(sentValues().isEmpty()) << "nothing is sent for a picture that did not arrive";
+    EXPECT_FALSE(TaskProgressView::viewInView(editor->view())) << "the alert alone tells the failure";
     alert->actionButtons().first()->click();
     QApplication::processEvents();
     ASSERT_TRUE(editor->avatarButton());
     EXPECT_EQ(editor->avatarButton()->imageID(), 0);
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->picID, 0);
+}
+
+// The upload shows how much was sent; cancelled before the server answers, the old picture
+// comes back and nothing is sent as the new avatar, also when the id arrives afterwards.
+TEST_F(ProfileEditorTest, ACancelledAvatarUploadKeepsTheOldPicture)
+{
+    UserInfoProfieTableViewController *editor = openEditor();
+    ASSERT_TRUE(editor);
+    server().route("POST", QStringLiteral("/f/upfile"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("fileId"), 7010}}).held();
+    });
+    ASSERT_TRUE(editor->avatarButton());
+    const QImage before = editor->avatarButton()->placeholderImage();
+    const QByteArray png = avatarPng();
+    editor->uploadAvatarData(png);
+    TaskProgressView *progress = TaskProgressView::viewInView(editor->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), KRLocalizedString(QStringLiteral("waitting")));
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo(QStringLiteral("/f/upfile")).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !progress->percentLabel()->text().isEmpty(); })) << "the bytes sent reach the view";
+    EXPECT_EQ(editor->avatarButton()->placeholderImage().size(), QImage::fromData(png).size());
+
+    ASSERT_FALSE(progress->cancelButton()->isHidden());
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return editor->avatarUploadTask()->state().kind == TaskState::Kind::Cancelled; }));
+    server().releaseHeld();
+    QTest::qWait(200);
+    EXPECT_FALSE(TaskProgressView::viewInView(editor->view()));
+    EXPECT_FALSE(navigation->presentedViewController()) << "a cancel is no failure";
+    EXPECT_EQ(editor->avatarButton()->placeholderImage().size(), before.size());
+    EXPECT_EQ(editor->avatarButton()->imageID(), 0);
+    EXPECT_TRUE(sentValues().isEmpty());
     EXPECT_EQ(AccountManager::loggedInUserInfo()->picID, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Editors/TeamTextEditView.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -22,6 +23,9 @@
 #include "support/TestUtilities.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QJsonDocument>
 #include <QPainter>
 
@@ -202,8 +206,10 @@ TEST_F(CreateTeamTest, AFailedPictureUploadKeepsTheFormAndCreatesNothing)
     screen->didFinishImagePick({pickedPicture()});
     screen->finishedEditText(QStringLiteral("西山骑行"), QStringLiteral("teamName"));
     screen->completeBtnClick();
-    ASSERT_TRUE(waitUntil([&] { return !ViewProgress::isLoading(screen->view()); }));
+    ASSERT_TRUE(screen->pictureUpload());
+    ASSERT_TRUE(waitUntil([&] { return screen->pictureUpload()->state().isFinished(); }));
     pump();
+    EXPECT_FALSE(TaskProgressView::viewInView(screen->view())) << "the form's message tells the failure";
     EXPECT_EQ(requestsTo(QStringLiteral("f/upfile")).size(), 1);
     EXPECT_TRUE(requestsTo(kCreateTeamTestPath).isEmpty()) << "no team without its picture";
     EXPECT_EQ(storedTeamNamed(QStringLiteral("西山骑行")), nullptr);
@@ -220,6 +226,35 @@ TEST_F(CreateTeamTest, AFailedPictureUploadKeepsTheFormAndCreatesNothing)
     screen->completeBtnClick();
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_NE(sentInfo().value(QStringLiteral("pic_id")).toLongLong(), 0);
+}
+
+// The upload shows its progress; cancelled before the file server answers, the form stays as
+// it was and no team is asked for, also when the answer comes afterwards.
+TEST_F(CreateTeamTest, ACancelledPictureUploadKeepsTheFormAndCreatesNothing)
+{
+    http().route("POST", kCreateTeamUploadPath, [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("fileId"), 5005}}).held();
+    });
+    CreateTeamViewController *screen = open();
+    screen->didFinishImagePick({pickedPicture()});
+    screen->finishedEditText(QStringLiteral("西山骑行"), QStringLiteral("teamName"));
+    screen->completeBtnClick();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    EXPECT_FALSE(screen->completeItem()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !progress->percentLabel()->text().isEmpty(); })) << "the bytes sent reach the view";
+    ASSERT_FALSE(progress->cancelButton()->isHidden());
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->pictureUpload()->state().kind == TaskState::Kind::Cancelled; }));
+    http().releaseHeld();
+    QTest::qWait(200);
+    EXPECT_FALSE(progress);
+    EXPECT_TRUE(requestsTo(kCreateTeamTestPath).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(topAs<CreateTeamViewController>(), screen);
+    EXPECT_FALSE(screen->teamPicture().isNull());
+    EXPECT_TRUE(screen->completeItem()->isEnabled());
+    EXPECT_TRUE(shownMessages(screen->view()).isEmpty()) << "a cancel is no failure";
 }
 
 TEST_F(CreateTeamTest, ARefusedCreationSaysWhyAndStoresNothing)

@@ -1,16 +1,23 @@
 #include "Tracks/Services/Store/TrackStoreFixture.h"
 
+#include "Controls/Overlays/ShownMessages.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Map/Kit/OfflineViews/OfflineTrackDownload.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/ViewController.h"
+#include "support/TestUtilities.h"
 #include "Tracks/Screens/Detail/AdmixTrackViewController.h"
 #include "Tracks/Screens/Detail/SplitTrackViewController.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
 #include "Tracks/Screens/Detail/TrackMergeHelper.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Core/Files/LocalFileManager.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -150,6 +157,33 @@ TEST_F(TrackDerivationTest, TheMergedTrackIsStoredInTheFolderOfTheFirst)
         found = found || (item.track && item.track->trackName() == QStringLiteral("A+B（合并）"));
     EXPECT_TRUE(found);
     EXPECT_FALSE(helper.mergeOtherTrack(nullptr));
+}
+
+// From the sheet the merge is a task in the detail's progress view, built and stored on a
+// queue; a merge that stores nothing closes the view and says so.
+TEST_F(TrackDerivationTest, TheSheetsMergeRunsAsATaskOverTheDetail)
+{
+    KorvaTrackDataPtr a = storedTrack(QStringLiteral("A"));
+    KorvaTrackDataPtr b = storedTrack(QStringLiteral("B"));
+    auto screen = std::make_unique<platform::ViewController>();
+    screen->view()->resize(375, 667);
+    TrackMergeHelper helper(screen.get(), a);
+    const qint64 before = m_manager->numberOfLocalTracks();
+
+    helper.mergeInTask(b);
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在合并数据..."));
+    EXPECT_TRUE(progress->cancelButton()->isHidden());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !progress; }));
+    EXPECT_EQ(m_manager->numberOfLocalTracks(), before + 1);
+
+    helper.mergeInTask(nullptr);
+    progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !progress; }));
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QString::fromUtf8("合并失败"));
+    EXPECT_EQ(m_manager->numberOfLocalTracks(), before + 1);
 }
 
 TEST_F(TrackDerivationTest, ConnectingJoinsInTheChosenOrderAndDirection)

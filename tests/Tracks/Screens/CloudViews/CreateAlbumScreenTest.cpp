@@ -2,6 +2,8 @@
 
 #include "Controls/Forms/CommonSettingCell.h"
 #include "Controls/Forms/ImageSettingCell.h"
+#include "Controls/Overlays/TaskProgressView.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Switch.h"
 #include "Media/MediaRoutes.h"
@@ -10,7 +12,9 @@
 #include "Tracks/Kit/CloudViews/TrackAlbumDetailViewController.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using testing_support::shownMessages;
 
@@ -151,6 +155,31 @@ TEST_F(CreateAlbumScreenTest, AFailedCoverUploadKeepsTheFormAndThePickedImage)
     EXPECT_EQ(server().requestsTo("/f/upfile").size(), 2);
     EXPECT_EQ(server().requestsTo("/updateTrackAlbum").last().queryValue("cover").value_or(QString()), QStringLiteral("4321"));
     EXPECT_FALSE(form->hasPendingCover());
+}
+
+TEST_F(CreateAlbumScreenTest, ACancelledCoverUploadKeepsTheFormAndSavesNothing)
+{
+    CreateAlbumViewController *form = openForm(albumToEdit(0));
+    form->setPickedCoverFile(writeCover());
+    server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("4321", "text/plain").held(); });
+    server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 0}});
+    form->doneButtonClick();
+    ASSERT_TRUE(form->coverUpload());
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(m_navigation->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), KRLocalizedString(QStringLiteral("waitting")));
+    EXPECT_FALSE(form->doneButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    progress->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return form->coverUpload()->state().kind == TaskState::Kind::Cancelled; }));
+    server().releaseHeld();
+    QTest::qWait(200);
+    EXPECT_FALSE(progress);
+    EXPECT_TRUE(server().requestsTo("/updateTrackAlbum").isEmpty());
+    EXPECT_TRUE(form->hasPendingCover()) << "the picked cover waits for another done";
+    EXPECT_EQ(m_navigation->topViewController(), form);
+    EXPECT_TRUE(form->doneButton()->isEnabled());
+    EXPECT_TRUE(shownMessages(m_navigation->view()).isEmpty()) << "a cancel is no failure";
 }
 
 TEST_F(CreateAlbumScreenTest, ARefusedSaveKeepsTheFormFilledIn)

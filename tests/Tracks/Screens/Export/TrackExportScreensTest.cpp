@@ -1,7 +1,10 @@
 #include "Tracks/Services/FileFormats/TrackFileFixtures.h"
 
+#include "Controls/Overlays/ShownMessages.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Platform/UI/DocumentInteraction.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/ViewController.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Kit/TrackShare/TrackShareHelper.h"
 #include "Core/Files/LocalFileManager.h"
@@ -12,10 +15,12 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace filefixtures;
 
@@ -141,6 +146,45 @@ TEST_F(TrackExportScreensTest, PictureExportCountsProgressAndFailures)
     none.exportAllImageToCamera();
     EXPECT_EQ(shown.first().first, QString::fromUtf8("没有可导出的图片"))
         << "voice files and pictures on the server only are not exported";
+}
+
+// On a screen the export is a task in its progress view: the picture being saved and the share
+// done, no cancel (a saved picture stays in the library), gone with the closing message.
+TEST_F(TrackExportScreensTest, PictureExportShowsItsShareInTheProgressView)
+{
+    const QString first = picture(QStringLiteral("a.png"));
+    const QString second = picture(QStringLiteral("b.png"));
+    const TrackPointDataList marks = {
+        mark(QStringLiteral("one"), 30, 120, 1, 1, attachment(0, 0, 1, QStringLiteral("a.png"), first)),
+        mark(QStringLiteral("two"), 30, 120, 1, 2, attachment(0, 0, 1, QStringLiteral("b.png"), second)),
+    };
+    const KorvaTrackDataPtr track = KorvaTrackData::create({}, marks, KorvaTrackInfo::create());
+    QList<std::function<void(const QString &)>> pending;
+    TrackExportImageHelper::imageSaver() = [&](const QImage &, std::function<void(const QString &)> done) {
+        pending.append(std::move(done));
+    };
+    auto screen = std::make_unique<platform::ViewController>();
+    screen->view()->resize(375, 667);
+    TrackExportImageHelper helper(screen.get(), track);
+    helper.exportAllImageToCamera();
+    QApplication::processEvents();
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在导出(1/2)..."));
+    EXPECT_EQ(progress->percentLabel()->text(), QStringLiteral("0%"));
+    EXPECT_TRUE(progress->cancelButton()->isHidden());
+
+    ASSERT_EQ(pending.size(), 1);
+    pending.takeFirst()(QString());
+    QApplication::processEvents();
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("正在导出(2/2)..."));
+    EXPECT_EQ(progress->percentLabel()->text(), QStringLiteral("50%"));
+
+    ASSERT_EQ(pending.size(), 1);
+    pending.takeFirst()(QString());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !progress; }));
+    EXPECT_EQ(helper.task()->state().kind, TaskState::Kind::Done);
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QString::fromUtf8("图片保存成功"));
 }
 
 TEST_F(TrackExportScreensTest, ImportBottomViewLaysOutButtonsAndSeparators)

@@ -335,13 +335,18 @@ TEST_F(LocalTrackListLogicTest, DeletingRefusesBusyTracksAndFoldersHoldingThemAt
     const qsizetype before = logic->items().size();
     QList<int> removed;
     bool done = false;
-    logic->runDelete(plan, [&](const QList<int> &rows, bool allDeleted) {
-        removed = rows;
-        done = allDeleted;
-    });
+    const LongTaskPtr task = LongTask::create(QStringLiteral("deleting"), TaskCancel::None);
+    logic->runDelete(
+        plan,
+        [&](const QList<int> &rows, bool allDeleted) {
+            removed = rows;
+            done = allDeleted;
+        },
+        task);
     platform::Dispatch::waitForGlobalQueues();
     QCoreApplication::processEvents();
     ASSERT_TRUE(done);
+    EXPECT_EQ(task->currentState().fraction, 0.5) << "told as the second of the two rows started";
     EXPECT_EQ(removed.size(), 2);
     EXPECT_GT(removed.first(), removed.last()) << "highest first, for the table";
     EXPECT_EQ(logic->items().size(), before - 2);

@@ -1,6 +1,7 @@
 #include "Tracks/Services/Colors/TrackListFixture.h"
 #include "Controls/Overlays/ShownMessages.h"
 
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -9,6 +10,9 @@
 #include "Tracks/Screens/Edit/AltitudeCorrectViewController.h"
 #include "Map/Services/AnnotationViews/LocationAnnotation.h"
 #include "support/LoopbackHttpServer.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -104,13 +108,18 @@ TEST_F(AltitudeCorrectTest, ALongTrackIsAskedInChunksAndCorrectedOnConfirm)
     answerAltitudes();
     const KorvaTrackDataPtr data = stored({run(0, 1500), run(1500, 1000)});
     AltitudeCorrectViewController *screen = open(data);
+    ASSERT_TRUE(screen->altitudeTask());
+    QList<std::optional<double>> shares;
+    QObject::connect(screen->altitudeTask().get(), &LongTask::stateChanged,
+                     [&shares](const TaskState &state) { shares.append(state.fraction); });
     ASSERT_TRUE(testing_support::waitUntil([screen] { return screen->isConfirmEnabled(); }));
     const QList<HttpRequestRecord> requests = m_server.requestsTo(kAltitudes);
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(sent(requests.at(0)).size(), 1000);
     EXPECT_EQ(sent(requests.at(1)).size(), 1000);
     EXPECT_EQ(sent(requests.at(2)).size(), 500);
-    EXPECT_FALSE(ViewProgress::isLoading(screen->view()));
+    EXPECT_TRUE(shares.contains(std::optional<double>(0.8))) << "2000 of 2500 points answered";
+    EXPECT_TRUE(testing_support::waitUntil([screen] { return !TaskProgressView::viewInView(screen->view()); }));
     EXPECT_EQ(data->trackSegments().at(1).pointAtIndex(0).altitude, 10) << "the track waits for the confirmation";
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/AltitudeCorrectViewController-ready"));
     {
@@ -175,7 +184,8 @@ TEST_F(AltitudeCorrectTest, AFailedRequestStopsAndLeavesTheTrackAlone)
         m_server.route("POST", kAltitudes, [reply = c.reply](const HttpRequestRecord &) { return reply; });
         const KorvaTrackDataPtr data = stored({run(0, 20)});
         AltitudeCorrectViewController *screen = open(data);
-        ASSERT_TRUE(testing_support::waitUntil([screen] { return !ViewProgress::isLoading(screen->view()); })) << c.why;
+        ASSERT_TRUE(screen->altitudeTask()) << c.why;
+        ASSERT_TRUE(testing_support::waitUntil([screen] { return screen->altitudeTask()->state().isFinished(); })) << c.why;
         settle();
         EXPECT_EQ(m_server.requestsTo(kAltitudes).size(), 1) << c.why;
         EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(c.message)) << c.why;
@@ -183,6 +193,34 @@ TEST_F(AltitudeCorrectTest, AFailedRequestStopsAndLeavesTheTrackAlone)
         screen->confirmCorrectAltitude();
         EXPECT_EQ(data->trackSegments().at(0).pointAtIndex(0).altitude, 10) << c.why;
     }
+}
+
+// Cancelled while a chunk is out, the screen goes as if the user had declined: the answer in
+// flight is dropped, nothing more is asked and the track keeps its altitudes.
+TEST_F(AltitudeCorrectTest, CancellingStopsTheRequestsAndLeavesTheTrackAlone)
+{
+    m_server.route("POST", kAltitudes, [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"altitudes", QVariantList{600, 601}}}).held();
+    });
+    const KorvaTrackDataPtr data = stored({run(0, 1500)});
+    QPointer<AltitudeCorrectViewController> screen = open(data);
+    ASSERT_TRUE(screen);
+    QPointer<TaskProgressView> progress = TaskProgressView::viewInView(screen->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->textLabel()->text(), QString::fromUtf8("加载中，请稍后"));
+    ASSERT_TRUE(waitForRequests(1));
+    const LongTaskPtr task = screen->altitudeTask();
+    progress->cancelButton()->click();
+    m_server.releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return task->state().kind == TaskState::Kind::Cancelled; }));
+    settle();
+    EXPECT_EQ(m_server.requestsTo(kAltitudes).size(), 1) << "nothing more is asked";
+    EXPECT_TRUE(!screen || screen->navigationController() == nullptr
+                || screen->navigationController()->topViewController() != screen) << "the screen goes";
+    EXPECT_TRUE(testing_support::shownMessages(m_window.get()).isEmpty()) << "a cancel is no failure";
+    const KorvaTrackDataPtr again = m_manager->trackDataForTrack(data->trackInfo());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->trackSegments().at(0).pointAtIndex(0).altitude, 10);
 }
 
 TEST_F(AltitudeCorrectTest, DecliningSendsNothingAndTouchesMoveThePin)
