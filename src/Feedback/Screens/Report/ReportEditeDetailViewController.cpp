@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -153,10 +154,11 @@ void ReportEditeDetailViewController::rightBarButtonClick()
     ViewControllerProgress::startLoading(this);
     m_submitItem->setEnabled(false);
     QPointer<ReportEditeDetailViewController> self(this);
-    m_request = ReportLogic::send(info, [self](const ReportLogic::Result &result) {
-        if (self)
-            self->didFinishReport(result);
-    });
+    m_request =
+        ReportLogic::send(HttpClientEngine::shareClientEngine(), info, [self](const ReportLogic::Result &result) {
+            if (self)
+                self->didFinishReport(result);
+        });
 }
 
 void ReportEditeDetailViewController::didFinishReport(const ReportLogic::Result &result)

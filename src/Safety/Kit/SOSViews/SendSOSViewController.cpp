@@ -95,7 +95,7 @@ void SendSOSViewController::viewDidLoad()
     m_userInfo = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
     // Running radio help keeps its number, so this screen's network call names the same help.
     if (SettingManager::defaultManager().shouldSendHelp())
-        m_netMessageNum = SendSOSLogic::storedHelpID();
+        m_netMessageNum = SendSOSLogic::storedHelpID(platform::UserDefaults::standardUserDefaults());
 
     APRScommunication &link = APRScommunication::sharedInstance();
     connect(&link, &APRScommunication::channelStateChanged, this, &SendSOSViewController::channelStateChanged);
@@ -424,7 +424,7 @@ void SendSOSViewController::sendSOSWithMic()
 {
     const qint64 uid = m_userInfo ? m_userInfo->uid : 0;
     const qint64 helpID = m_netMessageNum != 0 ? m_netMessageNum : SosHelpNumber::newHelpNumber(uid);
-    SendSOSLogic::setStoredHelpID(helpID);
+    SendSOSLogic::setStoredHelpID(platform::UserDefaults::standardUserDefaults(), helpID);
     platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, this,
                                                        {{QStringLiteral("helpID"), helpID}, {QStringLiteral("needFoward"), false}});
     m_midleMessageLabel->setText(text(kSosMiddleRunning));
@@ -434,7 +434,7 @@ void SendSOSViewController::cancellSendSOSWithMic()
 {
     m_midleMessageLabel->setText(text(kSosMiddleStopped));
     platform::NotificationCenter::defaultCenter().post(kCancelSendSOSMessageToOthersWithMicNotification);
-    SendSOSLogic::setStoredHelpID(0);
+    SendSOSLogic::setStoredHelpID(platform::UserDefaults::standardUserDefaults(), 0);
 }
 
 void SendSOSViewController::showAlertViewLinkMicOrSendPhonemessage()
