@@ -141,6 +141,7 @@ void TodayRecordActionView::reloadData()
     if (!title || title->isEmpty())
         title = text("轨迹记录");
     m_stateLabel->setText(text("%@中").replace(QStringLiteral("%@"), *title));
-    setPauseImage(TodayDataHelper::trackRecordingStatus() == 2 ? QStringLiteral("icon_today_pause")
-                                                              : QStringLiteral("icon_today_stop"));
+    setPauseImage(TodayDataHelper::trackRecordingStatus() == TodayDataHelper::Recording
+                      ? QStringLiteral("icon_today_pause")
+                      : QStringLiteral("icon_today_stop"));
 }

@@ -230,8 +230,9 @@ void TodayViewController::startRecordButtonDidPressed()
 void TodayViewController::pauseButtonDidPressed()
 {
     // The status now, not the live test: a paused recording resumes.
-    openAppWithAction(TodayDataHelper::trackRecordingStatus() == 2 ? todaydata::kActionPauseRecord
-                                                                   : todaydata::kActionResumeRecord);
+    openAppWithAction(TodayDataHelper::trackRecordingStatus() == TodayDataHelper::Recording
+                          ? todaydata::kActionPauseRecord
+                          : todaydata::kActionResumeRecord);
 }
 
 void TodayViewController::markPointButtonDidPressed()

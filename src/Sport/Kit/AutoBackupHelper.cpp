@@ -236,7 +236,8 @@ void AutoBackupHelper::tryBackupSportData(const KorvaTrackInfoPtr &record)
     if (!record || !(record->storeMark() & KorvaTrackInfo::StoreMarkSport))
         return;
     const qint64 uid = loggedInUserId();
-    if (uid == 0 || !settings().sportAutoBackup() || !sportsAllowed() || record->sportsBackUpMarkStatus() != 0)
+    if (uid == 0 || !settings().sportAutoBackup() || !sportsAllowed()
+        || record->sportsBackUpMarkStatus() != qint8(SportBackupState::None))
         return;
     if (record->createrId() != 0 && record->createrId() != uid)
         return;
@@ -281,7 +282,7 @@ void AutoBackupHelper::walkSportRecords(bool)
         for (const KorvaTrackInfoPtr &record : page) {
             if (record->createrId() != 0 && record->createrId() != uid)
                 continue;
-            if (record->isRecording() || record->sportsBackUpMarkStatus() != 0)
+            if (record->isRecording() || record->sportsBackUpMarkStatus() != qint8(SportBackupState::None))
                 continue;
             if (!uploads.taskWithLocalTrackId(record->storeID()))
                 uploads.uploadSportData(record);
@@ -550,7 +551,7 @@ void AutoBackupHelper::didDownloadSport(const KorvaTrackDataPtr &track)
     const qint64 uid = loggedInUserId();
     if (uid != 0 && (info->createrId() == 0 || info->createrId() == uid)) {
         info->setStoreMark(KorvaTrackInfo::StoreMarkSport);
-        info->setSportsBackUpMarkStatus(2);
+        info->setSportsBackUpMarkStatus(qint8(SportBackupState::BackedUp));
         if (info->createrId() == 0)
             info->setCreaterId(uid);
         if (auto store = TrackDataManager::manager())

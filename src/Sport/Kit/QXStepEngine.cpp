@@ -19,6 +19,7 @@
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/SportRecorderLink.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -394,7 +395,10 @@ void QXStepEngine::saveNowDataOnNewDayComing()
     currentStep()->setStartTime(midnight.addSecs(1));
 }
 
-bool QXStepEngine::isTrackRecording() { return SportRecorderLink::shared().status() != 0; }
+bool QXStepEngine::isTrackRecording()
+{
+    return SportRecorderLink::shared().status() != TrackRecordingManager::Idle;
+}
 
 bool QXStepEngine::isStepSportRecording() const
 {

@@ -512,7 +512,7 @@ void SportUploadManager::bind(const KorvaTrackInfoPtr &record, qint64 owner, qin
     // The request went up under the owner's login, whoever is logged in now.
     record->setCreaterId(owner);
     record->setSportId(sportId);
-    record->setSportsBackUpMarkStatus(2);
+    record->setSportsBackUpMarkStatus(qint8(SportBackupState::BackedUp));
     if (auto store = TrackDataManager::manager())
         store->saveTrackRecord(record);
     finished(record);

@@ -87,7 +87,7 @@ quint64 TodayDataHelper::trackRecordingStatus()
 
 bool TodayDataHelper::isRecording()
 {
-    if (trackRecordingStatus() == 0)
+    if (trackRecordingStatus() == Idle)
         return false;
     const std::optional<QDateTime> stamp = appActiveTimesTamp();
     if (!stamp)

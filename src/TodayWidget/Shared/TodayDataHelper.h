@@ -28,6 +28,8 @@ public:
     // Reads the copy again now (what a change of the file does).
     static void reloadSuiteCopy();
 
+    // What trackRecordingStatus holds: the recorder's status as the application writes it.
+    enum RecordingStatus : quint64 { Idle = 0, Paused = 1, Recording = 2, AutoPaused = 3 };
     static quint64 trackRecordingStatus();
     // Not idle, and the application's heartbeat is absent, younger than two seconds, or at
     // most two seconds ahead of this clock.

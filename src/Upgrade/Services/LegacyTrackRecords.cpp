@@ -316,7 +316,7 @@ KorvaTrackInfoPtr SportRecordData::convertedTrackInfo() const
     info->setPausedTime(double(unUseTime));
     info->setCaloriesExhausted(wasteCalorie);
     info->setStoreMark(2);
-    info->setSportsBackUpMarkStatus(isSynced ? 2 : 0);
+    info->setSportsBackUpMarkStatus(qint8(isSynced ? SportBackupState::BackedUp : SportBackupState::None));
     return info;
 }
 

@@ -816,12 +816,13 @@ void AppDelegate::applicationWillResignActive(Application &)
     if (m_links.socket && !uploadsPosition)
         m_links.socket->closeSocket();
     const int status = recordingStatus();
-    const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == 1;
+    const bool navigating = m_links.navigationStatus && m_links.navigationStatus() == int(NavigationManager::Running);
     // A switched-on alarm (rung ones too) has to hear the fixes while the application is away.
     const bool alarmsOpen = LocationAlarmService::sharedInstance().hasOpenAlarms();
     // A running event signed in by position needs the fixes at its checkpoints.
     const bool signingEvent = KROutdoorSevice::exists() && KROutdoorSevice::sharedInstance().hasSigningActivity();
-    if ((status == 0 || status == 1) && !navigating && !alarmsOpen && !uploadsPosition && !signingEvent)
+    if ((status == int(TrackRecordingManager::Idle) || status == int(TrackRecordingManager::Paused)) && !navigating
+        && !alarmsOpen && !uploadsPosition && !signingEvent)
         KRLocationService::sharedService().stopUserLocationService();
     logUsageEvent(QStringLiteral("Global.Backgrounder"));
 }
@@ -851,7 +852,7 @@ void AppDelegate::applicationDidBecomeActive(Application &)
 
 void AppDelegate::applicationWillTerminate(Application &)
 {
-    if (recordingStatus() != 0)
+    if (recordingStatus() != int(TrackRecordingManager::Idle))
         fireLocalNotification(kTerminatedWhileRecordingBody);
     logUsageEvent(QStringLiteral("Global.Exit"));
     UserDefaults::standardUserDefaults().synchronize();

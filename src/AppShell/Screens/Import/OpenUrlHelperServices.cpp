@@ -69,7 +69,7 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
     };
     services.showInterestPointList = [](const QString &folder) {
         // The list of the folder the import has just filled.
-        auto store = LocalPointStoreActions::sharedStore();
+        auto store = KDInterestedPointManager::sharedStore();
         const KRDirectoryPtr directory = store->directoryForName(folder, store->interestPointTopDirectory());
         auto *screen = new NewLocalInterestPointViewController;
         screen->setCurrentDirectory(directory ? directory : store->interestPointTopDirectory());

@@ -37,7 +37,7 @@
 #include "Tracks/Services/Cloud/TrackMessageNotice.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -114,7 +114,7 @@ int resetSportSync()
             break;
         for (const KorvaTrackInfoPtr &record : page) {
             record->setSportId(0);
-            record->setSportsBackUpMarkStatus(0);
+            record->setSportsBackUpMarkStatus(qint8(SportBackupState::None));
             store->saveTrackRecord(record);
             ++count;
         }

@@ -5,6 +5,7 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
@@ -113,14 +114,15 @@ void AboutAppViewController::didSelectRowAtIndexPath(TableView *tableView, const
         CommentAppManager::gotoCommentForApp();
         return;
     }
-    const AboutAppLogic::WebPage page = AboutAppLogic::pageForRow(indexPath.row);
+    const AboutAppLogic::WebPage page =
+        AboutAppLogic::pageForRow(platform::UserDefaults::standardUserDefaults(), indexPath.row);
     if (!page.url.isEmpty())
         openWebPage(page.url, page.withUserAuth);
 }
 
 void AboutAppViewController::tapVersionButton()
 {
-    const AboutAppLogic::WebPage page = AboutAppLogic::updateLogPage();
+    const AboutAppLogic::WebPage page = AboutAppLogic::updateLogPage(platform::UserDefaults::standardUserDefaults());
     openWebPage(page.url, page.withUserAuth);
 }
 

@@ -41,7 +41,7 @@ QStringList outdoorStudyTitles(const QString &name)
 
 OutdoorStudyViewController::OutdoorStudyViewController(QObject *parent)
     : KorvaViewController(parent)
-    , m_logic(new OutdoorStudyLogic(this))
+    , m_logic(new OutdoorStudyLogic(HttpClientEngine::shareClientEngine(), this))
 {
     setTitle(text("户外课堂"));
     connect(m_logic, &OutdoorStudyLogic::stateChanged, this, &OutdoorStudyViewController::onStateChanged);

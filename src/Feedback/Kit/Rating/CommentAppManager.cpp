@@ -4,6 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Core/Setting/ServiceConfiguration.h"
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
@@ -38,7 +39,7 @@ bool CommentAppManager::checkIfNeedShowCommentAleartView()
 {
     // The build version of the running application.
     return CommentAppLogic::countLaunch(platform::UserDefaults::standardUserDefaults(),
-                                        QCoreApplication::applicationVersion());
+                                        SettingManager::defaultManager(), QCoreApplication::applicationVersion());
 }
 
 QXPopupView *CommentAppManager::showCommentViewInView(QWidget *view)

@@ -10,27 +10,27 @@ QStringList AboutAppLogic::rowTitles()
             KRLocalizedString(QStringLiteral("维克萨途岚宝使用教程"))};
 }
 
-QString AboutAppLogic::webPageUrl(const QString &path)
+QString AboutAppLogic::webPageUrl(const platform::UserDefaults &defaults, const QString &path)
 {
     // Read at the tap: the testers' console may have switched the environment meanwhile.
-    return platform::UserDefaults::standardUserDefaults().stringForKey(kWebBaseUrlSetting) + path;
+    return defaults.stringForKey(kWebBaseUrlSetting) + path;
 }
 
-AboutAppLogic::WebPage AboutAppLogic::pageForRow(int row)
+AboutAppLogic::WebPage AboutAppLogic::pageForRow(const platform::UserDefaults &defaults, int row)
 {
     switch (row) {
     case CommonQuestions:
-        return {webPageUrl(QStringLiteral("app/index_question_category.htm")), false};
+        return {webPageUrl(defaults, QStringLiteral("app/index_question_category.htm")), false};
     case Tutorial:
-        return {webPageUrl(QStringLiteral("app/index_course_category.htm")), true};
+        return {webPageUrl(defaults, QStringLiteral("app/index_course_category.htm")), true};
     default:
         return {};
     }
 }
 
-AboutAppLogic::WebPage AboutAppLogic::updateLogPage()
+AboutAppLogic::WebPage AboutAppLogic::updateLogPage(const platform::UserDefaults &defaults)
 {
-    return {webPageUrl(QStringLiteral("app/index_update_log_i.htm")), true};
+    return {webPageUrl(defaults, QStringLiteral("app/index_update_log_i.htm")), true};
 }
 
 AboutAppLogic::Contact AboutAppLogic::contactFromText(const QString &text)

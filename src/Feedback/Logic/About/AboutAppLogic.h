@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class UserDefaults;
+}
+
 // The about page's decisions, without widgets: its rows and what each opens, the contact
 // lines of its footer, the heights that follow the width, and the testers' menu.
 class AboutAppLogic
@@ -15,17 +19,17 @@ public:
     // The row titles, in row order, localised.
     static QStringList rowTitles();
 
-    // A help page of the maker's web site: the web base URL of the moment joined to the path
-    // with no separator, and whether the page is told who the user is.
+    // A help page of the maker's web site: the web base URL the defaults hold at the moment
+    // joined to the path with no separator, and whether the page is told who the user is.
     struct WebPage
     {
         QString url;
         bool withUserAuth = false;
     };
-    static QString webPageUrl(const QString &path);
+    static QString webPageUrl(const platform::UserDefaults &defaults, const QString &path);
     // The page a row opens; none (an empty url) for the review row, which leaves for the store.
-    static WebPage pageForRow(int row);
-    static WebPage updateLogPage();
+    static WebPage pageForRow(const platform::UserDefaults &defaults, int row);
+    static WebPage updateLogPage(const platform::UserDefaults &defaults);
 
     // A contact line "label:value": the label is the part before the first colon followed by a
     // colon, the value the part after the last colon; a text without a colon is both.

@@ -49,8 +49,9 @@ QString OutdoorStudyLogic::failureText(Failure failure)
     return {};
 }
 
-OutdoorStudyLogic::OutdoorStudyLogic(QObject *parent)
+OutdoorStudyLogic::OutdoorStudyLogic(HttpClientEngine &engine, QObject *parent)
     : QObject(parent)
+    , m_engine(engine)
 {
 }
 
@@ -130,8 +131,9 @@ void OutdoorStudyLogic::requestStudyDataInfo(bool quietly)
     const QVariantMap parameters{{QStringLiteral("type"), kConfigFileType}, {QStringLiteral("version"), 0}};
     QPointer<OutdoorStudyLogic> self(this);
     const quint64 generation = m_generation;
-    m_query = HttpClientEngine::shareClientEngine().httpRequest(
-        kQueryPath, parameters, 0, true, [self, generation, quietly](const QVariant &, const QVariant &response, bool success) {
+    m_query = m_engine.httpRequest(
+        kQueryPath, parameters, 0, true,
+        [self, generation, quietly](const QVariant &, const QVariant &response, bool success) {
             if (!self || self->m_generation != generation)
                 return;
             self->m_query.reset();
@@ -186,8 +188,8 @@ void OutdoorStudyLogic::downloadFileWithFileId(qint64 fileId, bool quietly)
         self->endTask(Failure::DownloadFailed);
         self->fail(Failure::DownloadFailed);
     };
-    HttpClientEngine::TaskPtr task = HttpClientEngine::shareClientEngine().downloadFileOfID(
-        fileId, kPackageFileType, kPackageSpec, std::move(progress), std::move(completion));
+    HttpClientEngine::TaskPtr task =
+        m_engine.downloadFileOfID(fileId, kPackageFileType, kPackageSpec, std::move(progress), std::move(completion));
     if (m_generation == generation && (quietly ? m_updating : isDownloading()))
         m_download = task;
 }

@@ -46,7 +46,7 @@ public:
     static QString pagePath(qint64 tab, qint64 row);
     static QString failureText(Failure failure);
 
-    explicit OutdoorStudyLogic(QObject *parent = nullptr);
+    explicit OutdoorStudyLogic(HttpClientEngine &engine, QObject *parent = nullptr);
     ~OutdoorStudyLogic() override; // stops any transfer
 
     State state() const { return m_state; }
@@ -79,6 +79,7 @@ private:
     void handleDownloadFileWithPath(const QString &path, qint64 fileId, bool quietly);
     void endTask(Failure failure); // None: done
 
+    HttpClientEngine &m_engine;
     State m_state = State::Checking;
     Failure m_failure = Failure::None;
     bool m_updating = false;

@@ -2,7 +2,6 @@
 
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/Shared.h"
 #include "Feedback/Logic/Rating/CommentAppLogic.h"
 
 #include <QJsonDocument>
@@ -29,16 +28,6 @@ QStringList commentAppRecordedTimes(const QString &text)
 }
 
 } // namespace
-
-CommentAppConditionsManager &CommentAppConditionsManager::defaultManager()
-{
-    return platform::Shared<CommentAppConditionsManager>::instance();
-}
-
-void CommentAppConditionsManager::resetDefaultManager()
-{
-    platform::Shared<CommentAppConditionsManager>::reset();
-}
 
 void CommentAppConditionsManager::declareEntity()
 {

@@ -6,14 +6,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace platform {
-template <class T> class Shared;
-}
-
 // Further conditions of rating prompts, kept as one JSON object in the attribute "jsonData" of
 // the single row of the shared store's entity "CommentAppConditions": a version per type id,
 // the latest prompt time and the days prompts were shown on. Loaded once, written on every
-// change; main thread only.
+// change; main thread only. Whoever prompts keeps one; a manager made later reads what the
+// earlier one wrote.
 class CommentAppConditionsManager
 {
 public:
@@ -21,8 +18,7 @@ public:
     static constexpr const char *kLastestCommentTimeKey = "lastestCommentTime";
     static constexpr const char *kCountOfContinuityKey = "countOfContinuity";
 
-    static CommentAppConditionsManager &defaultManager();
-    static void resetDefaultManager();
+    CommentAppConditionsManager();
     static void declareEntity();
 
     QVariantMap variableDictionary() const { return m_variableDictionary; }
@@ -46,9 +42,6 @@ public:
     static bool isContainSameDayForTime(qint64 time, const QStringList &times);
 
 private:
-    friend class platform::Shared<CommentAppConditionsManager>;
-    CommentAppConditionsManager();
-
     platform::StoreContextPtr managedObjectContext();
     void initDataFromCache();
     platform::ManagedObjectPtr lastRow();

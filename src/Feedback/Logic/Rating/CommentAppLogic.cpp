@@ -44,9 +44,8 @@ QString CommentAppLogic::currentCountKey(const QString &version)
     return QStringLiteral("%1-comment-currentCount").arg(version);
 }
 
-bool CommentAppLogic::countLaunch(platform::UserDefaults &defaults, const QString &version)
+bool CommentAppLogic::countLaunch(platform::UserDefaults &defaults, SettingManager &settings, const QString &version)
 {
-    SettingManager &settings = SettingManager::defaultManager();
     if (settings.appVersionOfCommentApp() != version) {
         settings.setAppVersionOfCommentApp(version);
         defaults.setValues({{totalCountKey(version), kPromptLaunch}, {currentCountKey(version), qint64(1)}});

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class SettingManager;
 namespace platform {
 class UserDefaults;
 }
@@ -27,8 +28,8 @@ public:
     static QString currentCountKey(const QString &version);
 
     // Counts one launch of `version` in `defaults`, with the setting appVersionOfCommentApp
-    // naming the version being counted; true on the launch the prompt is due.
-    static bool countLaunch(platform::UserDefaults &defaults, const QString &version);
+    // of `settings` naming the version being counted; true on the launch the prompt is due.
+    static bool countLaunch(platform::UserDefaults &defaults, SettingManager &settings, const QString &version);
 
     // Less than a day apart and on the same day of the month, in local time.
     static bool isSameDay(qint64 time1, qint64 time2);

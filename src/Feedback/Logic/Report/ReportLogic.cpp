@@ -80,10 +80,10 @@ ReportLogic::Result ReportLogic::resultOfReply(const QVariant &reply, bool succe
     return {Outcome::Refused, message.isEmpty() ? KRLocalizedString(QStringLiteral("举报失败")) : message};
 }
 
-HttpOperationPtr ReportLogic::send(const ReportInfo &info, Completion completion)
+HttpOperationPtr ReportLogic::send(HttpClientEngine &engine, const ReportInfo &info, Completion completion)
 {
     // The description is personal text: it travels in the request only, never in a log line.
-    return HttpClientEngine::shareClientEngine().sessionRequest(
+    return engine.sessionRequest(
         QByteArrayLiteral("GET"), kReportUserPath, parameters(info), true,
         [completion = std::move(completion)](const QVariant &, const QVariant &reply, bool success) {
             if (completion)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class HttpClientEngine;
+
 // One row of the reason list: its title (a string-table key) and the code sent for it.
 struct ReportReason
 {
@@ -58,7 +60,7 @@ public:
     static QVariantMap parameters(const ReportInfo &info);
     static Result resultOfReply(const QVariant &reply, bool success);
 
-    // Sends the report, replacing a report still under way (which then reports nothing);
-    // the completion runs on the main thread.
-    static HttpOperationPtr send(const ReportInfo &info, Completion completion);
+    // Sends the report through engine, replacing a report still under way (which then reports
+    // nothing); the completion runs on the main thread.
+    static HttpOperationPtr send(HttpClientEngine &engine, const ReportInfo &info, Completion completion);
 };

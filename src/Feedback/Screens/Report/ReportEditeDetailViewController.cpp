@@ -6,6 +6,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -154,10 +155,11 @@ void ReportEditeDetailViewController::rightBarButtonClick()
     ViewControllerProgress::startLoading(this);
     m_submitItem->setEnabled(false);
     QPointer<ReportEditeDetailViewController> self(this);
-    m_request = ReportLogic::send(info, [self](const ReportLogic::Result &result) {
-        if (self)
-            self->didFinishReport(result);
-    });
+    m_request =
+        ReportLogic::send(HttpClientEngine::shareClientEngine(), info, [self](const ReportLogic::Result &result) {
+            if (self)
+                self->didFinishReport(result);
+        });
 }
 
 void ReportEditeDetailViewController::didFinishReport(const ReportLogic::Result &result)

@@ -197,7 +197,7 @@ void TrackMainViewController::setupMapView()
 
     SettingManager &settings = SettingManager::defaultManager();
     // The toggles' selected look follows the settings whoever changes them.
-    m_toggleSettings = new MainMapToggleSettings(this);
+    m_toggleSettings = new MainMapToggleSettings(SettingManager::defaultManager(), this);
     m_setBrightBtn = toggleButton(m_toggleSettings, "keepScreenWake", map, QStringLiteral("set_phoneBright_off.png"),
                                   QStringLiteral("set_phoneBright_on.png"));
     QObject::connect(m_setBrightBtn, &QAbstractButton::clicked, this, [this] { toggleKeepScreenWake(); });

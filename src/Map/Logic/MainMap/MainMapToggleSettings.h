@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Setting/SettingManager.h"
+
 #include <QList>
 #include <QObject>
 
@@ -11,7 +13,7 @@ class MainMapToggleSettings : public QObject
     Q_PROPERTY(bool keepScreenWake READ keepScreenWake NOTIFY keepScreenWakeChanged)
     Q_PROPERTY(bool isVoiceBroadcastOpen READ isVoiceBroadcastOpen NOTIFY isVoiceBroadcastOpenChanged)
 public:
-    explicit MainMapToggleSettings(QObject *parent = nullptr);
+    explicit MainMapToggleSettings(SettingManager &settings, QObject *parent = nullptr);
     ~MainMapToggleSettings() override;
 
     bool keepScreenWake() const;
@@ -23,5 +25,6 @@ signals:
     void isVoiceBroadcastOpenChanged();
 
 private:
+    SettingManager &m_settings;
     QList<quint64> m_observers;
 };

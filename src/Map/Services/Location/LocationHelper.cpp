@@ -80,7 +80,7 @@ void LocationHelper::autoUpdateMylocationToServer()
 {
     ReportCounter &report = counter();
     ++report.ticks;
-    if (report.ticks < kAutoReportTicks || KRLocationService::sharedService().status() != 0)
+    if (report.ticks < kAutoReportTicks || KRLocationService::sharedService().status() != KRLocationStatusLocated)
         return;
     const std::optional<platform::Location> location = KRLocationService::sharedService().userLocation()->location();
     if (!location)

@@ -6,9 +6,10 @@
 #include <QByteArray>
 #include <QVariant>
 
-WebImage::WebImage(qint64 fileId, QObject *parent)
+WebImage::WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent)
     : QObject(parent)
     , m_fileId(fileId)
+    , m_engine(&engine)
 {
 }
 
@@ -42,7 +43,7 @@ void WebImage::startDownload()
     // A picture gone before its transfer ends hears nothing; the transfer still fills no cache.
     QPointer<WebImage> self(this);
     const qint64 fileId = m_fileId;
-    HttpClientEngine::shareClientEngine().downloadFileOfID(
+    m_engine->downloadFileOfID(
         fileId, kFullSpec,
         [self](qint64, int, qint64 done, qint64 total) {
             if (self)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+class HttpClientEngine;
 class WebImage;
 
 // What a picture tells its owner while it loads; every answer is optional.
@@ -27,7 +28,8 @@ public:
     static constexpr int kFullSpec = 0;
     static constexpr int kPreviewSpec = 91; // 320 wide
 
-    explicit WebImage(qint64 fileId, QObject *parent = nullptr);
+    // A server file, downloaded through engine.
+    WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent = nullptr);
     explicit WebImage(const QString &path, QObject *parent = nullptr);
 
     // The full picture when cached, else the preview (or nothing) while the download runs;
@@ -50,6 +52,7 @@ private:
     void downloadFinished(qint64 fileId, const QVariant &response);
 
     qint64 m_fileId = 0;
+    HttpClientEngine *m_engine = nullptr;
     QString m_path;
     float m_progress = 0;
     bool m_started = false;

@@ -1,6 +1,6 @@
 #include "Media/Screens/Picker/PVAlbumPickerController.h"
 
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Media/Screens/Picker/PVPhotoPickerController.h"
 #include "Media/Screens/Picker/PVPickerCells.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Media/Screens/Picker/PVAlbumPickerController.h"
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVPhotoPickerController.h"
 #include "Media/Screens/Picker/PVPhotoPreviewController.h"
 #include "Media/Logic/Picker/PickerStyle.h"

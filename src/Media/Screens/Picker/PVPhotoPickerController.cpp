@@ -3,7 +3,7 @@
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Icons/Icons.h"
 #include "Media/Kit/Camera/TREvideoRecorderVC.h"
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Media/Screens/Picker/PVPhotoPreviewController.h"
 #include "Media/Screens/Picker/PVPickerCells.h"

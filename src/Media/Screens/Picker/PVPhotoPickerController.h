@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Media/Logic/Picker/PVAssetModel.h"
+#include "Media/Services/Picker/PVAssetModel.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
 

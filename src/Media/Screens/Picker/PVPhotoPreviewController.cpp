@@ -1,7 +1,7 @@
 #include "Media/Screens/Picker/PVPhotoPreviewController.h"
 
 #include "Controls/Icons/Icons.h"
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Media/Logic/Picker/PickerStyle.h"
 #include "Platform/UI/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "Media/Screens/Picker/PVPickerCells.h"
 
 #include "Controls/Icons/Icons.h"
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Logic/Picker/PickerStyle.h"
 
 #include <QGuiApplication>

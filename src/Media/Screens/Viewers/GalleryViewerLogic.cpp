@@ -1,5 +1,6 @@
 #include "Media/Screens/Viewers/GalleryViewerLogic.h"
 
+#include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <cmath>
@@ -8,7 +9,8 @@ GalleryViewerLogic::GalleryViewerLogic(const QVariantList &imageIds)
 {
     for (const QVariant &id : imageIds) {
         const bool isNumber = id.typeId() != QMetaType::QString && id.canConvert<qint64>();
-        auto image = isNumber ? std::make_unique<WebImage>(id.toLongLong()) : std::make_unique<WebImage>(id.toString());
+        auto image = isNumber ? std::make_unique<WebImage>(id.toLongLong(), HttpClientEngine::shareClientEngine())
+                              : std::make_unique<WebImage>(id.toString());
         image->setDelegate(this);
         m_images.push_back(std::move(image));
     }

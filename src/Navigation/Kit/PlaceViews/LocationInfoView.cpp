@@ -4,6 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
+#include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
 #include "Map/Services/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"
@@ -173,14 +174,14 @@ void LocationInfoView::refreshLocationViewforMapView(KRMapView *mapView, const p
     m_mapLevel = mapView ? mapView->zoomLevel() : 0;
     const quint32 system = mapView && mapView->mapSource() ? mapView->mapSource()->coordinateSystem() : 0;
     const platform::LocationCoordinate2D gps = KRLocationConverter::gpsCoordinateFromMapCoordinate(mapCoordinate, system);
-    const QString coordinateText = PlaceTexts::coordinateText(gps);
+    const QString coordinateText = PlaceTexts::coordinateText(gps, SettingManager::defaultManager());
     m_titleCoordinate = coordinateText;
     m_titleAltitude.reset();
     showTitle();
     if (parseGeoCode) {
         requestAltitude(gps, coordinateText);
         m_subtitle = AttributedText();
-        if (const std::optional<double> metres = PlaceTexts::distanceFromUser(gps))
+        if (const std::optional<double> metres = PlaceTexts::distanceFromUser(gps, KRLocationService::sharedService()))
             m_subtitle = PlaceTexts::distanceLine(*metres, PlaceTexts::systemFont(m_fonts.subTitle));
         else
             m_subtitle.append({text("未知距离"), PlaceTexts::systemFont(m_fonts.subTitle), PlaceTexts::grey()});

@@ -1,5 +1,6 @@
 #include "Navigation/Kit/PlaceViews/LocationInfoViewController.h"
 
+#include "Map/Services/Location/KRLocationService.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -140,7 +141,8 @@ QString LocationInfoViewController::detailText() const
 {
     QStringList parts;
     if (!m_isUserLocation)
-        if (const std::optional<double> metres = PlaceTexts::distanceFromUser(m_coordinate))
+        if (const std::optional<double> metres =
+                PlaceTexts::distanceFromUser(m_coordinate, KRLocationService::sharedService()))
             parts << text("距我%@").replace(QStringLiteral("%@"), StringUtility::formatedStringFromDistance(float(*metres)));
     if (m_address && !m_address->isEmpty())
         parts << *m_address;
@@ -157,7 +159,7 @@ platform::TableViewCell *LocationInfoViewController::cellForRowAtIndexPath(platf
     }
     if (indexPath.section == 0) {
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
-        cell->textLabel()->setText(PlaceTexts::coordinateText(m_coordinate));
+        cell->textLabel()->setText(PlaceTexts::coordinateText(m_coordinate, SettingManager::defaultManager()));
         cell->detailTextLabel()->setText(detailText());
     } else {
         const KRPoiInfoPtr poi = m_poiArray.value(indexPath.row);

@@ -26,17 +26,17 @@ QFont systemFont(int pixels, bool bold)
     return font;
 }
 
-QString coordinateText(const platform::LocationCoordinate2D &gps)
+QString coordinateText(const platform::LocationCoordinate2D &gps, const SettingManager &settings)
 {
-    const int style = int(SettingManager::defaultManager().jingweduFormat());
+    const int style = int(settings.jingweduFormat());
     if (std::optional<QString> text = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, style))
         return *text;
     return StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, 0).value_or(QString());
 }
 
-std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps)
+std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps, KRLocationService &locations)
 {
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    KRUserLocation *user = locations.userLocation();
     const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
     if (!here)
         return std::nullopt;

@@ -15,6 +15,8 @@
 #include <optional>
 
 class KRGeoCodeSearch;
+class KRLocationService;
+class SettingManager;
 
 // What the place panels and screens share: the coordinate in the user's format, the distance
 // from the user, the altitude reply and the lines made of them.
@@ -26,11 +28,11 @@ inline QColor grey() { return Palette::color(PaletteRole::SecondaryTextGrey); }
 
 QFont systemFont(int pixels, bool bold = false);
 
-// Longitude first, in the stored coordinate format (decimal degrees for a style out of range).
-QString coordinateText(const platform::LocationCoordinate2D &gps);
+// Longitude first, in the format settings keep (decimal degrees for a style out of range).
+QString coordinateText(const platform::LocationCoordinate2D &gps, const SettingManager &settings);
 
 // Metres from the user's current position; nothing while no position is known.
-std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps);
+std::optional<double> distanceFromUser(const platform::LocationCoordinate2D &gps, KRLocationService &locations);
 
 // The altitude of an altitude reply: the first of a successful reply's list, when it is a
 // number of a height found on Earth. Nothing for a failure, an empty list or a broken value.

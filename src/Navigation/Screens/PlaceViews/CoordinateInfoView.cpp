@@ -1,5 +1,7 @@
 #include "Navigation/Screens/PlaceViews/CoordinateInfoView.h"
 
+#include "Map/Services/Location/KRLocationService.h"
+#include "Core/Setting/SettingManager.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -124,11 +126,12 @@ void CoordinateInfoView::refreshCoordinateViewByCoordinate(const platform::Locat
 {
     const quint32 system = mapSource ? mapSource->coordinateSystem() : 0;
     m_currentCoor = KRLocationConverter::gpsCoordinateFromMapCoordinate(mapCoordinate, system);
-    const QString coordinateText = PlaceTexts::coordinateText(m_currentCoor);
+    const QString coordinateText = PlaceTexts::coordinateText(m_currentCoor, SettingManager::defaultManager());
     m_coorTextLabel->setText(plainHtml(coordinateText, PlaceTexts::systemFont(kCoordinateFont, true), PlaceTexts::darkGrey()));
     if (parseGeoCode) {
         requestAltitude(m_currentCoor, coordinateText);
-        if (const std::optional<double> metres = PlaceTexts::distanceFromUser(m_currentCoor)) {
+        if (const std::optional<double> metres =
+                PlaceTexts::distanceFromUser(m_currentCoor, KRLocationService::sharedService())) {
             m_distenceStr = PlaceTexts::distanceLine(*metres, PlaceTexts::systemFont(kAddressFont));
             showAddressLine(*m_distenceStr);
         } else {

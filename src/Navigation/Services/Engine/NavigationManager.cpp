@@ -13,6 +13,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ NavigationManager::NavigationManager()
                                           [this](const platform::Notification &) { showAlertWhenLocationNoService(); });
     m_heartBeatObserver =
         center.addObserver(kHeartBeatNote, nullptr, [this](const platform::Notification &) { updateNavWarningTimeCount(); });
-    KeepScreenWake::shared().addReason(QStringLiteral("navigation"), [this] { return m_status == 1; });
+    KeepScreenWake::shared().addReason(QStringLiteral("navigation"), [this] { return m_status == Running; });
 }
 
 NavigationManager::~NavigationManager()
@@ -93,7 +94,7 @@ void NavigationManager::startNavigationTo(const std::optional<Location> &target,
     const TrackNavigationDataPtr requestedSetting = settingArgument;
     if (!KRLocationService::sharedService().makeSureLocationServiceCanUseWithWarning(true))
         return;
-    if (m_status == 1)
+    if (m_status == Running)
         stopNavigation();
     clearNavData();
 
@@ -136,14 +137,14 @@ void NavigationManager::startNavigationTo(const std::optional<Location> &target,
     // change of this one, and the delegate clears its drawing through the status anyway.
     m_startUnderNavWarning = false;
     m_isUnderNavigationLine = false;
-    setStatus(1);
+    setStatus(Running);
     activeLocationManager(true);
 }
 
 void NavigationManager::stopNavigation()
 {
     activeLocationManager(false);
-    setStatus(0);
+    setStatus(Stopped);
     if (m_generatedNavigationTrack) {
         if (const auto manager = TrackDataManager::manager())
             manager->removeTrack(m_generatedNavigationTrack, KorvaTrackInfo::StoreMarkTrack);
@@ -238,13 +239,13 @@ void NavigationManager::setStatus(quint32 status)
     const quint32 old = m_status;
     m_status = status;
     // The trip's voice lasts as long as the trip; the global switch is left alone.
-    TextSpeaker::sharedInstance().setTripVoiceOpen(status == 1 && m_navSetting && m_navSetting->openVoice());
+    TextSpeaker::sharedInstance().setTripVoiceOpen(status == Running && m_navSetting && m_navSetting->openVoice());
     if (old != status && m_delegate)
         m_delegate->statusDidChange(this, status);
     auto &settings = SettingManager::defaultManager();
-    if (status == 1)
+    if (status == Running)
         settings.setKeepScreenWake(true);
-    else if (status == 0 && !KeepScreenWake::shared().shouldKeepScreenWake())
+    else if (status == Stopped && !KeepScreenWake::shared().shouldKeepScreenWake())
         settings.setKeepScreenWake(false);
 }
 
@@ -611,8 +612,9 @@ void NavigationManager::showAlertWhenLocationNoService()
     const quint32 status = service.status();
     if (status != KRLocationStatusServicesOff && status != KRLocationStatusNotAllowed)
         return;
-    const bool recording = m_environment.recordingStatus && m_environment.recordingStatus() != 0;
-    if (!recording && m_status != 1)
+    const bool recording =
+        m_environment.recordingStatus && m_environment.recordingStatus() != int(TrackRecordingManager::Idle);
+    if (!recording && m_status != Running)
         return;
     const QString text = recording ? QStringLiteral("GPS已关闭，将无法继续使用“轨迹记录”功能，现在开启？")
                                    : QStringLiteral("GPS已关闭，将无法继续使用“轨迹导航”功能，现在开启？");
@@ -664,7 +666,7 @@ bool isNavigating(const KorvaTrackInfo &track)
         return false;
     const NavigationManager &manager = NavigationManager::sharedManager();
     const KorvaTrackInfoPtr navigated = manager.localNavigationTrack();
-    if (manager.status() != 1 || !navigated)
+    if (manager.status() != NavigationManager::Running || !navigated)
         return false;
     if (navigated.get() == &track)
         return true;

@@ -70,6 +70,8 @@ public:
     double estimatedTime() const;
     double directDistance() const;
 
+    // What status() holds; the delegate and the recorder's link get the same numbers.
+    enum Status : quint32 { Stopped = 0, Running = 1 };
     quint32 status() const { return m_status; }
     void setStatus(quint32 status);
     bool isUnderNavigationLine() const { return m_isUnderNavigationLine; }

@@ -20,7 +20,7 @@
 #include "Platform/UI/TableView.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Outings/Services/Certification/GuideBusinessHandler.h"
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"
 #include "Outings/Screens/Certification/LeaderSubmitSuccessViewController.h"
 #include "Outings/Screens/Resume/EditResumeStateViewController.h"

@@ -14,6 +14,7 @@
 #include "Core/Account/Services/LoginManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
+#include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -100,7 +101,9 @@ QXOutingActiveDetailViewController::QXOutingActiveDetailViewController(std::uniq
 QXOutingActiveDetailViewController *QXOutingActiveDetailViewController::initWithActivityID(qint64 activityId,
                                                                                           qint8 activitySource)
 {
-    return new QXOutingActiveDetailViewController(QXOutingDetailLogic::withActivityID(activityId, activitySource));
+    return new QXOutingActiveDetailViewController(
+        QXOutingDetailLogic::withActivityID(KorvaneIMSocketHandle::defaultHandler(),
+                                            platform::NotificationCenter::defaultCenter(), activityId, activitySource));
 }
 
 QXOutingActiveDetailViewController *QXOutingActiveDetailViewController::initWithPropertyDictionary(const QVariantMap &properties)
@@ -111,7 +114,8 @@ QXOutingActiveDetailViewController *QXOutingActiveDetailViewController::initWith
 
 QXOutingActiveDetailViewController *QXOutingActiveDetailViewController::initWithActivityInfo(const KRActivityInfoPtr &activityInfo)
 {
-    return new QXOutingActiveDetailViewController(std::make_unique<QXOutingDetailLogic>(activityInfo));
+    return new QXOutingActiveDetailViewController(std::make_unique<QXOutingDetailLogic>(
+        KorvaneIMSocketHandle::defaultHandler(), platform::NotificationCenter::defaultCenter(), activityInfo));
 }
 
 QXOutingActiveDetailViewController *QXOutingActiveDetailViewController::initWithActivityBaseInfo(const KRActivityBaseInfo &activity)

@@ -1,5 +1,6 @@
 #include "Outings/Kit/EventProxy/SignInForOthersViewController.h"
 
+#include "Core/Network/HttpClientEngine.h"
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Editors/EditableLineEdit.h"
@@ -243,18 +244,19 @@ void SignInForOthersViewController::uploadRecord(const SignForOthersRecordModelP
 {
     QPointer<SignInForOthersViewController> self(this);
     const QString recordId = record->recordId;
-    SignForOthersUploader::batchSignIn({record}, [self, recordId](SignForOthersUploader::Outcome outcome,
-                                                                  const QString &message) {
-        using Outcome = SignForOthersUploader::Outcome;
-        if (outcome == Outcome::Accepted) {
-            // Stored as uploaded even when the screen has gone, so the watcher does not send it twice.
-            SignForOthersRecordCoreData::manager()->markUploaded(recordId);
-            if (self)
-                self->markUploaded(recordId);
-        } else if (outcome == Outcome::Refused && self) {
-            self->showMessage(message);
-        }
-    });
+    SignForOthersUploader::batchSignIn(
+        HttpClientEngine::shareClientEngine(), {record},
+        [self, recordId](SignForOthersUploader::Outcome outcome, const QString &message) {
+            using Outcome = SignForOthersUploader::Outcome;
+            if (outcome == Outcome::Accepted) {
+                // Stored as uploaded even when the screen has gone, so the watcher does not send it twice.
+                SignForOthersRecordCoreData::manager()->markUploaded(recordId);
+                if (self)
+                    self->markUploaded(recordId);
+            } else if (outcome == Outcome::Refused && self) {
+                self->showMessage(message);
+            }
+        });
 }
 
 void SignInForOthersViewController::markUploaded(const QString &recordId)

@@ -418,7 +418,7 @@ void KROutdoorSevice::alertForActivity(const KROutdoorActivityInfoPtr &event)
     // Local tracks never uploaded carry track id 0 too; an event without a track has none.
     const KorvaTrackInfoPtr track =
         event->trackId != 0 ? ActivityManager::sharedManager().getActivityRouteWithTrackId(event->trackId) : nullptr;
-    if (track && track->trackLoadOnMapStatus() == 1)
+    if (track && track->mapState() == TrackMapState::Shown)
         return;
     event->status = 4;
     ActivityManager::sharedManager().saveOutdoorActivity(event);
@@ -881,5 +881,6 @@ void KROutdoorSevice::boundAtivityToAccount()
 
 void KROutdoorSevice::checkSignInForOthers()
 {
-    SignForOthersUploader::uploadPendingRecords();
+    SignForOthersUploader::uploadPendingRecords(HttpClientEngine::shareClientEngine(),
+                                                platform::NotificationCenter::defaultCenter());
 }

@@ -1,5 +1,6 @@
 #include "Outings/Kit/Members/MemberManageViewController.h"
 
+#include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -235,7 +236,7 @@ void MMConfirmedViewController::sendSocketMessageToChangeRoleOfMemberWithActivit
 {
     ViewProgress::startLoading(view());
     QPointer<MMConfirmedViewController> self(this);
-    MemberManageLogic::send(MemberManageLogic::kChangeRoleCommand,
+    MemberManageLogic::send(KorvaneIMSocketHandle::defaultHandler(), MemberManageLogic::kChangeRoleCommand,
                             MemberManageLogic::changeRolePacket(activityId, userId, role), this,
                             [self](qint32 code, const QString &text) {
                                 ViewProgress::stopLoading(self->view());
@@ -253,8 +254,9 @@ void MMConfirmedViewController::sendSocketMessageToKickOutMemberWithActivityID(q
     ViewProgress::startLoading(view());
     QPointer<MMConfirmedViewController> self(this);
     const int index = m_index;
-    MemberManageLogic::send(MemberManageLogic::kKickOutCommand, MemberManageLogic::kickOutPacket(activityId, userId),
-                            this, [self, index](qint32 code, const QString &text) {
+    MemberManageLogic::send(KorvaneIMSocketHandle::defaultHandler(), MemberManageLogic::kKickOutCommand,
+                            MemberManageLogic::kickOutPacket(activityId, userId), this,
+                            [self, index](qint32 code, const QString &text) {
                                 ViewProgress::stopLoading(self->view());
                                 if (code != 0) {
                                     ViewProgress::showMessage(self->view(), MemberManageLogic::refusalText(code, text));
@@ -358,7 +360,7 @@ void MMUnConfirmViewController::sendSocketMessageToAgreeApplOfActivityWithOrderN
 {
     QPointer<MMUnConfirmViewController> self(this);
     QPointer<MMUnConfirmTableViewCell> row(cell);
-    MemberManageLogic::send(MemberManageLogic::kAnswerApplicationCommand,
+    MemberManageLogic::send(KorvaneIMSocketHandle::defaultHandler(), MemberManageLogic::kAnswerApplicationCommand,
                             MemberManageLogic::answerApplicationPacket(isAccept, orderNum), this,
                             [self, row](qint32 code, const QString &text) {
                                 if (code != 0) {

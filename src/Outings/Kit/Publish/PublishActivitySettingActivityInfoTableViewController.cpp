@@ -834,8 +834,8 @@ void PublishActivitySettingActivityInfoTableViewController::tapPublishButton()
 void PublishActivitySettingActivityInfoTableViewController::publishActivity()
 {
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
-    Logic::sendPublish(*copyedActivityInfo(), m_activitySettingStyle == CreateStyle,
-                       [self](const Logic::PublishResult &result) {
+    Logic::sendPublish(HttpClientEngine::shareClientEngine(), *copyedActivityInfo(),
+                       m_activitySettingStyle == CreateStyle, [self](const Logic::PublishResult &result) {
                            if (self)
                                self->publishActivityResult(result);
                        });

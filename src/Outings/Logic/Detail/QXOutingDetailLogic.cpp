@@ -29,12 +29,20 @@ QXOutingDetailLogic::BarButton greyButton(const char *title)
 
 } // namespace
 
-QXOutingDetailLogic::QXOutingDetailLogic(qint64 activityId, qint8 activitySource)
-    : m_activityId(activityId), m_activitySource(activitySource)
+QXOutingDetailLogic::QXOutingDetailLogic(KorvaneIMSocketHandle &socket, platform::NotificationCenter &center,
+                                         qint64 activityId, qint8 activitySource)
+    : m_socket(socket)
+    , m_center(center)
+    , m_activityId(activityId)
+    , m_activitySource(activitySource)
 {
 }
 
-QXOutingDetailLogic::QXOutingDetailLogic(const KRActivityInfoPtr &activityInfo) : m_activityInfo(activityInfo)
+QXOutingDetailLogic::QXOutingDetailLogic(KorvaneIMSocketHandle &socket, platform::NotificationCenter &center,
+                                         const KRActivityInfoPtr &activityInfo)
+    : m_socket(socket)
+    , m_center(center)
+    , m_activityInfo(activityInfo)
 {
     if (activityInfo) {
         m_activityId = activityInfo->activityID;
@@ -44,14 +52,16 @@ QXOutingDetailLogic::QXOutingDetailLogic(const KRActivityInfoPtr &activityInfo) 
 
 QXOutingDetailLogic::~QXOutingDetailLogic() = default;
 
-std::unique_ptr<QXOutingDetailLogic> QXOutingDetailLogic::withActivityID(qint64 activityId, qint8 activitySource)
+std::unique_ptr<QXOutingDetailLogic> QXOutingDetailLogic::withActivityID(KorvaneIMSocketHandle &socket,
+                                                                         platform::NotificationCenter &center,
+                                                                         qint64 activityId, qint8 activitySource)
 {
     KRActivityInfoPtr stored;
     if (activityId != 0 && AccountManager::hasLoggedIn())
         stored = KRActivityDataBaseManager::manager()->activityInfoWithActivityID(activityId);
     if (stored)
-        return std::make_unique<QXOutingDetailLogic>(stored);
-    return std::make_unique<QXOutingDetailLogic>(activityId, activitySource);
+        return std::make_unique<QXOutingDetailLogic>(socket, center, stored);
+    return std::make_unique<QXOutingDetailLogic>(socket, center, activityId, activitySource);
 }
 
 bool QXOutingDetailLogic::setActivityInfo(const KRActivityInfoPtr &activityInfo)
@@ -209,7 +219,7 @@ void QXOutingDetailLogic::sendQuit(QuitDone done)
 {
     const qint8 roleBefore = m_activityInfo ? m_activityInfo->myRole : qint8(KRActivityRoleNone);
     std::weak_ptr<int> alive = m_alive;
-    KorvaneIMSocketHandle::defaultHandler().sendData(
+    m_socket.sendData(
         quitPacket(outingId()), kQuitCommand,
         [this, alive, done, roleBefore](qint32 code, const QString &text, const QByteArray &) {
             Dispatch::runOnMain([this, alive, done, roleBefore, code, text] {
@@ -231,7 +241,7 @@ void QXOutingDetailLogic::applyQuitSucceeded()
     m_activityInfo->myRole = KRActivityRoleNone;
     if (AccountManager::hasLoggedIn())
         KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(m_activityInfo);
-    NotificationCenter::defaultCenter().post(kActivityMyroleDidChangedNote);
+    m_center.post(kActivityMyroleDidChangedNote);
 }
 
 // ---- praise
@@ -265,8 +275,7 @@ void QXOutingDetailLogic::applyPraiseAccepted()
         m_activityInfo->priseNum += 1;
         m_activityInfo->everPrised = true;
     }
-    NotificationCenter::defaultCenter().post(kPraiseActivityNote, platform::numberObject(id),
-                                             {{kPraiseActivityIdKey, id}});
+    m_center.post(kPraiseActivityNote, platform::numberObject(id), {{kPraiseActivityIdKey, id}});
 }
 
 // ---- rows

@@ -12,6 +12,10 @@
 
 class ActivityCommentHelper;
 class HttpClientEngine;
+class KorvaneIMSocketHandle;
+namespace platform {
+class NotificationCenter;
+}
 
 // Posted (no object) once the user's role in an outing changed here, so every outing list
 // reads the store again.
@@ -25,7 +29,7 @@ inline const QString kPraiseActivityIdKey = QStringLiteral("activityID");
 // The outing detail's decisions without its widgets: which outing it shows, its load from the
 // server, the action bar of each state and role, the quit/cancel command and its texts, the
 // praise, and what a tap on the sign-up row means. One per screen; answers reach nothing once
-// it is gone.
+// it is gone. Commands go over the socket it is given, role and praise changes to its center.
 class QXOutingDetailLogic
 {
 public:
@@ -63,14 +67,18 @@ public:
         QString text;          // the message of Over
     };
 
-    QXOutingDetailLogic(qint64 activityId, qint8 activitySource);
-    explicit QXOutingDetailLogic(const KRActivityInfoPtr &activityInfo);
+    QXOutingDetailLogic(KorvaneIMSocketHandle &socket, platform::NotificationCenter &center, qint64 activityId,
+                        qint8 activitySource);
+    QXOutingDetailLogic(KorvaneIMSocketHandle &socket, platform::NotificationCenter &center,
+                        const KRActivityInfoPtr &activityInfo);
     ~QXOutingDetailLogic();
     QXOutingDetailLogic(const QXOutingDetailLogic &) = delete;
     QXOutingDetailLogic &operator=(const QXOutingDetailLogic &) = delete;
 
     // The stored outing when the user store has it, else nothing but the id and source.
-    static std::unique_ptr<QXOutingDetailLogic> withActivityID(qint64 activityId, qint8 activitySource);
+    static std::unique_ptr<QXOutingDetailLogic> withActivityID(KorvaneIMSocketHandle &socket,
+                                                               platform::NotificationCenter &center, qint64 activityId,
+                                                               qint8 activitySource);
 
     const KRActivityInfoPtr &activityInfo() const { return m_activityInfo; }
     // True when it is another object than the current one.
@@ -124,6 +132,8 @@ public:
     static QString teamApplicationText(qint32 code, const QString &text);
 
 private:
+    KorvaneIMSocketHandle &m_socket;
+    platform::NotificationCenter &m_center;
     KRActivityInfoPtr m_activityInfo;
     qint64 m_activityId = 0;
     qint8 m_activitySource = 0;

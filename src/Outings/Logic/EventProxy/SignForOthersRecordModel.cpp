@@ -30,11 +30,11 @@ QVariantMap SignForOthersRecordModel::getSignInReqParams() const
     return params;
 }
 
-void postSignForOtherRecordDidUpdate(const QList<SignForOthersRecordModelPtr> &records, const void *poster)
+void postSignForOtherRecordDidUpdate(platform::NotificationCenter &center,
+                                     const QList<SignForOthersRecordModelPtr> &records, const void *poster)
 {
-    platform::NotificationCenter::defaultCenter().post(
-        kSignForOtherRecordDidUpdateNotification, poster,
-        {{kSignForOtherRecordsKey, QVariant::fromValue(records)}});
+    center.post(kSignForOtherRecordDidUpdateNotification, poster,
+                {{kSignForOtherRecordsKey, QVariant::fromValue(records)}});
 }
 
 QList<SignForOthersRecordModelPtr> signForOtherRecordsOfNotification(const platform::Notification &note)

@@ -50,5 +50,6 @@ using SignForOthersRecordModelPtr = std::shared_ptr<SignForOthersRecordModel>;
 Q_DECLARE_METATYPE(SignForOthersRecordModelPtr)
 Q_DECLARE_METATYPE(QList<SignForOthersRecordModelPtr>)
 
-void postSignForOtherRecordDidUpdate(const QList<SignForOthersRecordModelPtr> &records, const void *poster);
+void postSignForOtherRecordDidUpdate(platform::NotificationCenter &center,
+                                     const QList<SignForOthersRecordModelPtr> &records, const void *poster);
 QList<SignForOthersRecordModelPtr> signForOtherRecordsOfNotification(const platform::Notification &note);

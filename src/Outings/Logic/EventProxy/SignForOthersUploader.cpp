@@ -57,7 +57,8 @@ QByteArray batchBody(const QList<SignForOthersRecordModelPtr> &records)
     return QJsonDocument(QJsonObject{{QStringLiteral("signInReqs"), requests}}).toJson(QJsonDocument::Compact);
 }
 
-HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, Completion completion)
+HttpOperationPtr batchSignIn(HttpClientEngine &engine, const QList<SignForOthersRecordModelPtr> &records,
+                             Completion completion)
 {
     const QList<SignForOthersRecordModelPtr> sendable = sendableRecords(records);
     if (sendable.isEmpty()) {
@@ -69,7 +70,7 @@ HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, 
     MutableDictionaryHttp::addAuthParameters(parameters);
     parameters.insert(QStringLiteral("p_terminalType"), QStringLiteral("3"));
     const qsizetype count = sendable.size();
-    return HttpClientEngine::shareClientEngine().sessionPostRequest(
+    return engine.sessionPostRequest(
         kBatchSignInPath, batchBody(sendable), QStringLiteral("application/json"), parameters,
         [completion = std::move(completion), count](const QVariant &response, bool success) {
             if (!success || response.typeId() != QMetaType::QVariantMap) {
@@ -92,7 +93,8 @@ HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, 
         });
 }
 
-HttpOperationPtr uploadPendingRecords(Completion completion)
+HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::NotificationCenter &center,
+                                      Completion completion)
 {
     const qint64 uid = loggedInUid();
     const auto store = SignForOthersRecordCoreData::manager();
@@ -100,7 +102,7 @@ HttpOperationPtr uploadPendingRecords(Completion completion)
     // A refused record waits out its pause and is given up at the limit; records the network
     // did not deliver go at every trigger.
     pending.removeIf([](const SignForOthersRecordModelPtr &record) { return !record || !refusals().mayTry(record->recordId); });
-    return batchSignIn(pending, [pending, completion = std::move(completion)](Outcome outcome, const QString &message) {
+    auto answered = [pending, &center, completion = std::move(completion)](Outcome outcome, const QString &message) {
         if (outcome == Outcome::Refused) {
             for (const SignForOthersRecordModelPtr &record : pending)
                 refusals().refused(record->recordId);
@@ -114,11 +116,12 @@ HttpOperationPtr uploadPendingRecords(Completion completion)
                 record->hasUploaded = true;
                 store->markUploaded(record->recordId);
             }
-            postSignForOtherRecordDidUpdate(pending, nullptr);
+            postSignForOtherRecordDidUpdate(center, pending, nullptr);
         }
         if (completion)
             completion(outcome, message);
-    });
+    };
+    return batchSignIn(engine, pending, std::move(answered));
 }
 
 } // namespace SignForOthersUploader

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Network/HQHTTPRequestOperation.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Outings/Logic/EventProxy/SignForOthersRecordModel.h"
 
 #include <QList>
@@ -23,13 +24,15 @@ QList<SignForOthersRecordModelPtr> sendableRecords(const QList<SignForOthersReco
 QByteArray batchBody(const QList<SignForOthersRecordModelPtr> &records);
 
 // Posts the sendable records; NotSent at once when none is sendable. Does not touch the store.
-HttpOperationPtr batchSignIn(const QList<SignForOthersRecordModelPtr> &records, Completion completion);
+HttpOperationPtr batchSignIn(HttpClientEngine &engine, const QList<SignForOthersRecordModelPtr> &records,
+                             Completion completion);
 
 // The watcher's re-send: every unsent record of the current login, in one request; on
 // acceptance they are marked uploaded, stored and announced with
 // kSignForOtherRecordDidUpdateNotification. A record the server refused waits a growing
 // pause before it goes again and is given up after eight refusals; the count outlives the
 // process. completion may be empty.
-HttpOperationPtr uploadPendingRecords(Completion completion = {});
+HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::NotificationCenter &center,
+                                      Completion completion = {});
 
 } // namespace SignForOthersUploader

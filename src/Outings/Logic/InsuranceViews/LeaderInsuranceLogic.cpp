@@ -206,15 +206,14 @@ bool isAuthenticationLeader()
     return user->userSettingInfo->guideAuthentication->value(QStringLiteral("status")).toInt() == 3;
 }
 
-qint64 configuredGroupNumber()
+qint64 configuredGroupNumber(const platform::UserDefaults &defaults)
 {
-    return platform::UserDefaults::standardUserDefaults().integerForKey(QString::fromLatin1(kLeaderGroupNumberSetting));
+    return defaults.integerForKey(QString::fromLatin1(kLeaderGroupNumberSetting));
 }
 
-std::optional<QUrl> groupCardUrl(qint64 groupNumber)
+std::optional<QUrl> groupCardUrl(const platform::UserDefaults &defaults, qint64 groupNumber)
 {
-    const QString key =
-        platform::UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(kLeaderGroupKeySetting));
+    const QString key = defaults.stringForKey(QString::fromLatin1(kLeaderGroupKeySetting));
     if (key.isEmpty() || groupNumber <= 0)
         return std::nullopt;
     QString address = QStringLiteral(

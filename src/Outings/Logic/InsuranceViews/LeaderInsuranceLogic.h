@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace platform {
+class UserDefaults;
+}
+
 // What the leader's insurance screens compute without widgets: the product card's height, the
 // gift rules, the application form's rows and checks, and the success screen's texts.
 namespace LeaderInsuranceLogic {
@@ -78,11 +82,11 @@ int reportedState(bool noExemption);
 // Whether the logged-in user is a certified leader (certification status 3).
 bool isAuthenticationLeader();
 
-// The leaders' chat group: its number and join key are deployment settings.
+// The leaders' chat group: its number and join key are deployment settings in the defaults.
 constexpr const char *kLeaderGroupNumberSetting = "kOutingLeaderGroupNumber";
 constexpr const char *kLeaderGroupKeySetting = "kOutingLeaderGroupKey";
-qint64 configuredGroupNumber();
+qint64 configuredGroupNumber(const platform::UserDefaults &defaults);
 // The group-card address; nothing without a configured key.
-std::optional<QUrl> groupCardUrl(qint64 groupNumber);
+std::optional<QUrl> groupCardUrl(const platform::UserDefaults &defaults, qint64 groupNumber);
 
 } // namespace LeaderInsuranceLogic

@@ -143,10 +143,11 @@ bool MemberManageLogic::writeSnapshot(qint64 outingId, const QVariantMap &snapsh
     return true;
 }
 
-void MemberManageLogic::send(quint16 command, const QByteArray &payload, const QObject *owner, Answer answer)
+void MemberManageLogic::send(KorvaneIMSocketHandle &socket, quint16 command, const QByteArray &payload,
+                             const QObject *owner, Answer answer)
 {
     QPointer<const QObject> guard(owner);
-    KorvaneIMSocketHandle::defaultHandler().sendData(
+    socket.sendData(
         payload, command, [guard, answer](qint32 code, const QString &text, const QByteArray &) {
             platform::Dispatch::runOnMain([guard, answer, code, text] {
                 if (guard && answer)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class KorvaneIMSocketHandle;
 class QObject;
 
 // What the member management screens share: the three outing socket commands with their
@@ -59,9 +60,10 @@ public:
     // Rewrites the outing's member snapshot, readable by this user only.
     static bool writeSnapshot(qint64 outingId, const QVariantMap &snapshot);
 
-    // Sends a command; the answer comes on the main thread and only while owner lives.
+    // Sends a command over socket; the answer comes on the main thread and only while owner lives.
     using Answer = std::function<void(qint32 code, const QString &text)>;
-    static void send(quint16 command, const QByteArray &payload, const QObject *owner, Answer answer);
+    static void send(KorvaneIMSocketHandle &socket, quint16 command, const QByteArray &payload, const QObject *owner,
+                     Answer answer);
     // The text shown for a refused command: the server's, else a general one.
     static QString refusalText(qint32 code, const QString &text);
 };

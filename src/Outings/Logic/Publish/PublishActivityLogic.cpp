@@ -200,14 +200,15 @@ PublishActivityLogic::PublishResult PublishActivityLogic::publishResult(bool tra
     return result;
 }
 
-HttpOperationPtr PublishActivityLogic::sendPublish(const KRActivityInfo &outing, bool create, PublishDone done)
+HttpOperationPtr PublishActivityLogic::sendPublish(HttpClientEngine &engine, const KRActivityInfo &outing, bool create,
+                                                   PublishDone done)
 {
     const auto user = AccountManager::loggedInUserInfo();
     const qint64 uid = user ? user->uid : 0;
     const QString path = create ? QStringLiteral("outing/createOuting") : QStringLiteral("outing/updateOuting");
     const QByteArray body = create ? createBody(uid, outing) : updateBody(outing);
     const QVariantMap parameters = create ? createParameters() : updateParameters(outing.activityID);
-    return HttpClientEngine::shareClientEngine().sessionPostRequest(
+    return engine.sessionPostRequest(
         path, body, QStringLiteral("application/x-www-form-urlencoded"), parameters,
         [done = std::move(done), create](const QVariant &reply, bool success) {
             const PublishResult result = publishResult(success && reply.typeId() == QMetaType::QVariantMap,

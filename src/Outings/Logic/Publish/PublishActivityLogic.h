@@ -15,6 +15,8 @@
 // What the outing publish form decides without widgets: the six rows and whether the outing
 // may go out, the fee and member-limit rules, the create and update requests and their
 // replies, the socket notices and the signed-in user's draft.
+class HttpClientEngine;
+
 class PublishActivityLogic
 {
 public:
@@ -71,8 +73,9 @@ public:
     // A create reply without "outingId" is a failure: nothing could open, share or manage it.
     static PublishResult publishResult(bool transportSuccess, const QVariantMap &reply, bool create);
     using PublishDone = std::function<void(const PublishResult &result)>;
-    // POSTs with the session code in a header; done on the main thread.
-    static HttpOperationPtr sendPublish(const KRActivityInfo &outing, bool create, PublishDone done);
+    // POSTs through engine with the session code in a header; done on the main thread.
+    static HttpOperationPtr sendPublish(HttpClientEngine &engine, const KRActivityInfo &outing, bool create,
+                                        PublishDone done);
 
     static QByteArray changeNoticePayload(qint64 outingId, const QString &changeText);
     static QByteArray cancelPayload(qint64 outingId);

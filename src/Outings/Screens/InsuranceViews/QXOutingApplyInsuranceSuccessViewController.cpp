@@ -6,6 +6,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
@@ -38,7 +39,9 @@ QXOutingApplyInsuranceSuccessViewController::QXOutingApplyInsuranceSuccessViewCo
 
 qint64 QXOutingApplyInsuranceSuccessViewController::leaderGroupNum() const
 {
-    return m_leaderGroupNum ? *m_leaderGroupNum : LeaderInsuranceLogic::configuredGroupNumber();
+    return m_leaderGroupNum
+        ? *m_leaderGroupNum
+        : LeaderInsuranceLogic::configuredGroupNumber(platform::UserDefaults::standardUserDefaults());
 }
 
 bool QXOutingApplyInsuranceSuccessViewController::isAuthenticationLeader() const
@@ -116,7 +119,8 @@ void QXOutingApplyInsuranceSuccessViewController::setupView()
 
 bool QXOutingApplyInsuranceSuccessViewController::joinGroup()
 {
-    const std::optional<QUrl> url = LeaderInsuranceLogic::groupCardUrl(leaderGroupNum());
+    const std::optional<QUrl> url =
+        LeaderInsuranceLogic::groupCardUrl(platform::UserDefaults::standardUserDefaults(), leaderGroupNum());
     if (!url)
         return false;
     if (m_groupOpener)

@@ -8,7 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
 using platform::NotificationCenter;
 

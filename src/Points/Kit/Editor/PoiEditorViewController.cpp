@@ -22,6 +22,7 @@
 #include "Profile/Services/Experience/ExperienceAward.h"
 #include "Navigation/NavigationRoutes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -332,7 +333,7 @@ void PoiEditorViewController::savePoint()
     }
     m_toDeletedFilePathArray.clear();
     for (const KorvaFileInfoPtr &file : std::as_const(m_toDeletedServerFiles))
-        AttachmentDeletionSender::send(*m_pointData, *file);
+        AttachmentDeletionSender::send(*m_pointData, *file, QCoreApplication::instance());
     m_toDeletedServerFiles.clear();
     interestPointLoadOnMap();
 }

@@ -41,7 +41,7 @@ void InterestPointChoiceViewController::viewDidLoad()
             if (self)
                 self->cancel();
         }));
-    for (const InterestPointDataPtr &point : LocalPointStoreActions::sharedStore()->getAllPoints()) {
+    for (const InterestPointDataPtr &point : KDInterestedPointManager::sharedStore()->getAllPoints()) {
         if (!LocalPointStoreActions::isVisibleToCurrentUser(*point))
             continue;
         point->setIsChecked(m_defaultSelectedIds.contains(point->interestPointID()));

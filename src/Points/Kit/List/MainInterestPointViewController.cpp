@@ -20,7 +20,7 @@ void MainInterestPointViewController::viewDidLoad()
     setTitle(KRLocalizedString(QStringLiteral("兴趣点")));
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_local = new NewLocalInterestPointViewController;
-    if (auto store = LocalPointStoreActions::sharedStore())
+    if (auto store = KDInterestedPointManager::sharedStore())
         m_local->setCurrentDirectory(store->interestPointTopDirectory());
     addChildViewController(m_local);
     m_local->didMoveToParentViewController(this);

@@ -267,7 +267,7 @@ void AddMarkPointToInterestPointViewController::deleteSelectedPoints()
     if (!m_allowDelete || m_selectArray.isEmpty() || !m_trackData)
         return;
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
-    if (info->trackLoadOnMapStatus() == 1) {
+    if (info->mapState() == TrackMapState::Shown) {
         ViewProgress::showMessage(view(), text("此轨迹已经加载地图，取消加载才能进行其他操作"));
         return;
     }

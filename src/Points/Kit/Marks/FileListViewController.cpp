@@ -439,7 +439,7 @@ bool FileListViewController::canEditTrack()
         ViewProgress::showMessage(view(), text("请先取消轨迹导航再进行其他操作"));
         return false;
     }
-    if (info->trackLoadOnMapStatus() == 1) {
+    if (info->mapState() == TrackMapState::Shown) {
         ViewProgress::showMessage(view(), text("此轨迹已经加载地图，取消加载才能进行其他操作"));
         return false;
     }
@@ -542,7 +542,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     // The replaced photo was only on this device; nothing refers to it any more.
     if (before && before->fileId == 0 && !before->storedPath.isEmpty() && before->storedPath != newPath)
         QFile::remove(before->storedPath);
-    if (info && info->trackLoadOnMapStatus() == 1)
+    if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
     platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
     changeTheBottomSmallImage(currentIndex());

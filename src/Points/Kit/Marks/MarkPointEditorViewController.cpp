@@ -396,7 +396,7 @@ void MarkPointEditorViewController::saveTrackPointData()
         && (!after || after->storedPath != before->storedPath))
         QFile::remove(before->storedPath);
     removeUnkeptFiles(after ? after->storedPath : QString());
-    if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->trackLoadOnMapStatus() == 1)
+    if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
     platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
     if (navigationController() && navigationController()->topViewController() == this)

@@ -1,17 +1,16 @@
 #include "Points/Logic/Attachments/AttachmentDeletionSender.h"
 
-#include <QCoreApplication>
-
-AttachmentDeletionSender::AttachmentDeletionSender() : QObject(QCoreApplication::instance())
+AttachmentDeletionSender::AttachmentDeletionSender(QObject *owner)
+    : QObject(owner)
 {
     m_assist = std::make_unique<InterestPointAssistObject>(this);
 }
 
-void AttachmentDeletionSender::send(const InterestPointData &point, const KorvaFileInfo &file)
+void AttachmentDeletionSender::send(const InterestPointData &point, const KorvaFileInfo &file, QObject *owner)
 {
     if (point.upLoadId() <= 0 || file.fileID() <= 0)
         return;
-    auto *sender = new AttachmentDeletionSender;
+    auto *sender = new AttachmentDeletionSender(owner);
     sender->m_assist->deleteFileWithPointId(point.upLoadId(), file.fileID());
 }
 

@@ -12,12 +12,13 @@ class AttachmentDeletionSender : public QObject, public InterestPointAssistObjec
 {
     Q_OBJECT
 public:
-    // Nothing is sent for a point or a file the server does not know.
-    static void send(const InterestPointData &point, const KorvaFileInfo &file);
+    // Nothing is sent for a point or a file the server does not know. The sender is a child
+    // of owner, which outlives the screen that deleted the attachment (the application).
+    static void send(const InterestPointData &point, const KorvaFileInfo &file, QObject *owner);
 
     void deleteFileWithPointIdFinished(InterestPointAssistObject &, const NetworkAssistResponse &) override;
 
 private:
-    AttachmentDeletionSender();
+    explicit AttachmentDeletionSender(QObject *owner);
     std::unique_ptr<InterestPointAssistObject> m_assist;
 };

@@ -25,11 +25,6 @@ QList<InterestPointDirectoryItem> listed(KDInterestedPointManager &store, const 
 
 } // namespace
 
-std::shared_ptr<KDInterestedPointManager> LocalPointStoreActions::sharedStore()
-{
-    return std::shared_ptr<KDInterestedPointManager>(&KDInterestedPointManager::sharedManager(), [](KDInterestedPointManager *) {});
-}
-
 qint64 LocalPointStoreActions::currentUserId()
 {
     return AutoUploadInterestPoint::loggedInUserId();
@@ -162,7 +157,8 @@ LocalPointStoreActions::MoveCheck LocalPointStoreActions::moveItems(KDInterested
     return MoveCheck::Ok;
 }
 
-void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, const InterestPointDataPtr &point, bool onMap)
+void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
+                                           const InterestPointDataPtr &point, bool onMap)
 {
     if (!point)
         return;
@@ -172,7 +168,6 @@ void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, cons
         KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
         return;
     }
-    SettingManager &settings = SettingManager::defaultManager();
     if (settings.shouldDisplayCommonInterestPoints()) {
         KRMapViewData::addInterestPointsToCommonAnnotations({point});
     } else {

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QList>
 
+class SettingManager;
+
 // The store work of the local interest point screens, kept apart from the rows so that it can
 // be checked on its own: which points the current user sees, folder listings with a type
 // filter, moves that refuse to put a folder inside itself, deletions and export documents.
@@ -18,8 +20,6 @@ class LocalPointStoreActions
 public:
     enum class MoveCheck { Ok, NothingToMove, IntoItself, SameFolder };
 
-    // The one store every screen shares, so a point is the same object everywhere.
-    static std::shared_ptr<KDInterestedPointManager> sharedStore();
     // The user logged in now, 0 when nobody is.
     static qint64 currentUserId();
     // Points made while nobody was logged in belong to everybody; the others only to their maker.
@@ -48,8 +48,10 @@ public:
                                const InterestPointList &points, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);
 
-    // Puts a point on every map or takes it off, and stores its new display state.
-    static void setPointOnMap(KDInterestedPointManager &store, const InterestPointDataPtr &point, bool onMap);
+    // Puts a point on every map or takes it off, and stores its new display state; putting one
+    // on turns on the settings' common points when they are off.
+    static void setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
+                              const InterestPointDataPtr &point, bool onMap);
     static void deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point);
     // Takes the folder's direct points off the map and removes the folder with everything in it.
     static void deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);

@@ -15,6 +15,7 @@
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -279,7 +280,7 @@ void InterestAttachmentBrowserViewController::deleteNow()
     if (removed) {
         // The server copy of the point changes too: it is sent again, and the server is told.
         m_pointData->setIsSynced(false);
-        AttachmentDeletionSender::send(*m_pointData, *removed);
+        AttachmentDeletionSender::send(*m_pointData, *removed, QCoreApplication::instance());
     }
     KDInterestedPointManager::sharedManager().updateInterestPointData(m_pointData);
     if (removed) {

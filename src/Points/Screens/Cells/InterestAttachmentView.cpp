@@ -7,7 +7,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Controls/Icons/Icons.h"
 #include "Points/Logic/Common/PointDrawings.h"
-#include "Points/Logic/Common/VideoStillCache.h"
+#include "Points/Services/Stills/VideoStillCache.h"
 #include "Core/Files/LocalFileManager.h"
 
 #include <QFile>

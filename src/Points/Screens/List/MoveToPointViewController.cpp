@@ -10,7 +10,7 @@ const QString kPointCellId = QStringLiteral("cellIdentifier-point");
 }
 
 MoveToPointViewController::MoveToPointViewController(QObject *parent)
-    : MoveToPointViewController(LocalPointStoreActions::sharedStore(), parent)
+    : MoveToPointViewController(KDInterestedPointManager::sharedStore(), parent)
 {
 }
 

@@ -133,7 +133,7 @@ void NewCloudInterestPointViewController::searchMyInterestPoints(InterestPointAs
 
 void NewCloudInterestPointViewController::updateDataForAsyn()
 {
-    auto store = LocalPointStoreActions::sharedStore();
+    auto store = KDInterestedPointManager::sharedStore();
     for (const InterestPointDataPtr &point : std::as_const(m_items)) {
         const InterestPointDataPtr local = store ? store->getInterestPointWithRemoteId(point->upLoadId()) : nullptr;
         point->setIsSynced(local != nullptr);

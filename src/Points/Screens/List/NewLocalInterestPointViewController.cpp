@@ -3,6 +3,7 @@
 
 #include "Points/Screens/List/NewLocalInterestPointViewController.h"
 
+#include "Core/Setting/SettingManager.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Cells/DirectoryCell.h"
 #include "Controls/Cells/NewFolderCell.h"
@@ -59,7 +60,7 @@ NewLocalInterestPointViewController::~NewLocalInterestPointViewController()
 std::shared_ptr<KDInterestedPointManager> NewLocalInterestPointViewController::store()
 {
     if (!m_store)
-        m_store = LocalPointStoreActions::sharedStore();
+        m_store = KDInterestedPointManager::sharedStore();
     return m_store;
 }
 
@@ -426,7 +427,7 @@ void NewLocalInterestPointViewController::removeFromMap(const InterestPointList 
     auto manager = store();
     for (const InterestPointDataPtr &point : points) {
         if (manager)
-            LocalPointStoreActions::setPointOnMap(*manager, point, false);
+            LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, false);
     }
 }
 

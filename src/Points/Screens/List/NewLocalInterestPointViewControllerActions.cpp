@@ -3,6 +3,7 @@
 
 #include "Points/Screens/List/NewLocalInterestPointViewController.h"
 
+#include "Core/Setting/SettingManager.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
@@ -86,7 +87,7 @@ void NewLocalInterestPointViewController::addToMapItemClick(UIInterestPointAssis
     if (auto manager = store()) {
         for (const InterestPointDataPtr &point : points) {
             if (point->showType() == 0)
-                LocalPointStoreActions::setPointOnMap(*manager, point, true);
+                LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, true);
         }
     }
     QString message = text("成功加载%d个兴趣点到地图上。立即跳转到地图主界面去查看所加载的兴趣点？");

@@ -71,7 +71,7 @@ const InterestPointList &SearchLocalInterestPointViewController::allInterestPoin
     if (m_gathered)
         return m_all;
     m_gathered = true;
-    auto store = LocalPointStoreActions::sharedStore();
+    auto store = KDInterestedPointManager::sharedStore();
     if (!store)
         return m_all;
     QSet<QString> seen;

@@ -14,7 +14,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Screens/Attachments/PointMediaPlayback.h"
 #include "Controls/Icons/Icons.h"
-#include "Points/Logic/Common/VideoStillCache.h"
+#include "Points/Services/Stills/VideoStillCache.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/TrackMarkText.h"
 

@@ -75,6 +75,11 @@ KDInterestedPointManager &KDInterestedPointManager::sharedManager()
     return *platform::Shared<SharedPointStore>::instance().manager;
 }
 
+std::shared_ptr<KDInterestedPointManager> KDInterestedPointManager::sharedStore()
+{
+    return std::shared_ptr<KDInterestedPointManager>(&sharedManager(), [](KDInterestedPointManager *) {});
+}
+
 QList<ManagedObjectPtr> KDInterestedPointManager::rows(const Predicate &predicate, const QString &sortKey, bool reverse,
                                                        StoreRange range)
 {

@@ -36,6 +36,8 @@ public:
 
     KDInterestedPointManager();
     static KDInterestedPointManager &sharedManager();
+    // The shared manager for holders of a pointer; the pointer owns nothing.
+    static std::shared_ptr<KDInterestedPointManager> sharedStore();
     // A fresh instance with a context of its own.
     static std::shared_ptr<KDInterestedPointManager> manager()
     {

@@ -7,9 +7,11 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Profile/Logic/AddFriends/QXUserTableViewCellLogic.h"
@@ -142,7 +144,8 @@ void QXUserTableViewCell::addFriend(const KorvaIMBaseUserInfoPtr &user, const QS
                     break;
                 case FriendBusinessHandler::ApplyOutcome::Friends:
                     message = KRLocalizedString(QStringLiteral("添加好友成功"));
-                    QXUserTableViewCellLogic::applyAccepted(user);
+                    QXUserTableViewCellLogic::applyAccepted(user, MessageHandler::sharedInstance(),
+                                                            platform::NotificationCenter::defaultCenter());
                     if (self)
                         self->reloadData();
                     break;

@@ -21,6 +21,7 @@
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Navigation/Services/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
@@ -205,8 +206,10 @@ void UserInfoProfieTableViewController::setUpSectionArray()
 
     m_heightCellObject =
         makeRow(profileText("身体数据"), 1, ProfileEditorLogic::bodyDataText(user.gender(), user.height, user.weight), true);
-    m_exerciseTargetCellObject =
-        makeRow(profileText("每日运动目标"), 1, m_sportTargetText.value_or(ProfileEditorLogic::sportTargetText()), true);
+    m_exerciseTargetCellObject = makeRow(
+        profileText("每日运动目标"), 1,
+        m_sportTargetText.value_or(ProfileEditorLogic::sportTargetText(platform::UserDefaults::standardUserDefaults())),
+        true);
 
     // The SOS screen judges the card from the same record.
     const bool cardSet = EmergencyCardStore::loggedInProfile().isComplete();

@@ -1,5 +1,7 @@
 #include "Profile/Kit/Friends/FriendListViewController.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -250,7 +252,9 @@ void FriendListViewController::deleteFriendForIndexPath(const IndexPath &indexPa
         return;
     ViewProgress::startLoading(view());
     QPointer<FriendListViewController> self(this);
-    FriendListLogic::deleteFriend(user, [self](bool deleted) {
+    HttpClientEngine &engine = HttpClientEngine::shareClientEngine();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    FriendListLogic::deleteFriend(engine, center, user, [self](bool deleted) {
         if (!self)
             return;
         ViewProgress::stopLoading(self->view());

@@ -5,6 +5,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Profile/Screens/Search/UserSearchCell.h"
@@ -20,6 +21,7 @@ const QString kUserSearchCellId = QStringLiteral("cellIdentifier");
 
 UserSearchView::UserSearchView(const QRect &frame, platform::TableView::Style style, QWidget *parent)
     : BaseSearchView(frame, style, parent)
+    , m_searchAssistObject(HttpClientEngine::shareClientEngine())
 {
     // Paging through the footer only: this page has no pull-to-refresh.
     setupLoadMoreControl();

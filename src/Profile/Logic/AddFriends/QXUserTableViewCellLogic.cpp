@@ -70,7 +70,8 @@ QString QXUserTableViewCellLogic::applyPreText()
     return KRLocalizedString(QStringLiteral("我是%@")).replace(QLatin1String("%@"), me ? me->displayName() : QString());
 }
 
-void QXUserTableViewCellLogic::applyAccepted(const KorvaIMBaseUserInfoPtr &user)
+void QXUserTableViewCellLogic::applyAccepted(const KorvaIMBaseUserInfoPtr &user, MessageHandler &messages,
+                                             platform::NotificationCenter &center)
 {
     if (!user)
         return;
@@ -80,7 +81,6 @@ void QXUserTableViewCellLogic::applyAccepted(const KorvaIMBaseUserInfoPtr &user)
     answer->applyFriend = user;
     answer->handleState = 1;
     if (const KorvaIMMessagePtr message = KorvaIMMessage::initWithFriendApplyResponseMessage(answer))
-        MessageHandler::sharedInstance().receiveMessage(message);
-    platform::NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr,
-                                                       {{kFrinedInfoKey, QVariant::fromValue(user)}});
+        messages.receiveMessage(message);
+    center.post(kDidAddNewFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
 }

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+class MessageHandler;
+namespace platform {
+class NotificationCenter;
+}
+
 // What a user row shows and what a friend application's answer changes, without widgets.
 class QXUserTableViewCellLogic
 {
@@ -21,7 +26,8 @@ public:
     static bool needsApplyText(const KorvaIMBaseUserInfoPtr &user);
     // "我是" and the logged-in user's display name.
     static QString applyPreText();
-    // An accepted application: the user stored as a friend, the accepted-friendship notice in
-    // the message centre, and "didAddNewFriendNoteName" for the friend lists.
-    static void applyAccepted(const KorvaIMBaseUserInfoPtr &user);
+    // An accepted application: the user stored as a friend, the accepted-friendship notice
+    // given to messages, and "didAddNewFriendNoteName" posted for the friend lists.
+    static void applyAccepted(const KorvaIMBaseUserInfoPtr &user, MessageHandler &messages,
+                              platform::NotificationCenter &center);
 };

@@ -44,9 +44,8 @@ QString ProfileEditorLogic::sportTargetText(const QString &kcal, const QString &
     return formatText(editorText("%@kcal,%@km,%@步"), {kcal, mileage, steps});
 }
 
-QString ProfileEditorLogic::sportTargetText()
+QString ProfileEditorLogic::sportTargetText(platform::UserDefaults &defaults)
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     const QVariant mileage = defaults.objectForKey(kEditorTargetMileage);
     const QVariant kcal = defaults.objectForKey(kEditorTargetKcal);
     if (!mileage.isValid() && !kcal.isValid())

@@ -7,6 +7,9 @@
 #include <QString>
 
 class GuideAuthentication;
+namespace platform {
+class UserDefaults;
+}
 
 // The decisions of the profile editor that need no widgets: what each row shows, what the
 // leader certification row does, and how an accepted change lands in the two records.
@@ -18,9 +21,9 @@ public:
     static QString genderText(qint32 gender);
     // "%dcm，%dkg"; a missing height or weight shows a default by sex, nothing is stored.
     static QString bodyDataText(qint32 gender, qint32 height, double weight);
-    // The daily sport target row; a missing step target is derived from the calories and
-    // stored under "targetStep" at once.
-    static QString sportTargetText();
+    // The daily sport target row from the targets in the defaults; a missing step target is
+    // derived from the calories and stored under "targetStep" at once.
+    static QString sportTargetText(platform::UserDefaults &defaults);
     static QString sportTargetText(const QString &kcal, const QString &mileage, const QString &steps);
     static QString stepTargetForCalories(double kcal);
     static QString certificationText(int status);

@@ -49,7 +49,8 @@ QList<KorvaIMBaseUserInfoPtr> FriendListLogic::searchFriends(const QList<KorvaIM
     return found;
 }
 
-void FriendListLogic::deleteFriend(const KorvaIMBaseUserInfoPtr &user, std::function<void(bool deleted)> done)
+void FriendListLogic::deleteFriend(HttpClientEngine &engine, platform::NotificationCenter &center,
+                                   const KorvaIMBaseUserInfoPtr &user, std::function<void(bool deleted)> done)
 {
     if (!user || user->uid == 0) {
         if (done)
@@ -59,18 +60,17 @@ void FriendListLogic::deleteFriend(const KorvaIMBaseUserInfoPtr &user, std::func
     QVariantMap parameters;
     MutableDictionaryHttp::addAuthParameters(parameters);
     parameters.insert(QStringLiteral("friendId"), user->uid);
-    HttpClientEngine::shareClientEngine().sessionRequest(
+    engine.sessionRequest(
         "GET", QStringLiteral("friend/deleteFriend"), parameters, true,
-        [user, done](const QVariant &, const QVariant &response, bool success) {
+        [&center, user, done](const QVariant &, const QVariant &response, bool success) {
             const bool deleted = success && response.typeId() == QMetaType::QVariantMap
                                  && response.toMap().value(QStringLiteral("errCode")).toInt() == 0
                                  && response.toMap().contains(QStringLiteral("errCode"));
-            platform::Dispatch::runOnMain([user, done, deleted] {
+            platform::Dispatch::runOnMain([&center, user, done, deleted] {
                 if (deleted) {
                     ContactMananger::manager()->saveUserInfo(user, false);
                     LocalMessageManager::manager()->deleteAllMessagesWithChatter(user->uid, KorvaIMMessage::UserReceiver);
-                    platform::NotificationCenter::defaultCenter().post(
-                        kDidRemoveFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
+                    center.post(kDidRemoveFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
                 }
                 if (done)
                     done(deleted);

@@ -8,6 +8,11 @@
 
 #include <functional>
 
+class HttpClientEngine;
+namespace platform {
+class NotificationCenter;
+}
+
 // Posted after a friend was deleted, with the friend's record under kFrinedInfoKey.
 inline const QString kDidRemoveFriendNote = QStringLiteral("didRemoveFriendNoteName");
 
@@ -26,9 +31,10 @@ public:
                                                        const QSet<qint64> &pinyinMatches = {});
     static bool fieldsContain(const KorvaIMBaseUserInfo &user, const QString &lowerText);
 
-    // Asks the server to end the friendship ("friend/deleteFriend", the session in a header; a
-    // still pending earlier delete is cancelled). On success, on the main thread, the user is
-    // stored as no friend, the chat with them is deleted and kDidRemoveFriendNote is posted,
-    // all before `done`, which is called with whether it worked.
-    static void deleteFriend(const KorvaIMBaseUserInfoPtr &user, std::function<void(bool deleted)> done);
+    // Asks the server through engine to end the friendship ("friend/deleteFriend", the session
+    // in a header; a still pending earlier delete is cancelled). On success, on the main thread,
+    // the user is stored as no friend, the chat with them is deleted and kDidRemoveFriendNote is
+    // posted to center, all before `done`, which is called with whether it worked.
+    static void deleteFriend(HttpClientEngine &engine, platform::NotificationCenter &center,
+                             const KorvaIMBaseUserInfoPtr &user, std::function<void(bool deleted)> done);
 };

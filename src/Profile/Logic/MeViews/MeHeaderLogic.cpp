@@ -48,23 +48,21 @@ QString MeHeaderLogic::messageCountText(qint64 count)
     return count < 100 ? QString::number(count) : QStringLiteral("99+");
 }
 
-bool MeHeaderLogic::postsHaveNews()
+bool MeHeaderLogic::postsHaveNews(const platform::UserDefaults &defaults)
 {
-    return platform::UserDefaults::standardUserDefaults().integerForKey(kTieziDidUpdateKey) > 0;
+    return defaults.integerForKey(kTieziDidUpdateKey) > 0;
 }
 
-void MeHeaderLogic::clearPostsNews()
+void MeHeaderLogic::clearPostsNews(platform::UserDefaults &defaults)
 {
-    auto &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setInteger(0, kTieziDidUpdateKey);
     defaults.synchronize();
-    syncMeBadgeWithFlags();
+    syncMeBadgeWithFlags(defaults);
 }
 
-void MeHeaderLogic::syncMeBadgeWithFlags()
+void MeHeaderLogic::syncMeBadgeWithFlags(platform::UserDefaults &defaults)
 {
-    auto &defaults = platform::UserDefaults::standardUserDefaults();
-    const qint64 count = postsHaveNews() ? 1 : 0;
+    const qint64 count = postsHaveNews(defaults) ? 1 : 0;
     if (defaults.integerForKey(kMeBadgeCountDefaultsKey) != count) {
         defaults.setInteger(count, kMeBadgeCountDefaultsKey);
         defaults.synchronize();

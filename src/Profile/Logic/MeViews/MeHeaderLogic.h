@@ -3,6 +3,10 @@
 #include <QRectF>
 #include <QString>
 
+namespace platform {
+class UserDefaults;
+}
+
 // The me tab header's and grid's decisions, without widgets.
 class MeHeaderLogic
 {
@@ -35,11 +39,11 @@ public:
     static quint64 storedCount(qint64 count) { return count > 0 ? quint64(count) : 0; }
 
     // The posts entry's news mark, from the community's flag in the user defaults.
-    static bool postsHaveNews();
+    static bool postsHaveNews(const platform::UserDefaults &defaults);
     // The user opened the posts: the flag goes and the me tab's count follows it.
-    static void clearPostsNews();
+    static void clearPostsNews(platform::UserDefaults &defaults);
     // The me tab's count is the posts news flag (0 or 1), never a sum of pushes and taps, so
     // it can neither drift nor stay up after the posts were seen. The tab's dot is the
     // tab's to refresh.
-    static void syncMeBadgeWithFlags();
+    static void syncMeBadgeWithFlags(platform::UserDefaults &defaults);
 };

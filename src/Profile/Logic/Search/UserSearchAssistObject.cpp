@@ -33,7 +33,7 @@ void UserSearchAssistObject::searchUser(const QString &key, quint64 pageIndex, q
     if (m_request)
         m_request->cancel();
     std::weak_ptr<int> alive = m_alive;
-    m_request = HttpClientEngine::shareClientEngine().sessionRequest(
+    m_request = m_engine.sessionRequest(
         "GET", kUserSearchPath, parameters, true,
         [this, alive, pageIndex, completion](const QVariant &, const QVariant &reply, bool ok) {
             if (alive.expired() || !completion)

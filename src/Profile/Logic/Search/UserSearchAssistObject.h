@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class HttpClientEngine;
+
 // The "searchUser" request of the user search. The session's authCode travels in a header
 // (the engine's session call), never in the query; a new search cancels an unfinished one.
 class UserSearchAssistObject
@@ -19,7 +21,7 @@ public:
     // its text; a transport failure is -10000 with "网络错误".
     using Completion = SearchAssistObject::UserCompletion;
 
-    UserSearchAssistObject() = default;
+    explicit UserSearchAssistObject(HttpClientEngine &engine) : m_engine(engine) {}
     ~UserSearchAssistObject(); // cancels its search
     UserSearchAssistObject(const UserSearchAssistObject &) = delete;
     UserSearchAssistObject &operator=(const UserSearchAssistObject &) = delete;
@@ -32,6 +34,7 @@ public:
     void cancelHttps();
 
 private:
+    HttpClientEngine &m_engine;
     quint64 m_currentPage = 0;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     HttpOperationPtr m_request;

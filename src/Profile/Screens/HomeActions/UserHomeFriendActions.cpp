@@ -1,5 +1,6 @@
 #include "Profile/Screens/HomeActions/UserHomeFriendActions.h"
 
+#include "Core/Network/HttpClientEngine.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Editors/SettingTitleViewController.h"
@@ -236,7 +237,9 @@ void UserHomeFriendActions::deleteFriend()
     QPointer<UserHomeFriendActions> self(this);
     // The store, the chat history and the broadcast are the list logic's, done even when the
     // page has closed meanwhile.
-    FriendListLogic::deleteFriend(record, [self](bool deleted) {
+    HttpClientEngine &engine = HttpClientEngine::shareClientEngine();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    FriendListLogic::deleteFriend(engine, center, record, [self](bool deleted) {
         if (!self)
             return;
         if (self->m_screen)

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Profile/Logic/MeViews/MeHeaderLogic.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ QXMeMenuView::QXMeMenuView(QWidget *parent)
         m_items[i].icon = QString::fromLatin1(kMeMenuEntries[i].icon);
         m_visible.append(Entry(i));
     }
-    m_items[Posts].showRedPoint = MeHeaderLogic::postsHaveNews();
+    m_items[Posts].showRedPoint = MeHeaderLogic::postsHaveNews(platform::UserDefaults::standardUserDefaults());
 
     // The community's push handler stores its flag first, then posts this on its own thread.
     const QPointer<QXMeMenuView> self(this);
@@ -86,8 +87,8 @@ void QXMeMenuView::setRedPoint(Entry entry, bool shown)
 
 void QXMeMenuView::refreshPostsNews()
 {
-    setRedPoint(Posts, MeHeaderLogic::postsHaveNews());
-    MeHeaderLogic::syncMeBadgeWithFlags();
+    setRedPoint(Posts, MeHeaderLogic::postsHaveNews(platform::UserDefaults::standardUserDefaults()));
+    MeHeaderLogic::syncMeBadgeWithFlags(platform::UserDefaults::standardUserDefaults());
     if (m_meBadgeChanged)
         m_meBadgeChanged();
 }
@@ -96,7 +97,7 @@ void QXMeMenuView::selectEntry(Entry entry)
 {
     // The mark goes with the tap, even when the page then asks for a login.
     if (entry == Posts) {
-        MeHeaderLogic::clearPostsNews();
+        MeHeaderLogic::clearPostsNews(platform::UserDefaults::standardUserDefaults());
         refreshPostsNews();
     }
     if (m_delegate)

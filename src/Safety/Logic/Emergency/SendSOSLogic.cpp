@@ -56,13 +56,12 @@ QString SendSOSLogic::coolDownText(qint32 count)
         .arg(count % 60, 2, 10, QLatin1Char('0'));
 }
 
-qint64 SendSOSLogic::storedHelpID()
+qint64 SendSOSLogic::storedHelpID(const platform::UserDefaults &defaults)
 {
-    return platform::UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(kSendHelpIDKey)).toLongLong();
+    return defaults.objectForKey(QString::fromLatin1(kSendHelpIDKey)).toLongLong();
 }
 
-void SendSOSLogic::setStoredHelpID(qint64 helpID)
+void SendSOSLogic::setStoredHelpID(platform::UserDefaults &defaults, qint64 helpID)
 {
-    platform::UserDefaults::standardUserDefaults().setObject(helpID ? QVariant(helpID) : QVariant(),
-                                                             QString::fromLatin1(kSendHelpIDKey));
+    defaults.setObject(helpID ? QVariant(helpID) : QVariant(), QString::fromLatin1(kSendHelpIDKey));
 }

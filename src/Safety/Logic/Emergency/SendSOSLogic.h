@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Device/Location.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,6 @@ public:
     // The help number of running hand-microphone help, kept beside "kShouldSendHelp" so a
     // screen opened later (or after a restart) sends its network call with the same number.
     static constexpr const char *kSendHelpIDKey = "kShouldSendHelpID";
-    static qint64 storedHelpID();
-    static void setStoredHelpID(qint64 helpID);
+    static qint64 storedHelpID(const platform::UserDefaults &defaults);
+    static void setStoredHelpID(platform::UserDefaults &defaults, qint64 helpID);
 };

@@ -29,7 +29,7 @@ AprsMessageManager &AprsMessageManager::sharedInstance()
 
 AprsMessageManager::AprsMessageManager()
     // A call still running after a restart goes on with its own number, not 0.
-    : helpID(SendSOSLogic::storedHelpID())
+    : helpID(SendSOSLogic::storedHelpID(platform::UserDefaults::standardUserDefaults()))
 {
 }
 

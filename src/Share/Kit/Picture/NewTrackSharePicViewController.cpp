@@ -246,7 +246,7 @@ void NewTrackSharePicViewController::shareMyTrackPic()
     ShareRoutes::ShareScreenRequest request;
     request.data = TrackSharePicLogic::shareData(*info, sharePicture());
     request.shareType = 2;
-    request.sharePicOfUnUploadTrack = info->trackBackUpMarkStatus() != 2;
+    request.sharePicOfUnUploadTrack = info->backupState() != TrackBackupState::BackedUp;
     // Once, for a share the platform took; never for the tap on a row.
     request.experienceType = ExperienceType::kTrackShare;
     ShareRoutes::shared().openShareScreen(this, request);

@@ -202,6 +202,6 @@ void TrackSharePicViewController::shareMyTrackPic()
     ShareRoutes::ShareScreenRequest request;
     request.data = TrackSharePicLogic::shareData(*m_shownInfo, sharePicture());
     request.shareType = 2;
-    request.sharePicOfUnUploadTrack = m_shownInfo->trackBackUpMarkStatus() != 2;
+    request.sharePicOfUnUploadTrack = m_shownInfo->backupState() != TrackBackupState::BackedUp;
     ShareRoutes::shared().openShareScreen(this, request);
 }

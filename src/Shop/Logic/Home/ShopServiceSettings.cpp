@@ -8,10 +8,9 @@
 
 Q_LOGGING_CATEGORY(lcShopSettings, "pendari.shop.settings")
 
-QString ShopServiceSettings::customerServiceQQ()
+QString ShopServiceSettings::customerServiceQQ(const platform::UserDefaults &defaults)
 {
-    const QString stored =
-        platform::UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(kCustomerServiceQQKey)).trimmed();
+    const QString stored = defaults.stringForKey(QString::fromLatin1(kCustomerServiceQQKey)).trimmed();
     if (isValidQQNumber(stored))
         return stored;
     if (!stored.isEmpty())
@@ -19,11 +18,11 @@ QString ShopServiceSettings::customerServiceQQ()
     return QString::fromLatin1(kDefaultCustomerServiceQQ);
 }
 
-void ShopServiceSettings::setCustomerServiceQQ(const QString &number)
+void ShopServiceSettings::setCustomerServiceQQ(platform::UserDefaults &defaults, const QString &number)
 {
     const QString trimmed = number.trimmed();
-    platform::UserDefaults::standardUserDefaults().setObject(isValidQQNumber(trimmed) ? QVariant(trimmed) : QVariant(),
-                                                             QString::fromLatin1(kCustomerServiceQQKey));
+    defaults.setObject(isValidQQNumber(trimmed) ? QVariant(trimmed) : QVariant(),
+                       QString::fromLatin1(kCustomerServiceQQKey));
 }
 
 bool ShopServiceSettings::isValidQQNumber(const QString &number)

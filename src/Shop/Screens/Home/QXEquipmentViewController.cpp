@@ -9,6 +9,7 @@
 #include "Controls/Style/Palette.h"
 #include "Core/Account/Services/LoginManager.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
@@ -587,7 +588,7 @@ bool QXEquipmentViewController::searchBarShouldBeginEditing()
 
 void QXEquipmentViewController::contactUsClick()
 {
-    const QString number = ShopServiceSettings::customerServiceQQ();
+    const QString number = ShopServiceSettings::customerServiceQQ(platform::UserDefaults::standardUserDefaults());
     platform::Application &application = platform::Application::sharedApplication();
     if (application.canOpenURL(QUrl(QStringLiteral("mqq://")))) {
         application.openURL(QUrl(QXEquipmentLogic::customerServiceChatUrl(number)));

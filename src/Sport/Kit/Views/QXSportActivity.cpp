@@ -9,6 +9,7 @@
 #include "Sport/Kit/QXStepEngine.h"
 #include "Sport/Screens/SportRecorderLink.h"
 #include "Sport/Kit/Views/QXCircularProgressBar.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -80,7 +81,7 @@ void QXSportActivity::currentStepDidChange()
     const qint64 steps = std::max<qint64>(0, engine.currentStep()->stepCount());
     m_progressBar->setTprogress(engine.state() == QXStepEngine::Walking ? 1.1 : double(steps) / kWalkingThreshold);
     // Fewer steps than the threshold may still be dropped by the engine, unless a recording runs.
-    if (SportRecorderLink::shared().status() != 0 || quint64(steps) >= kWalkingThreshold)
+    if (SportRecorderLink::shared().status() != TrackRecordingManager::Idle || quint64(steps) >= kWalkingThreshold)
         setTodayStepCount(m_savedStepCount + quint64(steps));
 }
 

@@ -6,7 +6,9 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Store/ContactMananger.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Teams/Screens/Command/SettingIssuingPointViewController.h"
 #include "Teams/Screens/Command/SettingIssuingTrackViewController.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
@@ -179,7 +181,8 @@ void LeaderOrderViewController::setupData()
 LeaderCommandCellDataPtr LeaderOrderViewController::setupTableCellDataWithLeaderComamndData(const TeamLeaderCommandData &item)
 {
     const std::optional<LeaderCommandRow> shown =
-        LeaderOrderLogic::rowForItem(item, platform::Clock::currentTime(), LeaderOrderLogic::storeLookups());
+        LeaderOrderLogic::rowForItem(item, platform::Clock::currentTime(),
+                                     LeaderOrderLogic::storeLookups(KDInterestedPointManager::sharedManager()));
     if (!shown)
         return nullptr;
     auto row = std::make_shared<LeaderCommandCellData>();
@@ -215,7 +218,8 @@ void LeaderOrderViewController::sendTeamleaderMessage(quint64 kind, const QList<
             completion(false);
         return;
     }
-    LeaderOrderLogic::sendTeamleaderMessage(m_teamInfo->teamID, kind, items, std::move(completion));
+    LeaderOrderLogic::sendTeamleaderMessage(MessageHandler::sharedInstance(), m_teamInfo->teamID, kind, items,
+                                            std::move(completion));
 }
 
 void LeaderOrderViewController::showTipsMsg(const QString &text)
@@ -300,8 +304,9 @@ void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(kTeamleaderCommandAddDataNote, {item});
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
+                                    {item});
 }
 
 void LeaderOrderViewController::openPointIssuing()
@@ -359,8 +364,9 @@ void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandDat
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(kTeamleaderCommandAddDataNote, items);
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
+                                    items);
 }
 
 // ---- cancelling
@@ -420,8 +426,9 @@ void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr 
         if (isViewLoaded())
             tableView()->deleteRowsAtIndexPaths({IndexPath{1, int(index)}});
     }
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(kTeamleaderCommandCancelDataNote, {item});
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandCancelDataNote,
+                                    {item});
 }
 
 // ---- table

@@ -6,9 +6,12 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Setting/SettingManager.h"
+#include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Teams/Screens/Load/TeamMessageCell.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Teams/Screens/TeamsStyle.h"
@@ -47,7 +50,9 @@ QLabel *panelLabel(QWidget *parent, double points, const QColor &colour)
 TeamLoadSettingView::TeamLoadSettingView(qint64 teamId, bool isShowMemberName, bool isShowMemberLocationTime,
                                          qint64 displayMemberTimeRange, QWidget *parent)
     : QWidget(parent)
-    , m_logic(TeamLoadLogic::create(teamId, {isShowMemberName, isShowMemberLocationTime, displayMemberTimeRange}))
+    , m_logic(TeamLoadLogic::create({SettingManager::defaultManager(), platform::NotificationCenter::defaultCenter(),
+                                     MessageHandler::sharedInstance(), TeamBusinessHandler::sharedInstance()},
+                                    teamId, {isShowMemberName, isShowMemberLocationTime, displayMemberTimeRange}))
 {
     setObjectName(QStringLiteral("teamLoadSettingView"));
     setAutoFillBackground(true);

@@ -9,6 +9,7 @@
 #include "Teams/Screens/List/TempTeamTableViewCell.h"
 #include "Teams/Kit/Load/TeamLoadListViewController.h"
 #include "Teams/Screens/Load/TeamMessageCell.h"
+#include "Core/Setting/SettingManager.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -94,7 +95,9 @@ void TeamLoadViewController::viewDidLoad()
     KorvaViewController::viewDidLoad();
     setTitle(loadScreenText("队伍加载"));
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
-    m_logic = TeamLoadLogic::create(m_loadingTeamId, m_options);
+    m_logic = TeamLoadLogic::create({SettingManager::defaultManager(), platform::NotificationCenter::defaultCenter(),
+                                     MessageHandler::sharedInstance(), TeamBusinessHandler::sharedInstance()},
+                                    m_loadingTeamId, m_options);
 
     QPointer<TeamLoadViewController> self(this);
     auto reload = [self] {

@@ -23,7 +23,7 @@ QString leaderTitled(const char *format, const QString &name)
 
 } // namespace
 
-LeaderOrderLogic::Lookups LeaderOrderLogic::storeLookups()
+LeaderOrderLogic::Lookups LeaderOrderLogic::storeLookups(KDInterestedPointManager &points)
 {
     Lookups lookups;
     lookups.trackName = [](qint64 serverId) {
@@ -31,8 +31,8 @@ LeaderOrderLogic::Lookups LeaderOrderLogic::storeLookups()
         const KorvaTrackInfoPtr track = store ? store->trackInfoByTrackOrSportID(serverId, KorvaTrackInfo::StoreMarkTrack) : nullptr;
         return track ? track->trackName() : QString();
     };
-    lookups.pointName = [](qint64 serverId) {
-        const InterestPointDataPtr point = KDInterestedPointManager::sharedManager().getInterestPointWithRemoteId(serverId);
+    lookups.pointName = [&points](qint64 serverId) {
+        const InterestPointDataPtr point = points.getInterestPointWithRemoteId(serverId);
         if (!point)
             return QString();
         return point->name().isEmpty() ? point->locationInfo() : point->name();
@@ -149,11 +149,12 @@ TeamLeaderCommandData LeaderOrderLogic::coordinatePointItem(double latitude, dou
                                                   QDateTime::fromMSecsSinceEpoch(endTime, Qt::UTC));
 }
 
-void LeaderOrderLogic::sendTeamleaderMessage(qint64 teamId, quint64 kind, const QList<TeamLeaderCommandData> &items,
+void LeaderOrderLogic::sendTeamleaderMessage(MessageHandler &messages, qint64 teamId, quint64 kind,
+                                             const QList<TeamLeaderCommandData> &items,
                                              std::function<void(bool success)> completion)
 {
     const KorvaIMMessagePtr message = KorvaIMMessage::initWithTeamId(teamId, kind, items);
-    MessageHandler::sharedInstance().sendMessage(message, true, [completion = std::move(completion)](bool success) {
+    messages.sendMessage(message, true, [completion = std::move(completion)](bool success) {
         if (completion)
             completion(success);
     });
@@ -171,12 +172,13 @@ QString LeaderOrderLogic::cancelErrorText(const QString &serverText)
     return serverText.isEmpty() ? KRLocalizedString(QStringLiteral("删除失败")) : serverText;
 }
 
-bool LeaderOrderLogic::isLoadedTeam(qint64 teamId)
+bool LeaderOrderLogic::isLoadedTeam(const TeamBusinessHandler &teams, qint64 teamId)
 {
-    return teamId != 0 && TeamBusinessHandler::sharedInstance().loadingTeamId() == teamId;
+    return teamId != 0 && teams.loadingTeamId() == teamId;
 }
 
-void LeaderOrderLogic::postToMap(const QString &name, const QList<TeamLeaderCommandData> &items)
+void LeaderOrderLogic::postToMap(platform::NotificationCenter &center, const QString &name,
+                                 const QList<TeamLeaderCommandData> &items)
 {
-    platform::NotificationCenter::defaultCenter().post(name, &items, {{kCommandDatasKey, QVariant::fromValue(items)}});
+    center.post(name, &items, {{kCommandDatasKey, QVariant::fromValue(items)}});
 }

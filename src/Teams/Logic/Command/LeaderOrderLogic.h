@@ -11,6 +11,13 @@
 #include <functional>
 #include <optional>
 
+class KDInterestedPointManager;
+class MessageHandler;
+class TeamBusinessHandler;
+namespace platform {
+class NotificationCenter;
+}
+
 // What one published item shows on the leader command screen.
 struct LeaderCommandRow
 {
@@ -40,13 +47,14 @@ public:
     enum Kind : quint64 { InviteSharing = 1, InviteLoading = 2, PublishTrack = 3, PublishPoints = 4 };
     static constexpr int kMostPoints = 10;
 
-    // Local names of published tracks and interest points, by server id; the stores by default.
+    // Local names of published tracks and interest points, by server id; the track store and
+    // the given point store by default.
     struct Lookups
     {
         std::function<QString(qint64 trackServerId)> trackName;
         std::function<QString(qint64 pointServerId)> pointName;
     };
-    static Lookups storeLookups();
+    static Lookups storeLookups(KDInterestedPointManager &points);
 
     // None when the validity is over at `nowSeconds` (seconds since 1970, with fraction).
     static std::optional<LeaderCommandRow> rowForItem(const TeamLeaderCommandData &item, double nowSeconds,
@@ -74,14 +82,16 @@ public:
 
     // Sends the command message to the team through the message dispatcher, stored in the
     // team chat; `completion` with true when the server answered 0. It may run off the main thread.
-    static void sendTeamleaderMessage(qint64 teamId, quint64 kind, const QList<TeamLeaderCommandData> &items,
+    static void sendTeamleaderMessage(MessageHandler &messages, qint64 teamId, quint64 kind,
+                                      const QList<TeamLeaderCommandData> &items,
                                       std::function<void(bool success)> completion);
     static QString sendCommandErrorMsgString();
     // The text of a refused cancellation.
     static QString cancelErrorText(const QString &serverText);
 
     // Whether the team is the one shown on the map, whose items the map must follow.
-    static bool isLoadedTeam(qint64 teamId);
+    static bool isLoadedTeam(const TeamBusinessHandler &teams, qint64 teamId);
     // Tells the map about published or cancelled items of the loaded team.
-    static void postToMap(const QString &name, const QList<TeamLeaderCommandData> &items);
+    static void postToMap(platform::NotificationCenter &center, const QString &name,
+                          const QList<TeamLeaderCommandData> &items);
 };

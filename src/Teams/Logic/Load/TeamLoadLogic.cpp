@@ -58,15 +58,16 @@ bool teamLoadUnanswered(qint32 code)
 
 } // namespace
 
-std::shared_ptr<TeamLoadLogic> TeamLoadLogic::create(qint64 teamId, const Options &options)
+std::shared_ptr<TeamLoadLogic> TeamLoadLogic::create(const Services &services, qint64 teamId, const Options &options)
 {
-    std::shared_ptr<TeamLoadLogic> logic(new TeamLoadLogic(teamId, options));
+    std::shared_ptr<TeamLoadLogic> logic(new TeamLoadLogic(services, teamId, options));
     logic->start();
     return logic;
 }
 
-TeamLoadLogic::TeamLoadLogic(qint64 teamId, const Options &options)
-    : m_loadingTeamId(teamId)
+TeamLoadLogic::TeamLoadLogic(const Services &services, qint64 teamId, const Options &options)
+    : m_services(services)
+    , m_loadingTeamId(teamId)
     , m_options(options)
 {
 }
@@ -90,7 +91,7 @@ void TeamLoadLogic::start()
         m_team = std::make_shared<KorvaIMTeamInfo>();
         m_team->teamID = TemporaryTeamId;
         m_team->teamName = teamLoadText("临时组队（手麦组队）");
-        m_isAllowTempTeam = SettingManager::defaultManager().allowTemporaryTeam();
+        m_isAllowTempTeam = m_services.settings.allowTemporaryTeam();
         m_observers.observeForNotification(kAllowTemporaryTeamNote, nullptr, [weak](const void *, const QVariantMap &info) {
             const bool allow = info.value(kAllowKey).toBool();
             platform::Dispatch::runOnMain([weak, allow] {
@@ -153,7 +154,7 @@ void TeamLoadLogic::observeRealTeam()
             });
         });
     }
-    MessageHandler::sharedInstance().addMessageObserver(shared_from_this());
+    m_services.messages.addMessageObserver(shared_from_this());
 }
 
 // ---- header texts
@@ -226,10 +227,10 @@ void TeamLoadLogic::newMessage(const KorvaIMMessagePtr &message)
 
 void TeamLoadLogic::postOptions() const
 {
-    platform::NotificationCenter::defaultCenter().post(kTeamLoadSettingChangeNote, nullptr,
-                                                       {{kIsShowMemberNameKey, m_options.isShowMemberName},
-                                                        {kIsShowMemberLocationTimeKey, m_options.isShowMemberLocationTime},
-                                                        {kDisplayMemberTimeRangeKey, m_options.displayMemberTimeRange}});
+    m_services.center.post(kTeamLoadSettingChangeNote, nullptr,
+                           {{kIsShowMemberNameKey, m_options.isShowMemberName},
+                            {kIsShowMemberLocationTimeKey, m_options.isShowMemberLocationTime},
+                            {kDisplayMemberTimeRangeKey, m_options.displayMemberTimeRange}});
 }
 
 void TeamLoadLogic::setShowMemberName(bool on)
@@ -272,9 +273,9 @@ void TeamLoadLogic::chooseTimeRangeAtIndex(quint64 index)
 
 void TeamLoadLogic::setAllowTempTeam(bool on)
 {
-    SettingManager::defaultManager().setAllowTemporaryTeam(on);
+    m_services.settings.setAllowTemporaryTeam(on);
     m_isAllowTempTeam = on;
-    platform::NotificationCenter::defaultCenter().post(kAllowTemporaryTeamNote, nullptr, {{kAllowKey, on}});
+    m_services.center.post(kAllowTemporaryTeamNote, nullptr, {{kAllowKey, on}});
 }
 
 // ---- own position sharing
@@ -301,8 +302,7 @@ TeamLoadLogic::ShareSwitch TeamLoadLogic::setShareLocation(bool on)
         return ShareSwitch::Busy;
     // The temporary hand-microphone team does not count towards the limit; switching off never
     // is limited.
-    if (on && !m_isShareLocation &&
-        TeamBusinessHandler::sharedInstance().sharedRealTeamCount() >= TeamBusinessHandler::kMaxSharedTeams)
+    if (on && !m_isShareLocation && m_services.teams.sharedRealTeamCount() >= TeamBusinessHandler::kMaxSharedTeams)
         return ShareSwitch::RefusedLimit;
     // Only the share flag: the receive flag is a setting of its own.
     personalSetting().isShareLocation = on;
@@ -319,7 +319,7 @@ TeamLoadLogic::ShareSwitch TeamLoadLogic::setShareLocation(bool on)
 void TeamLoadLogic::shareAnswered(bool requested, qint32 code, const QString &message)
 {
     setBusy(false);
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = m_services.teams;
     const bool accepted = code == TeamReplyCode::kDone || code == TeamReplyCode::kSettingUploaded;
     if (accepted || teamLoadUnanswered(code)) {
         if (requested != m_isShareLocation)
@@ -341,8 +341,7 @@ void TeamLoadLogic::shareAnswered(bool requested, qint32 code, const QString &me
     }
     // The upload's switch and periods follow the stored share flags after every answer.
     handler.recomputeLocationShare();
-    platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, m_team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(m_team)}});
+    m_services.center.post(kTeamInfoChangedNote, m_team.get(), {{kTeamInfoKey, QVariant::fromValue(m_team)}});
     headerChanged();
     changed();
 }
@@ -351,7 +350,7 @@ void TeamLoadLogic::applyShareChange(bool on)
 {
     personalSetting().isShareLocation = on;
     m_team->shareLocationMemberNum = std::max(0, m_team->shareLocationMemberNum + (on ? 1 : -1));
-    TeamBusinessHandler::sharedInstance().setTeamSharesPosition(m_team->teamID, on);
+    m_services.teams.setTeamSharesPosition(m_team->teamID, on);
     m_isShareLocation = on;
     const auto contacts = ContactMananger::manager();
     if (!contacts)

@@ -11,7 +11,12 @@
 #include <functional>
 #include <memory>
 
+class SettingManager;
 class TeamAssistObject;
+class TeamBusinessHandler;
+namespace platform {
+class NotificationCenter;
+}
 
 // The main map applies and stores the display options; the panel and the loaded-team screen
 // only announce them, all three every time, in the user info under these keys.
@@ -52,7 +57,15 @@ public:
     static inline const QString kLimitMessage =
         QStringLiteral("最多只能共享5个队伍，请取消其它队伍的共享后再开启");
 
-    static std::shared_ptr<TeamLoadLogic> create(qint64 teamId, const Options &options);
+    // What the logic reads, changes and posts to; the screens pass the shared ones.
+    struct Services
+    {
+        SettingManager &settings;
+        platform::NotificationCenter &center;
+        MessageHandler &messages;
+        TeamBusinessHandler &teams;
+    };
+    static std::shared_ptr<TeamLoadLogic> create(const Services &services, qint64 teamId, const Options &options);
     ~TeamLoadLogic() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
@@ -103,7 +116,7 @@ public:
     void didReceiveMessage(MessageHandler &, const KorvaIMMessagePtr &message) override { newMessage(message); }
 
 private:
-    TeamLoadLogic(qint64 teamId, const Options &options);
+    TeamLoadLogic(const Services &services, qint64 teamId, const Options &options);
     void start();
     void observeRealTeam();
     void readRecentTeamMsg();
@@ -121,6 +134,7 @@ private:
     void headerChanged() const;
     void showMessage(const QString &text) const;
 
+    Services m_services;
     qint64 m_loadingTeamId = 0;
     Options m_options;
     KorvaIMTeamInfoPtr m_team;

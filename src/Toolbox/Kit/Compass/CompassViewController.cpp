@@ -6,6 +6,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
@@ -244,7 +245,7 @@ void CompassViewController::refreshCompassTransformByHeading(const platform::Hea
 
 void CompassViewController::refreshBottomButton()
 {
-    const qint64 type = CompassLogic::storedCompassType();
+    const qint64 type = CompassLogic::storedCompassType(SettingManager::defaultManager());
     const QList<std::pair<KRButton *, qint64>> buttons = {{m_smallCompassButton, CompassLogic::SmallCompass},
                                                           {m_bigCompassButton, CompassLogic::BigCompass},
                                                           {m_noneCompassButton, CompassLogic::NoCompass}};
@@ -261,19 +262,22 @@ void CompassViewController::refreshBottomButton()
 
 void CompassViewController::_bigCompassButtonClick()
 {
-    CompassLogic::chooseCompassType(CompassLogic::BigCompass);
+    CompassLogic::chooseCompassType(CompassLogic::BigCompass, SettingManager::defaultManager(),
+                                    platform::NotificationCenter::defaultCenter());
     refreshBottomButton();
 }
 
 void CompassViewController::_smallCompassButtonClick()
 {
-    CompassLogic::chooseCompassType(CompassLogic::SmallCompass);
+    CompassLogic::chooseCompassType(CompassLogic::SmallCompass, SettingManager::defaultManager(),
+                                    platform::NotificationCenter::defaultCenter());
     refreshBottomButton();
 }
 
 void CompassViewController::_noneCompassButtonClick()
 {
-    CompassLogic::chooseCompassType(CompassLogic::NoCompass);
+    CompassLogic::chooseCompassType(CompassLogic::NoCompass, SettingManager::defaultManager(),
+                                    platform::NotificationCenter::defaultCenter());
     refreshBottomButton();
 }
 

@@ -43,13 +43,13 @@ CompassLogic::CoordinateTexts CompassLogic::coordinateTexts(const QString &forma
     return texts;
 }
 
-qint64 CompassLogic::storedCompassType()
+qint64 CompassLogic::storedCompassType(const SettingManager &settings)
 {
-    return SettingManager::defaultManager().compassType();
+    return settings.compassType();
 }
 
-void CompassLogic::chooseCompassType(CompassType type)
+void CompassLogic::chooseCompassType(CompassType type, SettingManager &settings, platform::NotificationCenter &center)
 {
-    SettingManager::defaultManager().setCompassType(qint64(type));
-    platform::NotificationCenter::defaultCenter().post(kUpdateCompassTypeNote);
+    settings.setCompassType(qint64(type));
+    center.post(kUpdateCompassTypeNote);
 }

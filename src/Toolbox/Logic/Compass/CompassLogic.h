@@ -6,6 +6,11 @@
 
 #include <optional>
 
+class SettingManager;
+namespace platform {
+class NotificationCenter;
+}
+
 // What the compass screen decides without its widgets: which heading it shows and how, the size
 // of its card, the coordinate bar's texts, and the choice of the compass over the main map.
 class CompassLogic
@@ -33,7 +38,7 @@ public:
     // the latitude; the accuracy is the larger of the two, "±%.1fm" (0.0 m without a fix).
     static CoordinateTexts coordinateTexts(const QString &formatted, const std::optional<platform::Location> &location);
 
-    static qint64 storedCompassType();
+    static qint64 storedCompassType(const SettingManager &settings);
     // Stores the choice and announces it, so that the main map changes its compass at once.
-    static void chooseCompassType(CompassType type);
+    static void chooseCompassType(CompassType type, SettingManager &settings, platform::NotificationCenter &center);
 };

@@ -158,7 +158,7 @@ void SearchStartEndViewController::geocodeCoordinate(const platform::LocationCoo
 SearchStartEndModel SearchStartEndViewController::coordinatePoint(const platform::LocationCoordinate2D &coordinate,
                                                                   const QString &address) const
 {
-    return SearchStartEndModel::atCoordinate(coordinate, address);
+    return SearchStartEndModel::atCoordinate(coordinate, address, SettingManager::defaultManager());
 }
 
 std::optional<QVariantMap> SearchStartEndViewController::nearestPoiWithPois(const QVariantList &pois)

@@ -3,6 +3,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -30,7 +31,8 @@ StartEndResultViewController *StartEndResultViewController::nearbyTracksAround(c
                                                                                const QString &address)
 {
     SearchStartEndModel place = SearchStartEndModel::atCoordinate(
-        coordinate, address.isEmpty() ? KRLocalizedString(QStringLiteral("位置坐标")) : address);
+        coordinate, address.isEmpty() ? KRLocalizedString(QStringLiteral("位置坐标")) : address,
+        SettingManager::defaultManager());
     if (!address.isEmpty())
         place.name = address;
     auto *screen = new StartEndResultViewController(std::nullopt, place);

@@ -178,7 +178,7 @@ bool AllTrackChoiceViewController::makeSureLocalTrackUpdate()
     QList<KorvaTrackInfoPtr> pending;
     bool othersSkipped = false;
     for (const KorvaTrackInfoPtr &track : m_localView->localSelectedArray()) {
-        if (track->trackBackUpMarkStatus() == 2)
+        if (track->backupState() == TrackBackupState::BackedUp)
             continue;
         // Another user's track cannot be backed up before it was edited.
         const bool own = track->createrId() == 0 || (uid != 0 && (track->createrId() == uid || track->originCreaterId() == uid));

@@ -176,7 +176,7 @@ void TrackChoiceViewController::rightBarButtonItemClick()
         const qint64 uid = TrackBackUpManager::loggedInUserId();
         QList<KorvaTrackInfoPtr> pending;
         for (const KorvaTrackInfoPtr &track : chosen) {
-            if (uid != 0 && track->createrId() == uid && track->trackBackUpMarkStatus() != 2)
+            if (uid != 0 && track->createrId() == uid && track->backupState() != TrackBackupState::BackedUp)
                 pending.append(track);
         }
         if (!pending.isEmpty()) {

@@ -18,12 +18,14 @@ SearchStartEndModel SearchStartEndModel::initWithDictionary(const QVariantMap &d
     return model;
 }
 
-SearchStartEndModel SearchStartEndModel::atCoordinate(const platform::LocationCoordinate2D &coordinate, const QString &address)
+SearchStartEndModel SearchStartEndModel::atCoordinate(const platform::LocationCoordinate2D &coordinate,
+                                                      const QString &address, const SettingManager &settings)
 {
     SearchStartEndModel model;
-    model.name = StringMap::formatedStringFromCoordinate(coordinate.latitude, coordinate.longitude,
-                                                         int(SettingManager::defaultManager().jingweduFormat()))
-                     .value_or(QStringLiteral("%1,%2").arg(coordinate.longitude, 0, 'f', 6).arg(coordinate.latitude, 0, 'f', 6));
+    model.name =
+        StringMap::formatedStringFromCoordinate(coordinate.latitude, coordinate.longitude,
+                                                int(settings.jingweduFormat()))
+            .value_or(QStringLiteral("%1,%2").arg(coordinate.longitude, 0, 'f', 6).arg(coordinate.latitude, 0, 'f', 6));
     model.address = address;
     model.coordinate = coordinate;
     model.updateTime = DateUtility::currentTimeStamp();

@@ -560,7 +560,7 @@ void BasicTrackMapResultViewController::startNavWithTrack(const KorvaTrackInfoPt
             NavigationRoutes::shared().openTrackNavigationSetup(self.data(), track);
     };
     NavigationManager &navigation = NavigationManager::sharedManager();
-    if (navigation.status() != 1) {
+    if (navigation.status() != NavigationManager::Running) {
         openSettings();
         return;
     }

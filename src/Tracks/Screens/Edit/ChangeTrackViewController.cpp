@@ -345,7 +345,7 @@ bool ChangeTrackViewController::reMakeTheTrackData()
     info->setStartPosName(QString());
     info->setEndPosName(QString());
     info->setTrackBackUpMarkStatus(0);
-    info->setSportsBackUpMarkStatus(0);
+    info->setSportsBackUpMarkStatus(qint8(SportBackupState::None));
     if (info->originCreaterId() == 0 && info->createrId() != 0) {
         info->setOriginCreaterId(info->createrId());
         info->setOriginCreaterName(info->createrName());

@@ -33,8 +33,9 @@ void ImportTrackCell::setTrackInfo(const KorvaTrackInfoPtr &track)
 {
     m_trackInfo = track;
     m_nameLabel->setText(track ? track->trackName() : QString());
-    const QColor color = track && track->trackLoadOnMapStatus() == 1 && track->drawColor().isValid() ? track->drawColor()
-                                                                                                   : Palette::color(PaletteRole::TertiaryText);
+    const QColor color = track && track->mapState() == TrackMapState::Shown && track->drawColor().isValid()
+        ? track->drawColor()
+        : Palette::color(PaletteRole::TertiaryText);
     m_nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     m_mileStone->setVisible(showMileStone());
     layoutSubviews();

@@ -216,7 +216,7 @@ void ImportTrackViewController::updateBottomViewTitle()
             self->removeAllLoadedTracks();
     });
     m_bottomView->setButtons({display, remove});
-    m_bottomView->setStatus(shown ? 1 : 0);
+    m_bottomView->setStatus(shown ? CommonTracksShown : CommonTracksHidden);
 }
 
 void ImportTrackViewController::postLoadedChanged()
@@ -236,7 +236,7 @@ void ImportTrackViewController::showMessage(const QString &message)
 
 void ImportTrackViewController::displayOrHideButtonClick()
 {
-    setShouldDisplayCommonTracks(m_bottomView->status() == 0);
+    setShouldDisplayCommonTracks(m_bottomView->status() == CommonTracksHidden);
 }
 
 void ImportTrackViewController::setShouldDisplayCommonTracks(bool display)

@@ -28,6 +28,8 @@ class ImportTrackViewController : public platform::ViewController,
 public:
     static constexpr double kRowHeight = 54;
     static constexpr double kBottomHeight = TracksStyle::kRowHeight;
+    // The bottom bar's status: whether its first button last showed the common tracks.
+    enum CommonTracksStatus : quint64 { CommonTracksHidden = 0, CommonTracksShown = 1 };
 
     explicit ImportTrackViewController(QObject *parent = nullptr);
     ~ImportTrackViewController() override;

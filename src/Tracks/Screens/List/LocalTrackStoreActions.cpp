@@ -42,7 +42,7 @@ LocalTrackStoreActions::LoadResult LocalTrackStoreActions::addTracksToMap(const 
         for (const KorvaTrackInfoPtr &track : tracks) {
             const QString key = trackKey(track);
             // A track already shown keeps its colour.
-            if (track->trackLoadOnMapStatus() != 1 || !track->drawColor().isValid())
+            if (track->mapState() != TrackMapState::Shown || !track->drawColor().isValid())
                 track->setDrawColor(colors.availableColorByTrackUrl(key));
             track->setTrackLoadOnMapStatus(1);
             store->saveTrackRecord(track);
@@ -153,7 +153,7 @@ bool LocalTrackStoreActions::deleteTrack(TrackDataManager &store, const KorvaTra
     if (!track)
         return false;
     const bool hadPosts = testRemoveMileStoneForTrack(track);
-    const bool wasOnMap = track->trackLoadOnMapStatus() != 0;
+    const bool wasOnMap = track->mapState() != TrackMapState::NotLoaded;
     if (wasOnMap)
         addTracksToMap({track}, false);
     if (store.removeTrack(track, KorvaTrackInfo::StoreMarkTrack))
@@ -176,7 +176,7 @@ bool LocalTrackStoreActions::deleteDirectory(TrackDataManager &store, const KRDi
     for (const KorvaTrackInfoPtr &track : tracks) {
         if (testRemoveMileStoneForTrack(track))
             posts = track;
-        if (track->trackLoadOnMapStatus() != 0)
+        if (track->mapState() != TrackMapState::NotLoaded)
             loaded.append(track);
     }
     // One rebuild of the map's lines for the whole folder.

@@ -236,7 +236,7 @@ void NewTrackCell::fillRow()
     m_routeLabel->setText(layout->routeString2());
     m_trackInfoLabel->setText(m_trackCellType <= 1 ? infoLineForTrack(track) : QString());
     if (m_trackCellType == 0) {
-        backupsButton()->setVisible(!isOthersTrack(track) && track->trackBackUpMarkStatus() != 2);
+        backupsButton()->setVisible(!isOthersTrack(track) && track->backupState() != TrackBackupState::BackedUp);
     } else if (m_trackCellType == 1) {
         secretButton()->setText(KRLocalizedString(track->privacy() ? QStringLiteral("私有") : QStringLiteral("公开")));
         secretButton()->setProperty("imageName", track->privacy() ? QStringLiteral("track-private") : QStringLiteral("track-public"));
@@ -246,7 +246,7 @@ void NewTrackCell::fillRow()
         naviButton()->show();
     else if (m_naviButton)
         m_naviButton->hide();
-    loadButtons()->setVisible(m_trackCellType == 0 && track->trackLoadOnMapStatus() != 0);
+    loadButtons()->setVisible(m_trackCellType == 0 && track->mapState() != TrackMapState::NotLoaded);
     const bool checked = layout->isChecked();
     m_checkButton->setChecked(checked);
     m_checkButton->setIcon(QIcon(QPixmap::fromImage(

@@ -91,7 +91,8 @@ void SelectTrackCell::setEnableSelect(bool enable)
 void SelectTrackCell::setShowBackupsButton(bool show)
 {
     m_showBackupsButton = show;
-    m_backupsButton->setVisible(show && m_trackInfo && m_trackInfo->trackBackUpMarkStatus() == 0);
+    m_backupsButton->setVisible(show && m_trackInfo
+                                && m_trackInfo->trackBackUpMarkStatus() == qint8(TrackBackupState::None));
     layoutSubviews();
 }
 
@@ -115,7 +116,7 @@ void SelectTrackCell::fill()
     m_titleLabel->setText(track->trackName());
     m_routeLabel->setText(layout->routeString2());
     m_trackInfoLabel->setText(infoLineForTrack(track));
-    m_backupsButton->setVisible(m_showBackupsButton && track->trackBackUpMarkStatus() == 0);
+    m_backupsButton->setVisible(m_showBackupsButton && track->trackBackUpMarkStatus() == qint8(TrackBackupState::None));
     m_checkButton->setVisible(m_enableSelect);
     m_checkButton->setChecked(layout->isChecked());
     m_checkButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(

@@ -22,7 +22,8 @@ void TrackAddToMapHelper::addTrackToMap()
     const KorvaTrackInfoPtr track = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (!track)
         return;
-    if (track->trackLoadOnMapStatus() == 1 || track->trackLoadOnMapStatus() == 2) {
+    if (track->trackLoadOnMapStatus() == quint64(TrackMapState::Shown)
+        || track->trackLoadOnMapStatus() == quint64(TrackMapState::Hidden)) {
         removeTrackFromMap();
     } else if (LocalTrackStoreActions::countOfTracksShownOnMap() >= LocalTrackStoreActions::kMaxTracksOnMap) {
         if (m_trackViewCTr)

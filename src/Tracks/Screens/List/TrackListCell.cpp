@@ -28,7 +28,8 @@ TrackListCell::TrackListCell(const QString &reuseIdentifier, QWidget *parent) : 
 
 bool TrackListCell::showsProgress(const KorvaTrackInfoPtr &track)
 {
-    return track && track->trackBackUpMarkStatus() != 0 && track->trackBackUpMarkStatus() != 2;
+    return track && track->trackBackUpMarkStatus() != qint8(TrackBackupState::None)
+        && track->backupState() != TrackBackupState::BackedUp;
 }
 
 void TrackListCell::setProgress(float progress)

@@ -49,7 +49,7 @@ void TrackContinueRecordHelper::continueTrack()
         showMessage(KRLocalizedString(QStringLiteral("请先取消轨迹导航再进行续航操作")));
         return;
     }
-    if (info->trackLoadOnMapStatus() == 1) {
+    if (info->mapState() == TrackMapState::Shown) {
         showMessage(KRLocalizedString(QStringLiteral("此轨迹已经加载地图，取消加载才能续航")));
         return;
     }

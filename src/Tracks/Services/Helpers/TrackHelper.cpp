@@ -211,7 +211,7 @@ QList<TrackPolylinePtr> TrackHelper::getTrackPolylinesFromTrack(const KorvaTrack
         const TrackPolylinePtr line = getTrackPolylineForSegment(segments[i].pointsSegment(), secondValueType, system, &own);
         if (!line)
             continue;
-        if (info->trackLoadOnMapStatus() == 1 && info->drawColor().isValid())
+        if (info->mapState() == TrackMapState::Shown && info->drawColor().isValid())
             line->lineColor = info->drawColor();
         line->region = own;
         line->trackIdentifier = info->storeID();

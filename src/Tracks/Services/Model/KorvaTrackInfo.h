@@ -46,6 +46,8 @@ inline TrackBackupState trackBackupStateOf(qint8 stored)
 {
     return stored >= 0 && stored <= qint8(TrackBackupState::Paused) ? TrackBackupState(stored) : TrackBackupState::None;
 }
+// sportsBackUpMarkStatus as stored with a sport record.
+enum class SportBackupState : qint8 { None = 0, BackedUp = 2 };
 // trackLoadOnMapStatus as stored with the record: any value but 0 and 1 is loaded but hidden.
 enum class TrackMapState : quint64 { NotLoaded = 0, Shown = 1, Hidden = 2 };
 

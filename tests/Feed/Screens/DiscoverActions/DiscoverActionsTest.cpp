@@ -916,7 +916,8 @@ TEST_F(DiscoverActionsTest, PraiseBroadcastsChangeOnlyTheFirstMatchingItem)
     page->show({outing, sameOuting, track});
     auto &center = platform::NotificationCenter::defaultCenter();
     // The outing detail's own broadcast of an accepted praise.
-    QXOutingDetailLogic(801, 0).applyPraiseAccepted();
+    QXOutingDetailLogic(KorvaneIMSocketHandle::defaultHandler(), platform::NotificationCenter::defaultCenter(), 801, 0)
+        .applyPraiseAccepted();
     center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), qint64(802)}});
     center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), QStringLiteral("802")}});
     EXPECT_EQ(outing->payload<FoundActivityInfo>()->praiseNum, 1);

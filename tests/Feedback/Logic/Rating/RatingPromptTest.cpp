@@ -372,7 +372,7 @@ TEST(CommentAppLogicTest, TheReviewLinkNeedsAHostAndAnId)
 
 TEST_F(RatingPromptTest, ConditionsKeepOneTimeADayAndSurviveAReload)
 {
-    CommentAppConditionsManager &conditions = CommentAppConditionsManager::defaultManager();
+    CommentAppConditionsManager conditions;
     EXPECT_TRUE(conditions.variableDictionary().isEmpty());
     const qint64 morning = LocalCalendar::startOfDay(QDate(2024, 5, 1)).toSecsSinceEpoch() + 9 * 3600;
     conditions.addCountForTime(morning);
@@ -385,8 +385,7 @@ TEST_F(RatingPromptTest, ConditionsKeepOneTimeADayAndSurviveAReload)
     conditions.updateLastestCommentTime(platform::Clock::now().toSecsSinceEpoch() - 60);
     EXPECT_TRUE(conditions.isShowToday());
 
-    CommentAppConditionsManager::resetDefaultManager();
-    CommentAppConditionsManager &reloaded = CommentAppConditionsManager::defaultManager();
+    CommentAppConditionsManager reloaded;
     EXPECT_EQ(reloaded.countOfContinuity(), 2);
     EXPECT_EQ(reloaded.variableDictionary().value(QStringLiteral("countOfContinuity")).toString(),
               QStringLiteral("%1,%2").arg(morning).arg(morning + 86400));
@@ -398,8 +397,7 @@ TEST_F(RatingPromptTest, ConditionsKeepOneTimeADayAndSurviveAReload)
 
     reloaded.resetCountOfContinuity();
     EXPECT_EQ(reloaded.countOfContinuity(), 0);
-    CommentAppConditionsManager::resetDefaultManager();
-    EXPECT_EQ(CommentAppConditionsManager::defaultManager().countOfContinuity(), 0);
+    EXPECT_EQ(CommentAppConditionsManager().countOfContinuity(), 0);
     auto rows = DataBaseManager::managedObjectContextWithType(DataBaseManager::SharedStore)
                     ->executeFetchRequest(platform::FetchRequest(QStringLiteral("CommentAppConditions")));
     ASSERT_TRUE(rows);
@@ -415,11 +413,9 @@ TEST_F(RatingPromptTest, DamagedStoredConditionsLeaveTheDictionaryEmpty)
         ASSERT_NE(row, nullptr);
         row->setValue(QStringLiteral("jsonData"), stored);
         ASSERT_TRUE(context->save());
-        CommentAppConditionsManager::resetDefaultManager();
-        EXPECT_TRUE(CommentAppConditionsManager::defaultManager().variableDictionary().isEmpty()) << stored.constData();
+        EXPECT_TRUE(CommentAppConditionsManager().variableDictionary().isEmpty()) << stored.constData();
     }
     // The last row is the one read and written.
-    CommentAppConditionsManager::defaultManager().addCountForTime(1714550400);
-    CommentAppConditionsManager::resetDefaultManager();
-    EXPECT_EQ(CommentAppConditionsManager::defaultManager().countOfContinuity(), 1);
+    CommentAppConditionsManager().addCountForTime(1714550400);
+    EXPECT_EQ(CommentAppConditionsManager().countOfContinuity(), 1);
 }

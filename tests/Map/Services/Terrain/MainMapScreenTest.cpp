@@ -757,7 +757,8 @@ TEST_F(MainMapTest, TheCompassChoiceChangesTheMapsCompass)
 {
     openMainMap();
     for (CompassLogic::CompassType type : {CompassLogic::BigCompass, CompassLogic::NoCompass, CompassLogic::SmallCompass}) {
-        CompassLogic::chooseCompassType(type);
+        CompassLogic::chooseCompassType(type, SettingManager::defaultManager(),
+                                        platform::NotificationCenter::defaultCenter());
         EXPECT_EQ(screen->mapView()->compassType(), int(type));
     }
 }

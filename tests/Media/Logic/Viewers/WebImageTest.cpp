@@ -1,6 +1,7 @@
 #include "Media/Logic/Viewers/WebImage.h"
 
 #include "Core/Network/DesUtility.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -74,14 +75,14 @@ protected:
 TEST_F(WebImageTest, CachedPicturesAnswerAtOnceAndPreviewsStillFetchTheFullPicture)
 {
     LocalFileManager::saveImageData(pngOf({64, 48}, Qt::darkGreen), 701, WebImage::kFullSpec);
-    WebImage cached(701);
+    WebImage cached(701, HttpClientEngine::shareClientEngine());
     EXPECT_EQ(cached.image().size(), QSize(64, 48));
     EXPECT_FLOAT_EQ(cached.progress(), 1);
     EXPECT_FALSE(cached.hasStartedDownload());
 
     LocalFileManager::saveImageData(pngOf({32, 24}, Qt::darkBlue), 702, WebImage::kPreviewSpec);
     answers.insert(702, HttpResponse::text(pngOf({640, 480}, Qt::blue), "image/png"));
-    WebImage preview(702);
+    WebImage preview(702, HttpClientEngine::shareClientEngine());
     Recorder recorder;
     preview.setDelegate(&recorder);
     EXPECT_EQ(preview.image().size(), QSize(32, 24));
@@ -110,8 +111,8 @@ TEST_F(WebImageTest, ConcurrentRequestsForOneFileShareOneTransfer)
 {
     answers.insert(710, HttpResponse::text(pngOf({800, 600}, Qt::darkCyan), "image/png"));
     holdAnswers = true;
-    WebImage first(710);
-    WebImage second(710);
+    WebImage first(710, HttpClientEngine::shareClientEngine());
+    WebImage second(710, HttpClientEngine::shareClientEngine());
     Recorder firstHeard;
     Recorder secondHeard;
     first.setDelegate(&firstHeard);
@@ -143,7 +144,7 @@ TEST_F(WebImageTest, FailuresAreReportedOnceAndNeverRetried)
     for (const Case &c : cases) {
         server.clearRequests();
         answers.insert(c.fileId, c.answer);
-        WebImage picture(c.fileId);
+        WebImage picture(c.fileId, HttpClientEngine::shareClientEngine());
         Recorder recorder;
         picture.setDelegate(&recorder);
         picture.image();

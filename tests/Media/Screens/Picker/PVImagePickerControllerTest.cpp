@@ -1,6 +1,6 @@
 #include "Media/Screens/Picker/PickerFixture.h"
 
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "Media/Screens/Picker/PickerFixture.h"
 
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVPhotoPreviewController.h"
 #include "Media/Screens/Picker/PVPickerCells.h"
 #include "Media/Screens/Video/PVVideoPlayerController.h"

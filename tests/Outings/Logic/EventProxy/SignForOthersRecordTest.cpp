@@ -273,7 +273,9 @@ TEST_F(SignForOthersUploadTest, OnlyTheCreatorsRecordsGoAndAnAcceptanceIsStoredA
         kSignForOtherRecordDidUpdateNotification, nullptr,
         [&](const platform::Notification &note) { announced = signForOtherRecordsOfNotification(note); });
     std::optional<SignForOthersUploader::Outcome> outcome;
-    SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+    SignForOthersUploader::uploadPendingRecords(
+        HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),
+        [&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 
@@ -307,10 +309,12 @@ TEST_F(SignForOthersUploadTest, RefusalsAndFailuresLeaveTheRecordsUnsent)
         answer = reply;
         std::optional<SignForOthersUploader::Outcome> outcome;
         QString message;
-        SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &m) {
-            outcome = o;
-            message = m;
-        });
+        SignForOthersUploader::uploadPendingRecords(HttpClientEngine::shareClientEngine(),
+                                                    platform::NotificationCenter::defaultCenter(),
+                                                    [&](SignForOthersUploader::Outcome o, const QString &m) {
+                                                        outcome = o;
+                                                        message = m;
+                                                    });
         ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
         EXPECT_EQ(*outcome, expected);
         if (expected == SignForOthersUploader::Outcome::Refused) {
@@ -323,7 +327,9 @@ TEST_F(SignForOthersUploadTest, RefusalsAndFailuresLeaveTheRecordsUnsent)
     AccountManager::setHasLoggedIn(false);
     bodies.clear();
     std::optional<SignForOthersUploader::Outcome> outcome;
-    SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+    SignForOthersUploader::uploadPendingRecords(
+        HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),
+        [&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(*outcome, SignForOthersUploader::Outcome::NotSent);
     EXPECT_TRUE(bodies.isEmpty());
@@ -337,7 +343,9 @@ TEST_F(SignForOthersUploadTest, OnlyRefusalsHoldRecordsBackAndTheirCountIsKept)
     ASSERT_TRUE(SignForOthersRecordCoreData::manager()->insertItem(record(9, 1'767'000'000'000, "A1")));
     auto send = [] {
         std::optional<SignForOthersUploader::Outcome> outcome;
-        SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+        SignForOthersUploader::uploadPendingRecords(
+            HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),
+            [&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
         EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
         return outcome.value_or(SignForOthersUploader::Outcome::NotSent);
     };

@@ -257,7 +257,9 @@ TEST_F(SignInForOthersScreenTest, AnUnsentRecordTurnsUploadedWhenTheWatcherResen
 
     failTransport = false;
     std::optional<SignForOthersUploader::Outcome> outcome;
-    SignForOthersUploader::uploadPendingRecords([&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+    SignForOthersUploader::uploadPendingRecords(
+        HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),
+        [&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     QApplication::processEvents();
     EXPECT_EQ(*outcome, SignForOthersUploader::Outcome::Accepted);

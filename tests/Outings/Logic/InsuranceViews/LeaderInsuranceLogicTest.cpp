@@ -177,9 +177,9 @@ TEST_F(LeaderInsuranceLogicTest, GroupAddressNeedsTheConfiguredKey)
     auto &defaults = platform::UserDefaults::standardUserDefaults();
     const QString keySetting = QString::fromLatin1(LeaderInsuranceLogic::kLeaderGroupKeySetting);
     defaults.setObject(QVariant(), keySetting);
-    EXPECT_FALSE(LeaderInsuranceLogic::groupCardUrl(123456));
+    EXPECT_FALSE(LeaderInsuranceLogic::groupCardUrl(defaults, 123456));
     defaults.setObject(QString(64, QLatin1Char('a')), keySetting);
-    const auto url = LeaderInsuranceLogic::groupCardUrl(123456);
+    const auto url = LeaderInsuranceLogic::groupCardUrl(defaults, 123456);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->scheme(), QStringLiteral("mqqapi"));
     EXPECT_TRUE(url->toString().contains(QStringLiteral("uin=123456&key=") + QString(64, QLatin1Char('a'))));

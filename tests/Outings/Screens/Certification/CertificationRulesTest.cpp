@@ -11,7 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Outings/Services/Certification/GuideBusinessHandler.h"
 #include "Outings/Screens/Certification/LeaderCertifyCellModel.h"
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 #include "Outings/Logic/Certification/LeaderCertifyLogic.h"
 #include "Platform/UI/ImageView.h"
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"

@@ -21,7 +21,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Outings/Kit/Certification/ActivityGuideAuthenticationView.h"
 #include "Outings/Services/Certification/GuideBusinessHandler.h"
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"
 #include "Outings/Kit/Certification/LeaderCertifyViewController.h"
 #include "Outings/Screens/Certification/LeaderSubmitSuccessViewController.h"

@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Points/Screens/Cells/InterestAttachmentView.h"
 #include "Controls/Icons/Icons.h"
-#include "Points/Logic/Common/VideoStillCache.h"
+#include "Points/Services/Stills/VideoStillCache.h"
 #include "Points/Kit/Marks/FileListViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Points/Kit/Marks/AddMarkPointToInterestPointViewController.h"

@@ -38,11 +38,11 @@ TEST_F(ProfileEditorLogicTest, SportTargetDerivesAndStoresAMissingStepTarget)
     defaults.removeObjectForKey(QStringLiteral("targetMileage"));
     defaults.removeObjectForKey(QStringLiteral("targetKcal"));
     defaults.removeObjectForKey(QStringLiteral("targetStep"));
-    EXPECT_EQ(ProfileEditorLogic::sportTargetText(), QString::fromUtf8("未设定"));
+    EXPECT_EQ(ProfileEditorLogic::sportTargetText(defaults), QString::fromUtf8("未设定"));
 
     defaults.setObject(QStringLiteral("420"), QStringLiteral("targetKcal"));
     defaults.setObject(QStringLiteral("5"), QStringLiteral("targetMileage"));
-    EXPECT_EQ(ProfileEditorLogic::sportTargetText(), QString::fromUtf8("420kcal,5km,11000步"));
+    EXPECT_EQ(ProfileEditorLogic::sportTargetText(defaults), QString::fromUtf8("420kcal,5km,11000步"));
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("targetStep")), QStringLiteral("11000"));
 
     const std::pair<double, const char *> steps[] = {{300, "7000"}, {301, "11000"}, {499, "11000"}, {500, "15000"}};

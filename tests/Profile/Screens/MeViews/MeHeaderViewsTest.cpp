@@ -242,7 +242,7 @@ TEST_F(MeHeaderViewsTest, PostsMarkAndMeCountFollowTheCommunityFlag)
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("meBadgeCount")), 0);
     // And a stale count from earlier pushes never goes below zero nor stays up.
     defaults.setInteger(-4, QStringLiteral("meBadgeCount"));
-    MeHeaderLogic::syncMeBadgeWithFlags();
+    MeHeaderLogic::syncMeBadgeWithFlags(platform::UserDefaults::standardUserDefaults());
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("meBadgeCount")), 0);
     EXPECT_EQ(MeHeaderLogic::storedCount(-3), 0u);
 

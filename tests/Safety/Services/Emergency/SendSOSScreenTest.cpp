@@ -323,7 +323,7 @@ TEST_F(SendSOSScreenTest, RunningRadioHelpKeepsItsNumberAndAFirstTapDoesNotStopI
 {
     ASSERT_TRUE(EmergencyCardStore::saveLoggedInProfile(sosCompleteCard()));
     linkHandMicrophone();
-    SendSOSLogic::setStoredHelpID(1767225600123042LL);
+    SendSOSLogic::setStoredHelpID(platform::UserDefaults::standardUserDefaults(), 1767225600123042LL);
     SettingManager::defaultManager().setShouldSendHelp(true);
     SendSOSViewController *screen = open();
     ASSERT_TRUE(screen);
@@ -337,7 +337,7 @@ TEST_F(SendSOSScreenTest, RunningRadioHelpKeepsItsNumberAndAFirstTapDoesNotStopI
               QStringLiteral("1767225600123042"));
     screen->rightButton()->click();
     EXPECT_EQ(micStops, 1);
-    EXPECT_EQ(SendSOSLogic::storedHelpID(), 0);
+    EXPECT_EQ(SendSOSLogic::storedHelpID(platform::UserDefaults::standardUserDefaults()), 0);
 }
 
 TEST_F(SendSOSScreenTest, WithoutACardTheCardRowOpensTheCardAndASaveCountsAtOnce)

@@ -287,7 +287,7 @@ TEST_F(AprsMessageManagerTest, ACallStillRunningAfterARestartKeepsItsNumber)
 {
     linkPhones();
     const qint64 helpID = 8'000'000'000'456LL;
-    SendSOSLogic::setStoredHelpID(helpID);
+    SendSOSLogic::setStoredHelpID(platform::UserDefaults::standardUserDefaults(), helpID);
     settings().setShouldSendHelp(true);
     platform::Shared<AprsMessageManager>::reset(); // the process starts again
     manager().startService();

@@ -336,15 +336,15 @@ TEST_F(QXEquipmentLogicTest, TheCustomerServiceNumberIsASettingOfDigitsOnly)
 {
     const QString key = QString::fromLatin1(ShopServiceSettings::kCustomerServiceQQKey);
     const QString builtIn = QString::fromLatin1(ShopServiceSettings::kDefaultCustomerServiceQQ);
-    EXPECT_EQ(ShopServiceSettings::customerServiceQQ(), builtIn);
-    ShopServiceSettings::setCustomerServiceQQ(QStringLiteral(" 23456789 "));
-    EXPECT_EQ(ShopServiceSettings::customerServiceQQ(), QStringLiteral("23456789"));
+    EXPECT_EQ(ShopServiceSettings::customerServiceQQ(UserDefaults::standardUserDefaults()), builtIn);
+    ShopServiceSettings::setCustomerServiceQQ(UserDefaults::standardUserDefaults(), QStringLiteral(" 23456789 "));
+    EXPECT_EQ(ShopServiceSettings::customerServiceQQ(UserDefaults::standardUserDefaults()), QStringLiteral("23456789"));
     // A stored value that would change the chat link is not used.
     for (const char *bad : {"1234&uin=9", "0123456", "1234", "1234567890123", "９８７６５４"}) {
         UserDefaults::standardUserDefaults().setObject(QString::fromUtf8(bad), key);
-        EXPECT_EQ(ShopServiceSettings::customerServiceQQ(), builtIn) << bad;
+        EXPECT_EQ(ShopServiceSettings::customerServiceQQ(UserDefaults::standardUserDefaults()), builtIn) << bad;
     }
-    ShopServiceSettings::setCustomerServiceQQ(QStringLiteral("12ab"));
+    ShopServiceSettings::setCustomerServiceQQ(UserDefaults::standardUserDefaults(), QStringLiteral("12ab"));
     EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(key).isValid()) << "an unusable number is not stored";
     EXPECT_EQ(QXEquipmentLogic::customerServiceChatUrl(QStringLiteral("23456789")),
               QStringLiteral("mqq://im/chat?chat_type=wpa&uin=23456789&version=1&src_type=web"));
@@ -910,7 +910,7 @@ TEST_F(ShopHomeTest, CustomerServiceChatsInQQOrShowsTheNumber)
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(desktop.filePath(QStringLiteral("none"))));
     QDir().mkpath(desktop.filePath(QStringLiteral("config")));
 
-    ShopServiceSettings::setCustomerServiceQQ(QStringLiteral("23456789"));
+    ShopServiceSettings::setCustomerServiceQQ(UserDefaults::standardUserDefaults(), QStringLiteral("23456789"));
     QXEquipmentViewController *page = openShop();
     ui_testing::tap(window.get(), ui_testing::centreInWindow(page->contactButton()));
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Teams/Kit/Load/TeamLoadListViewController.h"
@@ -95,7 +96,10 @@ TEST_F(TeamLoadPanelTest, ATimeRangeOutsideTheListShowsTheFirstTitle)
     const qint64 team = annsTeam();
     storeJoinedTeam(team);
     for (const Case &c : cases) {
-        auto logic = TeamLoadLogic::create(team, {true, false, c.hours});
+        auto logic =
+            TeamLoadLogic::create({SettingManager::defaultManager(), platform::NotificationCenter::defaultCenter(),
+                                   MessageHandler::sharedInstance(), TeamBusinessHandler::sharedInstance()},
+                                  team, {true, false, c.hours});
         EXPECT_EQ(logic->timeRangeTitle(), QString::fromUtf8(c.title)) << c.why;
     }
 }

@@ -1,4 +1,4 @@
-#include "Media/Logic/Picker/PVImageManager.h"
+#include "Media/Services/Picker/PVImageManager.h"
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"

@@ -1,4 +1,4 @@
-#include "Points/Logic/Common/VideoStillCache.h"
+#include "Points/Services/Stills/VideoStillCache.h"
 
 #include "Base/Images/VideoPreview.h"
 #include "Platform/Foundation/Dispatch.h"

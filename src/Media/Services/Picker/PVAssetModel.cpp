@@ -1,4 +1,4 @@
-#include "Media/Logic/Picker/PVAssetModel.h"
+#include "Media/Services/Picker/PVAssetModel.h"
 
 PVAssetModel PVAssetModel::modelWithAsset(const platform::PhotoAsset &asset)
 {

@@ -1,4 +1,4 @@
-#include "Outings/Logic/Certification/LeaderCertifyDraftStore.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
