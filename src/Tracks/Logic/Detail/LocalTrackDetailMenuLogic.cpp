@@ -64,7 +64,7 @@ LocalTrackDetailMenuLogic::Refusal LocalTrackDetailMenuLogic::linkShareCheck(con
     const KorvaTrackInfoPtr info = data ? data->trackInfo() : nullptr;
     if (!info)
         return Refusal::NoTrack;
-    if (info->trackBackUpMarkStatus() != 2 || info->trackId() == 0)
+    if (info->backupState() != TrackBackupState::BackedUp || info->trackId() == 0)
         return Refusal::NotBackedUp;
     return Refusal::None;
 }
