@@ -32,7 +32,6 @@
 namespace {
 
 const QColor kPurple = Palette::color(PaletteRole::RecordedOverlay);
-const QString kDefaultNavigationColor = QStringLiteral("0xff55ba5c");
 
 QColor hexColor(const QString &text, const QColor &fallback)
 {
@@ -58,7 +57,6 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
         return KorvaMapViewController::rendererForOverlay(map, overlay);
     const auto *track = dynamic_cast<TrackPolyline *>(line);
     const qint64 tag = track && track->tag() ? track->tag() : polylineTag(*line);
-    SettingManager &settings = SettingManager::defaultManager();
     switch (tag) {
     case LongPressLine:
         return stroked<platform::PolylineRenderer>(line, Qt::red, 3);
@@ -66,25 +64,23 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
         return stroked<platform::PolylineRenderer>(line, kPurple, 3);
     case NavigationTargetLine: {
         auto renderer = std::make_shared<LabelPolylineRenderer>(line);
-        renderer->setStrokeColor(hexColor(kDefaultNavigationColor, Qt::green));
+        renderer->setStrokeColor(hexColor(MainMapLogic::defaultNavigationColorHex(), Qt::green));
         renderer->setLineWidth(4);
-        renderer->setText(StringUtility::formatedStringFromDistance(float(NavigationManager::sharedManager().directDistance())));
+        renderer->setText(m_logic.targetLineText());
         return renderer;
     }
     case NavigationRouteLine: {
-        const double width = std::trunc(settings.naviTrackLineWidth());
-        return stroked<KRArrowPolylineRender>(line, hexColor(settings.naviTrackLineColorHex().isEmpty() ? kDefaultNavigationColor
-                                                                                                        : settings.naviTrackLineColorHex(),
-                                                             Qt::green),
-                                              width == 0 ? 5 : width);
+        const MainMapLogic::LineStyle style = m_logic.navigationRouteLine();
+        return stroked<KRArrowPolylineRender>(line, hexColor(style.colorHex, Qt::green), style.width);
     }
     case RecordingLine: {
-        const double width = std::trunc(settings.otherTrackLineWidth());
-        return stroked<KRArrowPolylineRender>(line, hexColor(settings.recordTrackLineColorHex(), kPurple), width == 0 ? 4 : width);
+        const MainMapLogic::LineStyle style = m_logic.recordingLine();
+        return stroked<KRArrowPolylineRender>(line, hexColor(style.colorHex, kPurple), style.width);
     }
-    case RecordingConnector:
-        return stroked<LabelPolylineRenderer>(line, hexColor(settings.recordTrackLineColorHex(), kPurple),
-                                              settings.otherTrackLineWidth());
+    case RecordingConnector: {
+        const MainMapLogic::LineStyle style = m_logic.recordingConnector();
+        return stroked<LabelPolylineRenderer>(line, hexColor(style.colorHex, kPurple), style.width);
+    }
     default:
         return KorvaMapViewController::rendererForOverlay(map, overlay);
     }
@@ -160,7 +156,7 @@ void TrackMainViewController::receiveUpdateMileStoneNotification(const QVariantM
 
 void TrackMainViewController::restoreMilestoneOfLoadedTrack()
 {
-    const QString wanted = platform::UserDefaults::standardUserDefaults().stringForKey(kMilestoneIdentifierDefault);
+    const QString wanted = m_logic.milestoneTrackId();
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     if (wanted.isEmpty() || !store)
         return;
