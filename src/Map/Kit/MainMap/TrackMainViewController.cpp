@@ -106,7 +106,8 @@ TrackMainViewController::TrackMainViewController(QObject *parent)
                 KDLocationAlarmManager::sharedManager(), LocationAlarmService::sharedInstance(), KDRoutePointManager::sharedManager(),
                 KRMapViewData::sharedInstance(), TextSpeaker::sharedInstance())
     , m_logic(m_engines, SettingManager::defaultManager(), platform::UserDefaults::standardUserDefaults())
-    , m_recordingLogic(TrackRecordingManager::sharedManager(), KRLocationService::sharedService(), QXStepEngine::shareStepEngine(),
+    , m_stepCounter(QXStepEngine::shareStepEngine())
+    , m_recordingLogic(TrackRecordingManager::sharedManager(), KRLocationService::sharedService(), m_stepCounter,
                        platform::UserDefaults::standardUserDefaults(), SettingManager::defaultManager(), TextSpeaker::sharedInstance())
 {
     sharedScreen() = this;

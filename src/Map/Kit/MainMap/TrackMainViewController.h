@@ -6,9 +6,10 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
+#include "Map/Kit/MainMap/MainMapStepCounter.h"
 #include "Map/Logic/MainMap/MainMapEngines.h"
 #include "Map/Logic/MainMap/MainMapLogic.h"
-#include "Map/Screens/MainMap/MainMapRecordingLogic.h"
+#include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 #include "Map/Screens/MainMap/MovingStatusView.h"
 #include "Map/Kit/MainMap/TrackRecordPannelViewController.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
@@ -354,6 +355,7 @@ private:
     platform::PerformId m_messageCycle = 0;
 
     // recording
+    MainMapStepCounter m_stepCounter;
     MainMapRecordingLogic m_recordingLogic;
     QPointer<TrackRecordingControlView> m_trackRecordingControlView;
     TrackPointDataList m_recordingTrackMarkPoints;
