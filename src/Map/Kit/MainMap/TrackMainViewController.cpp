@@ -200,7 +200,7 @@ void TrackMainViewController::setupMapView()
     m_cancelFullScreenButton->hide();
 
     // The toggles' selected look follows the settings whoever changes them.
-    m_toggleSettings = new MainMapToggleSettings(this);
+    m_toggleSettings = new MainMapToggleSettings(SettingManager::defaultManager(), this);
     m_setBrightBtn = toggleButton(m_toggleSettings, "keepScreenWake", map, QStringLiteral("set_phoneBright_off.png"),
                                   QStringLiteral("set_phoneBright_on.png"));
     QObject::connect(m_setBrightBtn, &QAbstractButton::clicked, this, [this] { toggleKeepScreenWake(); });
@@ -222,7 +222,7 @@ void TrackMainViewController::setupMapView()
     if (QLabel *zoom = map->zoomLevelLabel())
         zoom->move(zoom->x(), zoom->y() - 70);
 
-    KRLocationService::sharedService().startUserLocationService();
+    m_logic.startUserLocation();
     KRMapViewData::reloadAllCommonAnnotations();
     KRMapViewData::reloadAllCommonOverlays();
     AlarmUtility::refreshAlarmAnnotations();

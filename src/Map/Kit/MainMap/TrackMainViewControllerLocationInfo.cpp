@@ -263,7 +263,7 @@ void TrackMainViewController::openLocationInfoPage()
 
 void TrackMainViewController::gotoCoordinate(const platform::LocationCoordinate2D &gps)
 {
-    if (!std::isfinite(gps.latitude) || !std::isfinite(gps.longitude) || std::abs(gps.latitude) > 90 || std::abs(gps.longitude) > 180)
+    if (!MainMapLogic::isUsableGps(gps))
         return;
     const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(gps, coordinateSystem());
     mapView()->setCenterCoordinate(c, false);

@@ -353,8 +353,7 @@ void TrackMainViewController::redrawNavigationLines()
 
 void TrackMainViewController::refreshTargetLine()
 {
-    NavigationManager &engine = NavigationManager::sharedManager();
-    const std::optional<platform::Location> target = engine.targetPoint();
+    const std::optional<platform::Location> target = m_logic.navigationTarget();
     const std::optional<platform::Location> here = m_logic.userLocation();
     QXMapView *map = mapView();
     if (!map || !m_navigation)

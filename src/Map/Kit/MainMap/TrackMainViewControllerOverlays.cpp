@@ -189,9 +189,7 @@ void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
     }
     if (!any || united.isEmpty())
         return;
-    const double dx = united.size.width / 10;
-    const double dy = united.size.height / 10;
-    mapView()->setVisibleMapRect(platform::MapRectMake(united.minX() - dx, united.minY() - dy, united.width() + 2 * dx, united.height() + 2 * dy), false);
+    mapView()->setVisibleMapRect(MainMapLogic::withTenthMargins(united), false);
 }
 
 void TrackMainViewController::showActivityRegion(const QVariant &points)
@@ -208,28 +206,13 @@ void TrackMainViewController::showActivityRegion(const QVariant &points)
         if (gps)
             mapPoints.append(mapPointOfGps(gps->latitude, gps->longitude));
     }
-    if (mapPoints.isEmpty())
+    const std::optional<MainMapLogic::ActivityView> shown = MainMapLogic::activityView(mapPoints);
+    if (!shown)
         return;
-    if (mapPoints.size() == 1) {
-        mapView()->setCenterCoordinate(platform::CoordinateForMapPoint(mapPoints.first()), false);
-        return;
-    }
-    double minX = mapPoints.first().x, maxX = minX, minY = mapPoints.first().y, maxY = minY;
-    for (const platform::MapPoint &p : std::as_const(mapPoints)) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    double dx = (maxX - minX) / 10;
-    double dy = (maxY - minY) / 10;
-    // Points close together still get a view of their surroundings.
-    constexpr double kMinimumSpan = 10000;
-    if (maxX - minX + 2 * dx < kMinimumSpan || maxY - minY + 2 * dy < kMinimumSpan) {
-        dx += kMinimumSpan;
-        dy += kMinimumSpan;
-    }
-    mapView()->setVisibleMapRect(platform::MapRectMake(minX - dx, minY - dy, maxX - minX + 2 * dx, maxY - minY + 2 * dy), false);
+    if (shown->centre)
+        mapView()->setCenterCoordinate(platform::CoordinateForMapPoint(*shown->centre), false);
+    else
+        mapView()->setVisibleMapRect(shown->rect, false);
 }
 
 void TrackMainViewController::deleteRecordingMarkPointHandler(const platform::Notification &notification)

@@ -86,6 +86,16 @@ void MainMapAppEngines::deleteRoutePoints(quint64 pointType)
     m_routePoints.deleteByTrackPointType(pointType);
 }
 
+std::optional<platform::Location> MainMapAppEngines::navigationTarget() const
+{
+    return m_navigation.targetPoint();
+}
+
+void MainMapAppEngines::startUserLocation()
+{
+    m_location.startUserLocationService();
+}
+
 std::optional<platform::Location> MainMapAppEngines::userLocation() const
 {
     KRUserLocation *user = m_location.userLocation();

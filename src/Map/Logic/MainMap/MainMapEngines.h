@@ -37,7 +37,10 @@ public:
     virtual void clearNavigationData() = 0;
     virtual void vibrate() = 0;
     virtual void deleteRoutePoints(quint64 pointType) = 0;
+    // Where the navigation leads, in WGS-84.
+    virtual std::optional<platform::Location> navigationTarget() const = 0;
 
+    virtual void startUserLocation() = 0;
     virtual std::optional<platform::Location> userLocation() const = 0;
 
     virtual quint64 alarmsOn() const = 0;
@@ -68,6 +71,8 @@ public:
     void clearNavigationData() override;
     void vibrate() override;
     void deleteRoutePoints(quint64 pointType) override;
+    std::optional<platform::Location> navigationTarget() const override;
+    void startUserLocation() override;
     std::optional<platform::Location> userLocation() const override;
     quint64 alarmsOn() const override;
     bool hasAlarmAnnotations() const override;

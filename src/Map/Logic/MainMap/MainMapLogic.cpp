@@ -11,6 +11,7 @@
 #include "Platform/Map/MapGeometry.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 MainMapLogic::MainMapLogic(MainMapEngines &engines, SettingManager &settings, platform::UserDefaults &defaults)
@@ -28,6 +29,54 @@ bool MainMapLogic::isRecording() const
 bool MainMapLogic::isNavigating() const
 {
     return m_engines.navigationStatus() == 1;
+}
+
+void MainMapLogic::startUserLocation()
+{
+    m_engines.startUserLocation();
+}
+
+std::optional<platform::Location> MainMapLogic::navigationTarget() const
+{
+    return m_engines.navigationTarget();
+}
+
+bool MainMapLogic::isUsableGps(const platform::LocationCoordinate2D &gps)
+{
+    return std::isfinite(gps.latitude) && std::isfinite(gps.longitude) && std::abs(gps.latitude) <= 90
+           && std::abs(gps.longitude) <= 180;
+}
+
+// ---- regions -------------------------------------------------------------------------------------
+
+platform::MapRect MainMapLogic::withTenthMargins(const platform::MapRect &rect)
+{
+    const double dx = rect.size.width / 10;
+    const double dy = rect.size.height / 10;
+    return platform::MapRectMake(rect.minX() - dx, rect.minY() - dy, rect.width() + 2 * dx, rect.height() + 2 * dy);
+}
+
+std::optional<MainMapLogic::ActivityView> MainMapLogic::activityView(const QList<platform::MapPoint> &points)
+{
+    if (points.isEmpty())
+        return std::nullopt;
+    if (points.size() == 1)
+        return ActivityView{points.first(), {}};
+    double minX = points.first().x, maxX = minX, minY = points.first().y, maxY = minY;
+    for (const platform::MapPoint &p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    double dx = (maxX - minX) / 10;
+    double dy = (maxY - minY) / 10;
+    // Points close together still get a view of their surroundings.
+    if (maxX - minX + 2 * dx < kMinimumActivitySpan || maxY - minY + 2 * dy < kMinimumActivitySpan) {
+        dx += kMinimumActivitySpan;
+        dy += kMinimumActivitySpan;
+    }
+    return ActivityView{std::nullopt, platform::MapRectMake(minX - dx, minY - dy, maxX - minX + 2 * dx, maxY - minY + 2 * dy)};
 }
 
 // ---- controls ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Outings/Services/Events/KROutdoorActivityInfo.h"
 #include "Platform/Device/Location.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
 #include <QDateTime>
@@ -74,6 +75,24 @@ public:
 
     bool isRecording() const;
     bool isNavigating() const;
+
+    void startUserLocation();
+    std::optional<platform::Location> navigationTarget() const;
+    // A coordinate the map can go to: finite, within ±90° and ±180°.
+    static bool isUsableGps(const platform::LocationCoordinate2D &gps);
+
+    // ---- regions ----
+    // A rect with a tenth of its size added on each side.
+    static platform::MapRect withTenthMargins(const platform::MapRect &rect);
+    // What shows an event's points: the point itself for one, else their box with a tenth
+    // on each side, widened by kMinimumActivitySpan when that is narrower than it.
+    struct ActivityView
+    {
+        std::optional<platform::MapPoint> centre;
+        platform::MapRect rect;
+    };
+    static constexpr double kMinimumActivitySpan = 10000;
+    static std::optional<ActivityView> activityView(const QList<platform::MapPoint> &points);
 
     // ---- controls ----
     // The voice and keep-awake toggles: with an alarm on the map, a recording or a navigation.

@@ -2,9 +2,10 @@
 
 #include "Core/Setting/SettingManager.h"
 
-MainMapToggleSettings::MainMapToggleSettings(QObject *parent) : QObject(parent)
+MainMapToggleSettings::MainMapToggleSettings(SettingManager &settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
 {
-    SettingManager &settings = SettingManager::defaultManager();
     m_observers.append(settings.addObserver(
         QStringLiteral("keepScreenWake"), [this](const QVariant &, const QVariant &) { emit keepScreenWakeChanged(); }, this));
     m_observers.append(settings.addObserver(
@@ -15,15 +16,15 @@ MainMapToggleSettings::MainMapToggleSettings(QObject *parent) : QObject(parent)
 MainMapToggleSettings::~MainMapToggleSettings()
 {
     for (quint64 token : std::as_const(m_observers))
-        SettingManager::defaultManager().removeObserver(token);
+        m_settings.removeObserver(token);
 }
 
 bool MainMapToggleSettings::keepScreenWake() const
 {
-    return SettingManager::defaultManager().keepScreenWake();
+    return m_settings.keepScreenWake();
 }
 
 bool MainMapToggleSettings::isVoiceBroadcastOpen() const
 {
-    return SettingManager::defaultManager().isVoiceBroadcastOpen();
+    return m_settings.isVoiceBroadcastOpen();
 }

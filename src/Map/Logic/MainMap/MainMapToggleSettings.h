@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+class SettingManager;
+
 // The two settings behind the main map's toggles as properties with change signals, for the
 // toggles to watch; the settings store itself tells its observers through callbacks.
 class MainMapToggleSettings : public QObject
@@ -11,7 +13,7 @@ class MainMapToggleSettings : public QObject
     Q_PROPERTY(bool keepScreenWake READ keepScreenWake NOTIFY keepScreenWakeChanged)
     Q_PROPERTY(bool isVoiceBroadcastOpen READ isVoiceBroadcastOpen NOTIFY isVoiceBroadcastOpenChanged)
 public:
-    explicit MainMapToggleSettings(QObject *parent = nullptr);
+    explicit MainMapToggleSettings(SettingManager &settings, QObject *parent = nullptr);
     ~MainMapToggleSettings() override;
 
     bool keepScreenWake() const;
@@ -23,5 +25,6 @@ signals:
     void isVoiceBroadcastOpenChanged();
 
 private:
+    SettingManager &m_settings;
     QList<quint64> m_observers;
 };

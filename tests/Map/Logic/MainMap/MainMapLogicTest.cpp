@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 
 using MapLocationAction = MainMapLogic::LocationAction;
@@ -52,6 +54,8 @@ struct FakeMainMapEngines : MainMapEngines
     void clearNavigationData() override { calls.append(QStringLiteral("clear")); }
     void vibrate() override { calls.append(QStringLiteral("vibrate")); }
     void deleteRoutePoints(quint64 type) override { calls.append(QStringLiteral("delete %1").arg(type)); }
+    std::optional<platform::Location> navigationTarget() const override { return std::nullopt; }
+    void startUserLocation() override { calls.append(QStringLiteral("locate")); }
     std::optional<platform::Location> userLocation() const override { return here; }
     quint64 alarmsOn() const override { return alarms; }
     bool hasAlarmAnnotations() const override { return alarmAnnotations; }
@@ -396,4 +400,48 @@ TEST_F(MainMapLogicTest, OverTheApplicationsEnginesAFreshHomeShowsNothingGoingOn
     EXPECT_FALSE(fresh.showsAlarmMark());
     EXPECT_TRUE(app.navigationTrackIds().isEmpty());
     EXPECT_FALSE(fresh.userLocation());
+}
+
+TEST_F(MainMapLogicTest, OnlyAFiniteCoordinateOnTheGlobeIsGoneTo)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { double latitude; double longitude; bool usable; } cases[] = {
+        {46.5, 8.25, true}, {90, 180, true}, {-90, -180, true}, {90.0001, 0, false}, {0, -180.5, false},
+        {nan, 0, false}, {0, nan, false}, {inf, 0, false}, {0, -inf, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainMapLogic::isUsableGps({c.latitude, c.longitude}), c.usable) << c.latitude << " " << c.longitude;
+}
+
+TEST_F(MainMapLogicTest, RegionsGetATenthOnEachSideAndCloseEventPointsAMinimumSpan)
+{
+    const platform::MapRect tracks = MainMapLogic::withTenthMargins(platform::MapRectMake(1000, 2000, 500, 300));
+    EXPECT_DOUBLE_EQ(tracks.minX(), 950);
+    EXPECT_DOUBLE_EQ(tracks.minY(), 1970);
+    EXPECT_DOUBLE_EQ(tracks.width(), 600);
+    EXPECT_DOUBLE_EQ(tracks.height(), 360);
+
+    EXPECT_FALSE(MainMapLogic::activityView({}));
+    const std::optional<MainMapLogic::ActivityView> one = MainMapLogic::activityView({{5, 6}});
+    ASSERT_TRUE(one && one->centre);
+    EXPECT_DOUBLE_EQ(one->centre->x, 5);
+    EXPECT_DOUBLE_EQ(one->centre->y, 6);
+
+    // Far apart: their box and a tenth.
+    const std::optional<MainMapLogic::ActivityView> far = MainMapLogic::activityView({{0, 0}, {100000, 50000}, {20000, 80000}});
+    ASSERT_TRUE(far && !far->centre);
+    EXPECT_DOUBLE_EQ(far->rect.minX(), -10000);
+    EXPECT_DOUBLE_EQ(far->rect.minY(), -8000);
+    EXPECT_DOUBLE_EQ(far->rect.width(), 120000);
+    EXPECT_DOUBLE_EQ(far->rect.height(), 96000);
+
+    // Narrow in one direction only: both sides widen by the minimum span.
+    const std::optional<MainMapLogic::ActivityView> close = MainMapLogic::activityView({{0, 0}, {100000, 1000}});
+    ASSERT_TRUE(close && !close->centre);
+    const double span = MainMapLogic::kMinimumActivitySpan;
+    EXPECT_DOUBLE_EQ(close->rect.minX(), -10000 - span);
+    EXPECT_DOUBLE_EQ(close->rect.minY(), -100 - span);
+    EXPECT_DOUBLE_EQ(close->rect.width(), 120000 + 2 * span);
+    EXPECT_DOUBLE_EQ(close->rect.height(), 1200 + 2 * span);
 }
