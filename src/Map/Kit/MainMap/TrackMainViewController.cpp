@@ -32,6 +32,7 @@
 #include "Map/Kit/UserLocation/UserLocationItem.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
+#include "Navigation/Services/RoutePoints/KDRoutePointManager.h"
 #include "Navigation/Kit/RoutePlanning/DrawRouteController.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
 #include "Platform/Foundation/Localization.h"
@@ -103,7 +104,12 @@ TrackMainViewController::Links &TrackMainViewController::links()
 
 TrackMainViewController::TrackMainViewController(QObject *parent)
     : KorvaMapViewController(parent)
-    , m_recordingLogic(TrackRecordingManager::sharedManager(), KRLocationService::sharedService(), QXStepEngine::shareStepEngine(),
+    , m_engines(TrackRecordingManager::sharedManager(), NavigationManager::sharedManager(), KRLocationService::sharedService(),
+                KDLocationAlarmManager::sharedManager(), LocationAlarmService::sharedInstance(), KDRoutePointManager::sharedManager(),
+                KRMapViewData::sharedInstance(), TextSpeaker::sharedInstance())
+    , m_logic(m_engines, SettingManager::defaultManager(), platform::UserDefaults::standardUserDefaults())
+    , m_stepCounter(QXStepEngine::shareStepEngine())
+    , m_recordingLogic(TrackRecordingManager::sharedManager(), KRLocationService::sharedService(), m_stepCounter,
                        platform::UserDefaults::standardUserDefaults(), SettingManager::defaultManager(), TextSpeaker::sharedInstance())
 {
     sharedScreen() = this;
@@ -156,11 +162,11 @@ void TrackMainViewController::viewDidLoad()
     observeScreenNotifications();
     // The running joined events scroll through the status bar in turn.
     if (KROutdoorSevice::exists())
-        m_onGoingActivitys = KROutdoorSevice::sharedInstance().getOnGoingActivitys();
+        m_logic.setOngoingEvents(KROutdoorSevice::sharedInstance().getOnGoingActivitys());
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kMyJoinActivitysDidUpdateNotification, nullptr, [this](const platform::Notification &) {
-            m_onGoingActivitys = KROutdoorSevice::exists() ? KROutdoorSevice::sharedInstance().getOnGoingActivitys()
-                                                           : QList<KROutdoorActivityInfoPtr>();
+            m_logic.setOngoingEvents(KROutdoorSevice::exists() ? KROutdoorSevice::sharedInstance().getOnGoingActivitys()
+                                                               : QList<KROutdoorActivityInfoPtr>());
         });
     checkScrollingMessage();
     restoreMilestoneOfLoadedTrack();
@@ -195,7 +201,6 @@ void TrackMainViewController::setupMapView()
     QObject::connect(m_cancelFullScreenButton, &QPushButton::clicked, this, [this] { setMapFullScreen(false, true); });
     m_cancelFullScreenButton->hide();
 
-    SettingManager &settings = SettingManager::defaultManager();
     // The toggles' selected look follows the settings whoever changes them.
     m_toggleSettings = new MainMapToggleSettings(SettingManager::defaultManager(), this);
     m_setBrightBtn = toggleButton(m_toggleSettings, "keepScreenWake", map, QStringLiteral("set_phoneBright_off.png"),
@@ -219,11 +224,11 @@ void TrackMainViewController::setupMapView()
     if (QLabel *zoom = map->zoomLevelLabel())
         zoom->move(zoom->x(), zoom->y() - 70);
 
-    KRLocationService::sharedService().startUserLocationService();
+    m_logic.startUserLocation();
     KRMapViewData::reloadAllCommonAnnotations();
     KRMapViewData::reloadAllCommonOverlays();
     AlarmUtility::refreshAlarmAnnotations();
-    map->setCompassType(int(settings.compassType()));
+    map->setCompassType(m_logic.compassType());
 }
 
 void TrackMainViewController::setupLeftToolItems()
@@ -353,7 +358,7 @@ void TrackMainViewController::updateAlarmMarkView()
 {
     if (!m_alarmMarkView)
         return;
-    m_alarmMarkView->setVisible(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn() > 0);
+    m_alarmMarkView->setVisible(m_logic.showsAlarmMark());
     m_alarmMarkView->raise();
 }
 
@@ -362,7 +367,7 @@ void TrackMainViewController::clickToSelectTheTools()
     // The faded controls of the full-screen map come back while the toolbox is open.
     m_customAlpha = 1.2;
     QPointer<TrackMainViewController> self(this);
-    ToolboxRoutes::shared().showMapToolBox(KDLocationAlarmManager::sharedManager().getNumberOfAlarmOn(),
+    ToolboxRoutes::shared().showMapToolBox(m_logic.alarmsOn(),
                                        [self](ToolboxRoutes::MapTool tool) {
                                            if (self)
                                                self->didClickedButton(int(tool));
@@ -412,7 +417,7 @@ void TrackMainViewController::setupSportActivity()
     m_sportActivity = new QXSportActivity(root);
     m_sportActivity->setGeometry(root->width() - 55, locationSearchButtonFrame().bottom() + 1 + 10, 55, 50);
     m_sportActivity->addPressedTarget(this, [this] { showSportMainViewController(); });
-    m_sportActivity->setVisible(SettingManager::defaultManager().autoRecordingStep());
+    m_sportActivity->setVisible(m_logic.showsStepRing());
     m_sportActivityPan = new platform::PanGestureRecognizer(m_sportActivity);
     m_sportActivityPan->setAction([this](platform::GestureRecognizer &) { handleSportActivityPanGesture(); });
 }
@@ -537,7 +542,7 @@ void TrackMainViewController::observeScreenNotifications()
     center.addObserver(this, kUpdateMileStoneNote, nullptr,
                        [this](const platform::Notification &note) { receiveUpdateMileStoneNotification(note.userInfo); });
     center.addObserver(this, QStringLiteral("kUpdateCompassTypeNotification"), nullptr, [this](const platform::Notification &) {
-        mapView()->setCompassType(int(SettingManager::defaultManager().compassType()));
+        mapView()->setCompassType(m_logic.compassType());
     });
     center.addObserver(this, recordingSetting_step_didChanged, nullptr, [this](const platform::Notification &note) {
         const QVariant on = note.userInfo.value(QStringLiteral("object"), note.userInfo.value(QStringLiteral("value")));
@@ -556,13 +561,12 @@ void TrackMainViewController::observeScreenNotifications()
         const AlarmClockDataPtr alarm = note.userInfo.value(kRungAlarmKey).value<AlarmClockDataPtr>();
         if (!alarm || !isViewLoaded())
             return;
-        const QString message = KRLocalizedString(QStringLiteral("距离%@还有%lld米，点击确认清除此闹钟在地图上的显示"))
-                                    .replace(QStringLiteral("%lld"), QString::number(alarm->distanceNum()))
-                                    .replace(QStringLiteral("%@"), alarm->pointName());
+        const QString message = MainMapLogic::rungAlarmMessage(alarm->distanceNum(), alarm->pointName());
         const qint32 number = alarm->pointNum();
-        ToolboxRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [number] {
-            LocationAlarmService::sharedInstance().clearAlarm(
-                KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(number));
+        QPointer<TrackMainViewController> self(this);
+        ToolboxRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [self, number] {
+            if (self)
+                self->m_logic.clearRungAlarm(number);
         });
     });
     // The step setting also reaches the map when it is switched from the settings store.
@@ -593,13 +597,8 @@ void TrackMainViewController::addScrollingMessage(const QString &message)
 
 void TrackMainViewController::checkScrollingMessage()
 {
-    if (!m_onGoingActivitys.isEmpty()) {
-        if (m_onGoingActivityIndex >= m_onGoingActivitys.size())
-            m_onGoingActivityIndex = 0;
-        const KROutdoorActivityInfoPtr &event =
-            m_onGoingActivitys.size() == 1 ? m_onGoingActivitys.first() : m_onGoingActivitys.at(m_onGoingActivityIndex++);
-        addScrollingMessage(KRLocalizedString(QStringLiteral("正在参与“%1”活动")).arg(event->name));
-    }
+    if (const std::optional<QString> event = m_logic.nextEventMessage())
+        addScrollingMessage(*event);
     platform::RunLoop::main().cancel(m_messageCycle);
     m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
                                                         platform::RunLoopMode::Default, this);
@@ -629,24 +628,19 @@ void TrackMainViewController::toggleBroadcastTapped()
 {
     m_customAlpha = 1.2;
     const bool on = m_recordingLogic.toggles().toggleVoiceBroadcast();
-    showMessage(KRLocalizedString(QStringLiteral("已%@语音播报"))
-                    .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
+    showMessage(MainMapLogic::toggleMessage(MainMapLogic::Toggle::VoiceBroadcast, on));
 }
 
 void TrackMainViewController::toggleKeepScreenWake()
 {
     m_customAlpha = 1.2;
     const bool on = m_recordingLogic.toggles().toggleKeepScreenWake();
-    showMessage(KRLocalizedString(QStringLiteral("已%@屏幕常亮"))
-                    .replace(QStringLiteral("%@"), KRLocalizedString(on ? QStringLiteral("打开") : QStringLiteral("关闭"))));
+    showMessage(MainMapLogic::toggleMessage(MainMapLogic::Toggle::KeepScreenWake, on));
 }
 
 void TrackMainViewController::updateBroadcastButtonVisibility()
 {
-    const std::optional<KRAnnotationList> alarms = KRMapViewData::sharedInstance().annotationsInGroup(kAlarmGroup);
-    const bool show = (alarms && !alarms->isEmpty())
-                      || m_recordingLogic.isRecording()
-                      || NavigationManager::sharedManager().status() == 1;
+    const bool show = m_logic.showsVoiceAndWakeToggles();
     if (m_setBrightBtn)
         m_setBrightBtn->setVisible(show);
     if (m_broadcastSwitch)
@@ -695,7 +689,7 @@ void TrackMainViewController::didUpdatedUserLocation(const platform::Notificatio
     }
     if (platform::Application::sharedApplication().applicationState() == platform::Application::State::Active)
         updateLocationRelatedView();
-    if (NavigationManager::sharedManager().status() == 1)
+    if (m_logic.isNavigating())
         refreshTargetLine();
     if (m_cornerAnnotation && mapView()->annotations().contains(m_cornerAnnotation)) {
         mapView()->removeAnnotation(m_cornerAnnotation);

@@ -6,7 +6,10 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
-#include "Map/Screens/MainMap/MainMapRecordingLogic.h"
+#include "Map/Kit/MainMap/MainMapStepCounter.h"
+#include "Map/Logic/MainMap/MainMapEngines.h"
+#include "Map/Logic/MainMap/MainMapLogic.h"
+#include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 #include "Map/Screens/MainMap/MovingStatusView.h"
 #include "Map/Kit/MainMap/TrackRecordPannelViewController.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
@@ -65,7 +68,7 @@ class TrackMainViewController : public KorvaMapViewController,
     Q_OBJECT
 public:
     static constexpr qint64 kMarkPointGroup = 10;
-    static constexpr qint64 kAlarmGroup = 20;
+    static constexpr qint64 kAlarmGroup = MainMapLogic::kAlarmGroup;
     // Slots of one live chunk of the recording line.
     static constexpr int kLiveLineCapacity = 2500;
     // Records read per batch when the whole line is redrawn (just over 1 MiB).
@@ -98,7 +101,7 @@ public:
     MovingStatusView *movingStatusView() const { return m_movingStatusView; }
     QStringList pendingScrollingMessages() const { return m_pendingScrollingMessages; }
     // The joined events going on now, as the event watcher last reported them.
-    QList<KROutdoorActivityInfoPtr> onGoingActivitys() const { return m_onGoingActivitys; }
+    QList<KROutdoorActivityInfoPtr> onGoingActivitys() const { return m_logic.ongoingEvents(); }
     bool isOnlyTrackRecord() const { return m_recordingLogic.isOnlyTrackRecord(); }
     bool viewIsAppear() const { return m_viewIsAppear; }
     void addScrollingMessage(const QString &message);
@@ -332,6 +335,9 @@ private:
     void releaseLiveLine();
     void joinFinishedChunk(const std::shared_ptr<TrackPolyline> &chunk);
 
+    MainMapAppEngines m_engines;
+    MainMapLogic m_logic;
+
     // screen
     QPointer<MapStatusView> m_mapStatusView;
     MainMapToggleSettings *m_toggleSettings = nullptr;
@@ -340,8 +346,6 @@ private:
     QList<QWidget *> m_copyedLeftItemArray;
     QList<QWidget *> m_copyedRightItemArray;
     QStringList m_pendingScrollingMessages;
-    QList<KROutdoorActivityInfoPtr> m_onGoingActivitys;
-    qsizetype m_onGoingActivityIndex = 0;
     QPointer<MovingStatusView> m_movingStatusView;
     QPointer<QWidget> m_guideView;
     QPointer<QWidget> m_guideView2;
@@ -351,6 +355,7 @@ private:
     platform::PerformId m_messageCycle = 0;
 
     // recording
+    MainMapStepCounter m_stepCounter;
     MainMapRecordingLogic m_recordingLogic;
     QPointer<TrackRecordingControlView> m_trackRecordingControlView;
     TrackPointDataList m_recordingTrackMarkPoints;

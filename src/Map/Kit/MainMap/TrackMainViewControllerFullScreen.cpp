@@ -3,13 +3,11 @@
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Core/Setting/SettingManager.h"
 #include "Map/Screens/MainMap/ViewAlpha.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/ToolItems/MapStatusView.h"
-#include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Animation.h"
@@ -33,10 +31,8 @@ constexpr double kFadeStep = 0.02;
 void TrackMainViewController::setMapFullScreen(bool full, bool animate)
 {
     if (full) {
-        if (isDistanceMeasuring() || !SettingManager::defaultManager().fullViewMainMap())
-            return;
         platform::TabBarController *tabs = navigationController() ? navigationController()->tabBarController() : nullptr;
-        if (tabs && tabs->selectedViewController() != navigationController())
+        if (!m_logic.mayEnterFullScreen(isDistanceMeasuring(), !tabs || tabs->selectedViewController() == navigationController()))
             return;
     }
     m_mapFullScreen = full;
@@ -176,10 +172,7 @@ void TrackMainViewController::setAutoLocking(bool locking)
 {
     if (locking == m_autoLocking)
         return;
-    const bool recording = TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Recording;
-    const bool navigating = NavigationManager::sharedManager().status() == 1;
-    if (locking && SettingManager::defaultManager().enableAutoLock() && mapView()->userTrackingMode() == 0
-        && (recording || navigating)) {
+    if (locking && m_logic.mayAutoLock(mapView()->userTrackingMode())) {
         m_autoLocking = true;
         platform::RunLoop::main().schedule(0, [this] { enterAutoLock(); }, platform::RunLoopMode::Default, this);
         return;
@@ -219,8 +212,6 @@ void TrackMainViewController::mapViewPanGestureHandler()
 
 void TrackMainViewController::userLocationItemTapped()
 {
-    const bool recording = TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Recording;
-    if (!m_autoLocking && mapView()->userTrackingMode() == 0 && SettingManager::defaultManager().enableAutoLock()
-        && (recording || NavigationManager::sharedManager().status() == 1))
+    if (!m_autoLocking && m_logic.mayAutoLock(mapView()->userTrackingMode()))
         setAutoLocking(true);
 }

@@ -5,11 +5,8 @@
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
 #include "Base/Text/ValueFormatting.h"
-#include "Core/Setting/SettingManager.h"
 #include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Services/Overlays/KRPolyline.h"
@@ -119,8 +116,7 @@ void TrackMainViewController::showLocationInfoViewByCoordinate(const platform::L
     }
     m_locationPanel->setupViewForCoordinate(coordinate, mapView());
     m_locationPanel->setIsUserLocation(isUserLocation);
-    SettingManager &settings = SettingManager::defaultManager();
-    const int height = LocationInfoPanel::heightForLayers(settings.shouldDisplayContours(), settings.shouldDisplayRoadNetwork());
+    const int height = m_logic.locationPanelHeight();
     m_locationInfoView->setGeometry(0, view()->height() - height, view()->width(), height);
     m_locationInfoView->show();
     m_locationInfoView->raise();
@@ -192,55 +188,32 @@ void TrackMainViewController::hideLocationInfo()
 
 void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
 {
-    SettingManager &settings = SettingManager::defaultManager();
-    switch (type) {
-    case LocationInfoPanel::Share: {
-        // The panel knows no name of the point: it is shared under its coordinate.
-        const QString name = StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude,
-                                                                     int(settings.jingweduFormat()))
-                                 .value_or(QString());
-        ShareRoutes::shared().openLocationShare(this, gps, name);
-        break;
-    }
-    case LocationInfoPanel::Contours:
-        if (!settings.shouldDisplayContours())
-            showMessage(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));
-        else if (const std::optional<QString> state = contourStateMessageWithGpsCoordinate(gps))
+    using Action = MainMapLogic::LocationAction;
+    const MainMapLogic::LocationAnswer answer = m_logic.locationButton(type, gps, locationPanel() && locationPanel()->isUserLocation());
+    switch (answer.action) {
+    case Action::ShowMessage: showMessage(answer.message); break;
+    case Action::Share: ShareRoutes::shared().openLocationShare(this, gps, answer.shareName); break;
+    case Action::CheckContours:
+        if (const std::optional<QString> state = contourStateMessageWithGpsCoordinate(gps))
             showMessage(*state);
         else
             checkToShouDongDownloadContourWithCoordinate(gps);
         break;
-    case LocationInfoPanel::RoadNetwork:
-        if (!settings.shouldDisplayRoadNetwork())
-            showMessage(KRLocalizedString(QStringLiteral("加载路网开关未打开，请到“设置图层”界面打开加载等高线开关")));
-        else if (const std::optional<QString> state = roadNetworkStateMessageWithGpsCoordinate(gps))
+    case Action::CheckRoadNetwork:
+        if (const std::optional<QString> state = roadNetworkStateMessageWithGpsCoordinate(gps))
             showMessage(*state);
         else
             checkToShouDongDownloadRoadNetworkWithCoordinate(gps);
         break;
-    case LocationInfoPanel::GoHere: {
-        if (locationPanel() && locationPanel()->isUserLocation()) {
-            showMessage(KRLocalizedString(QStringLiteral("您当前正在该位置")));
-            break;
-        }
-        KRUserLocation *user = KRLocationService::sharedService().userLocation();
-        const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
-        if (here && platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(here->coordinate()),
-                                                     platform::MapPointForCoordinate(gps)) <= 50) {
-            showMessage(KRLocalizedString(QStringLiteral("距离当前位置太近,设置目的地无效")));
-            break;
-        }
-        // How to get there is the user's choice: straight line, a track, a route or another app.
+    case Action::ChooseNavigation:
         if (navigationController())
             NavigationRoutes::shared().openNavigationChooser(this, gps);
         break;
-    }
-    case LocationInfoPanel::SearchAround:
+    case Action::SearchAround:
         if (navigationController())
             TracksRoutes::shared().openTracksAround(this, gps);
         break;
-    default:
-        break;
+    case Action::None: break;
     }
 }
 
@@ -290,7 +263,7 @@ void TrackMainViewController::openLocationInfoPage()
 
 void TrackMainViewController::gotoCoordinate(const platform::LocationCoordinate2D &gps)
 {
-    if (!std::isfinite(gps.latitude) || !std::isfinite(gps.longitude) || std::abs(gps.latitude) > 90 || std::abs(gps.longitude) > 180)
+    if (!MainMapLogic::isUsableGps(gps))
         return;
     const platform::LocationCoordinate2D c = KRLocationConverter::mapCoordinateFromGpsCoordinate(gps, coordinateSystem());
     mapView()->setCenterCoordinate(c, false);

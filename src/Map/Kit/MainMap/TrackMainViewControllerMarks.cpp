@@ -8,8 +8,6 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
-#include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Screens/MainMap/ViewAlpha.h"
 #include "Map/Screens/ToolItems/MarkPointToggleItem.h"
 #include "Platform/Device/CameraCapture.h"
@@ -35,7 +33,6 @@ namespace {
 
 constexpr quint64 kTemporaryPointType = 11;
 constexpr double kTemporaryPointSeconds = 3.0;
-constexpr qint64 kRecordingMarkCreaterId = 999999;
 
 QWidget *menuHost(QWidget *fallback)
 {
@@ -52,8 +49,7 @@ QWidget *TrackMainViewController::markMenu() const
 
 void TrackMainViewController::captureMarkLocation()
 {
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    m_newMarkPointCoordinate = user ? user->location() : std::nullopt;
+    m_newMarkPointCoordinate = m_logic.userLocation();
 }
 
 void TrackMainViewController::addPhotosToTheTrack()
@@ -277,39 +273,23 @@ TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &n
                                                                 const std::optional<platform::Location> &location,
                                                                 const std::optional<QVariantMap> &fileInfo, bool withAnimation)
 {
-    // A mark belongs to a recording: with none, nothing would keep it.
-    if (TrackRecordingManager::sharedManager().recrodingStatus() == TrackRecordingManager::Idle) {
-        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("当前没有正在记录的轨迹")), MessageStatus::Warning);
+    const MainMapLogic::MarkAnswer answer = m_logic.addMark(name, location, fileInfo);
+    switch (answer.outcome) {
+    case MainMapLogic::MarkOutcome::NotRecording:
+        ViewProgress::showMessageWithStatus(view(), answer.message, MessageStatus::Warning);
         return nullptr;
-    }
-    std::optional<platform::Location> at = location;
-    if (!at) {
-        KRUserLocation *user = KRLocationService::sharedService().userLocation();
-        at = user ? user->location() : std::nullopt;
-    }
-    if (!at) {
-        auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("获取标注点位置失败")),
-                                      KRLocalizedString(QStringLiteral("确定")), QString());
+    case MainMapLogic::MarkOutcome::NoLocation: {
+        auto *alert = new QXAlertView(QString(), answer.message, KRLocalizedString(QStringLiteral("确定")), QString());
         alert->show();
         return nullptr;
     }
-    auto mark = std::make_shared<TrackPointData>();
-    mark->setName(name);
-    mark->setCoordinate(at->coordinate().latitude, at->coordinate().longitude);
-    mark->setAltitude(at->altitude());
-    mark->setCreateTime(platform::Clock::now());
-    // Marks dropped while recording carry the fixed creator id, not the user's; the flag too
-    // marks them as a recording's.
-    mark->setTrackCreaterId(kRecordingMarkCreaterId);
-    mark->setIsRecordingMark(true);
-    mark->setPointType(TrackPointData::kMarkPointType);
-    mark->setFileInfo(fileInfo);
-    TrackRecordingManager::sharedManager().addRecordedPlaceMark(mark);
-    const TrackPointDataPtr copy = shownCopyOf(mark);
+    case MainMapLogic::MarkOutcome::Added: break;
+    }
+    const TrackPointDataPtr copy = shownCopyOf(answer.mark);
     showRecordingMark(copy);
     if (withAnimation)
         recordingTrackAnimateOfAddNewMarkPoint(copy);
-    return mark;
+    return answer.mark;
 }
 
 void TrackMainViewController::recordingTrackAnimateOfAddNewMarkPoint(const TrackPointDataPtr &shownCopy)

@@ -11,17 +11,12 @@
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Screens/MainMap/MainMapNavigationState.h"
 #include "Map/Services/Overlays/PolylineTag.h"
 #include "Navigation/Services/Records/KDTrackNavigation.h"
-#include "Navigation/Services/RoutePoints/KDRoutePointManager.h"
-#include "Navigation/Services/Speech/TextSpeaker.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
@@ -35,9 +30,7 @@ namespace {
 
 using platform::keytext::text;
 
-const QString kMilestoneIdentifier = QStringLiteral("milestone_identifier");
-constexpr quint64 kDestinationPointType = 4;
-constexpr quint64 kPlannedRouteStartType = 7;
+constexpr quint64 kDestinationPointType = MainMapLogic::kDestinationPointType;
 constexpr double kReachedPointSeconds = 5.0;
 
 TrackPointDataPtr destinationAt(const platform::LocationCoordinate2D &mapCoordinate)
@@ -126,23 +119,7 @@ void TrackMainViewController::statusDidChange(NavigationManager *manager, quint3
         m_movingStatusView->refreshData();
     updateBroadcastButtonVisibility();
     drawNavigation(*manager);
-
-    const float distance = manager->estimatedDistance();
-    QString start = text("开始导航");
-    if (distance > 0) {
-        const QString d = StringUtility::formatedStringFromDistance(distance);
-        const double seconds = manager->estimatedTime();
-        if (seconds > 0) {
-            const QDateTime arrival = platform::Clock::now().addMSecs(qint64(seconds * 1000)).toLocalTime();
-            start = text("开始导航，距离目的地%@，预计到达时间%@");
-            start.replace(start.indexOf(QStringLiteral("%@")), 2, d);
-            start.replace(start.indexOf(QStringLiteral("%@")), 2, arrival.toString(QStringLiteral("HH:mm")));
-        } else {
-            start = text("开始导航，距离目的地%@").replace(QStringLiteral("%@"), d);
-        }
-    }
-    // The speaker itself stays silent unless the voice setting or the trip's own voice is on.
-    TextSpeaker::sharedInstance().speakText(start);
+    m_logic.announceNavigationStart();
     hideLocationInfo();
 }
 
@@ -238,18 +215,15 @@ void TrackMainViewController::didReachTargetPoint(NavigationManager *manager, co
 
 void TrackMainViewController::reachTarget()
 {
-    if (NavigationManager::sharedManager().environment().playVibration)
-        NavigationManager::sharedManager().environment().playVibration();
-    TextSpeaker::sharedInstance().speakText(text("到达目的地附近，本次指引结束"));
+    m_logic.announceArrival();
     removeBoardCastPoint();
     if (!m_navigation || !mapView() || !m_navigation->targetMark
         || !mapView()->annotations().contains(m_navigation->targetMark))
         return;
     if (m_navigation->navigationNotView)
         m_navigation->navigationNotView->deleteLater();
-    const bool recording = TrackRecordingManager::sharedManager().recrodingStatus() != TrackRecordingManager::Idle;
-    auto *banner = new NavigationArrivalBanner(QRect(10, recording ? 120 : 54, view()->width() - 20, 50), view());
-    banner->noteLab()->setText(text("已经到达目的地附近，点击确认清除目的地在地图上的显示"));
+    auto *banner = new NavigationArrivalBanner(QRect(10, m_logic.arrivalBannerTop(), view()->width() - 20, 50), view());
+    banner->noteLab()->setText(MainMapLogic::arrivalBannerText());
     banner->setProperty("tag", 1001);
     QObject::connect(banner->okButton(), &QPushButton::clicked, this, [this] { reachConfirmButtonClicked(); });
     banner->show();
@@ -330,31 +304,22 @@ void TrackMainViewController::clearNavigationTrack()
     if (map && state.targetPolyline)
         map->removeOverlay(state.targetPolyline);
     state.targetPolyline.reset();
-    KDRoutePointManager::sharedManager().deleteByTrackPointType(kPlannedRouteStartType);
+    m_logic.forgetPlannedRouteStart();
     if (map) {
         for (const auto &wrapper : std::as_const(state.guideLines))
             map->removeOverlay(wrapper->sharedPolyline());
         if (state.routeLines)
             map->removeOverlay(state.routeLines);
     }
-    NavigationManager &engine = NavigationManager::sharedManager();
-    auto &defaults = platform::UserDefaults::standardUserDefaults();
-    const QString shown = defaults.stringForKey(kMilestoneIdentifier);
-    const KorvaTrackInfoPtr generated = engine.generatedNavigationTrack();
-    const KorvaTrackInfoPtr local = engine.localNavigationTrack();
-    if (!shown.isEmpty()
-        && ((generated && generated->storeID() == shown) || (local && local->storeID() == shown))) {
-        defaults.setObject(QString(), kMilestoneIdentifier);
-        defaults.synchronize();
+    if (m_logic.forgetMilestoneOfNavigation())
         hideAllMilepost();
-    }
     if (map && !state.guideMarkAnnotations.isEmpty()) {
         map->removeAnnotations(state.guideMarkAnnotations, true);
         map->removeAnnotations(state.guideMarkAnnotations);
     }
     state.guideMarkAnnotations.clear();
     state.guideMarkPointArray.clear();
-    engine.clearNavData();
+    m_logic.clearNavigationData();
     if (map && state.nearestPointMark)
         map->removeAnnotation(state.nearestPointMark);
     state.nearestPointMark.reset();
@@ -370,7 +335,7 @@ void TrackMainViewController::clearTargetPoint()
     clearNavigationTrack();
     if (m_navigation && m_navigation->targetMark && mapView())
         mapView()->removeAnnotation(m_navigation->targetMark);
-    KDRoutePointManager::sharedManager().deleteByTrackPointType(kDestinationPointType);
+    m_logic.forgetDestination();
 }
 
 void TrackMainViewController::redrawNavigationLines()
@@ -389,10 +354,8 @@ void TrackMainViewController::redrawNavigationLines()
 
 void TrackMainViewController::refreshTargetLine()
 {
-    NavigationManager &engine = NavigationManager::sharedManager();
-    const std::optional<platform::Location> target = engine.targetPoint();
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    const std::optional<platform::Location> here = user ? user->location() : std::nullopt;
+    const std::optional<platform::Location> target = m_logic.navigationTarget();
+    const std::optional<platform::Location> here = m_logic.userLocation();
     QXMapView *map = mapView();
     if (!map || !m_navigation)
         return;
@@ -411,10 +374,11 @@ void TrackMainViewController::refreshTargetLine()
 void TrackMainViewController::stopNavigationButtonTapped()
 {
     QPointer<TrackMainViewController> self(this);
-    UIAlertViewUtility::showAlert(QString(), text("确定要结束轨迹导航吗？"), text("取消"), text("确定"), [self](int index) {
+    const MainMapLogic::Question question = MainMapLogic::stopNavigationQuestion();
+    UIAlertViewUtility::showAlert(QString(), question.message, question.cancel, question.confirm, [self](int index) {
         if (!self || index != 1)
             return;
-        NavigationManager::sharedManager().stopNavigation();
+        self->m_logic.stopNavigation();
         self->clearTargetPoint();
     });
 }

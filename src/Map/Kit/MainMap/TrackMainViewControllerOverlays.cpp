@@ -32,7 +32,6 @@
 namespace {
 
 const QColor kPurple = MapStyle::recordedOverlay();
-const QString kDefaultNavigationColor = QStringLiteral("0xff55ba5c");
 
 QColor hexColor(const QString &text, const QColor &fallback)
 {
@@ -58,7 +57,6 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
         return KorvaMapViewController::rendererForOverlay(map, overlay);
     const auto *track = dynamic_cast<TrackPolyline *>(line);
     const qint64 tag = track && track->tag() ? track->tag() : polylineTag(*line);
-    SettingManager &settings = SettingManager::defaultManager();
     switch (tag) {
     case LongPressLine:
         return stroked<platform::PolylineRenderer>(line, Qt::red, 3);
@@ -66,25 +64,23 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
         return stroked<platform::PolylineRenderer>(line, kPurple, 3);
     case NavigationTargetLine: {
         auto renderer = std::make_shared<LabelPolylineRenderer>(line);
-        renderer->setStrokeColor(hexColor(kDefaultNavigationColor, Qt::green));
+        renderer->setStrokeColor(hexColor(MainMapLogic::defaultNavigationColorHex(), Qt::green));
         renderer->setLineWidth(4);
-        renderer->setText(StringUtility::formatedStringFromDistance(float(NavigationManager::sharedManager().directDistance())));
+        renderer->setText(m_logic.targetLineText());
         return renderer;
     }
     case NavigationRouteLine: {
-        const double width = std::trunc(settings.naviTrackLineWidth());
-        return stroked<KRArrowPolylineRender>(line, hexColor(settings.naviTrackLineColorHex().isEmpty() ? kDefaultNavigationColor
-                                                                                                        : settings.naviTrackLineColorHex(),
-                                                             Qt::green),
-                                              width == 0 ? 5 : width);
+        const MainMapLogic::LineStyle style = m_logic.navigationRouteLine();
+        return stroked<KRArrowPolylineRender>(line, hexColor(style.colorHex, Qt::green), style.width);
     }
     case RecordingLine: {
-        const double width = std::trunc(settings.otherTrackLineWidth());
-        return stroked<KRArrowPolylineRender>(line, hexColor(settings.recordTrackLineColorHex(), kPurple), width == 0 ? 4 : width);
+        const MainMapLogic::LineStyle style = m_logic.recordingLine();
+        return stroked<KRArrowPolylineRender>(line, hexColor(style.colorHex, kPurple), style.width);
     }
-    case RecordingConnector:
-        return stroked<LabelPolylineRenderer>(line, hexColor(settings.recordTrackLineColorHex(), kPurple),
-                                              settings.otherTrackLineWidth());
+    case RecordingConnector: {
+        const MainMapLogic::LineStyle style = m_logic.recordingConnector();
+        return stroked<LabelPolylineRenderer>(line, hexColor(style.colorHex, kPurple), style.width);
+    }
     default:
         return KorvaMapViewController::rendererForOverlay(map, overlay);
     }
@@ -160,7 +156,7 @@ void TrackMainViewController::receiveUpdateMileStoneNotification(const QVariantM
 
 void TrackMainViewController::restoreMilestoneOfLoadedTrack()
 {
-    const QString wanted = platform::UserDefaults::standardUserDefaults().stringForKey(kMilestoneIdentifierDefault);
+    const QString wanted = m_logic.milestoneTrackId();
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
     if (wanted.isEmpty() || !store)
         return;
@@ -193,9 +189,7 @@ void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
     }
     if (!any || united.isEmpty())
         return;
-    const double dx = united.size.width / 10;
-    const double dy = united.size.height / 10;
-    mapView()->setVisibleMapRect(platform::MapRectMake(united.minX() - dx, united.minY() - dy, united.width() + 2 * dx, united.height() + 2 * dy), false);
+    mapView()->setVisibleMapRect(MainMapLogic::withTenthMargins(united), false);
 }
 
 void TrackMainViewController::showActivityRegion(const QVariant &points)
@@ -212,28 +206,13 @@ void TrackMainViewController::showActivityRegion(const QVariant &points)
         if (gps)
             mapPoints.append(mapPointOfGps(gps->latitude, gps->longitude));
     }
-    if (mapPoints.isEmpty())
+    const std::optional<MainMapLogic::ActivityView> shown = MainMapLogic::activityView(mapPoints);
+    if (!shown)
         return;
-    if (mapPoints.size() == 1) {
-        mapView()->setCenterCoordinate(platform::CoordinateForMapPoint(mapPoints.first()), false);
-        return;
-    }
-    double minX = mapPoints.first().x, maxX = minX, minY = mapPoints.first().y, maxY = minY;
-    for (const platform::MapPoint &p : std::as_const(mapPoints)) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    double dx = (maxX - minX) / 10;
-    double dy = (maxY - minY) / 10;
-    // Points close together still get a view of their surroundings.
-    constexpr double kMinimumSpan = 10000;
-    if (maxX - minX + 2 * dx < kMinimumSpan || maxY - minY + 2 * dy < kMinimumSpan) {
-        dx += kMinimumSpan;
-        dy += kMinimumSpan;
-    }
-    mapView()->setVisibleMapRect(platform::MapRectMake(minX - dx, minY - dy, maxX - minX + 2 * dx, maxY - minY + 2 * dy), false);
+    if (shown->centre)
+        mapView()->setCenterCoordinate(platform::CoordinateForMapPoint(*shown->centre), false);
+    else
+        mapView()->setVisibleMapRect(shown->rect, false);
 }
 
 void TrackMainViewController::deleteRecordingMarkPointHandler(const platform::Notification &notification)

@@ -1,5 +1,7 @@
 #include "Map/Logic/MainMap/MainMapToggleSettings.h"
 
+#include "Core/Setting/SettingManager.h"
+
 MainMapToggleSettings::MainMapToggleSettings(SettingManager &settings, QObject *parent)
     : QObject(parent)
     , m_settings(settings)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+class SettingManager;
+
 // The two settings behind the main map's toggles as properties with change signals, for the
 // toggles to watch; the settings store itself tells its observers through callbacks.
 class MainMapToggleSettings : public QObject

@@ -1,10 +1,9 @@
-#include "Map/Screens/MainMap/MainMapRecordingLogic.h"
+#include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Sport/Kit/QXStepEngine.h"
 #include "Sport/Services/SportHelper.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
@@ -24,7 +23,7 @@ bool g_badSignalWarned = false;
 
 } // namespace
 
-MainMapRecordingLogic::MainMapRecordingLogic(TrackRecordingManager &recorder, KRLocationService &location, QXStepEngine &steps,
+MainMapRecordingLogic::MainMapRecordingLogic(TrackRecordingManager &recorder, KRLocationService &location, RecordingStepCounter &steps,
                                              platform::UserDefaults &defaults, SettingManager &settings, TextSpeaker &speaker)
     : m_recorder(recorder)
     , m_location(location)
@@ -111,11 +110,10 @@ void MainMapRecordingLogic::start(qint64 sportType, qint8 trackType)
 {
     // The step count of the day is closed before the recording takes over its sport.
     m_steps.stopSportRecording();
-    m_steps.tryAutoCreatSportRecordUntilDate(platform::Clock::now());
-    QXStepEngine *steps = &m_steps;
-    m_recorder.startRecordWithSportType(sportType, trackType, [steps, sportType] {
+    m_steps.closeStepRunsUntil(platform::Clock::now());
+    m_recorder.startRecordWithSportType(sportType, trackType, [startSteps = m_steps.sportStarter(), sportType] {
         if (SportHelper::isStepActive(sportType))
-            steps->startSportRecording(sportType);
+            startSteps(sportType);
     });
 }
 

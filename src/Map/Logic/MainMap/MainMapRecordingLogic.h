@@ -5,6 +5,7 @@
 #include "Tracks/Services/Model/TrackPointData.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class KRLocationService;
-class QXStepEngine;
 class SettingManager;
 class TextSpeaker;
 class TrackRecordingManager;
@@ -22,6 +22,19 @@ class TrackRecordingManagerDelegate;
 namespace platform {
 class UserDefaults;
 }
+
+// The step counter's part in a recording; the screen passes the application's.
+class RecordingStepCounter
+{
+public:
+    virtual ~RecordingStepCounter() = default;
+    virtual void stopSportRecording() = 0;
+    // Closes the runs of steps counted until date into sport records.
+    virtual void closeStepRunsUntil(const QDateTime &date) = 0;
+    // Starts counting the steps of a sport; the recorder calls it once it has started, so it
+    // holds what it needs itself.
+    virtual std::function<void(qint64 sportType)> sportStarter() = 0;
+};
 
 // What the main map decides about a recording: starting one of the chosen type, pausing and
 // resuming, stopping with the right save type, the "only a track" flag the sport screens read,
@@ -52,7 +65,7 @@ public:
         bool resumedFromAutoPause = false;
     };
 
-    MainMapRecordingLogic(TrackRecordingManager &recorder, KRLocationService &location, QXStepEngine &steps,
+    MainMapRecordingLogic(TrackRecordingManager &recorder, KRLocationService &location, RecordingStepCounter &steps,
                           platform::UserDefaults &defaults, SettingManager &settings, TextSpeaker &speaker);
     // A stop's answer refers to the logic that asked.
     MainMapRecordingLogic(const MainMapRecordingLogic &) = delete;
@@ -117,7 +130,7 @@ private:
 
     TrackRecordingManager &m_recorder;
     KRLocationService &m_location;
-    QXStepEngine &m_steps;
+    RecordingStepCounter &m_steps;
     platform::UserDefaults &m_defaults;
     RecordingToggles m_toggles;
     bool m_isOnlyTrackRecord = false;

@@ -2,8 +2,9 @@
 
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
-#include "Map/Screens/MainMap/MainMapRecordingLogic.h"
+#include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
+#include "Map/Kit/MainMap/MainMapStepCounter.h"
 #include "Sport/Kit/QXStepEngine.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 
@@ -41,7 +42,8 @@ protected:
     void SetUp() override
     {
         RecordingTest::SetUp();
-        logic.emplace(recorder(), KRLocationService::sharedService(), QXStepEngine::shareStepEngine(), standard(),
+        steps.emplace(QXStepEngine::shareStepEngine());
+        logic.emplace(recorder(), KRLocationService::sharedService(), *steps, standard(),
                       SettingManager::defaultManager(), TextSpeaker::sharedInstance());
         forwarder.logic = &*logic;
         logic->attach(&forwarder);
@@ -54,13 +56,14 @@ protected:
         if (recorder().hasUnfinishedRecordingTask())
             recorder().resetRecordingProcess();
         logic.reset();
+        steps.reset();
         RecordingTest::TearDown();
     }
 
     // Over the application's shared instances, as the screen makes it.
-    static MainMapRecordingLogic makeLogic()
+    MainMapRecordingLogic makeLogic()
     {
-        return MainMapRecordingLogic(recorder(), KRLocationService::sharedService(), QXStepEngine::shareStepEngine(), standard(),
+        return MainMapRecordingLogic(recorder(), KRLocationService::sharedService(), *steps, standard(),
                                      SettingManager::defaultManager(), TextSpeaker::sharedInstance());
     }
 
@@ -80,6 +83,7 @@ protected:
         }
     }
 
+    std::optional<MainMapStepCounter> steps;
     std::optional<MainMapRecordingLogic> logic;
     StatusForwarder forwarder;
     int m_second = 0;
@@ -167,6 +171,46 @@ TEST_F(MainMapRecordingLogicTest, TheOnlyTrackFlagFollowsTheRecordingAndPicksWha
         EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks() - tracksBefore, 1) << c.name;
         EXPECT_FALSE(logic->isOnlyTrackRecord()) << c.name;
         EXPECT_FALSE(standard().boolForKey(kIsOnlyTrackRecordDefault)) << c.name;
+    }
+}
+
+// The day's steps are closed before the recording starts; only a walking kind of sport counts
+// steps, once the recorder has started.
+TEST_F(MainMapRecordingLogicTest, AStartClosesTheDaysStepsAndCountsStepsOnlyForAWalkingSport)
+{
+    struct FakeSteps : RecordingStepCounter
+    {
+        QStringList calls;
+        void stopSportRecording() override { calls.append(QStringLiteral("stop")); }
+        void closeStepRunsUntil(const QDateTime &date) override
+        {
+            calls.append(date == platform::Clock::now() ? QStringLiteral("close now") : QStringLiteral("close other"));
+        }
+        std::function<void(qint64)> sportStarter() override
+        {
+            return [this](qint64 sportType) { calls.append(QStringLiteral("count %1").arg(sportType)); };
+        }
+    };
+    const struct {
+        const char *name;
+        qint64 sportType;
+        qint8 trackType;
+        QStringList calls;
+    } cases[] = {
+        {"walking", 1, 0, {QStringLiteral("stop"), QStringLiteral("close now"), QStringLiteral("count 1")}},
+        {"a sport without steps", 2, 0, {QStringLiteral("stop"), QStringLiteral("close now")}},
+        {"a track alone", MainMapRecordingLogic::kNoSport, 8, {QStringLiteral("stop"), QStringLiteral("close now")}},
+    };
+    for (const auto &c : cases) {
+        FakeSteps fake;
+        MainMapRecordingLogic withFake(recorder(), KRLocationService::sharedService(), fake, standard(),
+                                       SettingManager::defaultManager(), TextSpeaker::sharedInstance());
+        withFake.start(c.sportType, c.trackType); // the fixture's clock stands still
+        settle();
+        EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording) << c.name;
+        EXPECT_EQ(fake.calls, c.calls) << c.name;
+        recorder().resetRecordingProcess();
+        settle();
     }
 }
 
