@@ -69,8 +69,9 @@ double screenWidth()
 
 constexpr double kApplyFailureMessageDelay = 0.5;
 
-// The stores and the dispatcher the chat's logic works with; each is asked for on use.
-DialogLogic::Services dialogScreenServices()
+// The stores and the dispatcher the chat's logic works with; each is asked for on use. The
+// screen is the dispatcher's key for the conversation it shows.
+DialogLogic::Services dialogScreenServices(const void *screen)
 {
     DialogLogic::Services services;
     services.messages = &LocalMessageManager::manager;
@@ -89,6 +90,10 @@ DialogLogic::Services dialogScreenServices()
     services.resend = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().reSendAndUpdateMessage(message); };
     services.download = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().addFileDownloadForMessage(message); };
     services.receive = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().receiveMessage(message); };
+    services.showConversation = [screen](qint64 chatterId, quint8 receiverType) {
+        MessageHandler::sharedInstance().publishOpenConversation(screen, {chatterId, receiverType});
+    };
+    services.withdrawConversation = [screen] { MessageHandler::sharedInstance().withdrawOpenConversation(screen); };
     return services;
 }
 
@@ -195,7 +200,7 @@ DialogViewController *DialogViewController::current()
 
 DialogViewController::DialogViewController(QObject *parent)
     : platform::ViewController(parent)
-    , m_logic(dialogScreenServices())
+    , m_logic(dialogScreenServices(this))
     , m_observer(std::make_shared<Observer>(this))
 {
     m_tapHandler = std::make_unique<MessageTapHandler>(this);
@@ -205,7 +210,7 @@ DialogViewController::DialogViewController(QObject *parent)
 DialogViewController::~DialogViewController()
 {
     Dispatch::cancelAll(this);
-    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    m_logic.publishOpenConversation(false);
     MessageHandler::sharedInstance().removeMessageObserver(m_observer);
     for (platform::ObserverToken token : m_observers)
         NotificationCenter::defaultCenter().removeObserver(token);
@@ -418,18 +423,14 @@ void DialogViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
     m_isViewDisappeared = true;
-    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    m_logic.publishOpenConversation(false);
     if (m_inputControl)
         m_inputControl->resetToBottom();
 }
 
 void DialogViewController::publishOpenConversation()
 {
-    if (!m_logic.chatter()) {
-        MessageHandler::sharedInstance().withdrawOpenConversation(this);
-        return;
-    }
-    MessageHandler::sharedInstance().publishOpenConversation(this, {m_logic.chatterId(), m_logic.receiverType()});
+    m_logic.publishOpenConversation(true);
 }
 
 void DialogViewController::willMoveToParentViewController(platform::ViewController *parent)

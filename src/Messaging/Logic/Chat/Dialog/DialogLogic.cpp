@@ -138,6 +138,17 @@ void DialogLogic::markConversationRead()
         messages->clearUnreadCountForChatter(chatterId(), m_receiverType);
 }
 
+void DialogLogic::publishOpenConversation(bool onScreen) const
+{
+    if (onScreen && m_chatter) {
+        if (m_services.showConversation)
+            m_services.showConversation(chatterId(), m_receiverType);
+        return;
+    }
+    if (m_services.withdrawConversation)
+        m_services.withdrawConversation();
+}
+
 bool DialogLogic::applyDeletionNote(const QString &name, const QVariantMap &userInfo)
 {
     if (name == kDidDeleteAllMessagesOfChatterNote) {

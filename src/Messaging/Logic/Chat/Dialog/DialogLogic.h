@@ -65,6 +65,10 @@ public:
         std::function<void(const KorvaIMMessagePtr &)> resend;
         std::function<void(const KorvaIMMessagePtr &)> download;
         std::function<void(const KorvaIMMessagePtr &)> receive;
+        // Tells the dispatcher which conversation is on screen (arrivals in it count as
+        // read), or that none of this screen is.
+        std::function<void(qint64 chatterId, quint8 receiverType)> showConversation;
+        std::function<void()> withdrawConversation;
     };
 
     // A row: the message's store id, or the message while it is not stored.
@@ -100,6 +104,9 @@ public:
 
     // The opened chat's messages count as read.
     void markConversationRead();
+    // The conversation on screen, for the dispatcher: the partner's while the screen shows
+    // one, none otherwise.
+    void publishOpenConversation(bool onScreen) const;
     // A deletion note: true when it empties the rows (every message, or this conversation's).
     bool applyDeletionNote(const QString &name, const QVariantMap &userInfo);
 

@@ -69,6 +69,10 @@ protected:
         services.resend = [this](const KorvaIMMessagePtr &message) { m_resent << message; };
         services.download = [this](const KorvaIMMessagePtr &message) { m_downloaded << message; };
         services.receive = [this](const KorvaIMMessagePtr &message) { m_received << message; };
+        services.showConversation = [this](qint64 chatterId, quint8 receiverType) {
+            m_shown << QStringLiteral("%1/%2").arg(chatterId).arg(receiverType);
+        };
+        services.withdrawConversation = [this] { m_shown << QStringLiteral("none"); };
         return DialogLogic(std::move(services));
     }
 
@@ -81,7 +85,22 @@ protected:
     QList<KorvaIMMessagePtr> m_resent;
     QList<KorvaIMMessagePtr> m_downloaded;
     QList<KorvaIMMessagePtr> m_received;
+    QStringList m_shown; // what the dispatcher was told is on screen
 };
+
+// The dispatcher hears of the partner's conversation while the screen shows one, and of none
+// when it goes or has no partner.
+TEST_F(DialogLogicTest, TheDispatcherHearsWhichConversationIsOnScreen)
+{
+    DialogLogic rules = logic();
+    rules.publishOpenConversation(true);
+    rules.setChatter(dialogPeer());
+    rules.publishOpenConversation(true);
+    rules.publishOpenConversation(false);
+    rules.setChatter(dialogTeam());
+    rules.publishOpenConversation(true);
+    EXPECT_EQ(m_shown, (QStringList{"none", "2002/0", "none", "77/1"}));
+}
 
 // What the input bar hands over becomes a message to the open partner, person or team.
 TEST_F(DialogLogicTest, TheInputBarsResultsBecomeMessagesToThePartner)
