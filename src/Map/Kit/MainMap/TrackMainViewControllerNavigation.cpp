@@ -341,7 +341,7 @@ void TrackMainViewController::clearTargetPoint()
 void TrackMainViewController::redrawNavigationLines()
 {
     NavigationManager &engine = NavigationManager::sharedManager();
-    if (engine.status() != 1 || !m_navigation || !mapView())
+    if (engine.status() != NavigationManager::Running || !m_navigation || !mapView())
         return;
     MainMapNavigationState &state = *m_navigation;
     for (const auto &wrapper : std::as_const(state.guideLines))

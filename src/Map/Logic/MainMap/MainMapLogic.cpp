@@ -5,6 +5,7 @@
 #include "Map/Logic/MainMap/MainMapEngines.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Navigation/NavigationRoutes.h"
+#include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -28,7 +29,7 @@ bool MainMapLogic::isRecording() const
 
 bool MainMapLogic::isNavigating() const
 {
-    return m_engines.navigationStatus() == 1;
+    return m_engines.navigationStatus() == NavigationManager::Running;
 }
 
 void MainMapLogic::startUserLocation()

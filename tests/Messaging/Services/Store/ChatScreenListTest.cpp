@@ -12,6 +12,14 @@
 
 namespace {
 
+// The chat's rows over the stores of the logged-in user.
+DialogLogic::Services chatListStores()
+{
+    DialogLogic::Services services;
+    services.messages = &LocalMessageManager::manager;
+    return services;
+}
+
 QStringList numbered(int from, int to)
 {
     QStringList texts;
@@ -47,7 +55,7 @@ TEST_F(ChatScreenPaging, PagesComeNewestFirstTwelveAtATime)
         LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0);
         for (int i = 1; i <= c.stored; ++i)
             storeText(i % 2 ? kPeer : kMe, QStringLiteral("m%1").arg(i), m_base.addSecs(i * 10));
-        DialogLogic logic;
+        DialogLogic logic(chatListStores());
         logic.setChatter(peer());
         for (int load = 0; load < c.pages.size(); ++load) {
             bool older = true;
@@ -74,7 +82,7 @@ TEST_F(ChatScreenPaging, EqualTimesNeitherRepeatNorVanish)
 {
     for (int i = 1; i <= 100; ++i)
         storeText(kPeer, QStringLiteral("m%1").arg(i), m_base);
-    DialogLogic logic;
+    DialogLogic logic(chatListStores());
     logic.setChatter(peer());
     int loads = 0;
     do {
@@ -101,7 +109,7 @@ TEST_F(ChatScreenPaging, TimeStampsFollowTheGapToTheRowAbove)
     for (int i = 0; i < offsets.size(); ++i)
         storeText(kPeer, QStringLiteral("m%1").arg(i), m_base);
     // Stored with one time, so the rows keep the store's order; the times are set after.
-    DialogLogic logic;
+    DialogLogic logic(chatListStores());
     logic.setChatter(peer());
     logic.loadMessages();
     ASSERT_EQ(logic.loadedMessageCount(), offsets.size());
@@ -215,7 +223,7 @@ TEST_F(ChatScreenPartner, OnlyTheConversationsOwnMessagesBelong)
     auto toTeam = KorvaIMMessage::initTextMessageTo(kPeer, 1);
     auto toOther = KorvaIMMessage::initTextMessageTo(kPeer + 1, 0);
 
-    DialogLogic person;
+    DialogLogic person(chatListStores());
     person.setChatter(peer());
     EXPECT_TRUE(person.isMyMessage(*fromPeer));
     EXPECT_TRUE(person.isMyMessage(*toPeer));
@@ -224,7 +232,7 @@ TEST_F(ChatScreenPartner, OnlyTheConversationsOwnMessagesBelong)
 
     auto team = std::make_shared<KorvaIMTeamInfo>();
     team->teamID = kPeer;
-    DialogLogic teamChat;
+    DialogLogic teamChat(chatListStores());
     teamChat.setChatter(team);
     EXPECT_TRUE(teamChat.isMyMessage(*toTeam));
     EXPECT_FALSE(teamChat.isMyMessage(*fromPeer));
@@ -237,7 +245,7 @@ TEST_F(ChatScreenPartner, RowsKeepStoreIdsAndUnsavedMessages)
     const KorvaIMMessagePtr stored = storeText(kPeer, QStringLiteral("stored"), m_base);
     auto unsaved = KorvaIMMessage::initTextMessageTo(kPeer, 0);
     unsaved->setTextBody(QStringLiteral("unsaved"));
-    DialogLogic logic;
+    DialogLogic logic(chatListStores());
     logic.setChatter(peer());
     logic.addNewLoadMessage(stored);
     logic.addNewLoadMessage(unsaved);
@@ -255,7 +263,7 @@ TEST_F(ChatScreenPartner, RowsKeepStoreIdsAndUnsavedMessages)
 // not newer than it, so the rows stay in time order whatever order they came in.
 TEST_F(ChatScreenPartner, ArrivalsTakeTheirPlaceByTime)
 {
-    DialogLogic logic;
+    DialogLogic logic(chatListStores());
     logic.setChatter(peer());
     const QList<int> arrivalSeconds = {30, 10, 40, 20, 20, 0};
     for (int i = 0; i < arrivalSeconds.size(); ++i) {

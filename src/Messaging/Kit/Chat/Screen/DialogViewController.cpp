@@ -67,19 +67,35 @@ double screenWidth()
     return platform::kDefaultWindowSize.width();
 }
 
-bool networkReachable()
-{
-    return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
-}
-
-// Team answer codes of the consultation.
-constexpr qint32 kTeamNotExistCode = 60003;
-constexpr qint32 kAlreadyLeftCode = 60008;
-constexpr qint32 kApplicationWaitsCode = 60021;
-constexpr qint8 kOutingTeamType = 1;
-constexpr qint8 kNotInTeamRole = -2;
-constexpr qint8 kVisitorRole = -1;
 constexpr double kApplyFailureMessageDelay = 0.5;
+
+// The stores and the dispatcher the chat's logic works with; each is asked for on use. The
+// screen is the dispatcher's key for the conversation it shows.
+DialogLogic::Services dialogScreenServices(const void *screen)
+{
+    DialogLogic::Services services;
+    services.messages = &LocalMessageManager::manager;
+    services.contacts = &ContactMananger::manager;
+    services.myUid = &MessagingAccount::myUid;
+    services.isReachable = [] {
+        return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
+    };
+    services.now = &platform::Clock::now;
+    services.send = [](const KorvaIMMessagePtr &message, std::function<void()> sent) {
+        MessageHandler::sharedInstance().sendMessage(message, true, [sent = std::move(sent)](bool success) {
+            if (success && sent)
+                sent();
+        });
+    };
+    services.resend = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().reSendAndUpdateMessage(message); };
+    services.download = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().addFileDownloadForMessage(message); };
+    services.receive = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().receiveMessage(message); };
+    services.showConversation = [screen](qint64 chatterId, quint8 receiverType) {
+        MessageHandler::sharedInstance().publishOpenConversation(screen, {chatterId, receiverType});
+    };
+    services.withdrawConversation = [screen] { MessageHandler::sharedInstance().withdrawOpenConversation(screen); };
+    return services;
+}
 
 } // namespace
 
@@ -184,6 +200,7 @@ DialogViewController *DialogViewController::current()
 
 DialogViewController::DialogViewController(QObject *parent)
     : platform::ViewController(parent)
+    , m_logic(dialogScreenServices(this))
     , m_observer(std::make_shared<Observer>(this))
 {
     m_tapHandler = std::make_unique<MessageTapHandler>(this);
@@ -193,7 +210,7 @@ DialogViewController::DialogViewController(QObject *parent)
 DialogViewController::~DialogViewController()
 {
     Dispatch::cancelAll(this);
-    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    m_logic.publishOpenConversation(false);
     MessageHandler::sharedInstance().removeMessageObserver(m_observer);
     for (platform::ObserverToken token : m_observers)
         NotificationCenter::defaultCenter().removeObserver(token);
@@ -216,6 +233,8 @@ void DialogViewController::setChatter(const std::shared_ptr<KorvaIMProfileBasicI
         return;
     }
     const bool changed = m_logic.setChatter(chatter);
+    if (changed)
+        m_heights.clear();
     if (!m_isViewDisappeared)
         publishOpenConversation();
     setTitle(chatter->displayName());
@@ -286,21 +305,24 @@ void DialogViewController::updateRightBarButton()
 
 void DialogViewController::chatterDetail()
 {
-    const auto partner = chatter();
-    if (!partner)
+    switch (m_logic.partnerPage()) {
+    case DialogLogic::PartnerPage::None:
         return;
-    if (isTeamChat()) {
-        if (partner->ID() == 0)
-            return;
-        const auto contacts = ContactMananger::manager();
-        if (contacts && contacts->isTeamDismissed(partner->ID())) {
-            UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
-            return;
-        }
-        TeamsRoutes::shared().openTeam(this, partner->ID());
+    case DialogLogic::PartnerPage::TeamGone:
+        showTeamGoneAlert();
+        return;
+    case DialogLogic::PartnerPage::Team:
+        TeamsRoutes::shared().openTeam(this, m_logic.chatterId());
+        return;
+    case DialogLogic::PartnerPage::UserHome:
+        ProfileRoutes::shared().openUserHome(this, m_logic.chatterId());
         return;
     }
-    ProfileRoutes::shared().openUserHome(this, partner->ID());
+}
+
+void DialogViewController::showTeamGoneAlert()
+{
+    UIAlertViewUtility::showAlert(DialogLogic::teamGoneText(), QString());
 }
 
 // ---- lifecycle
@@ -386,8 +408,7 @@ void DialogViewController::viewWillAppear(bool animated)
     publishOpenConversation();
     setUpInput();
     layOutTable();
-    if (const auto store = LocalMessageManager::manager())
-        store->clearUnreadCountForChatter(m_logic.chatterId(), receiverType());
+    m_logic.markConversationRead();
     if (m_firstViewAppear)
         scrollToButtom();
 }
@@ -402,18 +423,14 @@ void DialogViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
     m_isViewDisappeared = true;
-    MessageHandler::sharedInstance().withdrawOpenConversation(this);
+    m_logic.publishOpenConversation(false);
     if (m_inputControl)
         m_inputControl->resetToBottom();
 }
 
 void DialogViewController::publishOpenConversation()
 {
-    if (!m_logic.chatter()) {
-        MessageHandler::sharedInstance().withdrawOpenConversation(this);
-        return;
-    }
-    MessageHandler::sharedInstance().publishOpenConversation(this, {m_logic.chatterId(), m_logic.receiverType()});
+    m_logic.publishOpenConversation(true);
 }
 
 void DialogViewController::willMoveToParentViewController(platform::ViewController *parent)
@@ -482,9 +499,8 @@ void DialogViewController::updateLoadMoreHeader()
 
 void DialogViewController::trigLoadMoreMessages()
 {
-    if (m_logic.noMoreUnloadMessages() || m_logic.lockLoadMore())
+    if (!m_logic.beginLoadMore())
         return;
-    m_logic.setLockLoadMore(true);
     if (!m_loadMsgIndicatorView && m_table) {
         auto *indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, view());
         indicator->adjustSize();
@@ -539,7 +555,7 @@ void DialogViewController::addMessage(const KorvaIMMessagePtr &message, int row)
     if (row + 1 < 3)
         return;
     const bool previousVisible = m_table->indexPathsForVisibleRows().contains(platform::IndexPath{0, row - 1});
-    if (!previousVisible && message->direction() != 0)
+    if (!DialogLogic::scrollsToLastAfterAdding(row, previousVisible, *message))
         return;
     if (m_scrollPerform)
         Dispatch::cancel(m_scrollPerform);
@@ -554,13 +570,9 @@ void DialogViewController::addMessage(const KorvaIMMessagePtr &message, int row)
 
 void DialogViewController::messageDeleteHandle(const platform::Notification &note)
 {
-    if (note.name == kDidDeleteAllMessagesOfChatterNote) {
-        if (note.userInfo.value(kChatterIDKey).toLongLong() != m_logic.chatterId()
-            || quint8(note.userInfo.value(kChatterTypeKey).toUInt()) != receiverType())
-            return;
-    }
-    m_logic.removeAllLoadedMessages();
-    m_logic.clearAllRowHeightRecord();
+    if (!m_logic.applyDeletionNote(note.name, note.userInfo))
+        return;
+    m_heights.clear();
     m_hasOlderMessages = false;
     updateLoadMoreHeader();
     if (m_table)
@@ -576,7 +588,7 @@ void DialogViewController::secondEventHandle()
         const int row = m_logic.indexOfMessageInLoadedQueue(*message);
         if (row < 0)
             continue;
-        m_logic.invalidateRowHeight(row);
+        m_heights.invalidate(*message);
         rows.append({0, row});
     }
     m_messagesNeedToReload.clear();
@@ -597,8 +609,7 @@ platform::TableViewCell *DialogViewController::cellForRowAtIndexPath(platform::T
     const KorvaIMMessagePtr message = m_logic.loadedMessageAtIndex(indexPath.row);
     if (!message)
         return new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("msg_none"));
-    if (message->storedStatus() == 0)
-        message->addStatusBits(KorvaIMMessage::kReadBit);
+    DialogLogic::markShown(*message);
     const QString identifier = message_cell_factory::reuseIdentifierForMessage(*message);
     auto *cell = qobject_cast<MessageCell *>(tableView->dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
@@ -611,7 +622,13 @@ platform::TableViewCell *DialogViewController::cellForRowAtIndexPath(platform::T
 
 double DialogViewController::heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &indexPath)
 {
-    return m_logic.heightForRow(indexPath.row, screenWidth());
+    const KorvaIMMessagePtr message = m_logic.loadedMessageAtIndex(indexPath.row);
+    if (!message)
+        return 0;
+    const double width = screenWidth();
+    if (m_heights.screenWidth() != width)
+        m_heights.setScreenWidth(width);
+    return m_heights.heightFor(message, m_logic.shouldShowTimeForMessageAtIndex(indexPath.row));
 }
 
 void DialogViewController::didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
@@ -650,8 +667,7 @@ void DialogViewController::didLongpressUserHead(MessageCell *cell, const std::sh
 {
     const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
     const auto mentioned = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(user);
-    // Only others are mentioned: the avatar of an own message does nothing.
-    if (!isTeamChat() || !message || message->direction() != 1 || !mentioned || !m_inputControl)
+    if (!m_logic.mentionsOnLongPress(message.get(), mentioned != nullptr) || !m_inputControl)
         return;
     m_inputControl->setAtUser(mentioned);
     m_inputControl->activeTextInput();
@@ -715,13 +731,8 @@ void DialogViewController::inputControlPosition(InputControl *, const Move &move
 
 void DialogViewController::inputControlDidFinishTextInput(InputControl *control, const QString &chatText)
 {
-    if (chatText.isEmpty())
-        return;
-    const KorvaIMMessagePtr message = KorvaIMMessage::initTextMessageTo(m_logic.chatterId(), receiverType());
-    message->setTextBody(chatText);
-    if (control)
-        message->setAtUser(control->atUser());
-    sendMessage(message);
+    if (const KorvaIMMessagePtr message = m_logic.textMessage(chatText, control ? control->atUser() : nullptr))
+        sendMessage(message);
 }
 
 void DialogViewController::sendText(const QString &text)
@@ -733,23 +744,19 @@ void DialogViewController::inputControlDidFinishVoiceInput(InputControl *, const
 {
     if (amrPath.isEmpty())
         return;
-    double duration = AudioHelper::getAudioDurationAtPath(amrPath);
-    if (duration <= 0)
-        duration = seconds;
-    if (const KorvaIMMessagePtr message = makeVoiceMessageAtPath(amrPath, quint32(std::max(0.0, duration) * 1000)))
+    const quint32 durationMs = DialogLogic::voiceDurationMs(AudioHelper::getAudioDurationAtPath(amrPath), seconds);
+    if (const KorvaIMMessagePtr message = makeVoiceMessageAtPath(amrPath, durationMs))
         sendMessage(message);
 }
 
 KorvaIMMessagePtr DialogViewController::makeVoiceMessageAtPath(const QString &path, quint32 durationMs)
 {
-    if (durationMs < kShortestVoiceMs) {
+    if (!DialogLogic::isVoiceLongEnough(durationMs)) {
         UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提醒")), KRLocalizedString(QStringLiteral("录音时间过短")));
         QFile::remove(path);
         return nullptr;
     }
-    const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
-    message->setUpVoiceMessageWithFileAtPath(path, durationMs);
-    return message;
+    return m_logic.voiceMessage(path, durationMs);
 }
 
 void DialogViewController::inputControlDidFinishImageSelection(InputControl *, const QStringList &jpegPaths)
@@ -759,11 +766,8 @@ void DialogViewController::inputControlDidFinishImageSelection(InputControl *, c
 
 void DialogViewController::sendImages(const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
-        message->setUpImageMessageWithFileAtPath(path);
-            sendMessage(message);
-    }
+    for (const QString &path : paths)
+        sendMessage(m_logic.imageMessage(path));
 }
 
 void DialogViewController::inputControlDidFinishLocationPick(InputControl *, const platform::LocationCoordinate2D &position,
@@ -774,9 +778,7 @@ void DialogViewController::inputControlDidFinishLocationPick(InputControl *, con
 
 void DialogViewController::sendLocation(const platform::LocationCoordinate2D &position, std::optional<double> altitude)
 {
-    const platform::Location location(position, altitude.value_or(0), 0, 0, -1, -1, platform::Clock::now());
-    sendMessage(KorvaIMMessage::initLocationMessageTo(m_logic.chatterId(), receiverType(),
-                                                      KorvaIMPosInfo::initWithLocation(location)));
+    sendMessage(m_logic.locationMessage(position, altitude));
 }
 
 void DialogViewController::inputControlDidFinishTracksPick(InputControl *, const QList<std::shared_ptr<KorvaTrackData>> &tracks)
@@ -789,19 +791,12 @@ void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData
     for (const auto &track : tracks) {
         if (!track)
             continue;
-        const KorvaIMMessagePtr message = KorvaIMMessage::initFileMessageTo(m_logic.chatterId(), receiverType());
-        message->setUpTrackMessageWithTrackData(*track);
-        if (!message->file()) {
-            auto file = std::make_shared<MessageSubFile>();
-            file->fileType = MessageSubFile::kTrack;
-            message->setBody(file);
-        }
-        const QString title = message->file()->trackMsgInfo ? message->file()->trackMsgInfo->tilte : QString();
+        const KorvaIMMessagePtr message = m_logic.trackMessage(*track);
+        const QString title = DialogLogic::trackTitle(*message);
         ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取轨迹数据...")));
-        const qint64 seconds = qint64(platform::Clock::now().toSecsSinceEpoch() - 978307200LL);
         const QString folder = gGeneratedFileDirectory();
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("tmp%1%2.kml").arg(seconds).arg(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max())));
+        const QString path = DialogLogic::trackFilePath(
+            folder, platform::Clock::now(), quint32(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max())));
         QPointer<DialogViewController> self(this);
         Dispatch::async(QueuePriority::Low, [self, message, track, folder, path, title] {
             QDir().mkpath(folder);
@@ -845,16 +840,8 @@ void DialogViewController::inputControlDidFinishIntrestPointsPick(InputControl *
 void DialogViewController::sendInterestPoints(const QList<std::shared_ptr<InterestPointData>> &points)
 {
     for (const auto &point : points) {
-        if (!point)
-            continue;
-        const KorvaIMMessagePtr message = KorvaIMMessage::create();
-        KorvaIMMessageHeader &header = message->messageHeader();
-        header.senderID = MessagingAccount::myUid();
-        header.receiverID = m_logic.chatterId();
-        header.receiverType = receiverType();
-        header.messageType = 2;
-        message->setBody(std::make_shared<MessageInterestPointBody>(point));
-        sendMessage(message);
+        if (point)
+            sendMessage(m_logic.interestPointMessage(point));
     }
 }
 
@@ -872,9 +859,7 @@ void DialogViewController::sendMessage(const KorvaIMMessagePtr &message)
 void DialogViewController::dispatchMessage(const KorvaIMMessagePtr &message)
 {
     QPointer<DialogViewController> self(this);
-    MessageHandler::sharedInstance().sendMessage(message, true, [self](bool success) {
-        if (!success)
-            return;
+    m_logic.send(message, [self] {
         Dispatch::runOnMain([self] {
             if (self)
                 self->experienceOfSendMessage();
@@ -884,13 +869,13 @@ void DialogViewController::dispatchMessage(const KorvaIMMessagePtr &message)
 
 void DialogViewController::experienceOfSendMessage()
 {
-    ExperienceAward::award(kSendExperienceType, 0, 0, ExperienceAward::Cap::Type,
-                           ExperienceAward::upTo(kSendExperiencePoints, kSendExperienceDailyCap));
+    ExperienceAward::award(DialogLogic::kSendExperienceType, 0, 0, ExperienceAward::Cap::Type,
+                           ExperienceAward::upTo(DialogLogic::kSendExperiencePoints, DialogLogic::kSendExperienceDailyCap));
 }
 
 void DialogViewController::willSendMessage(const KorvaIMMessagePtr &message)
 {
-    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+    if (!m_logic.takesNewMessage(message))
         return;
     addMessage(message);
     if (isContactBeMask())
@@ -899,7 +884,7 @@ void DialogViewController::willSendMessage(const KorvaIMMessagePtr &message)
 
 void DialogViewController::didReceiveMessage(const KorvaIMMessagePtr &message)
 {
-    if (!isMyMessage(*message) || m_logic.messageEverLoaded(message))
+    if (!m_logic.takesNewMessage(message))
         return;
     addMessage(message, m_logic.rowForArrivingMessage(*message));
     m_tapHandler->didReceiveMessage(message);
@@ -928,14 +913,14 @@ MessageCell *DialogViewController::visableCellWithMessage(const KorvaIMMessage &
 MessageCell *DialogViewController::updateStatusForMessage(const KorvaIMMessagePtr &message)
 {
     MessageCell *cell = visableCellWithMessage(*message);
-    const auto file = message->file();
-    if (message->direction() == 1 && file && file->isImageFile() && message->goingStatus() == KorvaIMMessage::Done) {
+    const DialogLogic::StatusUpdate update = DialogLogic::statusUpdate(*message);
+    if (update == DialogLogic::StatusUpdate::ReloadOnHeartbeat) {
         m_messagesNeedToReload.append(message);
         return cell;
     }
     if (!cell)
         return nullptr;
-    if (file && (file->fileType == MessageSubFile::kTrack || file->isImageFile())) {
+    if (update == DialogLogic::StatusUpdate::ReplaceMessage) {
         cell->setMessage(message);
     } else if (cell->message()) {
         cell->message()->setGoingStatus(message->goingStatus());
@@ -961,48 +946,29 @@ void DialogViewController::messageCellDidTappedFailedIndicator(MessageCell *cell
     const KorvaIMMessagePtr message = cell ? cell->message() : nullptr;
     if (!message)
         return;
-    const QString offline = KRLocalizedString(QStringLiteral("网络连接断开"));
-    if (message->direction() == 0) {
+    if (DialogLogic::failedMark(*message) == DialogLogic::FailedMark::AskResend) {
         // The network is read when the answer comes, not at the tap: the question may stay
         // open while the connection comes or goes.
-        UIAlertViewUtility::showYesOrNoWithMsg(KRLocalizedString(QStringLiteral("是否重发该消息?")), [message, offline](int index) {
-            if (index != 1)
-                return;
-            if (networkReachable())
-                MessageHandler::sharedInstance().reSendAndUpdateMessage(message);
-            else
-                UIAlertViewUtility::showMsg(offline);
+        UIAlertViewUtility::showYesOrNoWithMsg(DialogLogic::resendQuestion(), [resend = m_logic.resender(message)](int index) {
+            if (index == 1 && resend() == DialogLogic::Delivery::Offline)
+                UIAlertViewUtility::showMsg(DialogLogic::offlineText());
         });
         return;
     }
-    if (networkReachable())
-        MessageHandler::sharedInstance().addFileDownloadForMessage(message);
-    else
-        UIAlertViewUtility::showMsg(offline);
+    if (m_logic.downloadAgain(message) == DialogLogic::Delivery::Offline)
+        UIAlertViewUtility::showMsg(DialogLogic::offlineText());
 }
 
 // ---- blocked contact
 
 bool DialogViewController::isContactBeMask()
 {
-    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
-    return user && user->beMaskMsg != 0;
+    return m_logic.isContactMasked();
 }
 
 void DialogViewController::sendMsgForContactBeMask(bool masked)
 {
-    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(chatter());
-    if (!user)
-        return;
-    const KorvaIMMessagePtr notice = KorvaIMMessage::create();
-    KorvaIMMessageHeader &header = notice->messageHeader();
-    header.messageType = masked ? 260 : 261;
-    header.senderID = user->uid;
-    header.receiverID = MessagingAccount::myUid();
-    header.receiverType = KorvaIMMessage::UserReceiver;
-    header.time = platform::Clock::now();
-    notice->setBody(std::make_shared<MessageUserBody>(user));
-    MessageHandler::sharedInstance().receiveMessage(notice);
+    m_logic.postMaskNotice(masked);
 }
 
 void DialogViewController::cancelMaskContact()
@@ -1021,9 +987,7 @@ void DialogViewController::cancelMaskContact()
                 ViewProgress::showMessage(self->view(), text);
                 return;
             }
-            user->beMaskMsg = 0;
-            if (const auto contacts = ContactMananger::manager())
-                contacts->saveUserInfo(user);
+            self->m_logic.keepUnmasked(user);
             self->sendMsgForContactBeMask(false);
         });
     });
@@ -1033,7 +997,7 @@ void DialogViewController::cancelMaskContact()
 
 std::shared_ptr<KorvaIMTeamInfo> DialogViewController::teamPartner() const
 {
-    return isTeamChat() ? std::dynamic_pointer_cast<KorvaIMTeamInfo>(chatter()) : nullptr;
+    return m_logic.teamPartner();
 }
 
 void DialogViewController::setupHeaderMessageView()
@@ -1041,12 +1005,8 @@ void DialogViewController::setupHeaderMessageView()
     const auto team = teamPartner();
     if (!team || !isViewLoaded())
         return;
-    const auto contacts = ContactMananger::manager();
-    if (contacts) {
-        if (const KorvaIMTeamInfoPtr stored = contacts->teamInfoByteamId(team->teamID))
-            team->shareLocationMemberNum = stored->shareLocationMemberNum;
-    }
-    if (!m_memberSharePosView && contacts && contacts->isTeamOfIdHasBennJoined(team->teamID)) {
+    m_logic.refreshSharingCount();
+    if (!m_memberSharePosView && m_logic.hasShareBanner()) {
         auto *banner = new MemberSharePosView(view());
         banner->setGeometry(0, topInsetBelowNavigationBar(), view()->width(), MemberSharePosView::kHeight);
         banner->hide();
@@ -1066,18 +1026,16 @@ void DialogViewController::memberSharePosViewHandleWithTeamInfo(const std::share
     if (!m_memberSharePosView || !team)
         return;
     const bool wasShown = !m_memberSharePosView->isHidden();
-    double shift = 0;
-    if (team->shareLocationMemberNum <= 0) {
+    const std::optional<QString> text = DialogLogic::shareBannerText(*team);
+    if (!text) {
         m_memberSharePosView->hide();
-        shift = wasShown ? -MemberSharePosView::kHeight : 0;
     } else {
-        const bool sharing = team->personalSetting && team->personalSetting->isShareLocation;
-        m_memberSharePosView->setText(MemberSharePosView::titleFor(team->shareLocationMemberNum, sharing));
+        m_memberSharePosView->setText(*text);
         m_memberSharePosView->show();
         m_memberSharePosView->raise();
         m_memberSharePosView->update();
-        shift = wasShown ? 0 : MemberSharePosView::kHeight;
     }
+    const double shift = DialogLogic::bannerShift(wasShown, text.has_value(), MemberSharePosView::kHeight);
     if (std::abs(shift) > 0.1) {
         m_tableTopShift += shift;
         layOutTable();
@@ -1086,15 +1044,16 @@ void DialogViewController::memberSharePosViewHandleWithTeamInfo(const std::share
 
 void DialogViewController::gotoTeamMemeberLocationView()
 {
-    const auto team = teamPartner();
-    if (!team || team->teamID == 0)
+    switch (m_logic.memberPositions()) {
+    case DialogLogic::MemberPositions::None:
         return;
-    const auto contacts = ContactMananger::manager();
-    if (contacts && contacts->isTeamDismissed(team->teamID)) {
-        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("队伍不存在")), QString());
+    case DialogLogic::MemberPositions::TeamGone:
+        showTeamGoneAlert();
+        return;
+    case DialogLogic::MemberPositions::Open:
+        TeamsRoutes::shared().openMemberPositions(this, teamPartner());
         return;
     }
-    TeamsRoutes::shared().openMemberPositions(this, team);
 }
 
 void DialogViewController::removeMemberSharePosView()
@@ -1113,24 +1072,11 @@ void DialogViewController::didTapLeaderCommandMessage(const KorvaIMMessagePtr &m
 
 bool DialogViewController::inputControlShouldInput(InputControl *)
 {
-    const auto team = teamPartner();
-    if (!team)
+    const DialogLogic::InputCheck check = m_logic.inputCheck(m_isAdvisory);
+    if (check == DialogLogic::InputCheck::Allowed)
         return true;
-    const auto contacts = ContactMananger::manager();
-    if (contacts && contacts->isTeamDismissed(team->teamID)) {
-        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
-                                      KRLocalizedString(QStringLiteral("队伍已经解散，不能发送消息")));
-        return false;
-    }
-    // The stored copy knows a removal or a quit the open record may not have heard of.
-    const KorvaIMTeamInfoPtr stored = contacts ? contacts->teamInfoByteamId(team->teamID) : nullptr;
-    const qint8 role = stored ? stored->teamInfoExt.role : team->teamInfoExt.role;
-    if (role < -1 && !m_isAdvisory) {
-        UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")),
-                                      KRLocalizedString(QStringLiteral("你未加入该队伍，不能发送消息")));
-        return false;
-    }
-    return true;
+    UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("提示")), DialogLogic::inputRefusalText(check));
+    return false;
 }
 
 void DialogViewController::inputControlDidInputAtCharacter(InputControl *)
@@ -1187,11 +1133,8 @@ void DialogViewController::onTeamNote(const platform::Notification &note,
     const KorvaIMTeamInfoPtr team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
     QPointer<DialogViewController> self(this);
     Dispatch::asyncOnMain([self, team, work = std::move(work)] {
-        if (!self)
-            return;
-        const auto partner = self->teamPartner();
-        if (partner && team && team->teamID == partner->teamID)
-            work(partner, team);
+        if (self && self->m_logic.isOpenTeam(team.get()))
+            work(self->teamPartner(), team);
     });
 }
 
@@ -1206,15 +1149,7 @@ void DialogViewController::teamPersonalSettingChangedHandle(const platform::Noti
 void DialogViewController::teamInfoChangedHandle(const platform::Notification &note)
 {
     onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
-        if (partner != team) {
-            if (team->personalSetting) {
-                if (!partner->personalSetting)
-                    partner->personalSetting = team->personalSetting;
-                partner->personalSetting->isShareLocation = team->personalSetting->isShareLocation;
-            }
-            partner->shareLocationMemberNum = team->shareLocationMemberNum;
-            partner->leaderCommandData = team->leaderCommandData;
-        }
+        DialogLogic::mergeTeamInfo(*partner, *team);
         memberSharePosViewHandleWithTeamInfo(partner);
     });
     // Every chat reloads: the command cells show the user's state of their team.
@@ -1231,8 +1166,7 @@ void DialogViewController::teamRemoveNotificationHandle(const platform::Notifica
     onTeamNote(note, [this, removed](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
         // The table keeps its place; only the banner goes.
         removeMemberSharePosView();
-        if (removed && partner != team)
-            partner->teamInfoExt.role = team->teamInfoExt.role;
+        DialogLogic::mergeRemoval(*partner, *team, removed);
     });
 }
 
@@ -1266,10 +1200,9 @@ TeamAssistObject &DialogViewController::teamAssistObject()
 
 bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &message)
 {
-    const auto team = teamPartner();
-    if (!team || !m_isAdvisory || team->teamInfoExt.role != kNotInTeamRole ||
-        team->teamInfoExt.teamType != kOutingTeamType)
+    if (!m_logic.needsVisitorEntry(m_isAdvisory))
         return false;
+    const auto team = teamPartner();
     // The server decides whether this user may consult; until it agrees nothing is stored.
     m_waitingForVisitorEntry.append(message);
     if (m_enteringAsVisitor)
@@ -1286,13 +1219,10 @@ bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &
                 self->m_enteringAsVisitor = false;
                 const QList<KorvaIMMessagePtr> waiting = std::exchange(self->m_waitingForVisitorEntry, {});
                 ViewProgress::stopLoading(self->view());
-                if (code != 0) {
+                if (!self->m_logic.applyVisitorEntryAnswer(team, code)) {
                     ViewProgress::showMessage(self->view(), text);
                     return;
                 }
-                team->teamInfoExt.role = kVisitorRole;
-                if (const auto contacts = ContactMananger::manager())
-                    contacts->saveTeamInfo(team);
                 self->ShowTourismWarningView();
                 for (const KorvaIMMessagePtr &message : waiting)
                     self->dispatchMessage(message);
@@ -1306,7 +1236,7 @@ void DialogViewController::ShowTourismWarningView()
     const auto team = teamPartner();
     if (!team || !isViewLoaded())
         return;
-    const bool visitor = team->teamInfoExt.teamType == kOutingTeamType && team->teamInfoExt.role == kVisitorRole;
+    const bool visitor = m_logic.isVisitor();
     if (visitor && !m_tourismWarningView) {
         auto *plate = new TourismWarningView(view());
         QPointer<DialogViewController> self(this);
@@ -1350,25 +1280,23 @@ void DialogViewController::closeChat()
 
 void DialogViewController::tapOutDialogButton()
 {
-    const auto team = teamPartner();
-    if (!team)
+    const DialogLogic::Leave leave = m_logic.leave();
+    if (leave == DialogLogic::Leave::None)
         return;
-    if (team->teamInfoExt.role < kVisitorRole) {
+    if (leave == DialogLogic::Leave::Close) {
         closeChat();
         return;
     }
+    const auto team = teamPartner();
     QPointer<DialogViewController> self(this);
     teamAssistObject().quitTeam(team->teamID, [self, team](qint32 code, const QString &text, const QByteArray &) {
         Dispatch::runOnMain([self, team, code, text] {
             if (!self)
                 return;
-            if (code != 0 && code != kAlreadyLeftCode) {
+            if (!self->m_logic.applyQuitAnswer(team, code)) {
                 ViewProgress::showMessage(self->view(), text);
                 return;
             }
-            team->teamInfoExt.role = kNotInTeamRole;
-            if (const auto contacts = ContactMananger::manager())
-                contacts->saveTeamInfo(team);
             self->closeChat();
         });
     });
@@ -1377,8 +1305,8 @@ void DialogViewController::tapOutDialogButton()
 void DialogViewController::tapJoinTeamButton()
 {
     TeamsRoutes::ApplyTextRequest request;
-    request.title = KRLocalizedString(QStringLiteral("队伍验证信息"));
-    request.tips = KRLocalizedString(QStringLiteral("你需要发送验证申请，等待队长通过"));
+    request.title = DialogLogic::joinEditorTitle();
+    request.tips = DialogLogic::joinEditorTips();
     QPointer<DialogViewController> self(this);
     request.confirmed = [self](const QString &text) {
         if (self)
@@ -1400,17 +1328,13 @@ void DialogViewController::editApplyMsgViewController(const QString &text)
             Dispatch::runOnMain([self, code, answer] {
                 if (!self)
                     return;
-                if (code == kApplicationWaitsCode) {
+                const DialogLogic::JoinAnswer result = DialogLogic::joinAnswer(code, answer);
+                if (result.waiting) {
                     ViewProgress::stopLoading(self->view());
-                    ViewProgress::showMessage(self->view(), answer.isEmpty()
-                                                                ? KRLocalizedString(QStringLiteral("等待管理员同意"))
-                                                                : answer);
+                    ViewProgress::showMessage(self->view(), result.text);
                     return;
                 }
-                QString shown = answer;
-                if (code == kTeamNotExistCode && shown.isEmpty())
-                    shown = KRLocalizedString(QStringLiteral("队伍不存在"));
-                self->applyToJoinTeamFailedWithMsg(shown);
+                self->applyToJoinTeamFailedWithMsg(result.text);
             });
         });
 }
@@ -1434,22 +1358,17 @@ void DialogViewController::refreshTourismTeamWrningView(const platform::Notifica
     Dispatch::runOnMain([self, noted] {
         if (!self)
             return;
-        const auto partner = self->teamPartner();
         // Only an outing's team has visitors; other team chats follow their own notes.
-        if (!partner || partner->teamID != noted->teamID || partner->teamInfoExt.teamType != kOutingTeamType)
+        if (!self->m_logic.refetchesOnMembershipChange(*noted))
             return;
-        KorvaIMTeamInfo::TempTeamInfoWithID(partner->teamID, [self](const KorvaIMTeamInfoPtr &fetched) {
+        KorvaIMTeamInfo::TempTeamInfoWithID(noted->teamID, [self](const KorvaIMTeamInfoPtr &fetched) {
             if (!fetched)
                 return;
             Dispatch::runOnMain([self, fetched] {
                 const auto current = self ? self->teamPartner() : nullptr;
                 if (!current || current->teamID != fetched->teamID)
                     return;
-                // The server's record has no personal setting: the user's own stays.
-                if (!fetched->personalSetting)
-                    fetched->personalSetting = current->personalSetting;
-                if (const auto contacts = ContactMananger::manager())
-                    contacts->saveTeamInfo(fetched);
+                self->m_logic.keepFetchedTeam(fetched, *current);
                 self->setChatter(fetched);
                 self->ShowTourismWarningView();
                 self->memberSharePosViewHandleWithTeamInfo(fetched);

@@ -5,7 +5,8 @@
 #include "Messaging/Screens/Chat/Cells/MessageCell.h"
 #include "Messaging/Screens/Chat/Consult/TourismWarningView.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
-#include "Messaging/Screens/Chat/Screen/DialogLogic.h"
+#include "Messaging/Logic/Chat/Dialog/DialogLogic.h"
+#include "Messaging/Screens/Chat/Cells/MessageCellFactory.h"
 #include "Messaging/Screens/Chat/Team/MemberSharePosView.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -48,10 +49,6 @@ public:
     static constexpr int kLoadMoreDelayMs = 1000;
     static constexpr int kScrollToLastDelayMs = 300;
     static constexpr int kLoadMoreHeaderHeight = 40;
-    static constexpr quint32 kShortestVoiceMs = 1000;
-    static constexpr qint32 kSendExperienceType = 2005;
-    static constexpr int kSendExperienceDailyCap = 50;
-    static constexpr int kSendExperiencePoints = 2;
 
     // The chat route: the reused chat screen switched to `chatter` and shown on `navigation`,
     // or wherever the user is; null after the login alert when nobody is logged in.
@@ -67,7 +64,7 @@ public:
     void setChatter(const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter);
     quint8 receiverType() const { return m_logic.receiverType(); }
     DialogLogic &logic() { return m_logic; }
-    bool isTeamChat() const { return receiverType() == KorvaIMMessage::TeamReceiver; }
+    bool isTeamChat() const { return m_logic.isTeamChat(); }
 
     platform::TableView *tableView() const { return m_table; }
     InputControl *inputControl() const { return m_inputControl; }
@@ -218,8 +215,11 @@ private:
     bool enterAsVisitorBeforeSending(const KorvaIMMessagePtr &message);
     void dispatchMessage(const KorvaIMMessagePtr &message);
     void closeChat();
+    void showTeamGoneAlert();
 
     DialogLogic m_logic;
+    // Row heights by message: a page prepended moves rows, not heights.
+    MessageRowHeightCache m_heights;
     QPointer<platform::TableView> m_table;
     QPointer<InputControl> m_inputControl;
     QPointer<platform::ActivityIndicatorView> m_loadMsgIndicatorView;

@@ -12,6 +12,7 @@
 #include "Messaging/Screens/Chat/Cells/TextMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/TrackMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/VoiceMessageCell.h"
+#include "Messaging/Logic/Chat/Dialog/DialogLogic.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double kSidesTaken = 120; // avatars, pointers and indicators of both sides
 constexpr double kUnboundedHeight = 999999;
-constexpr qint64 kTimeGapSeconds = 60;
 
 // The blocked-contact notice ends with this action.
 QString unblockText()
@@ -135,14 +135,7 @@ std::optional<QString> scriptForMessage(const KorvaIMMessage &message)
 
 bool showsTimeOnTop(const KorvaIMMessage *previous, const KorvaIMMessage &message)
 {
-    if (!previous)
-        return true;
-    const QDateTime &before = previous->messageHeader().time;
-    const QDateTime &now = message.messageHeader().time;
-    // A missing time cannot be compared; the stamp then says when the row was written.
-    if (!before.isValid() || !now.isValid())
-        return true;
-    return before.secsTo(now) >= kTimeGapSeconds;
+    return DialogLogic::showsTimeOnTop(previous, message);
 }
 
 bool displaysSenderName(const KorvaIMMessage &message)

@@ -1,6 +1,7 @@
 #include "Messaging/Screens/Chat/Team/MemberSharePosView.h"
 
 #include "Controls/Style/KitFonts.h"
+#include "Messaging/Logic/Chat/Dialog/DialogLogic.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -32,9 +33,7 @@ QSize MemberSharePosView::sizeHint() const
 
 QString MemberSharePosView::titleFor(int sharingMembers, bool userShares)
 {
-    const QString format = userShares ? KRLocalizedString(QStringLiteral("%d人正在共享位置，我已共享位置"))
-                                      : KRLocalizedString(QStringLiteral("%d人正在共享位置"));
-    return QString(format).replace(QStringLiteral("%d"), QString::number(sharingMembers));
+    return DialogLogic::shareBannerTitle(sharingMembers, userShares);
 }
 
 void MemberSharePosView::paintEvent(QPaintEvent *)
