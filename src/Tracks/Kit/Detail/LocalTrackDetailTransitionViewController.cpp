@@ -5,6 +5,8 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
+#include "Base/Tasks/LongTask.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -508,15 +510,22 @@ void LocalTrackDetailTransitionViewController::repairTrack()
         return;
     // Repaired on a copy in the background; the pages take the copy once it is stored.
     const KorvaTrackDataPtr copy = m_logic.beginRepair(*data);
-    ViewProgress::startLoadingWithText(view(), localized("正在修复轨迹..."));
+    // A long track takes a while to sort and store: the one progress view shows it. The repair
+    // cannot stop halfway without leaving the stored track half written, so it has no cancel.
+    const LongTaskPtr task = LongTask::create(localized("正在修复轨迹..."), TaskCancel::None);
+    if (TaskProgressView *progress = TaskProgressView::showInView(view(), task))
+        progress->setShowsFailure(false);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
-    platform::Dispatch::async(platform::QueuePriority::High, [self, copy, repair = m_logic.repairer()] {
+    platform::Dispatch::async(platform::QueuePriority::High, [self, copy, task, repair = m_logic.repairer()] {
         const bool saved = repair(copy);
+        if (saved)
+            task->finish();
+        else
+            task->fail(localized("轨迹修复失败"));
         platform::Dispatch::asyncOnMain([self, copy, saved] {
             if (!self)
                 return;
             self->m_logic.repairFinished();
-            ViewProgress::stopLoading(self->view());
             if (!saved) {
                 ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), MessageStatus::Error);
                 return;

@@ -1,6 +1,7 @@
 #include "Messaging/Kit/Chat/Screen/ChatScreenFixture.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Account/Services/AccountManager.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -356,11 +357,16 @@ TEST_F(ChatScreenTest, TrackFileIsRemovedOnceSent)
     DialogViewController *chat = openPeerChat();
     ASSERT_NE(chat, nullptr);
     chat->inputControlDidFinishTracksPick(chat->inputControl(), {smallTrack(QStringLiteral("Ridge"))});
+    // Writing the file shows in the one progress view, which closes once it is written.
+    const TaskProgressView *progress = TaskProgressView::viewInView(chat->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->task()->state().label, QStringLiteral("正在读取轨迹数据..."));
     ASSERT_TRUE(waitUntil([&] {
         const auto stored = conversationWithPeer();
         return stored.size() == 1 && stored.first()->goingStatus() == KorvaIMMessage::Done;
     }));
     settle();
+    EXPECT_TRUE(waitUntil([&] { return !TaskProgressView::viewInView(chat->view()); }));
     const KorvaIMMessagePtr track = conversationWithPeer().first();
     ASSERT_TRUE(track->file()->trackMsgInfo.has_value());
     EXPECT_EQ(track->file()->trackMsgInfo->tilte, QStringLiteral("Ridge"));

@@ -3,6 +3,7 @@
 #include "Points/Kit/Marks/MarkPointViewController.h"
 
 #include "Controls/Overlays/ShownMessages.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
@@ -968,9 +969,19 @@ TEST_F(TrackDetailScreensTest, RepairWorksOnACopyAndStoresTheSortedTrack)
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
         kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
     detail->repairTrack();
+    // The repair shows itself in the one progress view, without a cancel: a half-stored track
+    // would be worse than waiting.
+    const TaskProgressView *progress = TaskProgressView::viewInView(detail->view());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->task()->state().label, QStringLiteral("正在修复轨迹..."));
+    EXPECT_FALSE(progress->task()->isCancellable());
     // The shown track is not touched off the main thread.
     EXPECT_EQ(data->trackSegments().first().pointsSegment()[0].time, fixtures::kT0 + 20);
     ASSERT_TRUE(testing_support::waitUntil([&] { QApplication::processEvents(); return changes > 0; }));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        QApplication::processEvents();
+        return !TaskProgressView::viewInView(detail->view());
+    })) << "the progress view closes once the repaired track is stored";
     platform::NotificationCenter::defaultCenter().removeObserver(token);
     const KorvaTrackDataPtr repaired = detail->trackData();
     ASSERT_TRUE(repaired);

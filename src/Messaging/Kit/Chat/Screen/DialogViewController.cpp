@@ -5,6 +5,8 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Base/Tasks/LongTask.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -793,12 +795,17 @@ void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData
             continue;
         const KorvaIMMessagePtr message = m_logic.trackMessage(*track);
         const QString title = DialogLogic::trackTitle(*message);
-        ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在读取轨迹数据...")));
+        // Writing a long track's file takes a while: the one progress view shows it; a failure
+        // is the alert below.
+        const LongTaskPtr task =
+            LongTask::create(KRLocalizedString(QStringLiteral("正在读取轨迹数据...")), TaskCancel::None);
+        if (TaskProgressView *progress = TaskProgressView::showInView(view(), task))
+            progress->setShowsFailure(false);
         const QString folder = gGeneratedFileDirectory();
         const QString path = DialogLogic::trackFilePath(
             folder, platform::Clock::now(), quint32(QRandomGenerator::global()->bounded(std::numeric_limits<int>::max())));
         QPointer<DialogViewController> self(this);
-        Dispatch::async(QueuePriority::Low, [self, message, track, folder, path, title] {
+        Dispatch::async(QueuePriority::Low, [self, message, track, folder, path, title, task] {
             QDir().mkpath(folder);
             // The upload moves the file to its server id's place, so nothing stays behind in
             // the generated files once the track is sent; a failed write leaves nothing either.
@@ -806,8 +813,10 @@ void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData
             if (written) {
                 message->file()->setLocalFilePath(path);
                 message->file()->fileSize = quint32(QFileInfo(path).size());
+                task->finish();
             } else {
                 QFile::remove(path);
+                task->fail(KRLocalizedString(QStringLiteral("读取轨迹\"%@\"数据出错，无法发送")).replace(QStringLiteral("%@"), title));
             }
             Dispatch::asyncOnMain([self, message, written, title, path] {
                 if (!self) {
@@ -822,7 +831,6 @@ void DialogViewController::sendTracks(const QList<std::shared_ptr<KorvaTrackData
 
 void DialogViewController::trackFileWritten(const KorvaIMMessagePtr &message, bool written, const QString &title)
 {
-    ViewProgress::stopLoading(view());
     if (!written) {
         UIAlertViewUtility::showAlert(KRLocalizedString(QStringLiteral("错误")),
                                       KRLocalizedString(QStringLiteral("读取轨迹\"%@\"数据出错，无法发送")).replace(QStringLiteral("%@"), title));
