@@ -2,13 +2,13 @@
 #include "Controls/Style/KitFonts.h"
 #include "Base/Text/TextSizing.h"
 
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -40,26 +40,8 @@ bool mayWriteSizes(const QString &relative)
 
 QStringList literalFontSizesUnder(const QString &root)
 {
-    QStringList found;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (mayWriteSizes(relative))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QTextStream in(&file);
-        for (int line = 1; !in.atEnd(); ++line) {
-            const QString text = in.readLine();
-            if (literalFontSize().match(text).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    return style_checks::sourceLinesWhere(root, mayWriteSizes,
+                                          [](const QString &line) { return literalFontSize().match(line).hasMatch(); });
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/Appearance.h"
 
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -80,26 +80,7 @@ bool mayHoldNumbers(const QString &relative)
 
 QStringList coloursUnder(const QString &root, bool (*holds)(const QString &line))
 {
-    QStringList found;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (mayHoldNumbers(relative))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QTextStream in(&file);
-        for (int line = 1; !in.atEnd(); ++line) {
-            const QString text = in.readLine();
-            if (holds(text))
-                found << QStringLiteral("%1:%2: %3").arg(relative).arg(line).arg(text.trimmed());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    return style_checks::sourceLinesWhere(root, mayHoldNumbers, holds);
 }
 
 // Relative luminance and contrast ratio as the web accessibility guidelines define them.
