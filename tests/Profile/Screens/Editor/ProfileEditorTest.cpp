@@ -406,7 +406,9 @@ TEST_F(ProfileEditorTest, AFailedAvatarUploadIsReportedAndKeepsTheOldPicture)
     auto *alert = dynamic_cast<platform::AlertController *>(navigation->presentedViewController());
     EXPECT_EQ(alert->message(), QString::fromUtf8("头像上传失败"));
     EXPECT_TRUE(sentValues().isEmpty()) << "nothing is sent for a picture that did not arrive";
-    EXPECT_FALSE(TaskProgressView::viewInView(editor->view())) << "the alert alone tells the failure";
+    // The task's end reaches the box a turn of the event loop after the answer.
+    EXPECT_TRUE(waitUntil([&] { return !TaskProgressView::viewInView(editor->view()); }))
+        << "the alert alone tells the failure";
     alert->actionButtons().first()->click();
     QApplication::processEvents();
     ASSERT_TRUE(editor->avatarButton());
