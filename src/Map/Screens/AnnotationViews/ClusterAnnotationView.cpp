@@ -1,6 +1,7 @@
 #include "Map/Screens/AnnotationViews/ClusterAnnotationView.h"
 
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Map/Screens/MapStyle.h"
 
 #include <QLabel>

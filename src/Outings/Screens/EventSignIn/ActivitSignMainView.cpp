@@ -7,6 +7,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
+#include "Controls/Style/KitFonts.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"

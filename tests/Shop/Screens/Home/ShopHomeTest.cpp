@@ -36,13 +36,13 @@
 #include "Shop/Logic/Home/ShopServiceSettings.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryHeaderView.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryTimelimitCell.h"
+#include "Shop/Screens/Offers/QXTimelimitView.h"
 #include "Shop/Screens/ModuleCells/QXShopMallHotReportReusableView.h"
 #include "Shop/Screens/ModuleCells/QXShopMallHotView.h"
 #include "Shop/Screens/Offers/QXTimelimiHeaderView.h"
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Core/Files/ArchiverHelper.h"
 #include "support/TestUtilities.h"
-#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,7 +152,7 @@ QVariantMap shopHomeReply(const QVariantList &modules)
 
 QImage shopHomeScene(int seed)
 {
-    const QColor skies[] = {SportStyle::historyYearHeader(), Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::BarBackground)};
+    const QColor skies[] = {Palette::color(PaletteRole::BrandPale), Palette::color(PaletteRole::Surface), Palette::color(PaletteRole::BarBackground)};
     const QColor grounds[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::NavigationBar),
                                    Palette::color(PaletteRole::TextSubtle)};
     QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);

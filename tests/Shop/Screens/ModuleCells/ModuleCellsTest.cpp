@@ -30,7 +30,6 @@
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/TestUtilities.h"
-#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,7 +73,7 @@ ArticleInfoPtr moduleCellsArticle(qint64 id, const QString &title, const QString
     article->content = content;
     article->picId = id;
     article->url = url.isEmpty() ? QStringLiteral("https://www.pendari.app/article/%1.htm").arg(id) : url;
-    moduleCellsServePicture(id, 91, moduleCellsPicture(SportStyle::historyYearHeader(), Palette::color(PaletteRole::Brand)));
+    moduleCellsServePicture(id, 91, moduleCellsPicture(Palette::color(PaletteRole::BrandPale), Palette::color(PaletteRole::Brand)));
     return article;
 }
 
@@ -86,7 +85,7 @@ ProductCategoryPtr moduleCellsCategory(qint64 id, const QString &name)
     category->name = name;
     category->url = QStringLiteral("https://www.pendari.app/store/type_%1.htm").arg(id);
     // Tiles of different colours, so the grid shows where one ends.
-    const QColor grounds[] = {Palette::color(PaletteRole::NavigationBar), Palette::color(PaletteRole::Price), SportStyle::historyYearHeader(),
+    const QColor grounds[] = {Palette::color(PaletteRole::NavigationBar), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::BrandPale),
                                    Palette::color(PaletteRole::TextSubtle)};
     moduleCellsServePicture(id, 92, moduleCellsPicture(Palette::color(PaletteRole::Surface), grounds[id % 4]));
     return category;

@@ -14,7 +14,6 @@
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
-#include "Tracks/Screens/TracksStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -249,7 +248,7 @@ TEST_F(QXSaleProductCellTest, GridPicture)
     } products[] = {
         {601, "轻量登山包 32L 防泼水", 399, 1, Palette::color(PaletteRole::DangerSoft)},
         {602, "双层三季帐篷 两人", 1299.5f, 3, Palette::color(PaletteRole::Brand)},
-        {603, "速干长袖T恤", 89.9f, 0, TracksStyle::listIconBlue()},
+        {603, "速干长袖T恤", 89.9f, 0, Palette::color(PaletteRole::Link)},
         {604, "铝合金登山杖（一对）", 159, 2, Palette::color(PaletteRole::AccentOrange)},
     };
     QWidget grid;
@@ -277,7 +276,7 @@ class QXBenefitProductCellTest : public ProductCellsTestBase
 
 TEST_F(QXBenefitProductCellTest, FillsPriceReferenceAndNameAboveTheFoot)
 {
-    productCellsServePicture(701, 91, productCellsPicture(TracksStyle::listIconBlue()));
+    productCellsServePicture(701, 91, productCellsPicture(Palette::color(PaletteRole::Link)));
     QXBenefitProductCell cell;
     EXPECT_EQ(cell.reuseIdentifier(), QStringLiteral("benefitProductCell"));
     cell.resize(120, 170);
@@ -369,7 +368,7 @@ TEST_F(QXBenefitProductCellTest, StripPicture)
         QColor colour;
         bool ended;
     } products[] = {
-        {711, "防风软壳外套", 199, 259, TracksStyle::listIconBlue(), false},
+        {711, "防风软壳外套", 199, 259, Palette::color(PaletteRole::Link), false},
         {712, "户外折叠椅", 69.9f, 99, Palette::color(PaletteRole::Brand), false},
         {713, "炉头套装 便携款", 88, 120, Palette::color(PaletteRole::AccentOrange), true},
     };

@@ -16,7 +16,6 @@
 #include "Shop/Screens/Recommend/QXProductInfoCell.h"
 #include "Shop/Kit/Recommend/QXRecommendProductView.h"
 #include "support/TestUtilities.h"
-#include "Sport/Screens/SportStyle.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -56,7 +55,7 @@ QXProductInfoPtr recommendProduct(qint64 id, const QString &name, float price, f
     product->originPrice = originPrice;
     product->productUrl = QStringLiteral("https://www.pendari.app/store/item_%1.htm").arg(id);
     if (withPicture) {
-        const QColor bodies[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::Link), SportStyle::historyYearHeader()};
+        const QColor bodies[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::Link), Palette::color(PaletteRole::BrandPale)};
         KRImageLoader::sharedLoader().storeInCache(
             KRImageLoader::fileRequest(id, QXProductInfoCell::kPictureSpec).url().toString(), recommendPicture(bodies[id % 4]));
     }
