@@ -24,7 +24,7 @@ void SOSCallLogic::open()
     m_userInfo = m_services.hasLoggedIn() ? m_services.loggedInUser() : nullptr;
     // Running radio help keeps its number, so this screen's network call names the same help.
     if (m_services.shouldSendHelp())
-        m_netMessageNum = m_defaults.objectForKey(QString::fromLatin1(SendSOSLogic::kSendHelpIDKey)).toLongLong();
+        m_netMessageNum = SendSOSLogic::storedHelpID(m_defaults);
     readFacts();
     // The cool-down belongs to the user who started it.
     if (m_coolDown.uid() != uid()) {
@@ -175,13 +175,13 @@ SOSCallLogic::MicTap SOSCallLogic::micTap(bool running)
 qint64 SOSCallLogic::startMicHelp()
 {
     const qint64 helpID = m_netMessageNum != 0 ? m_netMessageNum : m_services.newHelpNumber(uid());
-    m_defaults.setObject(helpID ? QVariant(helpID) : QVariant(), QString::fromLatin1(SendSOSLogic::kSendHelpIDKey));
+    SendSOSLogic::setStoredHelpID(m_defaults, helpID);
     return helpID;
 }
 
 void SOSCallLogic::stopMicHelp()
 {
-    m_defaults.setObject(QVariant(), QString::fromLatin1(SendSOSLogic::kSendHelpIDKey));
+    SendSOSLogic::setStoredHelpID(m_defaults, 0);
 }
 
 std::optional<SOSCallLogic::LinkChange> SOSCallLogic::channelChanged(qint8 state)

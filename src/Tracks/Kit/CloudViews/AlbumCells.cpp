@@ -7,7 +7,6 @@
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Services/Cloud/TrackAlbumData.h"
-#include "Controls/Icons/Icons.h"
 #include "Tracks/Screens/TracksStyle.h"
 
 #include <QFontMetrics>

@@ -2,9 +2,7 @@
 
 #include "Messaging/Screens/Chat/Cells/ActivityMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/ImageMessageCell.h"
-#include "Messaging/Screens/Chat/Cells/ImageMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/InterestPointMessageCell.h"
-#include "Messaging/Screens/Chat/Cells/LeaderCommandMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/LeaderCommandMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/LocationMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/MessageCell.h"
