@@ -1,25 +1,19 @@
 #include "Map/Services/Overlays/KRArrowPolylineRender.h"
 
 #include "Map/Services/Overlays/KRPolyline.h"
+#include "Map/Services/Overlays/ColouredStrokes.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Services/Overlays/MapOverlayDrawings.h"
-#include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Model/KRGeoFunctions.h"
 
-#include <QLinearGradient>
 #include <QMutexLocker>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
-#include <QThread>
-#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 
 using platform::MapRect;
 
@@ -41,188 +35,6 @@ QColor colorOf(const KRArrowPolylineRender::Color &c)
 {
     return QColor::fromRgbF(std::clamp(c[0], 0.f, 1.f), std::clamp(c[1], 0.f, 1.f), std::clamp(c[2], 0.f, 1.f),
                             std::clamp(c[3], 0.f, 1.f));
-}
-
-// The strokes of a coloured line over one tile, in drawing order: a polyline of one colour, or
-// a segment blended from one colour to another.
-struct ColouredStrokes
-{
-    struct Stroke
-    {
-        qsizetype first, count;
-        QRgb color;
-        QColor from, to; // valid for a blend
-    };
-    std::vector<QPointF> points;
-    std::vector<Stroke> strokes;
-};
-
-void strokeOne(QPainter &painter, QPen &pen, const ColouredStrokes &all, const ColouredStrokes::Stroke &stroke)
-{
-    const QPointF *points = all.points.data() + stroke.first;
-    if (!stroke.from.isValid()) {
-        pen.setColor(QColor::fromRgba(stroke.color));
-        painter.setPen(pen);
-        painter.drawPolyline(points, int(stroke.count));
-        return;
-    }
-    QLinearGradient gradient(points[0], points[1]);
-    gradient.setSpread(QGradient::PadSpread);
-    gradient.setColorAt(0, stroke.from);
-    gradient.setColorAt(1, stroke.to);
-    QPen blended = pen;
-    blended.setBrush(gradient);
-    painter.setPen(blended);
-    painter.drawLine(points[0], points[1]);
-}
-
-// Fewer strokes than this to a band are not worth a thread.
-constexpr int kStrokesPerBand = 48;
-
-// Threads that draw bands of a tile beside the thread that asked for it.
-struct BandPool
-{
-    QThreadPool pool;
-    BandPool()
-    {
-        pool.setObjectName(QStringLiteral("line bands"));
-        pool.setMaxThreadCount(std::max(QThread::idealThreadCount() - 1, 1));
-    }
-    ~BandPool() { pool.waitForDone(); }
-};
-
-// Runs work(0) .. work(count - 1), each once, on this thread and the band pool; returns when
-// all have run. A helper that starts only after every index was taken does nothing, so this
-// thread never waits for the pool to find a free thread.
-void runBands(int count, const std::function<void(int)> &work)
-{
-    struct State
-    {
-        std::atomic<int> next{0};
-        int count = 0, done = 0;
-        const std::function<void(int)> *work = nullptr;
-        std::mutex mutex;
-        std::condition_variable finished;
-    };
-    auto state = std::make_shared<State>();
-    state->count = count;
-    state->work = &work;
-    const auto drain = [](State &s) {
-        for (int i; (i = s.next.fetch_add(1)) < s.count;) {
-            (*s.work)(i);
-            std::lock_guard lock(s.mutex);
-            if (++s.done == s.count)
-                s.finished.notify_all();
-        }
-    };
-    QThreadPool &pool = platform::Shared<BandPool>::instance().pool;
-    for (int h = std::min(count, pool.maxThreadCount() + 1) - 1; h > 0; --h)
-        pool.start([state, drain] { drain(*state); });
-    drain(*state);
-    std::unique_lock lock(state->mutex);
-    state->finished.wait(lock, [&] { return state->done == state->count; });
-}
-
-// Draws the strokes as drawn one after another on context. A large set on a picture in
-// memory is split into bands of rows drawn at once, each by a painter of its own over the same
-// pixels, clipped to its rows and with context's transform: every stroke that reaches a band
-// is drawn there in order, and the clip only keeps a band's painter off the others' rows, so
-// each pixel is put down exactly as by context. Not so for blends: a clip regroups the runs of
-// pixels a gradient is stepped along, which can move a colour by one level, so a set with any
-// blend is drawn by context alone.
-void drawColouredStrokes(const ColouredStrokes &all, QPen pen, QPainter &context)
-{
-    const auto drawAlone = [&] {
-        context.save();
-        context.setRenderHint(QPainter::Antialiasing);
-        context.setBrush(Qt::NoBrush);
-        for (const ColouredStrokes::Stroke &stroke : all.strokes)
-            strokeOne(context, pen, all, stroke);
-        context.restore();
-    };
-    // One core has no other thread to share with.
-    const int threads = QThread::idealThreadCount();
-    const int wanted = std::min(threads, int(all.strokes.size() / kStrokesPerBand));
-    QPaintDevice *device = context.device();
-    QPaintEngine *engine = context.paintEngine();
-    const bool blends = std::any_of(all.strokes.begin(), all.strokes.end(),
-                                    [](const ColouredStrokes::Stroke &stroke) { return stroke.from.isValid(); });
-    if (wanted < 2 || blends || !device || device->devType() != QInternal::Image || !engine ||
-        engine->type() != QPaintEngine::Raster || context.hasClipping()) {
-        drawAlone();
-        return;
-    }
-    auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied || image->height() < 2 * wanted) {
-        drawAlone();
-        return;
-    }
-    const int rows = image->height();
-    const QTransform transform = context.deviceTransform();
-    // How far a stroke reaches past its points: half the pen round a round cap and join,
-    // across a square cap's corner, or out to a miter's tip; and a pixel of antialiased edge.
-    double reach = pen.widthF() / 2;
-    if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
-        reach *= std::max(pen.miterLimit(), M_SQRT2);
-    else if (pen.joinStyle() == Qt::BevelJoin || pen.capStyle() == Qt::SquareCap)
-        reach *= M_SQRT2;
-    std::vector<std::pair<int, int>> strokeRows(all.strokes.size());
-    std::vector<int> startingIn(size_t(rows) + 1, 0);
-    for (size_t i = 0; i < all.strokes.size(); ++i) {
-        const ColouredStrokes::Stroke &stroke = all.strokes[i];
-        const QPointF *points = all.points.data() + stroke.first;
-        double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-        for (qsizetype q = 1; q < stroke.count; ++q) {
-            left = std::min(left, points[q].x());
-            right = std::max(right, points[q].x());
-            top = std::min(top, points[q].y());
-            bottom = std::max(bottom, points[q].y());
-        }
-        const QRectF box =
-            transform.mapRect(QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach)));
-        const double first = std::floor(box.top()) - 1, last = std::ceil(box.bottom()) + 1;
-        const int from = int(std::clamp(first, -1.0, double(rows))), to = int(std::clamp(last, -1.0, double(rows)));
-        strokeRows[i] = {from, to};
-        ++startingIn[size_t(std::clamp(from, 0, rows - 1))];
-    }
-    // Bands of about as many strokes each, found from where strokes begin, and several pens
-    // tall, since a stroke across a band's edge is drawn by both bands.
-    const int shortest = int(std::ceil(4 * (pen.widthF() * std::sqrt(std::abs(transform.determinant())) + 2)));
-    std::vector<int> tops{0};
-    const double share = double(all.strokes.size()) / wanted;
-    int seen = 0;
-    for (int y = 0; y < rows && int(tops.size()) < wanted; ++y) {
-        seen += startingIn[size_t(y)];
-        if (seen >= share * double(tops.size()) && y + 1 - tops.back() >= shortest && rows - (y + 1) >= shortest)
-            tops.push_back(y + 1);
-    }
-    tops.push_back(rows);
-    const int bands = int(tops.size()) - 1;
-    if (bands < 2) {
-        drawAlone();
-        return;
-    }
-    uchar *const bits = const_cast<uchar *>(image->constBits());
-    const QPainter::RenderHints hints = context.renderHints() | QPainter::Antialiasing;
-    const QPainter::CompositionMode mode = context.compositionMode();
-    const double opacity = context.opacity();
-    const QPointF brushOrigin = context.brushOrigin();
-    runBands(bands, [&](int b) {
-        const int top = tops[size_t(b)], bottom = tops[size_t(b) + 1];
-        QImage target(bits, image->width(), rows, image->bytesPerLine(), image->format());
-        QPainter band(&target);
-        band.setClipRect(QRect(0, top, image->width(), bottom - top));
-        band.setTransform(transform);
-        band.setRenderHints(hints);
-        band.setCompositionMode(mode);
-        band.setOpacity(opacity);
-        band.setBrushOrigin(brushOrigin);
-        band.setBrush(Qt::NoBrush);
-        QPen bandPen = pen;
-        for (size_t i = 0; i < all.strokes.size(); ++i)
-            if (strokeRows[i].first < bottom && strokeRows[i].second >= top)
-                strokeOne(band, bandPen, all, all.strokes[i]);
-    });
 }
 
 } // namespace
@@ -303,6 +115,16 @@ void KRArrowPolylineRender::drawMapRect(const MapRect &mapRect, double zoomScale
         drawArrows(mapRect, zoomScale, context);
 }
 
+QRgb KRArrowPolylineRender::rgbaOf(const Color &color)
+{
+    // QColor keeps 16 bits a channel, rounded, and gives 8 of them back divided by 257, rounded.
+    const auto level = [](float channel) {
+        const int wide = qRound(std::clamp(channel, 0.f, 1.f) * float(USHRT_MAX));
+        return (wide + 128 - ((wide + 128) >> 8)) >> 8;
+    };
+    return qRgba(level(color[0]), level(color[1]), level(color[2]), level(color[3]));
+}
+
 qsizetype KRArrowPolylineRender::thinningStep(double zoomScale, qsizetype pointCount)
 {
     qsizetype step = 1;
@@ -335,16 +157,22 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
 
     const double deviceScale = std::sqrt(std::abs(context.transform().determinant()));
     // The strokes are gathered first and drawn after, so that they can be shared out among
-    // bands of the picture.
+    // threads; the threads are woken while the strokes are gathered.
     ColouredStrokes strokes;
+    StrokeCrew crew;
+    const bool share = StrokeCrew::canShare(context);
+    bool blends = false;
     // Neighbouring segments of one colour (to the 8 bits a pixel holds) are stroked as one
     // polyline: far fewer strokes, and joins instead of overlapping caps. A blend over a
     // segment whose ends differ by less than one such step is that one colour.
     qsizetype runStart = -1;
     QRgb runColor = 0;
     auto flush = [&] {
-        if (runStart >= 0 && qsizetype(strokes.points.size()) - runStart >= 2)
+        if (runStart >= 0 && qsizetype(strokes.points.size()) - runStart >= 2) {
             strokes.strokes.push_back({runStart, qsizetype(strokes.points.size()) - runStart, runColor, {}, {}});
+            if (share && !blends)
+                crew.gathered(strokes.strokes.size());
+        }
         else if (runStart >= 0)
             strokes.points.resize(size_t(runStart));
         runStart = -1;
@@ -382,9 +210,8 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
             continue;
         }
         const Color &fromColor = (*held)[size_t(a)];
-        const QColor from = colorOf(fromColor);
         if (!smooth) {
-            solid(start, end, from.rgba());
+            solid(start, end, rgbaOf(fromColor));
             continue;
         }
         const Color &toColor = (*held)[size_t(b)];
@@ -392,20 +219,22 @@ void KRArrowPolylineRender::drawGradualLineForMapRect(const MapRect &mapRect, do
         float change = 0;
         for (size_t c = 0; c < 4; ++c)
             change = std::max(change, std::abs(toColor[c] - fromColor[c]));
-        const double pixels = std::hypot(end.x() - start.x(), end.y() - start.y()) * deviceScale;
+        const double dx = end.x() - start.x(), dy = end.y() - start.y();
+        const double pixels = std::sqrt(dx * dx + dy * dy) * deviceScale;
         if (change * 255 <= kFaintBlendLevels || pixels <= kShortBlendPixels) {
             const Color middle{(fromColor[0] + toColor[0]) / 2, (fromColor[1] + toColor[1]) / 2,
                                (fromColor[2] + toColor[2]) / 2, (fromColor[3] + toColor[3]) / 2};
-            solid(start, end, colorOf(middle).rgba());
+            solid(start, end, rgbaOf(middle));
             continue;
         }
         flush();
-        strokes.strokes.push_back({qsizetype(strokes.points.size()), 2, 0, from, colorOf(toColor)});
+        blends = true; // drawn by one painter: no helper is woken for it
+        strokes.strokes.push_back({qsizetype(strokes.points.size()), 2, 0, colorOf(fromColor), colorOf(toColor)});
         strokes.points.push_back(start);
         strokes.points.push_back(end);
     }
     flush();
-    drawColouredStrokes(strokes, pen, context);
+    drawColouredStrokes(strokes, pen, context, crew);
 }
 
 int KRArrowPolylineRender::arrowCacheKey(double zoomScale)
@@ -532,7 +361,6 @@ QImage KRArrowPolylineRender::rotatedImage(const QImage &image, float angleInRad
     painter.translate(width / 2.0, height / 2.0);
     painter.rotate(RadiansToDegrees(angleInRadians));
     painter.drawImage(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()), image);
-    painter.end();
     return rotated;
 }
 

@@ -59,6 +59,9 @@ public:
     // How many points the coloured line steps over at once: long lines far out are thinned,
     // yet keep at least 2000 segments.
     static qsizetype thinningStep(double zoomScale, qsizetype pointCount);
+    // The 8-bit colour a point's colour is drawn in, clamped to 0..1: as a QColor made from it
+    // gives, without making one for every segment.
+    static QRgb rgbaOf(const Color &color);
 
 protected:
     // The arrows reach beside the line too.

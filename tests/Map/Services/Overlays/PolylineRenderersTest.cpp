@@ -132,6 +132,28 @@ TEST_F(PolylineRenderers, LongColouredLinesAreThinnedFarOutYetKeepTwoThousandSeg
         EXPECT_EQ(KRArrowPolylineRender::thinningStep(c.zoomScale, c.points), c.want) << c.why;
 }
 
+// A segment's colour is worked out without a QColor, so it must come out as a QColor made from
+// it would: every 16-bit step, the halves between them, and values outside 0..1.
+TEST_F(PolylineRenderers, APointsColourIsTheEightBitColourAQColorMadeFromItGives)
+{
+    const auto viaQColor = [](const KRArrowPolylineRender::Color &c) {
+        return QColor::fromRgbF(std::clamp(c[0], 0.f, 1.f), std::clamp(c[1], 0.f, 1.f), std::clamp(c[2], 0.f, 1.f),
+                                std::clamp(c[3], 0.f, 1.f))
+            .rgba();
+    };
+    int differ = 0;
+    for (int step = 0; step <= 2 * 65535; ++step) {
+        const float v = float(step) / (2 * 65535.f);
+        const KRArrowPolylineRender::Color c{v, 1 - v, std::nextafter(v, 1.f), std::nextafter(v, 0.f)};
+        differ += KRArrowPolylineRender::rgbaOf(c) != viaQColor(c);
+    }
+    for (const float outside : {-0.5f, -0.f, 1.f, 1.0001f, 7.f}) {
+        const KRArrowPolylineRender::Color c{outside, 0.5f, outside, 1};
+        differ += KRArrowPolylineRender::rgbaOf(c) != viaQColor(c);
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(PolylineRenderers, ALineOfWidthTwoHasNoArrowsAndOfWidthThreeHasThem)
 {
     const MapRect tile = MapRectMake(kBase, kBase, 512, 256);
