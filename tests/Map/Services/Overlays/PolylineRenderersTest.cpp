@@ -486,12 +486,12 @@ TEST_F(PolylineRenderers, ColouredTrackTilesMatchTheirKeptPicture)
     EXPECT_TRUE(same) << "the tiles differ from the kept picture; this run's is in the test output folder";
 }
 
-// A tile of hundreds of strokes is drawn in bands of rows on several threads. A scribble up and
-// down the whole tile puts strokes across every band's edge, see-through so that their order
+// A tile of hundreds of strokes is drawn in cells on several threads. A scribble up and down
+// the whole tile puts strokes across every cell's edge, see-through so that their order
 // shows, with sharp mitred turns reaching far past their points and runs of one colour. A
 // painter with a clip draws it the one-painter way, stroke after stroke, for comparison; the
 // line is too thin for arrows, which a clip may place differently.
-TEST_F(PolylineRenderers, AColouredTileDrawnInBandsMatchesOnePainterDrawingIt)
+TEST_F(PolylineRenderers, AColouredTileDrawnInCellsMatchesOnePainterDrawingIt)
 {
     std::vector<MapPoint> points;
     std::vector<KRArrowPolylineRender::Color> colors;
