@@ -558,6 +558,7 @@ void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
         m_showingErrorDocument = false; // the failure keeps its title
         return;
     }
+    m_titleFollowsDocument = true;
     const QString documentTitle = webView.title();
     if (!documentTitle.isEmpty())
         setTitle(documentTitle);
@@ -566,12 +567,23 @@ void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
     emit pageLoadEnded(true);
 }
 
+void QWebViewController::webViewTitleChanged(platform::WebView &webView)
+{
+    // The engine may tell of the new document's title only after its load finished.
+    if (!m_titleFollowsDocument || m_showingErrorDocument)
+        return;
+    const QString documentTitle = webView.title();
+    if (!documentTitle.isEmpty())
+        setTitle(documentTitle);
+}
+
 void QWebViewController::didFailLoadWithError(platform::WebView &webView, int code, const QString &description)
 {
     m_mainFrameNavigating = false;
     if (code == platform::WebView::kCancelledErrorCode)
         return;
     qCInfo(lcWebPage).noquote() << "page load failed with" << code << "at" << loggable(webView.requestedUrl());
+    m_titleFollowsDocument = false;
     loadingComplete();
     setTitle(localized("加载失败"));
     m_showingErrorDocument = true;

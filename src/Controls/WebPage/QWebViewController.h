@@ -104,6 +104,7 @@ public:
     bool shouldStartLoadWithRequest(platform::WebView &webView, const platform::WebNavigation &navigation) override;
     void webViewDidStartLoad(platform::WebView &webView) override;
     void webViewDidFinishLoad(platform::WebView &webView) override;
+    void webViewTitleChanged(platform::WebView &webView) override;
     void didFailLoadWithError(platform::WebView &webView, int code, const QString &description) override;
 
 signals:
@@ -150,5 +151,7 @@ private:
     QPointer<platform::ProgressView> m_progressView;
     quint64 m_creep = 0;
     bool m_showingErrorDocument = false;
+    // The screen's title follows the document's once a page has loaded, until a load fails.
+    bool m_titleFollowsDocument = false;
     bool m_mainFrameNavigating = false; // a main-frame load asked for and not yet ended
 };

@@ -152,6 +152,10 @@ WebView::WebView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] {
+        if (m_delegate)
+            m_delegate->webViewTitleChanged(*this);
+    });
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:

@@ -52,6 +52,9 @@ public:
     virtual bool shouldStartLoadWithRequest(WebView &, const WebNavigation &) { return true; }
     virtual void webViewDidStartLoad(WebView &) {}
     virtual void webViewDidFinishLoad(WebView &) {}
+    // The document's title changed: while it loads, after it loaded (a script), or only after
+    // the engine reported the load finished.
+    virtual void webViewTitleChanged(WebView &) {}
     // code: kCancelledErrorCode for a load stopped by a newer one or by stopLoading,
     // kTimedOutErrorCode after the request's timeout, else the engine's error code.
     virtual void didFailLoadWithError(WebView &, int code, const QString &description) {}

@@ -462,6 +462,22 @@ TEST_F(QWebViewControllerTest, AFailedLoadShowsTheErrorPageWithTheAddressAsText)
     testing_support::renderToPng(*window, QStringLiteral("Controls/QWebViewController-failed"));
 }
 
+// The screen's title follows the document's, also when the document renames itself after its
+// load ended (the engine may also report the title only then).
+TEST_F(QWebViewControllerTest, TheTitleFollowsTheDocumentAfterItsLoad)
+{
+    server.route("GET", "/web/renamed", [](const auto &) {
+        return HttpResponse::text("<html><head><title>Before</title></head><body>"
+                                  "<script>setTimeout(function () { document.title = 'After'; }, 300);</script>"
+                                  "</body></html>",
+                                  "text/html");
+    });
+    QWebViewController *screen = open(server.url(QStringLiteral("/web/renamed")), false);
+    ASSERT_TRUE(waitForLoad(screen));
+    EXPECT_TRUE(waitUntil([&] { return screen->title() == QStringLiteral("After"); }, 20000))
+        << screen->title().toStdString();
+}
+
 TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithTheUser)
 {
     server.route("GET", "/web/trip", [](const auto &) { return HttpResponse::text("<html><title>Trip</title></html>", "text/html"); });
