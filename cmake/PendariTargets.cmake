@@ -65,7 +65,7 @@ endfunction()
 # Compiles a library's or test program's sources in batches, one translation unit each, which
 # parses every header once a batch instead of once a file (PENDARI_UNITY_BUILD). The batches are
 # packed by the files' local names (pendari_unity_pack_apart), so no two of a batch clash.
-set(PENDARI_UNITY_BATCH_SIZE 14)
+set(PENDARI_UNITY_BATCH_SIZE 28)
 function(pendari_unity_build target)
     if(PENDARI_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENDARI_UNITY_BATCH_SIZE})

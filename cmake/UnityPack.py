@@ -2,9 +2,10 @@
 """Packs a unity-built target's sources into batches, one translation unit each.
 
 A file's file-local names (a constant, helper or type of an anonymous namespace, a static, a
-class of the file, a namespace alias) would meet a neighbour's in one unit. Each source, in the
-order its target lists it, joins the first batch that defines none of its names, so no two files
-of a batch meet the same name, whatever a file adds later or wherever a new file goes.
+class of the file, a namespace alias) would meet a neighbour's in one unit, or a name that a
+neighbour's own headers declare. Each source, in the order its target lists it, joins the first
+batch where none of its names meets a word of the others' code or of the project headers they
+include, and none of theirs meets one of its own, so no two files of a batch meet the same name.
 
   UnityPack.py OUT_DIR SIZE FILE...
 
@@ -35,6 +36,14 @@ TEST_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_SUITE", "IN
 TOKEN = re.compile(r'[A-Za-z_]\w*|::|->|[{}()\[\];=<>,:]|\S')
 
 
+def digit_separator(text, i):
+    """Whether the quote at i separates the digits of a number (1'000), not a character."""
+    j = i
+    while j > 0 and (text[j - 1].isalnum() or text[j - 1] in "_'"):
+        j -= 1
+    return j < i and text[j].isdigit()
+
+
 def strip(text):
     """The code without comments, string and character literals or preprocessor lines."""
     out = []
@@ -52,6 +61,9 @@ def strip(text):
             end = text.find(")" + (m.group(1) if m else "") + '"', i)
             i = n if end < 0 else end + len(m.group(1) if m else "") + 2
             out.append('""')
+        elif c == "'" and digit_separator(text, i):
+            out.append(c)
+            i += 1
         elif c in "\"'":
             j = i + 1
             while j < n and text[j] != c:
@@ -137,10 +149,87 @@ def declared_names(code):
     return names
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+INCLUDE_ROOTS = [os.path.join(ROOT, folder) for folder in ("src", "tests", "bench")]
+# Comments and literals out, quickly: a header's words only keep names apart, and a word too
+# many only parts two files that could have shared a batch.
+QUICK_STRIP = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|(?<![\w\'])\'(?:\\.|[^\'\\\n])*\'', re.S)
+_reach = {}  # a header's words and those of every project header it includes
+
+
+def includes_of(path, text):
+    found = []
+    for name in INCLUDE.findall(text):
+        for base in [os.path.dirname(path)] + INCLUDE_ROOTS:
+            header = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(header):
+                found.append(header)
+                break
+    return found
+
+
+# What a header defines at namespace scope, written from a line's start as this code base does:
+# a constant given a value, or a class or enum with its body. Two headers defining one
+# name cannot meet in a unit even when each compiles on its own.
+HEADER_DEFINITION = re.compile(
+    r'^(?:(?:class|struct|union|enum(?:[ \t]+class|[ \t]+struct)?)[ \t]+([A-Za-z_]\w*)\s*(?:final\s*)?[:{]'
+    r'|(?:[A-Za-z_][\w:<>,*& \t]*?[ \t*&])?([A-Za-z_]\w*)[ \t]*(?:\[[^\]\n]*\][ \t]*)?=(?!=))', re.M)
+
+
+def reach_of(header):
+    """The words of a project header and of the project headers it includes, and what each of
+    them defines as (name, header) pairs."""
+    if header in _reach:
+        return _reach[header]
+    _reach[header] = (frozenset(), frozenset())  # a header that comes back round adds nothing more
+    with open(header, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    code = QUICK_STRIP.sub(" ", text)
+    words = set(re.findall(r'[A-Za-z_]\w*', code))
+    # An alias may be written again wherever it is needed, as long as it names the same type.
+    aliases = set(re.findall(r'^\s*using\s+([A-Za-z_]\w*)\s*=', code, re.M))
+    defined = set()
+    spaces = []  # the named namespaces a line is in, by the "namespace X {" and "}" lines around it
+    for line in code.split("\n"):
+        opened = re.match(r'namespace\s+([\w:]+)\s*\{', line)
+        if opened:
+            spaces.append(opened.group(1))
+            continue
+        if spaces and re.match(r'}\s*$', line):
+            spaces.pop()
+            continue
+        for a, b in HEADER_DEFINITION.findall(line):
+            if (a or b) not in KEYWORDS and (a or b) not in aliases:
+                defined.add(("::".join(spaces + [a or b]), header))
+    for included in includes_of(header, text):
+        more_words, more_defined = reach_of(included)
+        words |= more_words
+        defined |= more_defined
+    _reach[header] = (frozenset(words), frozenset(defined))
+    return _reach[header]
+
+
+def header_reach(path, text):
+    """The words of the project headers a source includes, directly or through others, and
+    what they define."""
+    words, defined = set(), set()
+    for header in includes_of(path, text):
+        more_words, more_defined = reach_of(header)
+        words |= more_words
+        defined |= more_defined
+    return words, defined
+
+
+def meets(defined, batch_defined):
+    """Whether a name defined by one header of a file is defined by another header in a batch."""
+    return any(batch_defined.get(name, header) != header for name, header in defined)
+
+
 def main():
     out_dir, size = sys.argv[1], int(sys.argv[2])
     files = sys.argv[3:]
-    batches = []  # [files, names they declare, names they use]
+    batches = []  # [files, names they declare, words of their code and headers, header definitions]
     alone = []
     for path in files:
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -152,20 +241,30 @@ def main():
             continue
         code = strip(text)
         names = declared_names(code)
-        # A name a neighbour declares may also meet one this file only uses: a name that a
-        # using-directive or a header brings in unqualified.
-        used = set(re.findall(r'[A-Za-z_]\w*', code))
+        # A name a neighbour declares may also meet one this file only uses (a name that a
+        # using-directive or a header brings in unqualified), or one a header of this file
+        # declares; and a name one of its headers defines may be defined by another's.
+        words, defined = header_reach(path, text)
+        # A using-directive or -declaration brings names in unqualified, into the files after it too.
+        usings = set(re.findall(r'\busing\s+namespace\s+([\w:]+)\s*;', code))
+        brought = set(re.findall(r'\busing\s+((?:\w+::)+\w+)\s*;', code))
+        defined |= {(name.rsplit("::", 1)[1], header) for name, header in defined
+                    if "::" in name and (name.rsplit("::", 1)[0] in usings or name in brought)}
+        used = set(re.findall(r'[A-Za-z_]\w*', code)) | words
         for batch in batches:
-            if len(batch[0]) < size and not (batch[1] & used) and not (batch[2] & names):
+            if len(batch[0]) < size and not (batch[1] & used) and not (batch[2] & names) \
+                    and not meets(defined, batch[3]):
                 batch[0].append(path)
                 batch[1] |= names
                 batch[2] |= used
+                for name, header in defined:
+                    batch[3].setdefault(name, header)
                 break
         else:
-            batches.append([[path], set(names), used])
+            batches.append([[path], set(names), used, {name: header for name, header in defined}])
     os.makedirs(out_dir, exist_ok=True)
     written = []
-    for index, (paths, _, _) in enumerate(batches):
+    for index, (paths, _, _, _) in enumerate(batches):
         target = os.path.join(out_dir, f"batch_{index}.cxx")
         text = "/* generated: sources kept apart from the ordinary unity batches */\n" + "".join(
             f'#include "{p}"\n' for p in paths)

@@ -91,16 +91,22 @@ protected:
 
 TEST_F(LongTaskTest, WorkerReportsArriveOnTheMainThreadAndABurstIsDeliveredOnce)
 {
-    std::atomic<bool> go{false};
-    LongTaskPtr task = LongTask::run(QStringLiteral("正在导入..."), TaskCancel::None, [&go](LongTask &t) {
+    std::atomic<bool> go{false}, reported{false};
+    const auto work = [&go, &reported](LongTask &t) {
         while (!go.load())
             QThread::msleep(1);
         for (int i = 1; i <= 1000; ++i)
             t.setProgress(i / 1000.0);
-    });
+        reported.store(true);
+    };
+    LongTaskPtr task = LongTask::run(QStringLiteral("正在导入..."), TaskCancel::None, work);
     Recorder recorder;
     recorder.follow(*task);
     go.store(true);
+    // The main thread delivers nothing while the burst is reported, however slowly the worker
+    // runs on a busy machine.
+    while (!reported.load())
+        QThread::msleep(1);
     ASSERT_TRUE(waitUntil([&] { return recorder.ended(); }));
 
     EXPECT_TRUE(recorder.allOnMain);

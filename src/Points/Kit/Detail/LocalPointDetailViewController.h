@@ -19,7 +19,6 @@ public:
 };
 
 inline const QString kHasUploadInterestPointDataNotification = QStringLiteral("hasUploadInterestPointDataNotification");
-inline const QString kDidAddActivityNotification = QStringLiteral("didAddActivityNotification");
 // The points loaded onto the map (InterestPointList), in the user info of that notification.
 inline const QString kLoadedInterestPointsKey = QStringLiteral("interestPoints");
 
