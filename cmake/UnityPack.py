@@ -155,7 +155,7 @@ INCLUDE_ROOTS = [os.path.join(ROOT, folder) for folder in ("src", "tests", "benc
 # Comments and literals out, quickly: a header's words only keep names apart, and a word too
 # many only parts two files that could have shared a batch.
 QUICK_STRIP = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|(?<![\w\'])\'(?:\\.|[^\'\\\n])*\'', re.S)
-_reach = {}  # a header's words and those of every project header it includes
+_reach = {}  # a header: its words and definitions with those of the project headers it includes
 
 
 def includes_of(path, text):
