@@ -53,9 +53,9 @@ protected:
         const auto token = SecureStore::defaultStore().stringForItem(AccountManager::openApiTokenItem(42));
         platform::SharedRegistry::resetAll();
         LocalFileManager::initFileDirectories();
-        SecureStore::defaultStore().setString(code, kUserLogAuthCodeItem);
-        SecureStore::defaultStore().setString(password, kUserLogPasswordItem);
-        SecureStore::defaultStore().setString(token, AccountManager::openApiTokenItem(42));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(code, kUserLogAuthCodeItem));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(password, kUserLogPasswordItem));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(token, AccountManager::openApiTokenItem(42)));
     }
 
     static void logIn(qint64 uid, const QString &code, const QString &password)
