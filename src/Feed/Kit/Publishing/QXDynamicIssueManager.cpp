@@ -78,10 +78,11 @@ void issueCachePicture(const KorvaFileInfoPtr &file, qint64 fileId)
     const QImage image(file->filePath());
     if (image.isNull())
         return;
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueSmallPictureSpec);
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueLargePictureSpec);
+    // A copy the feed would otherwise download: one not stored is fetched when shown.
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueSmallPictureSpec);
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueLargePictureSpec);
 }
 
 // Where the track lies: the first mark point with an uploaded picture, named after it.

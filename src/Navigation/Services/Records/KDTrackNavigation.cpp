@@ -3,6 +3,7 @@
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <tuple>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -174,13 +175,15 @@ TrackNavigationDataPtr KDTrackNavigation::saveTripOptions(const TrackNavigationD
         return nullptr;
     if (getCacheArr().isEmpty())
         loadDBData();
+    // The trip runs on the returned options; unstored, only a resumed trip starts from the
+    // ones stored before.
     TrackNavigationDataPtr cached = getTrackNavigationByID(data->numberId());
     if (!cached) {
-        addTrackNavigationData(data);
+        std::ignore = addTrackNavigationData(data);
         return data;
     }
     if (cached != data)
         *cached = *data;
-    updateTrackNavigationData(cached);
+    std::ignore = updateTrackNavigationData(cached);
     return cached;
 }

@@ -286,7 +286,7 @@ void ArchivementPavilionViewController::showCard(qint64 archiveId, const AwardSp
         HttpClientEngine::shareClientEngine().downloadFileOfID(
             litPicture, ArchivementDetailView::kPictureSpec, {}, [](qint64 fileId, int spec, const QVariant &response) {
                 if (!response.isNull())
-                    LocalFileManager::saveImageData(response.toByteArray(), fileId, spec);
+                    std::ignore = LocalFileManager::saveImageData(response.toByteArray(), fileId, spec); // fetched again when missing
             });
 
     QPointer<ArchivementPavilionViewController> self(this);
