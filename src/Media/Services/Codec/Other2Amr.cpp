@@ -3,7 +3,9 @@
 #include "Media/Services/Codec/AmrDecoder.h"
 #include "Platform/Foundation/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -31,6 +33,12 @@ bool Other2Amr::startTransfer()
     QFile source(m_sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("cannot read %1: %2").arg(m_sourcePath, source.errorString());
+        return false;
+    }
+    // A folder that is gone (the files were cleared) is no place to keep the voice: none is
+    // made for it.
+    if (!QFileInfo(m_destPath).absoluteDir().exists()) {
+        m_error = QStringLiteral("cannot create %1: its folder is gone").arg(m_destPath);
         return false;
     }
     // The voice reaches its file whole or not at all, even on a full disk.

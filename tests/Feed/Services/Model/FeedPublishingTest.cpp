@@ -302,6 +302,7 @@ TEST_F(FeedPublishingTest, WhatTheQueueCannotStoreItDoesNotDo)
     answerCreates(9301);
     IssueOutcomes outcomes;
     outcomes.observe();
+    ASSERT_TRUE(queue().allDynamicTask().isEmpty()); // the queue makes its folder
     QXDynamicIssueTaskPtr task;
     {
         QueueFolderBlocked blocked;
