@@ -350,7 +350,7 @@ void HQHTTPRequestOperation::onProgress()
 
 void HQHTTPRequestOperation::onReadyRead()
 {
-    if (!m_reply)
+    if (!m_reply || !m_reply->isOpen())
         return;
     m_sawLife = true;
     const QByteArray chunk = m_reply->readAll();
