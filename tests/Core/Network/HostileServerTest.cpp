@@ -331,3 +331,29 @@ TEST_F(HostileServerTest, ABodyThatFailsToDecompressIsAFailure)
         }
     }
 }
+
+// A header section that never ends ties up the transport's network thread; the calls given to
+// that transport would wait unsent behind it. The call ends at its deadline, and the next calls
+// go out on a fresh transport.
+TEST_F(HostileServerTest, CallsAfterAnEndlessHeaderSectionStillGoOut)
+{
+    HttpResponse endless;
+    endless.endlessHeaders = true;
+    server().route("GET", QStringLiteral("/headers"), [endless](const HttpRequestRecord &) { return endless; });
+    server().routeJson("GET", QStringLiteral("/plain"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
+
+    HttpClientEngine engine;
+    engine.setMaxRequestConcurrentCount(1); // one transport, so the next call would go to the same one
+    Reply stuck;
+    engine.httpRequest(QStringLiteral("headers"), {}, {}, false, recordInto(stuck));
+    ASSERT_TRUE(waitUntil([&] { return server().bytesWritten() > (qint64(4) << 20); }, 20000));
+    platform::Clock::advance(HttpClientEngine::kRequestTimeout + 1);
+    ASSERT_TRUE(waitUntil([&] { return stuck.done; }));
+    EXPECT_FALSE(stuck.success);
+
+    Reply next;
+    engine.httpRequest(QStringLiteral("plain"), {}, {}, false, recordInto(next));
+    ASSERT_TRUE(waitUntil([&] { return next.done; }, 10000)) << "the next call went out";
+    EXPECT_TRUE(next.success);
+}
