@@ -45,17 +45,17 @@ auto onServer(Fn fn)
     return result;
 }
 
-void route(const QByteArray &method, const QString &path, LoopbackHttpServer::Handler handler)
+void serverRoute(const QByteArray &method, const QString &path, LoopbackHttpServer::Handler handler)
 {
     onServer([&] {
-        route(method, path, handler);
+        g_server->route(method, path, handler);
         return true;
     });
 }
 
 qint64 serverBytesWritten()
 {
-    return onServer([] { return serverBytesWritten(); });
+    return onServer([] { return g_server->bytesWritten(); });
 }
 
 qint64 statusKiB(const char *field)
@@ -163,7 +163,7 @@ void BM_EndlessChunkedBody(benchmark::State &state)
         HttpResponse endless = HttpResponse::text({}, "application/json");
         endless.streamedBytes = qint64(200) << 20;
         endless.chunked = true;
-        route("GET", QStringLiteral("/endless"), [endless](const HttpRequestRecord &) { return endless; });
+        serverRoute("GET", QStringLiteral("/endless"), [endless](const HttpRequestRecord &) { return endless; });
         const qint64 before = serverBytesWritten();
         HttpClientEngine engine;
         Outcome outcome;
@@ -187,7 +187,7 @@ void BM_TricklingBody(benchmark::State &state)
     for (auto _ : state) {
         HttpResponse trickle = HttpResponse::text(QByteArray(1 << 20, ' '), "application/json");
         trickle.trickleMs = 5;
-        route("GET", QStringLiteral("/trickle"), [trickle](const HttpRequestRecord &) { return trickle; });
+        serverRoute("GET", QStringLiteral("/trickle"), [trickle](const HttpRequestRecord &) { return trickle; });
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
         HttpClientEngine engine;
         Outcome outcome;
@@ -220,7 +220,7 @@ void BM_ManySmallObjects(benchmark::State &state)
         body += (i ? "," : "") + QByteArray("{\"i\":") + QByteArray::number(i) + ",\"n\":null}";
     body += "]}";
     for (auto _ : state) {
-        route("GET", QStringLiteral("/many"),
+        serverRoute("GET", QStringLiteral("/many"),
                         [body](const HttpRequestRecord &) { return HttpResponse::text(body, "application/json"); });
         HttpClientEngine engine;
         Outcome outcomes[4];
@@ -243,7 +243,7 @@ void BM_LongServerTextOnLogin(benchmark::State &state)
 {
     const QString text(15 << 20, u'e');
     for (auto _ : state) {
-        route("POST", QStringLiteral("/auth"), [text](const HttpRequestRecord &) {
+        serverRoute("POST", QStringLiteral("/auth"), [text](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 3}, {QStringLiteral("errMsg"), text}});
         });
         HttpClientEngine engine;
@@ -271,7 +271,7 @@ void BM_DecompressionBomb(benchmark::State &state)
 {
     const QByteArray bomb = qCompress("{\"errCode\":0,\"v\":\"" + QByteArray(qint64(64) << 20, '0') + "\"}", 9).mid(4);
     for (auto _ : state) {
-        route("GET", QStringLiteral("/packed"), [bomb](const HttpRequestRecord &) {
+        serverRoute("GET", QStringLiteral("/packed"), [bomb](const HttpRequestRecord &) {
             HttpResponse response = HttpResponse::text(bomb, "application/json");
             response.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
             return response;
@@ -293,8 +293,8 @@ void BM_EndlessHeaderSection(benchmark::State &state)
     for (auto _ : state) {
         HttpResponse endless;
         endless.endlessHeaders = true;
-        route("GET", QStringLiteral("/headers"), [endless](const HttpRequestRecord &) { return endless; });
-        route("GET", QStringLiteral("/plain"), [](const HttpRequestRecord &) {
+        serverRoute("GET", QStringLiteral("/headers"), [endless](const HttpRequestRecord &) { return endless; });
+        serverRoute("GET", QStringLiteral("/plain"), [](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}});
         });
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
@@ -303,8 +303,9 @@ void BM_EndlessHeaderSection(benchmark::State &state)
         Outcome stuck;
         Outcome next;
         Meter meter;
+        const qint64 start = serverBytesWritten();
         engine->httpRequest(QStringLiteral("headers"), {}, {}, false, into(stuck));
-        meter.waitFor([] { return serverBytesWritten() > (qint64(64) << 20); }, 20000);
+        meter.waitFor([start] { return serverBytesWritten() - start > (qint64(64) << 20); }, 20000);
         platform::Clock::advance(HttpClientEngine::kRequestTimeout + 1);
         meter.waitFor([&] { return stuck.done; }, 10000);
         engine->httpRequest(QStringLiteral("plain"), {}, {}, false, into(next));
