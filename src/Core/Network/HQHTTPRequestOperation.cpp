@@ -105,6 +105,44 @@ struct Conversion
     }
 };
 
+// A scan of the raw text before it is parsed: a body of many small values costs far more once
+// parsed than its bytes, so one that cannot fit the limits is refused without being parsed.
+// Every value but the first follows a comma or opens a container, so the count never refuses a
+// body the conversion would take.
+QString refusalBeforeParsing(const QByteArray &body)
+{
+    qint64 separators = 0;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : body) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case ',': ++separators; break;
+        case '{':
+        case '[':
+            if (++depth > HttpReplyLimits::kMaxDepth)
+                return QStringLiteral("the reply nests deeper than %1 levels").arg(HttpReplyLimits::kMaxDepth);
+            break;
+        case '}':
+        case ']': --depth; break;
+        default: break;
+        }
+    }
+    if (separators + 1 > HttpReplyLimits::kMaxValues)
+        return QStringLiteral("the reply holds more than %1 values").arg(HttpReplyLimits::kMaxValues);
+    return {};
+}
+
 bool startsAsContainer(const QByteArray &body)
 {
     for (const char c : body) {
@@ -157,6 +195,8 @@ HttpReplyResolution resolveHttpReply(const QByteArray &body, const QString &mime
     const bool typeOk = serializer.acceptableContentTypes.contains(mimeType);
     // Anything but an object or an array is read as a fragment below; one parse either way.
     if (startsAsContainer(body)) {
+        if (const QString refusal = refusalBeforeParsing(body); !refusal.isEmpty())
+            return HttpReplyResolution{QVariant(), refusal};
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         if (error.error == QJsonParseError::NoError) {
