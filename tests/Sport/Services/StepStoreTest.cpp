@@ -57,9 +57,9 @@ TEST_F(StepStoreTest, SavingANewPieceAddsARowAndSavingAStoredOneUpdatesIt)
 
 TEST_F(StepStoreTest, SumsByDateRangeAndByUnitFollowTheEndTime)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-04 23:50", "2016-03-05 00:05", 1000), // counts for the 5th
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-04 23:50", "2016-03-05 00:05", 1000), // counts for the 5th
                                   piece("2016-03-05 10:00", "2016-03-05 10:30", 2000),
-                                  piece("2016-03-04 10:00", "2016-03-04 10:30", 400)});
+                                  piece("2016-03-04 10:00", "2016-03-04 10:30", 400)}));
     const auto range = m_store->fetchStepInfoSumValueFrom(at("2016-03-05 00:00"), at("2016-03-05 23:59"));
     ASSERT_TRUE(range);
     EXPECT_EQ(range->value("stepCount").toLongLong(), 2000) << "the piece starting on the 4th lies outside the range";
@@ -89,9 +89,9 @@ TEST_F(StepStoreTest, SumsByDateRangeAndByUnitFollowTheEndTime)
 // next day, and a piece ending after midnight counts for the new day.
 TEST_F(StepStoreTest, DayIndexIsTheLocalCalendarDayOfTheEnd)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-05 19:50", "2016-03-05 20:00", 500),
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-05 19:50", "2016-03-05 20:00", 500),
                                   piece("2016-03-05 23:00", "2016-03-05 23:59:59", 600),
-                                  piece("2016-03-06 00:00:01", "2016-03-06 00:20", 700)});
+                                  piece("2016-03-06 00:00:01", "2016-03-06 00:20", 700)}));
     const QList<QVariantMap> days = m_store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {0, 10});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days[0].value("date").toLongLong(), 6);
@@ -114,7 +114,7 @@ TEST_F(StepStoreTest, UnitPagesCountDaysThatHoldPieces)
         p->setStepCount(100 + i);
         pieces.append(p);
     }
-    m_store->saveMoreStepObjects(pieces);
+    EXPECT_TRUE(m_store->saveMoreStepObjects(pieces));
     const auto eighth = m_store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {7, 1});
     ASSERT_EQ(eighth.size(), 1);
     EXPECT_EQ(eighth.first().value("stepCount").toLongLong(), 102) << "the eighth newest day with pieces";
@@ -132,7 +132,7 @@ TEST_F(StepStoreTest, EmptyStoreHasNoUnits)
 
 TEST_F(StepStoreTest, YesterdaysPieceMakesTwoDaysToPageThrough)
 {
-    m_store->saveStepInfo(piece("2016-03-04 09:00", "2016-03-04 09:30", 800));
+    EXPECT_TRUE(m_store->saveStepInfo(piece("2016-03-04 09:00", "2016-03-04 09:30", 800)));
     EXPECT_EQ(m_store->numberOfSportsUnitByType(DateUtility::DayUnit, Clock::now()), 2u);
 }
 
@@ -177,29 +177,29 @@ TEST_F(StepStoreTest, DeletingUploadedPiecesInBatchesKeepsTheUnsent)
         p->setServerId(i % 5 == 0 ? 0 : 1000 + i); // 30 unsent, 120 uploaded
         pieces.append(p);
     }
-    m_store->saveMoreStepObjects(pieces);
-    m_store->deleteAllBackupStepData();
+    EXPECT_TRUE(m_store->saveMoreStepObjects(pieces));
+    EXPECT_TRUE(m_store->deleteAllBackupStepData());
     EXPECT_EQ(rows(), 30);
     EXPECT_EQ(refreshes, 1);
     const auto kept = m_store->fetchStepObjectsFrom(at("2016-01-01 00:00"), at("2017-01-01 00:00")).value();
     for (const auto &p : kept)
         EXPECT_LE(p->serverId(), 0);
 
-    m_store->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 100, -9));
-    m_store->deleteStepDataByServerId(-9);
+    EXPECT_TRUE(m_store->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 100, -9)));
+    EXPECT_TRUE(m_store->deleteStepDataByServerId(-9));
     EXPECT_EQ(rows(), 30);
 }
 
 TEST_F(StepStoreTest, DeletingByRangeAndByPiece)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100),
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100),
                                   piece("2016-03-05 09:00", "2016-03-05 09:10", 200),
-                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300)});
+                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300)}));
     // A sport record from 08:00:05 to 08:10 takes the pieces from 10 s before to 10 s after it.
-    m_store->deleteStepDataBegin(at("2016-03-05 07:59:55"), at("2016-03-05 08:10:10"));
+    EXPECT_TRUE(m_store->deleteStepDataBegin(at("2016-03-05 07:59:55"), at("2016-03-05 08:10:10")));
     EXPECT_EQ(rows(), 2);
     auto left = m_store->fetchStepObjectsFrom(at("2016-03-05 00:00"), at("2016-03-05 23:00")).value();
-    m_store->deleteStepDatas({left.first(), QXStepObject::create()});
+    EXPECT_TRUE(m_store->deleteStepDatas({left.first(), QXStepObject::create()}));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(m_store->lastStepInfo()->stepCount(), 300);
 }
@@ -230,10 +230,10 @@ TEST_F(StepStoreDaylightSavingTest, PiecesAroundTheChangeKeepTheirLocalDays)
 {
     Clock::setNow(at("2024-04-01 12:00"));
     auto store = QXStepDataManager::manager();
-    store->saveMoreStepObjects({piece("2024-03-30 23:30", "2024-03-30 23:59:59", 100),
+    EXPECT_TRUE(store->saveMoreStepObjects({piece("2024-03-30 23:30", "2024-03-30 23:59:59", 100),
                                 piece("2024-03-31 01:30", "2024-03-31 03:30", 200), // over the skipped hour
                                 piece("2024-03-31 23:00", "2024-03-31 23:59:59", 300),
-                                piece("2024-04-01 00:00:01", "2024-04-01 00:30", 400)});
+                                piece("2024-04-01 00:00:01", "2024-04-01 00:30", 400)}));
     const QList<QVariantMap> days = store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {0, 10});
     ASSERT_EQ(days.size(), 3);
     EXPECT_EQ(days[0].value("date").toLongLong(), 1);

@@ -362,9 +362,9 @@ TEST_F(StepBackupTest, EveryWaitingPieceIsSentAloneAndKeepsTheIdTheServerGave)
     m_replies.insert(100, HttpResponse::json(envelope(0, QStringLiteral("ids"), numbers({9001}))));
     m_replies.insert(200, HttpResponse::json(envelope(7)));
     m_replies.insert(300, HttpResponse::json(envelope(0, QStringLiteral("ids"), numbers({9003, 9999}))));
-    m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100, 0, 12),
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100, 0, 12),
                                   piece("2016-03-05 09:00", "2016-03-05 09:10", 200, 0, 12),
-                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300, 0, 12)});
+                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300, 0, 12)}));
     bool passEnded = false;
     SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
     ASSERT_TRUE(waitUntil([&] { return passEnded; }));
