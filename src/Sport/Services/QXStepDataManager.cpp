@@ -145,15 +145,6 @@ ManagedObjectPtr QXStepDataManager::recordForPiece(const QXStepObjectPtr &piece)
     return context()->insertNewObject(kEntity);
 }
 
-bool QXStepDataManager::commit()
-{
-    if (save())
-        return true;
-    // A fresh context forgets the refused rows and values; the store keeps what it had.
-    initWithContext(managedObjectContextWithType(persistentStoreType()));
-    return false;
-}
-
 bool QXStepDataManager::isSamePiece(const QXStepObject &stored, const QXStepObject &server)
 {
     // The server keeps the milliseconds it was sent; a second either side allows for a
@@ -203,7 +194,7 @@ bool QXStepDataManager::saveStepInfo(const QXStepObjectPtr &piece)
     if (!record)
         return false;
     writeStepObject(*piece, record);
-    if (!commit())
+    if (!save())
         return false;
     piece->setStoreID(record->objectID());
     cacheObject(piece, record);
@@ -241,7 +232,7 @@ bool QXStepDataManager::saveMoreStepObjects(const QList<QXStepObjectPtr> &pieces
     }
     if (written.isEmpty())
         return true;
-    if (!commit())
+    if (!save())
         return false;
     for (const auto &[piece, record] : written) {
         piece->setStoreID(record->objectID());
@@ -267,7 +258,7 @@ bool QXStepDataManager::replaceStepDatas(const QList<QXStepObjectPtr> &old, cons
         return false;
     writeStepObject(*merged, record);
     markDeleted(records);
-    if (!commit())
+    if (!save())
         return false;
     merged->setStoreID(record->objectID());
     cacheObject(merged, record);
@@ -291,7 +282,7 @@ bool QXStepDataManager::replaceStepDataOfDay(qint64 daysSince, const Predicate &
         return false;
     writeStepObject(*merged, record);
     markDeleted(records);
-    if (!commit())
+    if (!save())
         return false;
     merged->setStoreID(record->objectID());
     cacheObject(merged, record);
@@ -510,7 +501,7 @@ void QXStepDataManager::markDeleted(const QList<ManagedObjectPtr> &records)
 bool QXStepDataManager::deleteRecords(const QList<ManagedObjectPtr> &records)
 {
     markDeleted(records);
-    return records.isEmpty() ? true : commit();
+    return records.isEmpty() ? true : save();
 }
 
 bool QXStepDataManager::deleteStepDataBegin(const QDateTime &begin, const QDateTime &end)
@@ -597,8 +588,8 @@ bool QXStepDataManager::deleteAllBackupStepData()
         const auto batch = context()->executeFetchRequest(*request, &error);
         if (!batch) {
             qCWarning(lcStepStore).noquote() << QStringLiteral("error:%1").arg(error);
-            // Nothing half done: the batches marked so far are dropped with the context.
-            initWithContext(managedObjectContextWithType(persistentStoreType()));
+            // Nothing half done: the batches marked so far are forgotten.
+            context()->rollback();
             return false;
         }
         for (const auto &record : *batch) {
@@ -610,7 +601,7 @@ bool QXStepDataManager::deleteAllBackupStepData()
     }
     if (!deletedAny)
         return true;
-    if (!commit())
+    if (!save())
         return false;
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("isNeedRefreshSportViewsNotification"), nullptr);
     return true;

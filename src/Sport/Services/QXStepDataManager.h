@@ -85,6 +85,4 @@ private:
     std::optional<QList<platform::ManagedObjectPtr>> rowsOfDay(qint64 daysSince, const platform::Predicate &extra);
     void markDeleted(const QList<platform::ManagedObjectPtr> &records);
     bool deleteRecords(const QList<platform::ManagedObjectPtr> &records);
-    // Saves what is pending; a refused save drops it, so no later save carries it along.
-    bool commit();
 };

@@ -280,11 +280,7 @@ bool KDRouteRecordManager::deleteRecordAndPoints(const ManagedObjectPtr &row, co
             context()->deleteObject(point);
     }
     context()->deleteObject(row);
-    if (save())
-        return true;
-    // Nothing of it was deleted; a fresh context forgets the refused deletions.
-    initWithContext(managedObjectContextWithType(persistentStoreType()));
-    return false;
+    return save(); // refused, nothing of it is deleted
 }
 
 TrackRecordData KDRouteRecordManager::trackFromDBEntity(const ManagedObjectPtr &row)

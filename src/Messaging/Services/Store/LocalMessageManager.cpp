@@ -244,11 +244,8 @@ bool LocalMessageManager::updateMessages(const QList<KorvaIMMessagePtr> &message
     }
     if (written.isEmpty())
         return false; // none of them is stored
-    if (!save()) {
-        // The refused values would otherwise ride along with the next save.
-        initWithContext(managedObjectContextWithType(persistentStoreType()));
+    if (!save())
         return false;
-    }
     for (const auto &[message, row] : written)
         cacheObject(message, row);
     return true;
