@@ -56,6 +56,8 @@ public:
     void setProgressBlock(Progress progress) { m_progress = std::move(progress); }
     // Called once when the task ends, but never after cancel().
     void setCompletionBlock(Completion completion) { m_completion = std::move(completion); }
+    // The longest the whole transfer may take, however slowly the data comes; 0: no limit.
+    void setDeadline(double seconds) { m_deadline = seconds; }
 
     void start(QNetworkAccessManager *transport);
     void cancel(); // any thread
@@ -70,6 +72,7 @@ public:
 
 private:
     void onReadyRead();
+    void onRedirected(const QUrl &target);
     void stopWith(const QString &error);
     void onFinished();
     void armTimeout();
@@ -79,6 +82,9 @@ private:
     QString m_destination;
     double m_timeout;
     quint64 m_timeoutPerform = 0;
+    double m_deadline = 0;
+    quint64 m_deadlinePerform = 0;
+    QUrl m_currentUrl;
     Progress m_progress;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;
