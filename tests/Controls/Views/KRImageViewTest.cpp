@@ -162,7 +162,10 @@ TEST_F(KRImageViewTest, ALoadedPictureIsCappedAndDecodedScaledOnAWorker)
             [&] { answer = QImage(); });
         ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }, 20000)) << c.why;
         ScaledPicture::setDecodeObserver({});
-        EXPECT_EQ(answer->size(), c.wanted.isValid() ? c.wanted : QSize()) << c.why;
+        if (c.wanted.isValid())
+            EXPECT_EQ(answer->size(), c.wanted) << c.why;
+        else
+            EXPECT_TRUE(answer->isNull()) << c.why << ": the load fails";
         QMutexLocker lock(&mutex);
         for (QThread *thread : decodedOn)
             EXPECT_NE(thread, QCoreApplication::instance()->thread()) << c.why << ": decoded on a worker";
