@@ -470,7 +470,7 @@ void LocalPointDetailViewController::checkAllAttachmentFileExist()
                 LocalFileManager::saveImageData(data, fileId, gotSpec);
             else
                 LocalFileManager::saveData(data, fileId, type);
-        }, HttpClientEngine::maxBytesForFileType(type));
+        }, DownloadCap::fileOfType(type));
     };
     // The reduced picture is what the screens show; editing needs the original.
     for (const KorvaFileInfoPtr &picture : point->pictures()) {

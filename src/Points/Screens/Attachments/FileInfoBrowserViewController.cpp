@@ -283,7 +283,7 @@ void FileInfoBrowserViewController::downloadWithFileInfo(const KorvaFileInfoPtr 
                 }
             });
         });
-    }, HttpClientEngine::maxBytesForFileType(type));
+    }, DownloadCap::fileOfType(type));
 }
 
 void FileInfoBrowserViewController::markFailed(qint64 fileId)

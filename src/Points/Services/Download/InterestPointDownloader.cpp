@@ -145,7 +145,8 @@ void InterestPointDownloader::downloadFile(const InterestPointDataPtr &point, co
         [self, point, label, file, path](bool success) {
             if (self)
                 self->fileEnded(point, label, file, path, success);
-        });
+        },
+        DownloadCap::fileOfType(file->fileType()));
     if (m_tasks.contains(label))
         m_tasks[label] = task;
 }
