@@ -397,6 +397,7 @@ void TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo()
         }
     }
     KDInterestedPointManager &points = KDInterestedPointManager::sharedManager();
+    bool pointsStored = true;
     for (const InterestPointDataPtr &point : points.getAllPoints()) {
         if (const auto pictures = point->pictureFileInfoArray()) {
             QList<KorvaFileInfoPtr> upgraded;
@@ -408,8 +409,12 @@ void TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo()
             point->setVoiceFileInfo(upgradeFileInfo(voice));
         if (const KorvaFileInfoPtr video = point->vedioFileInfo(); video && !video->oldFileName().isEmpty())
             point->setVedioFileInfo(upgradeFileInfo(video));
-        points.updateInterestPointData(point);
+        if (!points.updateInterestPointData(point))
+            pointsStored = false;
     }
+    // A point the store refused keeps its old names: the step runs again at the next launch.
+    if (!pointsStored)
+        return;
     UserDefaults::standardUserDefaults().setBool(true, kFileInfoUpdatedKey);
     UserDefaults::standardUserDefaults().synchronize();
 }

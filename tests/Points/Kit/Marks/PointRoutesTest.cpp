@@ -39,7 +39,7 @@ protected:
         point->setName(name);
         point->setCoordinate(30.25, 120.125);
         point->setShowType(showType);
-        points().addInterestPoint(point);
+        EXPECT_TRUE(points().addInterestPoint(point));
         return point;
     }
 
@@ -166,8 +166,8 @@ TEST_F(PointRoutesTest, ConfirmingWithShowOnMapsDecidesWhichPointsEveryMapShows)
         SCOPED_TRACE(c.what);
         hut->setShowType(1);
         spring->setShowType(0);
-        points().updateInterestPointData(hut);
-        points().updateInterestPointData(spring);
+        EXPECT_TRUE(points().updateInterestPointData(hut));
+        EXPECT_TRUE(points().updateInterestPointData(spring));
         PointChoiceRequest request;
         request.multiple = true;
         request.selectedIds = {hut->interestPointID()};
