@@ -247,7 +247,7 @@ bool KRMapSourceManager::removeMapSourceWithId(const QString &uuid)
 {
     const KRMapSourcePtr existing = getMapSourceWithId(uuid);
     if (!existing)
-        return true; // nothing to remove
+        return save(); // nothing to remove; the file is still brought up to date
     const qsizetype at = m_sources.indexOf(existing);
     m_sources.removeAt(at);
     if (save())

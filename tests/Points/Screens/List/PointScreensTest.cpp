@@ -1084,7 +1084,7 @@ TEST_F(PointScreens, ARefusedWriteIsToldAndLeavesTheRowsTheirPhotosAndThePinInPl
         auto *main = new MainInterestPointViewController;
         show(main);
         NewLocalInterestPointViewController *local = main->localPage();
-        local->didSelectMenuAtIndex(local->tableView(), 0, {0, row(local)});
+        local->didSelectMenuAtIndex(local->tableView(), 1, {0, row(local)}); // a row's "删除"
         EXPECT_TRUE(local->singleRow());
         local->sureDelete(local->assistObject(), true);
         return local;
@@ -1164,8 +1164,9 @@ TEST_F(PointScreens, ARefusedWriteIsToldAndLeavesTheRowsTheirPhotosAndThePinInPl
         }
         const QStringList shown = testing_support::shownMessages(m_window.get());
         EXPECT_TRUE(shown.contains(c.told)) << shown.join(", ").toStdString();
-        if (!c.neverTold.isEmpty())
+        if (!c.neverTold.isEmpty()) {
             EXPECT_FALSE(shown.contains(c.neverTold));
+        }
         EXPECT_EQ(store().countOfAllPoints(), count);
         EXPECT_TRUE(QFile::exists(loosePhoto->filePath()));
         EXPECT_TRUE(QFile::exists(insidePhoto->filePath()));
