@@ -144,7 +144,8 @@ public:
     void resetRecordingProcess();
     void stopStepRecordingTask();
     void closeScreenWake();
-    void saveSportRecordForSaveType(quint64 saveType);
+    // False when the sport record (or a day of it) was not stored; the recording is then kept.
+    [[nodiscard]] bool saveSportRecordForSaveType(quint64 saveType);
     KorvaTrackDataPtr generateTrackRecordedDataBySaveType(quint64 saveType);
 
     // ---- location and time
@@ -157,7 +158,8 @@ public:
     std::optional<QString> currentTrackingStatus() const;
     void monitorDayChangeEvent();
     void handleForDayChangeEvent();
-    void autoCreateSportDataTillDate(const std::optional<QDateTime> &till);
+    // False when a day's record was not stored; that day stays undivided and is tried again.
+    bool autoCreateSportDataTillDate(const std::optional<QDateTime> &till);
 
     // ---- state
     quint64 recrodingStatus() const { return m_recrodingStatus; }
@@ -184,8 +186,8 @@ public:
     // ---- point intake
     void recordNewPoint(const std::optional<platform::Location> &location);
     void addRecordedPoint(const platform::Location &location);
-    // Counts and writes the records on the calling thread.
-    void addSegment(const TrackPointRecord *points, qint32 count);
+    // Counts and writes the records on the calling thread; false when not all were written.
+    [[nodiscard]] bool addSegment(const TrackPointRecord *points, qint32 count);
 
     // ---- figures (metres, m/s, seconds, minutes per kilometre)
     double totalTime() const;
@@ -224,9 +226,11 @@ public:
     qint64 nextMilestoneDistance() const { return m_nextMilestoneDistance; }
 
     // ---- mark points
-    void addRecordedPlaceMark(const TrackPointDataPtr &mark);
-    void addRecordedPlaceMarks(const TrackPointDataList &marks);
-    void deletePlaceMark(const TrackPointDataPtr &mark);
+    // False when the marks were not written; the recorder then holds the marks as before.
+    [[nodiscard]] bool addRecordedPlaceMark(const TrackPointDataPtr &mark);
+    [[nodiscard]] bool addRecordedPlaceMarks(const TrackPointDataList &marks);
+    // False when the mark is still in the recording's marks file (and in the recorder).
+    [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark);
     // False when the mark is not one of the recording's or its file could not be written;
     // the recorder then still holds the mark as it was.
     bool updatePlaceMark(const TrackPointDataPtr &mark);
@@ -236,10 +240,13 @@ public:
     static QString recordingsFolder();
     static QString trackPointsFilePath();
     static QString placeMarkFilePath();
-    void prepareForRecordDataFile();
+    // False when an earlier recording's files could not become a draft (nothing is opened).
+    [[nodiscard]] bool prepareForRecordDataFile();
     void prepareForWriteData();
-    void clearRecordData();
-    void renameRecordingFilesToDraft();
+    // False when the files could not become a draft; they then stay as the recording's.
+    [[nodiscard]] bool clearRecordData();
+    // False when a recording file could not become a draft; it is then left where it is.
+    [[nodiscard]] bool renameRecordingFilesToDraft();
     void upgradeOldVersionData();
     // False when the record could not be written (the recording is then paused).
     bool savePoint(const TrackPointRecord &record);
@@ -257,7 +264,7 @@ public:
     KorvaTrackDataPtr generateDaySportTrackDataTillDate(const QDateTime &date);
     KorvaTrackDataPtr generateRecordDataFrom(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to);
     bool hasSportDataBeenDividedForDay(const QDateTime &date);
-    void markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data);
+    [[nodiscard]] bool markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data);
     void checkForSportDivideRecordMap();
     void clearDivideRecordData();
     static QString arcPath();
@@ -278,7 +285,9 @@ private:
     void rebuildLiveStatistics();
     void handleWriteFailure(const QString &reason);
     QFile *readHandler();
-    bool storePlaceMarks();
+    [[nodiscard]] bool storePlaceMarks();
+    // The point counts of the continued track's segments; empty for one segment.
+    QList<qint64> continuedSegmentCounts() const;
     bool loadPlaceMarks();
     double calories(qint64 sportType, double speed, double minutes) const override;
     bool isStepActive(qint64 sportType) const;
