@@ -48,7 +48,9 @@ bool isCurrent(const KorvaTrackInfoPtr &info, quint64 generation)
 void setState(const KorvaTrackInfoPtr &info, qint8 state)
 {
     TrackBackupProgress::setBackUpStatus(info, state);
-    TrackBackUpManager::saveTrack(info);
+    // The state of a running backup: the queue holds it, and after a restart the backup starts
+    // again from the stored one, which only costs a lookup.
+    std::ignore = TrackBackUpManager::saveTrack(info);
 }
 
 QString temporaryFolder()
@@ -163,12 +165,12 @@ bool TrackBackUpManager::adoptUploadedFile(const TrackPointDataPtr &mark, const 
     return true;
 }
 
-void TrackBackUpManager::saveTrack(const KorvaTrackInfoPtr &info)
+bool TrackBackUpManager::saveTrack(const KorvaTrackInfoPtr &info)
 {
     if (!info || info->storeID().isEmpty())
-        return;
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(info);
+        return false;
+    const auto store = TrackDataManager::manager();
+    return store && store->saveTrackRecord(info);
 }
 
 QList<KorvaTrackInfoPtr> TrackBackUpManager::tracksInState(qint8 state, qint64 limit)

@@ -309,8 +309,9 @@ LocalTrackListLogic::OpenResult LocalTrackListLogic::openTrack(const KorvaTrackI
             return OpenResult::RecordingContinues;
         // A mark the recorder left behind: cleared now, the track opens on the next tap.
         track->setIsRecording(false);
+        // A refused save leaves the flag on disk only: the next open clears it again.
         if (auto manager = store())
-            manager->saveTrackRecord(track);
+            std::ignore = manager->saveTrackRecord(track);
         return OpenResult::RecordingMarkCleared;
     }
     const KorvaTrackDataPtr data = trackData(track);
@@ -548,9 +549,12 @@ bool LocalTrackListLogic::retryBackup(const KorvaTrackInfoPtr &track)
 {
     if (backupStateOf(track) != BackupState::Failed)
         return false;
+    const auto manager = store();
     track->setTrackBackUpMarkStatus(qint8(BackupState::Queued));
-    if (auto manager = store())
-        manager->saveTrackRecord(track);
+    if (!manager || !manager->saveTrackRecord(track)) {
+        track->setTrackBackUpMarkStatus(qint8(BackupState::Failed));
+        return false;
+    }
     if (m_services.backups)
         m_services.backups->resumUnfinishedTasks();
     return true;

@@ -340,23 +340,23 @@ void TrackRecordingManager::headingDidChange(const platform::Heading &newHeading
 
 // ---- starting and continuing
 
-void TrackRecordingManager::startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock)
+bool TrackRecordingManager::startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock)
 {
-    startRecordWithTrack(nullptr, sportType, trackType, std::move(completeBlock));
+    return startRecordWithTrack(nullptr, sportType, trackType, std::move(completeBlock));
 }
 
-void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock)
+bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock)
 {
-    startRecordWithTrack(track, -1, track ? track->trackType() : 0, std::move(completeBlock));
+    return startRecordWithTrack(track, -1, track ? track->trackType() : 0, std::move(completeBlock));
 }
 
-void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
+bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
                                                  std::function<void()> completeBlock)
 {
     if (!prepareForRecordDataFile()) {
         // The earlier recording's files stay where they are, so nothing of either is lost.
         showMessage(KRLocalizedString(QStringLiteral("无法开始记录")), 3);
-        return;
+        return false;
     }
     monitorDayChangeEvent();
     QPointer<TrackRecordingManager> self(this);
@@ -418,6 +418,7 @@ void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track,
                 completeBlock();
         });
     });
+    return true;
 }
 
 void TrackRecordingManager::pauseRecording()

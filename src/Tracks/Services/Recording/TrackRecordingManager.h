@@ -124,9 +124,11 @@ public:
     static TrackRecordingLinks &links();
 
     // ---- starting and continuing
-    void startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock = {});
-    void startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock = {});
-    void startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
+    // False, with a message and the callback never called, when an earlier recording's files
+    // could not be set aside: nothing is started then.
+    bool startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock = {});
+    bool startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock = {});
+    bool startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
                               std::function<void()> completeBlock);
     void pauseRecording();
     void continueRecording();
