@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 LocalTrackDetailMenuLogic::LocalTrackDetailMenuLogic(Services services) : m_services(std::move(services)) {}
@@ -126,6 +127,8 @@ LocalTrackDetailMenuLogic::Outcome LocalTrackDetailMenuLogic::splitBySegments(co
             qWarning("the split's empty folder was kept");
         if (!undone)
             qWarning("a stored part of a failed split was kept");
+        for (qsizetype i = stored.size(); i < parts.size(); ++i) // never stored: their copied files go
+            TrackHelper::removeCopiedAttachments(parts.at(i)->placeMarks());
         return Outcome::Failed;
     }
     if (m_services.parseAddresses) {

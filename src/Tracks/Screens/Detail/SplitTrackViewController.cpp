@@ -253,6 +253,11 @@ QList<KorvaTrackInfoPtr> SplitTrackViewController::saveSplit(const KorvaTrackDat
                 if (!manager->deleteTrackRecord(one))
                     qWarning("a stored part of a failed split was kept");
             }
+            // The parts never stored leave the files copied for them.
+            for (const KorvaTrackDataPtr &unstored : {parts->first, parts->second}) {
+                if (!stored.contains(unstored->trackInfo()))
+                    TrackHelper::removeCopiedAttachments(unstored->placeMarks());
+            }
             return {};
         }
         saved.append(part->trackInfo());

@@ -704,21 +704,19 @@ bool LocalTrackListLogic::isFolderNameFree(const QString &value, std::optional<i
     return !LocalTrackStoreActions::hasSubDirectoryNamed(*manager, m_directory, name, except);
 }
 
-void LocalTrackListLogic::saveFolder(const QString &value, std::optional<int> renameRow)
+bool LocalTrackListLogic::saveFolder(const QString &value, std::optional<int> renameRow)
 {
     auto manager = store();
     if (!manager)
-        return;
+        return false;
     const QString name = value.trimmed();
     if (renameRow) {
-        if (*renameRow >= 0 && *renameRow < m_items.size() && m_items.at(*renameRow).isFolder()) {
-            const KRDirectoryPtr folder = m_items.at(*renameRow).folder->directory();
-            folder->setName(name);
-            manager->renameDirectory(folder, name);
-        }
-    } else {
-        manager->createDirectoryWithName(name, m_directory, false);
+        if (*renameRow < 0 || *renameRow >= m_items.size() || !m_items.at(*renameRow).isFolder())
+            return false;
+        // The folder takes the name once the store has it.
+        return manager->renameDirectory(m_items.at(*renameRow).folder->directory(), name);
     }
+    return manager->createDirectoryWithName(name, m_directory, false) != nullptr;
 }
 
 // ---- downloads

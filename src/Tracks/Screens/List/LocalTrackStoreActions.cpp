@@ -248,6 +248,5 @@ LocalTrackStoreActions::MoveCheck LocalTrackStoreActions::moveItems(TrackDataMan
         if (platform::ManagedObjectPtr row = track ? store.DBDataForTrack(track, false) : nullptr)
             items.append(row);
     }
-    store.moveItems(items, target);
-    return MoveCheck::Ok;
+    return store.moveItems(items, target) ? MoveCheck::Ok : MoveCheck::NotStored;
 }

@@ -535,8 +535,7 @@ void TrackHelper::removeCopiedAttachments(const TrackPointDataList &copies)
         const KorvaFileInfoPtr file = copy && copy->fileInfo() ? KorvaFileInfo::fromArchive(*copy->fileInfo()) : nullptr;
         if (!file || file->filePath().isEmpty() || file->fileID() != 0)
             continue;
-        if (!FileReferenceRegistry::isReferenced({0, file->fileType(), file->filePath()}))
-            QFile::remove(file->filePath());
+        std::ignore = FileReferenceRegistry::removeIfUnnamed({0, file->fileType(), file->filePath()}); // a leftover copy at worst
     }
 }
 

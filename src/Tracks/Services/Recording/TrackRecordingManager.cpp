@@ -543,10 +543,12 @@ void TrackRecordingManager::stopRecording()
     activeLocationManager(false);
     setRecrodingStatus(Idle);
     setSportType(-1);
-    if (!clearRecordData()) // the files stay as an unfinished recording, resumed at the next launch
+    if (clearRecordData()) {
+        standard().setInteger(0, kFragmentId);
+        standard().synchronize();
+    } else { // the files stay as an unfinished recording, resumed at the next launch with its days
         qCWarning(lcRecording) << "the stopped recording's files were kept in place";
-    standard().setInteger(0, kFragmentId);
-    standard().synchronize();
+    }
     m_monitorDayChange = false;
 }
 

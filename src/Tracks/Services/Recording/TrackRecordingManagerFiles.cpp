@@ -257,6 +257,10 @@ bool TrackRecordingManager::clearRecordData()
         m_writeFailed = false;
     }
     m_placeMarks.reset();
+    // Files that could not become a draft are still the unfinished recording: what resumes it at
+    // the next launch (its figures, the continued track, the days already divided) stays with them.
+    if (!renameRecordingFilesToDraft())
+        return false;
     resetStatistics();
     // A continued track is no longer being recorded once its recording ends, saved or not.
     if (const QString uri = recordingTrackStoreId(); !uri.isEmpty()) {
@@ -276,7 +280,7 @@ bool TrackRecordingManager::clearRecordData()
     standard().removeObjectForKey(kCurrentStatisticDayKey);
     standard().synchronize();
     m_currentStatisticDay.reset();
-    return renameRecordingFilesToDraft();
+    return true;
 }
 
 bool TrackRecordingManager::renameRecordingFilesToDraft()

@@ -307,11 +307,8 @@ qint64 TrackDataManager::recordCountWithPredicate(const Predicate &predicate)
 
 bool TrackDataManager::saveOrForget()
 {
-    if (save())
-        return true;
-    // The refused change would otherwise stay pending and go out with the next save.
-    initWithContext(managedObjectContextWithType(persistentStoreType()));
-    return false;
+    // A refusal rolls back everything pending, so nothing refused goes out with the next save.
+    return save();
 }
 
 bool TrackDataManager::processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName)

@@ -114,9 +114,8 @@ public:
     // rowStillStored the track's own row is not yet deleted, so its marks do not count.
     static void deleteTrackDataWithFileName(const QString &fileName, bool rowStillStored = false);
     // The file registry's check for the marks: how many marks of stored tracks name the file.
-    // A store or marks file that cannot be read counts as naming it, so no file goes on a
-    // read error.
-    static qint64 marksNamingFile(const FileReferenceRegistry::File &file);
+    // Nothing when the store or a marks file cannot be read: the registry then keeps the file.
+    static std::optional<qint64> marksNamingFile(const FileReferenceRegistry::File &file);
 
     static QString localPathForTrackWithFileName(const QString &fileName);
     static QString pathForFileNameWithOutExtention(const QString &fileName);

@@ -113,8 +113,7 @@ bool TrackDataManager::removeItemsInDirectory(const KRDirectoryPtr &directory)
         return false;
     auto lock = lockStore();
     settlePendingFileRemovals(false);
-    DataBaseManager::removeItemsInDirectory(record, false);
-    const bool removed = saveOrForget();
+    const bool removed = DataBaseManager::removeItemsInDirectory(record, false) && saveOrForget();
     settlePendingFileRemovals(removed);
     return removed;
 }

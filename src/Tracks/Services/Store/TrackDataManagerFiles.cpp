@@ -73,7 +73,12 @@ void removeAttachments(const TrackPointDataList &marks, bool stillStored)
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
         // Another track, a point, a message or another store may still show the file.
-        if (FileReferenceRegistry::isReferenced(files.at(i), stillStored ? leaving.at(i) : 0))
+        if (!stillStored) {
+            // A copy that stays is only a leftover: nothing names it any more.
+            std::ignore = FileReferenceRegistry::removeIfUnnamed(files.at(i));
+            continue;
+        }
+        if (FileReferenceRegistry::isReferenced(files.at(i), leaving.at(i)))
             continue;
         if (!paths.at(i).isEmpty() && QFile::exists(paths.at(i)))
             QFile::remove(paths.at(i));
@@ -105,19 +110,17 @@ std::function<QString(const QVariantMap &)> &TrackDataManager::attachmentPathRes
     return resolver;
 }
 
-qint64 TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &wanted)
+std::optional<qint64> TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &wanted)
 {
-    // Unknown counts as named: far more than any caller's leaving marks, far from overflowing a sum.
-    constexpr qint64 kUnknown = qint64(1) << 40;
     const auto store = manager();
     auto request = store && store->isStoreAvailable() ? store->fetchRequest() : std::nullopt;
     if (!request)
-        return kUnknown;
+        return std::nullopt;
     QString error;
     const auto rows = store->context()->executeFetchRequest(*request, &error);
     if (!rows) {
         qCWarning(lcTrackStore).noquote() << "the marks' files are kept: the tracks could not be read:" << error;
-        return kUnknown;
+        return std::nullopt;
     }
     qint64 count = 0;
     for (const ManagedObjectPtr &row : *rows) {
@@ -130,7 +133,7 @@ qint64 TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &want
             std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(path);
             if (!read && QFile::exists(path)) {
                 qCWarning(lcTrackStore).noquote() << "the marks' files are kept: the marks of" << name << "could not be read";
-                return kUnknown;
+                return std::nullopt;
             }
             marks = std::make_shared<TrackPointDataList>(read.value_or(TrackPointDataList()));
         }
