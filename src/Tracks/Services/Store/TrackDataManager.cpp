@@ -122,11 +122,17 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
         }
         DBTrackInfo db(row);
         const qint16 before = db.storeMark();
+        // The summary the screens share, when the caller saves a copy of it: a refusal leaves it
+        // as stored, so the store goes on handing it out.
+        const KorvaTrackInfoPtr shared = hadStoreId ? cachedObjectForManagedObject<KorvaTrackInfo>(row) : nullptr;
         db.setTrackInfo(*info);
         if (!newFileName.isEmpty())
             db.setFileName(newFileName);
-        if (!saveOrForget()) // nothing of it, new row or changed values, is left to ride along
+        if (!saveOrForget()) { // nothing of it, new row or changed values, is left to ride along
+            if (shared && shared != info)
+                cacheObject(shared, row);
             return nullptr;
+        }
         info->setStoreID(row->objectID().uriRepresentation());
         cacheObject(info, row);
         if (!hadStoreId) {

@@ -70,7 +70,8 @@ TEST_F(TrackStoreTest, AFolderNeverMovesIntoItsOwnSubtree)
     };
     for (const Case &c : cases) {
         const QString before = m_manager->parentDirectoryForItem(m_manager->dbDirectoryFromDirectory(c.folder))->representUrl();
-        m_manager->moveItems({m_manager->dbDirectoryFromDirectory(c.folder)}, c.target);
+        // The stored parent tells the outcome: a folder kept out of its subtree is skipped, not refused.
+        std::ignore = m_manager->moveItems({m_manager->dbDirectoryFromDirectory(c.folder)}, c.target);
         const QString after = m_manager->parentDirectoryForItem(m_manager->dbDirectoryFromDirectory(c.folder))->representUrl();
         EXPECT_EQ(after, c.moves ? c.target->representUrl() : before) << c.why;
     }
