@@ -231,6 +231,9 @@ public:
     // False when the marks were not written; the recorder then holds the marks as before.
     [[nodiscard]] bool addRecordedPlaceMark(const TrackPointDataPtr &mark);
     [[nodiscard]] bool addRecordedPlaceMarks(const TrackPointDataList &marks);
+    // Drops points and marks handed to an idle recorder that are not to be resumed (a
+    // hand-over that failed part-way), without keeping them as a draft.
+    void discardHandedOverData();
     // False when the mark is still in the recording's marks file (and in the recorder).
     [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark);
     // False when the mark is not one of the recording's or its file could not be written;

@@ -283,6 +283,20 @@ bool TrackRecordingManager::clearRecordData()
     return true;
 }
 
+void TrackRecordingManager::discardHandedOverData()
+{
+    {
+        QMutexLocker lock(&m_writeLock);
+        m_readHandler.reset();
+        m_writeHandler.reset();
+        m_writeFailed = false;
+    }
+    m_placeMarks.reset();
+    resetStatistics();
+    QFile::remove(trackPointsFilePath());
+    QFile::remove(placeMarkFilePath());
+}
+
 bool TrackRecordingManager::renameRecordingFilesToDraft()
 {
     const QString points = trackPointsFilePath();
