@@ -516,6 +516,10 @@ void NewLocalTrackDetailViewController::deleteSelectedMark()
     const LocalTrackDetailLogic::MarkDeletion deleted = m_logic.deleteMark(selectedMark());
     if (deleted == LocalTrackDetailLogic::MarkDeletion::NoMark)
         return;
+    if (deleted == LocalTrackDetailLogic::MarkDeletion::NotDeleted) {
+        showSaveFailure(); // the mark stays on the page and the map, as it stays stored
+        return;
+    }
     if (deleted == LocalTrackDetailLogic::MarkDeletion::RecordNotSaved)
         showSaveFailure();
     refreshUploadButtonItem();

@@ -257,7 +257,9 @@ TEST_F(TrackHelperTest, CopiedMarksAreNumberedAfterTheOffsetAndOwnTheirFiles)
     const TrackPointDataList marks{mark("plain", 30.1, std::nullopt), mark("voice", 30.2, remote),
                                    mark("photo", 30.3, local), mark("lost", 30.4, missing)};
 
-    const TrackPointDataList copies = TrackHelper::copyPlaceMarksWithPointDatas(marks, 10);
+    const std::optional<TrackPointDataList> made = TrackHelper::copyPlaceMarksWithPointDatas(marks, 10);
+    ASSERT_TRUE(made);
+    const TrackPointDataList copies = *made;
     ASSERT_EQ(copies.size(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -290,6 +292,7 @@ TEST_F(TrackHelperTest, CopiedMarksAreNumberedAfterTheOffsetAndOwnTheirFiles)
     // The sources are untouched; a mark listed twice is numbered by its first place.
     EXPECT_EQ(marks[2]->pointNum(), 99);
     EXPECT_EQ(KorvaFileInfo::fromArchive(*marks[2]->fileInfo())->filePath(), photo);
-    const TrackPointDataList twice = TrackHelper::copyPlaceMarksWithPointDatas({marks[1], marks[0], marks[1]}, -1);
-    EXPECT_EQ(twice[2]->pointNum(), -1);
+    const std::optional<TrackPointDataList> twice = TrackHelper::copyPlaceMarksWithPointDatas({marks[1], marks[0], marks[1]}, -1);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->at(2)->pointNum(), -1);
 }
