@@ -407,10 +407,16 @@ TEST_F(NavigationTest, ScreensGoingAwayWithTheirContainerStillHaveTheirWidgets)
         // Builds screens on the window, then takes them away; returns the screens' names.
         std::function<QStringList(Window *, QStringList *)> run;
     };
+    // Every screen of a stack has been shown once, so each has its widgets.
     const auto stack = [](const QString &prefix, QStringList *farewells, int depth) {
-        auto *nav = new NavigationController(new WidgetScreen(prefix + QLatin1Char('0'), farewells));
+        const auto shown = [&](int i) {
+            auto *screen = new WidgetScreen(prefix + QString::number(i), farewells);
+            screen->view();
+            return screen;
+        };
+        auto *nav = new NavigationController(shown(0));
         for (int i = 1; i < depth; ++i)
-            nav->pushViewController(new WidgetScreen(prefix + QString::number(i), farewells), false);
+            nav->pushViewController(shown(i), false);
         return nav;
     };
     const Case cases[] = {
