@@ -623,7 +623,10 @@ void AppDelegate::setIgnoringInteractionEvents(bool ignoring)
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_ignoringInteractionEvents || !m_window)
+    // The window is looked at only for input: every other event also reaches this filter while
+    // the window is being destroyed, when it is no longer a Window and reading the guard (a cast
+    // to one) is undefined.
+    if (!m_ignoringInteractionEvents)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -637,7 +640,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *widget = qobject_cast<QWidget *>(watched);
-        return widget && widget->window() == m_window;
+        return widget && m_window && widget->window() == m_window;
     }
     default:
         return false;

@@ -478,14 +478,19 @@ bool DynamicComposeViewController::shouldChangeText(int position, int length, co
 
 bool DynamicComposeViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView && event->type() == QEvent::InputMethod) {
+    // The type first: the field also sees events while it is being destroyed, when it is no
+    // longer a text edit and reading the guard (a cast to one) is undefined.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::InputMethod && type != QEvent::KeyPress)
+        return platform::ViewController::eventFilter(watched, event);
+    if (watched == m_textView && type == QEvent::InputMethod) {
         // Most text arrives from an input method, not as key presses.
         const QString commit = static_cast<QInputMethodEvent *>(event)->commitString();
         const QTextCursor cursor = m_textView->textCursor();
         if (!commit.isEmpty() && !shouldChangeText(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), commit))
             return true;
     }
-    if (watched == m_textView && event->type() == QEvent::KeyPress) {
+    if (watched == m_textView && type == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QTextCursor cursor = m_textView->textCursor();
         const int start = cursor.selectionStart();

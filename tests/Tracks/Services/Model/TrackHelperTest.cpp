@@ -52,8 +52,9 @@ TEST_F(TrackHelperTest, SegmentLineHasOneVertexPerRecordAndItsOwnRegion)
     EXPECT_NEAR(region.longitudeDelta, 0.4, 1e-12);
     EXPECT_NEAR(region.centerLatitude, 30.1, 1e-12);
 
-    const TrackPointsSegment view = segment({at(30, 120, 10.0), at(30.1, 120, 20.5), at(30.2, 120, 30.25)}).pointsSegment();
-    const TrackPolylinePtr valued = TrackHelper::getTrackPolylineForSegment(view, TrackHelper::ValueAltitude, 0, nullptr);
+    const TrackSegment climb = segment({at(30, 120, 10.0), at(30.1, 120, 20.5), at(30.2, 120, 30.25)});
+    const TrackPolylinePtr valued =
+        TrackHelper::getTrackPolylineForSegment(climb.pointsSegment(), TrackHelper::ValueAltitude, 0, nullptr);
     ASSERT_TRUE(valued && valued->values);
     EXPECT_EQ(*valued->values, (QList<float>{10.0f, 20.5f, 30.25f}));
 }
@@ -159,7 +160,8 @@ TEST_F(TrackHelperTest, HeightToAStretchAndToAPolyline)
     const TrackSegment line = segment({at(0, 0), at(0, 0.01), at(0.01, 0.01)});
     EXPECT_NEAR(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0.001, 0.005), line.pointsSegment()),
                 oneMilli, 1.0);
-    EXPECT_EQ(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0, 0), TrackSegment().pointsSegment()),
+    const TrackSegment none;
+    EXPECT_EQ(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0, 0), none.pointsSegment()),
               std::numeric_limits<double>::max());
     const QList<BasicPointDataPtr> points{basic(0, 0), basic(0, 0.01)};
     EXPECT_TRUE(TrackHelper::isCoordinate(QGeoCoordinate(0.001, 0.005), points, oneMilli + 5));
