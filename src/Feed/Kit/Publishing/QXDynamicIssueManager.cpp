@@ -137,6 +137,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
     // Whatever was under way when the process ended has failed.
     for (const QXDynamicIssueTaskPtr &task : tasks)
         task->setIssueState(QXDynamicIssueTask::Failed);
+    adoptEarlierCreateMarks(tasks);
 
     std::weak_ptr<bool> alive = m_alive;
     // The media of posts waiting to be published count for every file deletion.
@@ -212,6 +213,24 @@ QList<QXDynamicIssueTaskPtr> QXDynamicIssueManager::loadArchive()
             tasks.append(task);
     }
     return tasks;
+}
+
+void QXDynamicIssueManager::adoptEarlierCreateMarks(const QList<QXDynamicIssueTaskPtr> &tasks)
+{
+    // Earlier versions kept the unanswered creates in the defaults, apart from the tasks.
+    UnansweredPosts earlier(QStringLiteral("dynamicCreatesAwaitingAnswerSince"));
+    QStringList adopted;
+    for (const QXDynamicIssueTaskPtr &task : tasks) {
+        if (const std::optional<QDateTime> sent = earlier.firstSent(task->identifier())) {
+            if (!task->createSentAt())
+                task->setCreateSentAt(*sent);
+            adopted.append(task->identifier());
+        }
+    }
+    if (adopted.isEmpty() || !save())
+        return;
+    for (const QString &identifier : std::as_const(adopted))
+        earlier.answered(identifier);
 }
 
 bool QXDynamicIssueManager::save()
@@ -315,7 +334,7 @@ void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
             task->setUid(issueCurrentUid());
         m_tasks.append(task);
     }
-    save();
+    saveOrWarn("a new post");
     issueDynamic(task, true);
 }
 
@@ -337,7 +356,7 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
     }
     task->setRefused(false, QString());
     task->setIssueState(QXDynamicIssueTask::Waiting);
-    save();
+    saveOrWarn("a post set waiting");
 
     const DynamicInfoPtr post = task->dynamicInfo();
     if (!checkFileNeedUpload(post->files)) {
@@ -351,21 +370,21 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Uploading);
-        save();
+        saveOrWarn("an upload's start");
     });
     upload->setFileUploadFinished([this, alive](FileUploadTask &, const KorvaFileInfoPtr &file, qint64 fileId) {
         if (alive.expired() || !file)
             return;
         file->setWithFileIDAndMoveFileToManagedPath(fileId);
         // After every file, so a restart never sends a finished file again.
-        save();
+        saveOrWarn("an uploaded file");
         issueCachePicture(file, fileId);
     });
     upload->setTaskFailed([this, alive, task](FileUploadTask &) {
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Failed);
-        save();
+        saveOrWarn("a failed upload");
         Dispatch::runOnMain([this, alive] {
             if (!alive.expired())
                 scheduleRetry();
@@ -382,15 +401,7 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
 
 namespace {
 
-UnansweredPosts &unansweredCreates()
-{
-    static UnansweredPosts posts(QStringLiteral("dynamicCreatesAwaitingAnswerSince"));
-    return posts;
-}
-
 constexpr qint64 kLookupPageSize = 20;
-// The server's clock and ours differ a little.
-constexpr qint64 kClockSlackSeconds = 600;
 
 qint64 firstFileId(const DynamicInfo &post)
 {
@@ -399,59 +410,75 @@ qint64 firstFileId(const DynamicInfo &post)
 
 } // namespace
 
-bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicInfo &server)
+QDateTime QXDynamicIssueManager::earliestServerTime(const DynamicInfo &local, const std::optional<QDateTime> &firstSent)
+{
+    QDateTime earliest = local.issueTime.isValid() ? local.issueTime : firstSent.value_or(QDateTime());
+    if (firstSent && firstSent->isValid() && (!earliest.isValid() || *firstSent < earliest))
+        earliest = *firstSent;
+    return earliest.isValid() ? earliest.addSecs(-kClockSlackSeconds) : earliest;
+}
+
+bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicInfo &server, const QDateTime &since)
 {
     if (server.dynamicId <= 0 || server.text != local.text || firstFileId(server) != firstFileId(local))
         return false;
-    if (!local.issueTime.isValid())
-        return true;
-    return server.issueTime.isValid() && server.issueTime.toSecsSinceEpoch() == local.issueTime.toSecsSinceEpoch();
+    // The server stamps the post with its own clock when the create arrives.
+    return !since.isValid() || !server.issueTime.isValid() || server.issueTime >= since;
 }
 
 void QXDynamicIssueManager::sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
-    if (unansweredCreates().firstSent(task->identifier()))
-        findArrivedPost(task, remindErrorMsg, 1);
+    if (task->createSentAt())
+        findArrivedPost(task, remindErrorMsg, 1, 0);
     else
         createPost(task, remindErrorMsg);
 }
 
-void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex)
+void QXDynamicIssueManager::lookupFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
+{
+    task->setIssueState(QXDynamicIssueTask::Failed);
+    saveOrWarn("a failed post");
+    if (remindErrorMsg)
+        issueShowMessage(issueFailedText());
+    NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
+    scheduleRetry();
+}
+
+void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex,
+                                            qint64 oldestMatch)
 {
     std::weak_ptr<bool> alive = m_alive;
     DynamicHttpHelper::dynamic_reqCustomerDynamiclist(
         task->uid(), pageIndex, kLookupPageSize, 0,
-        [this, alive, task, remindErrorMsg](qint32 code, const QString &, qint64 page, const QList<DynamicInfoPtr> &posts) {
+        [this, alive, task, remindErrorMsg, oldestMatch](qint32 code, const QString &, qint64 page,
+                                                         const QList<DynamicInfoPtr> &posts) {
             if (alive.expired())
                 return;
             if (code != 0) {
                 // Creating it blind might make a second post; the next round looks again.
-                task->setIssueState(QXDynamicIssueTask::Failed);
-                save();
-                if (remindErrorMsg)
-                    issueShowMessage(issueFailedText());
-                NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
-                scheduleRetry();
+                lookupFailed(task, remindErrorMsg);
                 return;
             }
             const DynamicInfo &mine = *task->dynamicInfo();
-            const std::optional<QDateTime> first = unansweredCreates().firstSent(task->identifier());
-            const QDateTime since = (mine.issueTime.isValid() ? mine.issueTime : first.value_or(QDateTime()))
-                                        .addSecs(-kClockSlackSeconds);
+            const QDateTime since = earliestServerTime(mine, task->createSentAt());
+            // Newest first: the oldest match back to the earliest time the server could have
+            // stamped is the first create's copy; a later one of the same text is another post.
+            qint64 match = oldestMatch;
             bool older = false;
             for (const DynamicInfoPtr &post : posts) {
                 if (!post)
                     continue;
-                if (isSamePost(mine, *post)) {
-                    qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
-                    unansweredCreates().answered(task->identifier());
-                    published(task, post->dynamicId);
-                    return;
-                }
+                if (isSamePost(mine, *post, since))
+                    match = post->dynamicId;
                 older = older || (since.isValid() && post->issueTime.isValid() && post->issueTime < since);
             }
             if (posts.size() >= kLookupPageSize && !older) {
-                findArrivedPost(task, remindErrorMsg, page + 1);
+                findArrivedPost(task, remindErrorMsg, page + 1, match);
+                return;
+            }
+            if (match > 0) {
+                qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
+                published(task, match);
                 return;
             }
             createPost(task, remindErrorMsg);
@@ -460,6 +487,15 @@ void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, b
 
 void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
+    // The mark goes to disk before the create: a lost answer is looked for before the next one.
+    if (!task->createSentAt()) {
+        task->setCreateSentAt(platform::Clock::now());
+        if (!save()) {
+            task->setCreateSentAt(std::nullopt);
+            lookupFailed(task, remindErrorMsg);
+            return;
+        }
+    }
     const DynamicInfoPtr post = task->dynamicInfo();
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     NSParameterHelper::zuzSetObject(parameters, 3, QStringLiteral("p_terminalType"));
@@ -468,8 +504,6 @@ void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool r
     // above does not count on it.
     NSParameterHelper::zuzSetObject(parameters, task->identifier(), QStringLiteral("issueKey"));
     std::weak_ptr<bool> alive = m_alive;
-    // Kept until an answer is read, so that a lost one is looked for before the next create.
-    unansweredCreates().sent(task->identifier());
     // Never cancelled: a create under way is never dropped for another.
     HttpClientEngine::shareClientEngine().sessionRequest(
         QByteArrayLiteral("POST"), QStringLiteral("dynamic/createDynamic"), parameters, false,
@@ -483,23 +517,24 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
                                         bool success)
 {
     const DynamicInfoPtr post = task->dynamicInfo();
-    if (success && reply.typeId() == QMetaType::QVariantMap)
-        unansweredCreates().answered(task->identifier());
-    if (!success) {
+    if (!success || reply.typeId() != QMetaType::QVariantMap) {
+        // No answer was read: the mark stays, and the next round looks before it creates.
         task->setIssueState(QXDynamicIssueTask::Failed);
-        save();
+        saveOrWarn("a post whose create went unanswered");
         if (remindErrorMsg)
             issueShowMessage(issueFailedText());
         NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
         scheduleRetry();
         return;
     }
+    // An answer was read: the mark goes with the outcome's own write.
+    task->setCreateSentAt(std::nullopt);
     const QVariantMap map = reply.toMap();
     const qint32 code = intValueForKey(map, QStringLiteral("errCode"));
     QString message = stringForKey(map, QStringLiteral("errMsg"));
     if (message.isEmpty())
         message = issueFailedText();
-    const qint64 dynamicId = reply.typeId() == QMetaType::QVariantMap ? longLongValueForKey(map, QStringLiteral("dynamicId")) : 0;
+    const qint64 dynamicId = longLongValueForKey(map, QStringLiteral("dynamicId"));
     if (dynamicId > 0) {
         if (remindErrorMsg && code != 0)
             issueShowMessage(message);
@@ -510,11 +545,11 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
     if (code != 0) {
         // Refused: the server's word stands until the user publishes the post again.
         task->setRefused(true, message);
-        save();
+        saveOrWarn("a refused post");
         if (remindErrorMsg)
             issueShowMessage(message);
     } else {
-        save(); // an answer without an id: the server may be unwell, tried again later
+        saveOrWarn("a post answered without an id"); // the server may be unwell, tried again later
         scheduleRetry();
     }
     NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
@@ -525,9 +560,25 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
     const DynamicInfoPtr post = task->dynamicInfo();
     post->dynamicId = dynamicId;
     task->setIssueState(QXDynamicIssueTask::Published);
-    removeDynamicTask(task);
+    if (!task->identifier().isEmpty()) {
+        if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
+            upload->cancel();
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_tasks.removeOne(task);
+    }
+    // One write takes the task and its mark off the disk. Refused, both stay there: after a
+    // restart the lookup finds the post instead of creating it again.
+    saveOrWarn("a published post");
     m_failedRounds = 0;
     NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
+}
+
+void QXDynamicIssueManager::saveOrWarn(const char *what)
+{
+    if (!save())
+        qCWarning(lcDynamicIssue) << "the post queue could not be stored after" << what;
 }
 
 void QXDynamicIssueManager::scheduleRetry()
@@ -592,7 +643,7 @@ void QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
         removed = m_tasks.removeOne(task);
     }
     if (removed)
-        save();
+        saveOrWarn("a removed post");
 }
 
 void QXDynamicIssueManager::removeDynamicTaskById(const QString &identifier)
@@ -616,7 +667,7 @@ void QXDynamicIssueManager::removeAllDynamicTask()
         if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
             upload->cancel();
     }
-    save();
+    saveOrWarn("the removal of every post");
 }
 
 // ---- the automatic post of a backed-up track

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class KorvaTrackData;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
@@ -35,6 +36,8 @@ public:
     static constexpr double kSensitiveWordsMaxAge = 10800;
     static constexpr double kSensitiveWordsRefreshDelay = 60;
     static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
+    // How far the server's clock may be from ours when it stamps a post.
+    static constexpr qint64 kClockSlackSeconds = 600;
     // The queue's check of the file registry, under this name: the media of its posts.
     static constexpr const char *kFileReferenceName = "feedTasks";
 
@@ -68,7 +71,8 @@ public:
     void resumeAllUnFinishIssueTasks();
     static bool checkFileNeedUpload(const QList<KorvaFileInfoPtr> &files);
     void checkSensitiveWordByDynamicText(const QString &text, SensitiveWordBlock completion);
-    bool save();
+    // Writes the queue's archive; false when it could not be written.
+    [[nodiscard]] bool save();
 
     // The tasks of the user logged in, in the order they were added: the lists show them, and
     // another account's unpublished posts are nobody else's to see.
@@ -84,16 +88,23 @@ public:
     bool hasRetryScheduled() const;
     double nextRetryDelay() const;
 
-    // Whether a post of the user's server list is the task's post: its text, time and first
-    // picture.
-    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server);
+    // Whether a post of the user's server list is the task's post: its text and first picture,
+    // stamped by the server no earlier than since (none: any time).
+    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server, const QDateTime &since);
+    // The earliest time the server can have stamped the post: when it was written or first
+    // sent, whichever came first, less the clock slack.
+    static QDateTime earliestServerTime(const DynamicInfo &local, const std::optional<QDateTime> &firstSent);
 
 private:
     void sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     void createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     // A create whose answer was lost may have made the post: the user's own list is read,
-    // newest first, back to the post's time, before it is created again.
-    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex);
+    // newest first, back to the earliest time the server can have stamped it, before it is
+    // created again. oldestMatch: the oldest match on the pages read so far (0 none).
+    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex, qint64 oldestMatch);
+    void lookupFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    void saveOrWarn(const char *what);
+    void adoptEarlierCreateMarks(const QList<QXDynamicIssueTaskPtr> &tasks);
     void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
     void handleReply(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, const QVariant &reply, bool success);
     void transportFailed();

@@ -59,6 +59,7 @@ QXDynamicIssueTaskPtr QXDynamicIssueTask::initWithCoder(const QVariantMap &archi
     task->m_uid = longLongValueForKey(archive, QStringLiteral("uid"));
     task->m_refused = boolValueForKey(archive, QStringLiteral("refused"));
     task->m_failureMessage = stringForKey(archive, QStringLiteral("failureMessage"));
+    task->m_createSentMs = longLongValueForKey(archive, QStringLiteral("createSentAt"));
     return task;
 }
 
@@ -70,6 +71,8 @@ QVariantMap QXDynamicIssueTask::encodeWithCoder() const
         {QStringLiteral("dynamicInfo"), m_dynamicInfo ? m_dynamicInfo->encodeWithCoder() : QVariantMap()},
         {QStringLiteral("uid"), uid()},
     };
+    if (const qint64 sent = m_createSentMs.load(); sent != 0)
+        archive.insert(QStringLiteral("createSentAt"), sent);
     if (isRefused()) {
         archive.insert(QStringLiteral("refused"), true);
         archive.insert(QStringLiteral("failureMessage"), failureMessage());
@@ -86,6 +89,19 @@ void QXDynamicIssueTask::setIssueState(qint64 state)
     platform::Dispatch::runOnMain([self] {
         platform::NotificationCenter::defaultCenter().post(kDynamicIssueStateChangedNote, self.get());
     });
+}
+
+std::optional<QDateTime> QXDynamicIssueTask::createSentAt() const
+{
+    const qint64 sent = m_createSentMs.load();
+    if (sent == 0)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(sent, Qt::UTC);
+}
+
+void QXDynamicIssueTask::setCreateSentAt(const std::optional<QDateTime> &at)
+{
+    m_createSentMs = at && at->isValid() ? at->toMSecsSinceEpoch() : 0;
 }
 
 QString QXDynamicIssueTask::failureMessage() const

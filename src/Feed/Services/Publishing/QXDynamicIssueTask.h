@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class DynamicInfo;
 class KorvaFileInfo;
@@ -44,6 +46,10 @@ public:
     bool isRefused() const { return m_refused.load(); }
     QString failureMessage() const;
     void setRefused(bool refused, const QString &message);
+    // When the first create whose answer was never read went out; none once an answer was read.
+    // Archived with the task, so that the mark and the task's outcome are one write.
+    std::optional<QDateTime> createSentAt() const;
+    void setCreateSentAt(const std::optional<QDateTime> &at);
 
 private:
     QXDynamicIssueTask(QString identifier, DynamicInfoPtr post);
@@ -53,5 +59,6 @@ private:
     std::atomic<qint64> m_issueState{Waiting};
     std::atomic<qint64> m_uid{0};
     std::atomic<bool> m_refused{false};
+    std::atomic<qint64> m_createSentMs{0};
     QString m_failureMessage;
 };
