@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
@@ -254,13 +255,14 @@ void FeedBackViewController::submitClick()
         return;
     }
     const FeedBackInfoPtr info = m_logic.newFeedback(text);
-    // Stored first, so that the feedback is in the history even if the application ends now.
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // Stored first, so that the feedback is in the history even if the application ends now. A
+    // refused write does not hold it back: it still goes to the server, which keeps it.
+    std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
     const QList<QImage> images = m_footer ? m_footer->pictures() : QList<QImage>();
     if (!images.isEmpty()) {
         ViewControllerProgress::startLoadingWithText(this, feedBackFormText("请稍候..."));
         info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(images);
-        FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+        std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
         ViewControllerProgress::stopLoading(this);
     }
     gotoHistory();

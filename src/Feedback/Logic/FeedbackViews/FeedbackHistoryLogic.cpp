@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 int FeedbackHistoryLogic::rowCountFor(qint64 pageIndex, qint64 storedCount)
 {
@@ -41,8 +42,9 @@ FeedbackHistoryLogic::PageOutcome FeedbackHistoryLogic::pageLoaded(const QList<F
         return outcome;
     }
     auto store = FeedBackInfoDataManager::manager();
+    // The server keeps these records: one the store refuses is stored again at the next read.
     for (const FeedBackInfoPtr &record : records)
-        store->saveFeedBackInfo(record);
+        std::ignore = store->saveFeedBackInfo(record);
     reload();
     if (!m_topPullHidden && shouldHideTopPull(records.size(), m_pageIndex, m_storedCount)) {
         m_topPullHidden = true;

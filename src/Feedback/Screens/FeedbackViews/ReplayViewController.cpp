@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <tuple>
 
 namespace {
 
@@ -92,11 +93,12 @@ void ReplayViewController::submitClick()
         return;
     }
     const FeedBackInfoPtr info = FeedBackFormLogic::newReply(text);
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // A refused write does not hold the message back: it still goes to the server, which keeps it.
+    std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
     // The pictures are written before the screen goes, behind the overlay.
     ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("请稍候...")));
     info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(m_footer ? m_footer->pictures() : QList<QImage>());
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
     ViewControllerProgress::stopLoading(this);
 
     // The screen may be gone by the time the submission ends; the block keeps what it needs.

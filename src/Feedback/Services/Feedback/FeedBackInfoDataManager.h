@@ -35,7 +35,7 @@ public:
     qint64 countOfeedBackInfo();
     // Inserts or updates the record's row: by server id first, else by store id. On success
     // the record's storeID names the row; a failed save keeps the record's previous storeID.
-    bool saveFeedBackInfo(const FeedBackInfoPtr &info);
+    [[nodiscard]] bool saveFeedBackInfo(const FeedBackInfoPtr &info);
     platform::ManagedObjectPtr dbFeedbackInfoWithFeedbackInfoID(qint64 feedBackID);
     platform::ManagedObjectPtr dbFeedbackInfoWithFeedbackInfo(const FeedBackInfoPtr &info, bool createIfNotExist);
 
@@ -44,7 +44,8 @@ public:
     QList<FeedBackInfoPtr> waitSubmitFeedInfoSortByCreatTimeInRange(StoreRange range);
     QList<FeedBackInfoPtr> uploadingSubmitFeedInfoSortByCreatTimeInRange(StoreRange range);
     // Launch: every waiting or uploading record (an earlier run ended under it) is failed.
-    void resetWaitOrUpdatingData();
+    // False when a record could not be stored so; it is tried again at the next launch.
+    [[nodiscard]] bool resetWaitOrUpdatingData();
     // The file registry's check: the pictures of stored feedback naming the file.
     static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
 

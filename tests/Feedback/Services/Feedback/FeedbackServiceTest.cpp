@@ -340,7 +340,7 @@ TEST_F(FeedbackServiceTest, RecordsLeftWaitingOrUploadingAreFailedAtLaunch)
     }
     DataBaseManager::pruneObjectCache();
 
-    FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
+    EXPECT_TRUE(FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData());
     const QList<qint32> expected{FeedBackUploadFailed, FeedBackUploadFailed, FeedBackUploadFailed, FeedBackUploadSubmitted};
     for (int i = 0; i < records.size(); ++i)
         EXPECT_EQ(storedStatus(records.at(i)), expected.at(i)) << i;
