@@ -3,6 +3,7 @@
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/TransportSecurity.h"
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 using platform::RunLoop;
 
@@ -28,13 +28,15 @@ HttpDownloadTask::~HttpDownloadTask()
 {
     if (m_timeoutPerform)
         RunLoop::main().cancel(m_timeoutPerform);
+    if (m_deadlinePerform)
+        RunLoop::main().cancel(m_deadlinePerform);
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
         m_reply->deleteLater();
     }
     if (m_file)
-        m_file->cancelWriting();
+        m_file->cancel();
 }
 
 void HttpDownloadTask::start(QNetworkAccessManager *transport)
@@ -47,20 +49,33 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
     }
     QNetworkRequest request(m_url);
     HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_currentUrl = m_url;
     m_errorString = sessionCodeRefusal(request);
     if (!m_errorString.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
         return;
     }
     QDir().mkpath(QFileInfo(m_destination).absolutePath());
-    m_file = std::make_unique<QSaveFile>(m_destination);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+    m_file = std::make_unique<platform::AtomicFileWriter>(m_destination);
+    if (const platform::WriteResult opened = m_file->open(); !opened) {
+        m_errorString = QStringLiteral("cannot write the file: %1").arg(opened.error());
         m_file.reset();
         QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
         return;
     }
     m_reply = transport->get(request);
+    m_reply->setReadBufferSize(HQHTTPRequestOperation::kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadTask::onRedirected);
+    if (m_deadline > 0)
+        m_deadlinePerform = RunLoop::main().schedule(
+            m_deadline,
+            [this] {
+                m_deadlinePerform = 0;
+                if (m_reply)
+                    stopWith(QStringLiteral("the download took longer than its deadline"));
+            },
+            platform::RunLoopMode::Common, this);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
         if (m_maxBytes > 0 && announced > m_maxBytes)
@@ -118,6 +133,29 @@ void HttpDownloadTask::stopWith(const QString &error)
     m_reply->abort(); // finishes through onFinished
 }
 
+// A hop may lead to another host (files are served from elsewhere), never from TLS to plain
+// HTTP, and passes the same check of what it carries as the first address.
+void HttpDownloadTask::onRedirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    const QUrl next = m_currentUrl.resolved(target);
+    QString refusal;
+    if (m_currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        refusal = QStringLiteral("refused: a redirect from TLS to %1://%2").arg(next.scheme(), next.host());
+    if (refusal.isEmpty()) {
+        QNetworkRequest hop(next);
+        refusal = sessionCodeRefusal(hop);
+    }
+    if (!refusal.isEmpty()) {
+        stopWith(refusal);
+        return;
+    }
+    m_currentUrl = next;
+    emit m_reply->redirectAllowed();
+}
+
 void HttpDownloadTask::onReadyRead()
 {
     if (!m_reply || !m_file)
@@ -131,7 +169,7 @@ void HttpDownloadTask::onReadyRead()
         stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
         return;
     }
-    if (m_file->write(chunk) != chunk.size())
+    if (!m_file->write(chunk))
         stopWith(QStringLiteral("cannot write the file: %1").arg(m_file->errorString()));
 }
 
@@ -165,14 +203,18 @@ void HttpDownloadTask::end(bool success)
     if (m_timeoutPerform)
         RunLoop::main().cancel(m_timeoutPerform);
     m_timeoutPerform = 0;
+    if (m_deadlinePerform)
+        RunLoop::main().cancel(m_deadlinePerform);
+    m_deadlinePerform = 0;
     bool produced = false;
     if (m_file) {
         if (success) {
-            produced = m_file->commit();
+            const platform::WriteResult committed = m_file->commit();
+            produced = committed.ok();
             if (!produced)
-                m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+                m_errorString = QStringLiteral("cannot write the file: %1").arg(committed.error());
         } else {
-            m_file->cancelWriting();
+            m_file->cancel();
         }
         m_file.reset();
     }

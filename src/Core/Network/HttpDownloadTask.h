@@ -10,7 +10,10 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+
+namespace platform {
+class AtomicFileWriter;
+}
 
 // A download straight into a local file. The file appears at its destination only when the
 // whole body has arrived and was written; on any failure nothing new is left there and a file
@@ -31,6 +34,8 @@ public:
     // The most bytes the file may have; a longer body stops the transfer and fails it. 0 takes
     // any size. Set before start().
     void setMaximumBytes(qint64 bytes) { m_maxBytes = bytes; }
+    // The longest the whole transfer may take, however slowly the data comes; 0: no limit.
+    void setDeadline(double seconds) { m_deadline = seconds; }
 
     void start(QNetworkAccessManager *transport);
     void cancel(); // any thread
@@ -44,6 +49,7 @@ public:
 
 private:
     void onReadyRead();
+    void onRedirected(const QUrl &target);
     void stopWith(const QString &error);
     void onFinished();
     void armTimeout();
@@ -53,10 +59,13 @@ private:
     QString m_destination;
     double m_timeout;
     quint64 m_timeoutPerform = 0;
+    double m_deadline = 0;
+    quint64 m_deadlinePerform = 0;
+    QUrl m_currentUrl;
     Progress m_progress;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::AtomicFileWriter> m_file;
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_finished = false;

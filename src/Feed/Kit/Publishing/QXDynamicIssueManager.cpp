@@ -6,7 +6,6 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Core/Network/RetryRecords.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Kit/Network/DynamicHttpHelper.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
@@ -34,6 +33,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcDynamicIssue, "pendari.feed.issue")
 
@@ -78,10 +78,11 @@ void issueCachePicture(const KorvaFileInfoPtr &file, qint64 fileId)
     const QImage image(file->filePath());
     if (image.isNull())
         return;
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueSmallPictureSpec);
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueLargePictureSpec);
+    // A copy the feed would otherwise download: one not stored is fetched when shown.
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueSmallPictureSpec);
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueLargePictureSpec);
 }
 
 // Where the track lies: the first mark point with an uploaded picture, named after it.
@@ -126,10 +127,24 @@ QString QXDynamicIssueManager::archivePath()
     return QDir(platform::Paths::documents()).filePath(QStringLiteral("upload/dynamicIssueTask"));
 }
 
+namespace {
+
+// Where an older version kept the create marks, apart from the tasks.
+const QString kLegacyCreateMarksKey = QStringLiteral("dynamicCreatesAwaitingAnswerSince");
+
+} // namespace
+
 QXDynamicIssueManager::QXDynamicIssueManager()
 {
     QDir().mkpath(QFileInfo(archivePath()).absolutePath());
     const QList<QXDynamicIssueTaskPtr> tasks = loadArchive();
+    const QVariantMap legacyMarks = platform::UserDefaults::standardUserDefaults().dictionaryForKey(kLegacyCreateMarksKey);
+    for (const QXDynamicIssueTaskPtr &task : tasks) {
+        const QVariant at = legacyMarks.value(task->identifier());
+        if (at.isValid() && !task->createSentAt().isValid())
+            task->setCreateSentAt(QDateTime::fromMSecsSinceEpoch(at.toLongLong(), Qt::UTC));
+    }
+    m_legacyMarksToDrop = !legacyMarks.isEmpty();
     {
         QMutexLocker lock(&m_mutex);
         m_tasks = tasks;
@@ -137,7 +152,6 @@ QXDynamicIssueManager::QXDynamicIssueManager()
     // Whatever was under way when the process ended has failed.
     for (const QXDynamicIssueTaskPtr &task : tasks)
         task->setIssueState(QXDynamicIssueTask::Failed);
-    adoptEarlierCreateMarks(tasks);
 
     std::weak_ptr<bool> alive = m_alive;
     // The media of posts waiting to be published count for every file deletion.
@@ -215,34 +229,27 @@ QList<QXDynamicIssueTaskPtr> QXDynamicIssueManager::loadArchive()
     return tasks;
 }
 
-void QXDynamicIssueManager::adoptEarlierCreateMarks(const QList<QXDynamicIssueTaskPtr> &tasks)
-{
-    // Earlier versions kept the unanswered creates in the defaults, apart from the tasks.
-    UnansweredPosts earlier(QStringLiteral("dynamicCreatesAwaitingAnswerSince"));
-    QStringList adopted;
-    for (const QXDynamicIssueTaskPtr &task : tasks) {
-        if (const std::optional<QDateTime> sent = earlier.firstSent(task->identifier())) {
-            if (!task->createSentAt())
-                task->setCreateSentAt(*sent);
-            adopted.append(task->identifier());
-        }
-    }
-    if (adopted.isEmpty() || !save())
-        return;
-    for (const QString &identifier : std::as_const(adopted))
-        earlier.answered(identifier);
-}
-
 bool QXDynamicIssueManager::save()
 {
     QMutexLocker lock(&m_mutex);
+    return writeTasks(m_tasks);
+}
+
+bool QXDynamicIssueManager::writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks)
+{
+    QMutexLocker lock(&m_mutex);
     QVariantList root;
-    for (const QXDynamicIssueTaskPtr &task : std::as_const(m_tasks))
+    for (const QXDynamicIssueTaskPtr &task : tasks)
         root.append(task->encodeWithCoder());
-    QDir().mkpath(QFileInfo(archivePath()).absolutePath());
     if (!platform::KeyedArchiver::archiveRootObject(root, archivePath())) {
         qCWarning(lcDynamicIssue) << "unfinished dynamic issue save failed";
         return false;
+    }
+    if (m_legacyMarksToDrop) {
+        // The marks now travel with their tasks.
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.removeObjectForKey(kLegacyCreateMarksKey);
+        m_legacyMarksToDrop = !defaults.synchronize();
     }
     return true;
 }
@@ -334,7 +341,8 @@ void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
             task->setUid(issueCurrentUid());
         m_tasks.append(task);
     }
-    saveOrWarn("a new post");
+    // Not stored, the post still goes out now; only a restart before it is published loses it.
+    std::ignore = save();
     issueDynamic(task, true);
 }
 
@@ -356,7 +364,8 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
     }
     task->setRefused(false, QString());
     task->setIssueState(QXDynamicIssueTask::Waiting);
-    saveOrWarn("a post set waiting");
+    // A state that could not be stored is read as failed at the next launch, as any under way.
+    std::ignore = save();
 
     const DynamicInfoPtr post = task->dynamicInfo();
     if (!checkFileNeedUpload(post->files)) {
@@ -370,21 +379,22 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Uploading);
-        saveOrWarn("an upload's start");
+        std::ignore = save(); // read as failed at the next launch either way
     });
     upload->setFileUploadFinished([this, alive](FileUploadTask &, const KorvaFileInfoPtr &file, qint64 fileId) {
         if (alive.expired() || !file)
             return;
         file->setWithFileIDAndMoveFileToManagedPath(fileId);
-        // After every file, so a restart never sends a finished file again.
-        saveOrWarn("an uploaded file");
+        // After every file, so a restart never sends a finished file again; an id that could
+        // not be stored costs a second upload of that file, never a second post.
+        std::ignore = save();
         issueCachePicture(file, fileId);
     });
     upload->setTaskFailed([this, alive, task](FileUploadTask &) {
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Failed);
-        saveOrWarn("a failed upload");
+        std::ignore = save(); // read as failed at the next launch either way
         Dispatch::runOnMain([this, alive] {
             if (!alive.expired())
                 scheduleRetry();
@@ -410,11 +420,11 @@ qint64 firstFileId(const DynamicInfo &post)
 
 } // namespace
 
-QDateTime QXDynamicIssueManager::earliestServerTime(const DynamicInfo &local, const std::optional<QDateTime> &firstSent)
+QDateTime QXDynamicIssueManager::earliestServerTime(const DynamicInfo &local, const QDateTime &firstSent)
 {
-    QDateTime earliest = local.issueTime.isValid() ? local.issueTime : firstSent.value_or(QDateTime());
-    if (firstSent && firstSent->isValid() && (!earliest.isValid() || *firstSent < earliest))
-        earliest = *firstSent;
+    QDateTime earliest = local.issueTime;
+    if (firstSent.isValid() && (!earliest.isValid() || firstSent < earliest))
+        earliest = firstSent;
     return earliest.isValid() ? earliest.addSecs(-kClockSlackSeconds) : earliest;
 }
 
@@ -422,26 +432,16 @@ bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicIn
 {
     if (server.dynamicId <= 0 || server.text != local.text || firstFileId(server) != firstFileId(local))
         return false;
-    // The server stamps the post with its own clock when the create arrives.
+    // The server stamps the post with its own clock when the create arrives, not ours.
     return !since.isValid() || !server.issueTime.isValid() || server.issueTime >= since;
 }
 
 void QXDynamicIssueManager::sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
-    if (task->createSentAt())
+    if (task->createSentAt().isValid())
         findArrivedPost(task, remindErrorMsg, 1, 0);
     else
         createPost(task, remindErrorMsg);
-}
-
-void QXDynamicIssueManager::lookupFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
-{
-    task->setIssueState(QXDynamicIssueTask::Failed);
-    saveOrWarn("a failed post");
-    if (remindErrorMsg)
-        issueShowMessage(issueFailedText());
-    NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
-    scheduleRetry();
 }
 
 void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex,
@@ -456,7 +456,7 @@ void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, b
                 return;
             if (code != 0) {
                 // Creating it blind might make a second post; the next round looks again.
-                lookupFailed(task, remindErrorMsg);
+                sendFailed(task, remindErrorMsg);
                 return;
             }
             const DynamicInfo &mine = *task->dynamicInfo();
@@ -487,15 +487,6 @@ void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, b
 
 void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
-    // The mark goes to disk before the create: a lost answer is looked for before the next one.
-    if (!task->createSentAt()) {
-        task->setCreateSentAt(platform::Clock::now());
-        if (!save()) {
-            task->setCreateSentAt(std::nullopt);
-            lookupFailed(task, remindErrorMsg);
-            return;
-        }
-    }
     const DynamicInfoPtr post = task->dynamicInfo();
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     NSParameterHelper::zuzSetObject(parameters, 3, QStringLiteral("p_terminalType"));
@@ -504,6 +495,17 @@ void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool r
     // above does not count on it.
     NSParameterHelper::zuzSetObject(parameters, task->identifier(), QStringLiteral("issueKey"));
     std::weak_ptr<bool> alive = m_alive;
+    // Kept until an answer is read, so that a lost one is looked for before the next create. A
+    // mark that cannot be stored sends nothing: after a lost answer and a restart the post
+    // would be created again with no look.
+    if (!task->createSentAt().isValid()) {
+        task->setCreateSentAt(platform::Clock::now());
+        if (!save()) {
+            task->setCreateSentAt(QDateTime());
+            sendFailed(task, remindErrorMsg);
+            return;
+        }
+    }
     // Never cancelled: a create under way is never dropped for another.
     HttpClientEngine::shareClientEngine().sessionRequest(
         QByteArrayLiteral("POST"), QStringLiteral("dynamic/createDynamic"), parameters, false,
@@ -517,24 +519,16 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
                                         bool success)
 {
     const DynamicInfoPtr post = task->dynamicInfo();
-    if (!success || reply.typeId() != QMetaType::QVariantMap) {
-        // No answer was read: the mark stays, and the next round looks before it creates.
-        task->setIssueState(QXDynamicIssueTask::Failed);
-        saveOrWarn("a post whose create went unanswered");
-        if (remindErrorMsg)
-            issueShowMessage(issueFailedText());
-        NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
-        scheduleRetry();
+    if (!success) {
+        sendFailed(task, remindErrorMsg);
         return;
     }
-    // An answer was read: the mark goes with the outcome's own write.
-    task->setCreateSentAt(std::nullopt);
     const QVariantMap map = reply.toMap();
     const qint32 code = intValueForKey(map, QStringLiteral("errCode"));
     QString message = stringForKey(map, QStringLiteral("errMsg"));
     if (message.isEmpty())
         message = issueFailedText();
-    const qint64 dynamicId = longLongValueForKey(map, QStringLiteral("dynamicId"));
+    const qint64 dynamicId = reply.typeId() == QMetaType::QVariantMap ? longLongValueForKey(map, QStringLiteral("dynamicId")) : 0;
     if (dynamicId > 0) {
         if (remindErrorMsg && code != 0)
             issueShowMessage(message);
@@ -542,17 +536,31 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
         return;
     }
     task->setIssueState(QXDynamicIssueTask::Failed);
+    // An answer was read and it made no post: nothing to look for before the next create. Kept
+    // on disk when the write fails, that costs one look.
+    if (reply.typeId() == QMetaType::QVariantMap)
+        task->setCreateSentAt(QDateTime());
     if (code != 0) {
         // Refused: the server's word stands until the user publishes the post again.
         task->setRefused(true, message);
-        saveOrWarn("a refused post");
+        std::ignore = save(); // unstored, the next launch asks the server again and is refused
         if (remindErrorMsg)
             issueShowMessage(message);
     } else {
-        saveOrWarn("a post answered without an id"); // the server may be unwell, tried again later
+        std::ignore = save(); // an answer without an id: the server may be unwell, tried again later
         scheduleRetry();
     }
     NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
+}
+
+void QXDynamicIssueManager::sendFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
+{
+    task->setIssueState(QXDynamicIssueTask::Failed);
+    std::ignore = save(); // read as failed at the next launch either way
+    if (remindErrorMsg)
+        issueShowMessage(issueFailedText());
+    NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
+    scheduleRetry();
 }
 
 void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId)
@@ -560,25 +568,15 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
     const DynamicInfoPtr post = task->dynamicInfo();
     post->dynamicId = dynamicId;
     task->setIssueState(QXDynamicIssueTask::Published);
-    if (!task->identifier().isEmpty()) {
-        if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
-            upload->cancel();
-    }
-    {
+    // The task leaves the file with its create mark in one write. When that write fails the
+    // file still holds both, so the next launch finds the post in the user's list instead of
+    // creating it again; here it is gone, and the next good write drops it there too.
+    if (!removeDynamicTask(task)) {
         QMutexLocker lock(&m_mutex);
         m_tasks.removeOne(task);
     }
-    // One write takes the task and its mark off the disk. Refused, both stay there: after a
-    // restart the lookup finds the post instead of creating it again.
-    saveOrWarn("a published post");
     m_failedRounds = 0;
     NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
-}
-
-void QXDynamicIssueManager::saveOrWarn(const char *what)
-{
-    if (!save())
-        qCWarning(lcDynamicIssue) << "the post queue could not be stored after" << what;
 }
 
 void QXDynamicIssueManager::scheduleRetry()
@@ -629,45 +627,51 @@ bool QXDynamicIssueManager::checkFileNeedUpload(const QList<KorvaFileInfoPtr> &f
 
 // ---- removing
 
-void QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
+bool QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
 {
     if (!task)
-        return;
+        return true;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<QXDynamicIssueTaskPtr> remaining = m_tasks;
+        if (remaining.removeOne(task)) {
+            if (!writeTasks(remaining))
+                return false;
+            m_tasks = remaining;
+        }
+    }
     if (!task->identifier().isEmpty()) {
         if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
             upload->cancel();
     }
-    bool removed = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        removed = m_tasks.removeOne(task);
-    }
-    if (removed)
-        saveOrWarn("a removed post");
+    return true;
 }
 
-void QXDynamicIssueManager::removeDynamicTaskById(const QString &identifier)
+bool QXDynamicIssueManager::removeDynamicTaskById(const QString &identifier)
 {
     if (identifier.isEmpty())
-        return;
+        return true;
+    if (const QXDynamicIssueTaskPtr task = taskById(identifier))
+        return removeDynamicTask(task);
     if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(identifier))
         upload->cancel();
-    if (const QXDynamicIssueTaskPtr task = taskById(identifier))
-        removeDynamicTask(task);
+    return true;
 }
 
-void QXDynamicIssueManager::removeAllDynamicTask()
+bool QXDynamicIssueManager::removeAllDynamicTask()
 {
     QList<QXDynamicIssueTaskPtr> tasks;
     {
         QMutexLocker lock(&m_mutex);
+        if (!writeTasks({}))
+            return false;
         tasks.swap(m_tasks);
     }
     for (const QXDynamicIssueTaskPtr &task : tasks) {
         if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
             upload->cancel();
     }
-    saveOrWarn("the removal of every post");
+    return true;
 }
 
 // ---- the automatic post of a backed-up track

@@ -11,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <optional>
 
 class KorvaTrackData;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
@@ -36,8 +35,6 @@ public:
     static constexpr double kSensitiveWordsMaxAge = 10800;
     static constexpr double kSensitiveWordsRefreshDelay = 60;
     static constexpr qint64 kNotFound = std::numeric_limits<qint64>::max();
-    // How far the server's clock may be from ours when it stamps a post.
-    static constexpr qint64 kClockSlackSeconds = 600;
     // The queue's check of the file registry, under this name: the media of its posts.
     static constexpr const char *kFileReferenceName = "feedTasks";
 
@@ -64,14 +61,14 @@ public:
     // so that it never stays "uploading".
     qint64 issueStateOfDynamic(const DynamicInfoPtr &post) const;
     QXDynamicIssueTaskPtr taskById(const QString &identifier) const;
-    void removeDynamicTask(const QXDynamicIssueTaskPtr &task);
-    void removeDynamicTaskById(const QString &identifier);
-    void removeAllDynamicTask();
+    // False when the queue's file could not be written: the task then stays, here as on disk.
+    [[nodiscard]] bool removeDynamicTask(const QXDynamicIssueTaskPtr &task);
+    [[nodiscard]] bool removeDynamicTaskById(const QString &identifier);
+    [[nodiscard]] bool removeAllDynamicTask();
     // Republishes, without messages, the failed tasks of the user logged in that were not refused.
     void resumeAllUnFinishIssueTasks();
     static bool checkFileNeedUpload(const QList<KorvaFileInfoPtr> &files);
     void checkSensitiveWordByDynamicText(const QString &text, SensitiveWordBlock completion);
-    // Writes the queue's archive; false when it could not be written.
     [[nodiscard]] bool save();
 
     // The tasks of the user logged in, in the order they were added: the lists show them, and
@@ -88,24 +85,25 @@ public:
     bool hasRetryScheduled() const;
     double nextRetryDelay() const;
 
+    // The server stamps a post with its own clock, which differs a little from ours.
+    static constexpr qint64 kClockSlackSeconds = 600;
+    // The earliest time the server could have stamped the post: the earlier of its writing and
+    // its first create, less the clock slack; invalid when neither is known.
+    static QDateTime earliestServerTime(const DynamicInfo &local, const QDateTime &firstSent);
     // Whether a post of the user's server list is the task's post: its text and first picture,
-    // stamped by the server no earlier than since (none: any time).
+    // stamped no earlier than since (any time when since is invalid).
     static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server, const QDateTime &since);
-    // The earliest time the server can have stamped the post: when it was written or first
-    // sent, whichever came first, less the clock slack.
-    static QDateTime earliestServerTime(const DynamicInfo &local, const std::optional<QDateTime> &firstSent);
 
 private:
     void sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     void createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     // A create whose answer was lost may have made the post: the user's own list is read,
-    // newest first, back to the earliest time the server can have stamped it, before it is
-    // created again. oldestMatch: the oldest match on the pages read so far (0 none).
+    // newest first, back to the post's time, before it is created again.
+    // oldestMatch carries the oldest matching post of the pages read so far.
     void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex, qint64 oldestMatch);
-    void lookupFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
-    void saveOrWarn(const char *what);
-    void adoptEarlierCreateMarks(const QList<QXDynamicIssueTaskPtr> &tasks);
     void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
+    void sendFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    bool writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks);
     void handleReply(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, const QVariant &reply, bool success);
     void transportFailed();
     void scheduleRetry();
@@ -122,5 +120,6 @@ private:
     quint64 m_retry = 0;
     double m_retryDelay = 0;
     quint64 m_backUpToken = 0;
+    bool m_legacyMarksToDrop = false; // create marks read from the defaults, dropped once archived
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 // The failure texts of all tasks; a task is written from the upload thread and read by rows.
@@ -59,7 +61,7 @@ QXDynamicIssueTaskPtr QXDynamicIssueTask::initWithCoder(const QVariantMap &archi
     task->m_uid = longLongValueForKey(archive, QStringLiteral("uid"));
     task->m_refused = boolValueForKey(archive, QStringLiteral("refused"));
     task->m_failureMessage = stringForKey(archive, QStringLiteral("failureMessage"));
-    task->m_createSentMs = longLongValueForKey(archive, QStringLiteral("createSentAt"));
+    task->m_createSentAt = longLongValueForKey(archive, QStringLiteral("createSentAt"));
     return task;
 }
 
@@ -71,12 +73,12 @@ QVariantMap QXDynamicIssueTask::encodeWithCoder() const
         {QStringLiteral("dynamicInfo"), m_dynamicInfo ? m_dynamicInfo->encodeWithCoder() : QVariantMap()},
         {QStringLiteral("uid"), uid()},
     };
-    if (const qint64 sent = m_createSentMs.load(); sent != 0)
-        archive.insert(QStringLiteral("createSentAt"), sent);
     if (isRefused()) {
         archive.insert(QStringLiteral("refused"), true);
         archive.insert(QStringLiteral("failureMessage"), failureMessage());
     }
+    if (const qint64 sent = m_createSentAt.load(); sent != 0)
+        archive.insert(QStringLiteral("createSentAt"), sent);
     return archive;
 }
 
@@ -91,19 +93,6 @@ void QXDynamicIssueTask::setIssueState(qint64 state)
     });
 }
 
-std::optional<QDateTime> QXDynamicIssueTask::createSentAt() const
-{
-    const qint64 sent = m_createSentMs.load();
-    if (sent == 0)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(sent, Qt::UTC);
-}
-
-void QXDynamicIssueTask::setCreateSentAt(const std::optional<QDateTime> &at)
-{
-    m_createSentMs = at && at->isValid() ? at->toMSecsSinceEpoch() : 0;
-}
-
 QString QXDynamicIssueTask::failureMessage() const
 {
     QMutexLocker lock(&issueTaskTextMutex);
@@ -115,4 +104,15 @@ void QXDynamicIssueTask::setRefused(bool refused, const QString &message)
     QMutexLocker lock(&issueTaskTextMutex);
     m_refused = refused;
     m_failureMessage = refused ? message : QString();
+}
+
+QDateTime QXDynamicIssueTask::createSentAt() const
+{
+    const qint64 sent = m_createSentAt.load();
+    return sent == 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(sent, Qt::UTC);
+}
+
+void QXDynamicIssueTask::setCreateSentAt(const QDateTime &at)
+{
+    m_createSentAt = at.isValid() ? std::max<qint64>(1, at.toMSecsSinceEpoch()) : 0;
 }

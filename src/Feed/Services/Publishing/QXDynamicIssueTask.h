@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
 class DynamicInfo;
 class KorvaFileInfo;
@@ -46,10 +45,11 @@ public:
     bool isRefused() const { return m_refused.load(); }
     QString failureMessage() const;
     void setRefused(bool refused, const QString &message);
-    // When the first create whose answer was never read went out; none once an answer was read.
-    // Archived with the task, so that the mark and the task's outcome are one write.
-    std::optional<QDateTime> createSentAt() const;
-    void setCreateSentAt(const std::optional<QDateTime> &at);
+    // When its create first went out with no answer read since: the server may hold the post,
+    // so it is looked for before a second create. Archived with the task, so that the mark
+    // goes in the same write as the task itself; null when none.
+    QDateTime createSentAt() const;
+    void setCreateSentAt(const QDateTime &at);
 
 private:
     QXDynamicIssueTask(QString identifier, DynamicInfoPtr post);
@@ -59,6 +59,6 @@ private:
     std::atomic<qint64> m_issueState{Waiting};
     std::atomic<qint64> m_uid{0};
     std::atomic<bool> m_refused{false};
-    std::atomic<qint64> m_createSentMs{0};
     QString m_failureMessage;
+    std::atomic<qint64> m_createSentAt{0}; // ms since the epoch, 0 for none
 };

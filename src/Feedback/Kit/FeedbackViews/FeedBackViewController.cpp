@@ -23,11 +23,11 @@
 #include "Feedback/Screens/FeedbackViews/FeedbackHistoryViewController.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackPicturesFooter.h"
 
+#include <tuple>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <tuple>
 
 namespace {
 
@@ -255,13 +255,18 @@ void FeedBackViewController::submitClick()
         return;
     }
     const FeedBackInfoPtr info = m_logic.newFeedback(text);
-    // Stored first, so that the feedback is in the history even if the application ends now. A
-    // refused write does not hold it back: it still goes to the server, which keeps it.
-    std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // Stored first, so that the feedback is in the history even if the application ends now;
+    // one that cannot be stored stays in the form.
+    if (!FeedBackInfoDataManager::manager()->saveFeedBackInfo(info)) {
+        ViewControllerProgress::showMessage(this, feedBackFormText("保存失败"));
+        return;
+    }
     const QList<QImage> images = m_footer ? m_footer->pictures() : QList<QImage>();
     if (!images.isEmpty()) {
         ViewControllerProgress::startLoadingWithText(this, feedBackFormText("请稍候..."));
         info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(images);
+        // The submission takes the pictures from memory; unstored, only a retry after a
+        // restart goes without them.
         std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
         ViewControllerProgress::stopLoading(this);
     }

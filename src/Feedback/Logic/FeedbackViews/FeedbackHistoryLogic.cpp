@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 
 int FeedbackHistoryLogic::rowCountFor(qint64 pageIndex, qint64 storedCount)
 {
@@ -42,9 +41,11 @@ FeedbackHistoryLogic::PageOutcome FeedbackHistoryLogic::pageLoaded(const QList<F
         return outcome;
     }
     auto store = FeedBackInfoDataManager::manager();
-    // The server keeps these records: one the store refuses is stored again at the next read.
+    bool stored = true;
     for (const FeedBackInfoPtr &record : records)
-        std::ignore = store->saveFeedBackInfo(record);
+        stored = store->saveFeedBackInfo(record) && stored;
+    // The page shows what the store holds: a record it refused is missing, and says so.
+    outcome.showFailure = !stored;
     reload();
     if (!m_topPullHidden && shouldHideTopPull(records.size(), m_pageIndex, m_storedCount)) {
         m_topPullHidden = true;

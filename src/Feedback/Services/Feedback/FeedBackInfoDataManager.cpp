@@ -3,6 +3,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Core/Files/FileReferenceRegistry.h"
 
+#include <tuple>
 #include <QLoggingCategory>
 
 #include <mutex>
