@@ -97,6 +97,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 using platform::Application;
 using platform::Dispatch;
@@ -543,7 +544,8 @@ void AppDelegate::startServices()
         // The pop-up advertisements of this launch, once the posts are on their way.
         AdPopupManager::sharedManager().start();
         // Feedback an earlier run left waiting or uploading is offered again as failed.
-        FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
+        // A record the store would not mark stays unfinished and is marked at the next launch.
+        std::ignore = FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
         if (links.hasLoggedIn && links.hasLoggedIn())
             FeedbackBusinessHandle::sharedInstance().prepareForHandle();
         TerrainCatalogueImport::importCatalogues();
