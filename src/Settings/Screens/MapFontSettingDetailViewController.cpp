@@ -70,5 +70,6 @@ void MapFontSettingDetailViewController::sizeChanged(int segment)
         return;
     m_mapSource->setTileSize(tileSizeForSegment(segment));
     KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource);
-    platform::NotificationCenter::defaultCenter().post(kMapfontsizeDidChangedNote, m_mapSource.get());
+    platform::NotificationCenter::defaultCenter().post(kMapfontsizeDidChangedNote, m_mapSource.get(),
+                                                       {{QStringLiteral("source"), QVariant::fromValue(m_mapSource)}});
 }

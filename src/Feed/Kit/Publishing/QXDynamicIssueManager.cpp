@@ -27,6 +27,7 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -159,7 +160,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
         return count;
     });
     m_backUpToken = NotificationCenter::defaultCenter().addObserver(
-        kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
+        QCoreApplication::instance(), kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
             const auto track = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
             if (!track || alive.expired())
                 return;
@@ -527,7 +528,8 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
     task->setIssueState(QXDynamicIssueTask::Published);
     removeDynamicTask(task);
     m_failedRounds = 0;
-    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
+    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
+                                             {{QStringLiteral("source"), post->source}, {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }
 
 void QXDynamicIssueManager::scheduleRetry()

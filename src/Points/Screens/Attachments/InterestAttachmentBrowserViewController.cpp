@@ -287,7 +287,8 @@ void InterestAttachmentBrowserViewController::deleteNow()
         const QString path = removed->localExistFilePath();
         if (!path.isEmpty() && QFile::exists(path))
             QFile::remove(path);
-        platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get());
+        platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get(),
+                                                           {{QStringLiteral("point"), QVariant::fromValue(m_pointData)}});
     }
     if (m_fileInfoArray.isEmpty()) {
         if (platform::NavigationController *navigation = navigationController())
