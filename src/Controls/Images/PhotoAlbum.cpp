@@ -1,5 +1,6 @@
 #include "Controls/Images/PhotoAlbum.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Base/Images/ImagesLogging.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -137,9 +137,7 @@ void saveIntoAlbum(std::function<std::optional<QByteArray>(QString *error)> make
         QUrl address;
         if (const auto jpeg = make(&error)) {
             const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".jpg");
-            QSaveFile file(path);
-            if (QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(*jpeg) == jpeg->size()
-                && file.commit())
+            if (platform::writeFileAtomically(path, *jpeg))
                 address = QUrl::fromLocalFile(path);
             else
                 error = QStringLiteral("cannot write into the album");

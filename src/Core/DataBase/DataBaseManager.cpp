@@ -284,12 +284,23 @@ ManagedObjectPtr DataBaseManager::filtOutOnlyEntityInResultList(const QList<Mana
 
 bool DataBaseManager::save()
 {
-    if (!context() || !isStoreAvailable())
+    if (!context() || !isStoreAvailable()) {
+        m_removedItems.clear();
         return false; // a store that cannot open was told once, when it failed
+    }
     QString error;
-    if (m_context->save(&error))
+    QList<ManagedObjectPtr> rolledBack;
+    const QList<ManagedObjectPtr> removedItems = std::exchange(m_removedItems, {});
+    if (m_context->save(&error, &rolledBack)) {
+        if (!removedItems.isEmpty())
+            dataItemsRemoved(removedItems);
         return true;
+    }
     qCWarning(lcDataBase).noquote() << error;
+    // Models built from what was refused must not be handed out again: the next lookup
+    // builds them from the records, which now say what is stored.
+    for (const ManagedObjectPtr &record : std::as_const(rolledBack))
+        removeChaceForManagedObject(record);
     return false;
 }
 
@@ -297,7 +308,9 @@ bool DataBaseManager::save()
 
 void DataBaseManager::cacheAny(std::shared_ptr<void> object, std::type_index type, const ManagedObjectPtr &record)
 {
-    if (!object || !record || record->objectID().isNull())
+    // An unsaved record's id is a number of its context only, and it changes at the save:
+    // such a record's model is not shared.
+    if (!object || !record || record->objectID().isNull() || record->objectID().isTemporaryID())
         return;
     DataBaseState &s = state();
     QMutexLocker lock(&s.cacheMutex);
@@ -306,7 +319,7 @@ void DataBaseManager::cacheAny(std::shared_ptr<void> object, std::type_index typ
 
 std::shared_ptr<void> DataBaseManager::cachedAny(std::type_index type, const ManagedObjectPtr &record)
 {
-    if (!record)
+    if (!record || record->objectID().isTemporaryID())
         return nullptr;
     DataBaseState &s = state();
     QMutexLocker lock(&s.cacheMutex);

@@ -74,7 +74,10 @@ public:
     QList<platform::ManagedObjectPtr> resultWithFetchRequest(platform::FetchRequest request, StoreRange range,
                                                              const QString &sortKey, bool reverse);
     platform::ManagedObjectPtr filtOutOnlyEntityInResultList(const QList<platform::ManagedObjectPtr> &results);
-    bool save();
+    // Writes the manager's pending changes. A refusal rolls every one of them back (the records
+    // say what is stored again, and their cached models are dropped), so nothing refused rides
+    // along with a later save.
+    [[nodiscard]] bool save();
 
     // The model object built from a record, shared process-wide by the record's id.
     template <class T>
@@ -109,7 +112,8 @@ public:
 
     // ---- folder tree
     KRDirectoryPtr topDirectoryForTable(const QString &tableName);
-    KRDirectoryPtr createTopDirectoryForTalbe(const QString &tableName, const QString &name);
+    // Null when the store refused the new folder.
+    [[nodiscard]] KRDirectoryPtr createTopDirectoryForTalbe(const QString &tableName, const QString &name);
     KRDirectoryPtr directoryFromUrl(const QString &url);
     KRDirectoryPtr directoryFromDbDirectory(const platform::ManagedObjectPtr &record);
     platform::ManagedObjectPtr dbDirectoryFromDirectory(const KRDirectoryPtr &directory);
@@ -117,18 +121,24 @@ public:
     QList<KRDirectoryPtr> subDirectoriesInDirectory(const KRDirectoryPtr &directory, StoreRange range);
     QList<DirectoryItem> loadItemsInDirectory(const KRDirectoryPtr &directory, const QString &tableName, StoreRange range,
                                               const QString &dataItemsSortKey, bool reverse);
-    KRDirectoryPtr createDirectoryWithName(const QString &name, const KRDirectoryPtr &parent, bool allowDuplicatedName);
+    [[nodiscard]] KRDirectoryPtr createDirectoryWithName(const QString &name, const KRDirectoryPtr &parent,
+                                                         bool allowDuplicatedName);
     KRDirectoryPtr directoryForName(const QString &name, const KRDirectoryPtr &parent);
-    void renameDirectory(const KRDirectoryPtr &directory, const QString &newName);
+    // False when the store refused; the folder keeps its name then, stored and in memory.
+    [[nodiscard]] bool renameDirectory(const KRDirectoryPtr &directory, const QString &newName);
     // A folder is never moved into itself or below itself: that would cut it off the tree.
     // Whether candidate is folder itself or lies below it, by the stored parents.
     bool directoryIsSameOrBelow(const KRDirectoryPtr &folder, const KRDirectoryPtr &candidate);
-    void moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target);
-    // False when the store refused; nothing of the folder is left pending then.
-    bool removeDirectory(const KRDirectoryPtr &directory);
-    void removeItemsInDirectory(const KRDirectoryPtr &directory);
-    void removeDirectory(const platform::ManagedObjectPtr &record, bool saveContext);
-    void removeItemsInDirectory(const platform::ManagedObjectPtr &record, bool saveContext);
+    // False when the store refused (or the target is gone); nothing moved then, stored or in
+    // the items' models.
+    [[nodiscard]] bool moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target);
+    // False when the store refused; nothing of the folder is left pending then, and
+    // dataItemsRemoved is told only of stored removals.
+    [[nodiscard]] bool removeDirectory(const KRDirectoryPtr &directory);
+    [[nodiscard]] bool removeItemsInDirectory(const KRDirectoryPtr &directory);
+    // Without saveContext these only mark the records deleted (true); the caller's save answers.
+    [[nodiscard]] bool removeDirectory(const platform::ManagedObjectPtr &record, bool saveContext);
+    [[nodiscard]] bool removeItemsInDirectory(const platform::ManagedObjectPtr &record, bool saveContext);
     KRDirectoryPtr parentDirectoryForItem(const DirectoryItem &item);
     quint64 numberOfSubDirectoriesInDirectory(const KRDirectoryPtr &directory);
     quint64 numberOfItemsInDirectory(const KRDirectoryPtr &directory, bool includeDirectories, bool includeSubDirectoryItems);
@@ -137,6 +147,9 @@ public:
     // Removes one item of a folder that is being emptied; subclasses also remove what the
     // record owns outside the store (files) or keep a record that serves other roles.
     virtual void removeDataItem(const platform::ManagedObjectPtr &record);
+    // The items of emptied folders whose deletion is stored: what they owned outside the store
+    // (files) may go now, and not before (FileReferenceRegistry::removeIfUnnamed).
+    virtual void dataItemsRemoved(const QList<platform::ManagedObjectPtr> &records);
 
 private:
     static void cacheAny(std::shared_ptr<void> object, std::type_index type, const platform::ManagedObjectPtr &record);
@@ -146,4 +159,5 @@ private:
     bool isSameOrBelow(const QString &folderUrl, const QString &candidateUrl);
 
     platform::StoreContextPtr m_context;
+    QList<platform::ManagedObjectPtr> m_removedItems; // marked deleted, not yet stored
 };

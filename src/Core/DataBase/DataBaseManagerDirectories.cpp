@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <tuple>
+
 Q_DECLARE_LOGGING_CATEGORY(lcDataBase)
 
 using platform::FetchRequest;
@@ -90,10 +92,8 @@ KRDirectoryPtr DataBaseManager::insertDirectory(const QString &name, const QStri
     record->setValue(QStringLiteral("name"), name);
     record->setValue(QStringLiteral("isTopDirectory"), top);
     // A folder's identity is the id of its saved record, so an unsaved folder is no folder.
-    if (!save()) {
-        m_context->deleteObject(record);
-        return nullptr;
-    }
+    if (!save())
+        return nullptr; // the refused record is forgotten with the rest of the save
     KRDirectoryPtr directory = KRDirectory::fromRecord(record);
     cacheObject(directory, record);
     return directory;
@@ -136,15 +136,17 @@ KRDirectoryPtr DataBaseManager::directoryForName(const QString &name, const KRDi
     return directoryFromDbDirectory(found->first());
 }
 
-void DataBaseManager::renameDirectory(const KRDirectoryPtr &directory, const QString &newName)
+bool DataBaseManager::renameDirectory(const KRDirectoryPtr &directory, const QString &newName)
 {
     auto lock = lockStore();
     const ManagedObjectPtr record = dbDirectoryFromDirectory(directory);
     if (!record)
-        return;
+        return false;
     record->setValue(QStringLiteral("name"), newName);
+    if (!save())
+        return false;
     directory->setName(newName);
-    save();
+    return true;
 }
 
 QList<KRDirectoryPtr> DataBaseManager::subDirectoriesInDirectory(const KRDirectoryPtr &directory, StoreRange range)
@@ -214,15 +216,16 @@ bool DataBaseManager::directoryIsSameOrBelow(const KRDirectoryPtr &folder, const
     return isSameOrBelow(folder->representUrl(), candidate->representUrl());
 }
 
-void DataBaseManager::moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target)
+bool DataBaseManager::moveItems(const QList<DirectoryItem> &items, const KRDirectoryPtr &target)
 {
     if (!target || target->representUrl().isEmpty() || !context())
-        return;
+        return false;
     auto lock = lockStore();
     if (!dbDirectoryFromDirectory(target)) {
         qCWarning(lcDataBase).noquote() << "not moving into a folder that no longer exists" << target->representUrl();
-        return;
+        return false;
     }
+    QList<std::shared_ptr<DatabaseDirectoryItemProtocol>> moved;
     for (const DirectoryItem &item : items) {
         const ManagedObjectPtr record = dataBaseModelForData(item);
         if (!record)
@@ -234,24 +237,31 @@ void DataBaseManager::moveItems(const QList<DirectoryItem> &items, const KRDirec
         }
         record->setValue(kParent, target->representUrl());
         if (const auto *model = std::get_if<std::shared_ptr<DatabaseDirectoryItemProtocol>>(&item); model && *model)
-            (*model)->setParentDirectoryUrl(target->representUrl());
+            moved.append(*model);
     }
-    save();
+    // The models follow only a move that is stored.
+    if (!save())
+        return false;
+    for (const auto &model : std::as_const(moved))
+        model->setParentDirectoryUrl(target->representUrl());
+    return true;
 }
 
-void DataBaseManager::removeItemsInDirectory(const ManagedObjectPtr &record, bool saveContext)
+bool DataBaseManager::removeItemsInDirectory(const ManagedObjectPtr &record, bool saveContext)
 {
     auto lock = lockStore();
     const KRDirectoryPtr directory = directoryFromDbDirectory(record);
     if (!directory || !context())
-        return;
+        return false;
     if (auto items = fetchRequestWithEntityName(directory->tableName())) {
         items->setPredicate(predicateForDataItemsAtDirectory(directory));
         // Deleted records stop matching, so each pass reads the next ones.
         for (;;) {
             const auto page = resultWithFetchRequest(*items, {0, kRemovalPage}, QString(), false);
-            for (const ManagedObjectPtr &item : page)
+            for (const ManagedObjectPtr &item : page) {
                 removeDataItem(item);
+                m_removedItems.append(item);
+            }
             if (page.size() < kRemovalPage)
                 break;
         }
@@ -261,25 +271,23 @@ void DataBaseManager::removeItemsInDirectory(const ManagedObjectPtr &record, boo
         for (;;) {
             const auto page = resultWithFetchRequest(*folders, {0, kRemovalPage}, QString(), false);
             for (const ManagedObjectPtr &folder : page)
-                removeDirectory(folder, false);
+                std::ignore = removeDirectory(folder, false); // only marks; the save below answers
             if (page.size() < kRemovalPage)
                 break;
         }
     }
-    if (saveContext)
-        save();
+    return !saveContext || save();
 }
 
-void DataBaseManager::removeDirectory(const ManagedObjectPtr &record, bool saveContext)
+bool DataBaseManager::removeDirectory(const ManagedObjectPtr &record, bool saveContext)
 {
     if (!record || !context())
-        return;
+        return false;
     auto lock = lockStore();
-    removeItemsInDirectory(record, false);
+    std::ignore = removeItemsInDirectory(record, false); // only marks; the save below answers
     m_context->deleteObject(record);
     removeChaceForManagedObject(record);
-    if (saveContext)
-        save();
+    return !saveContext || save();
 }
 
 bool DataBaseManager::removeDirectory(const KRDirectoryPtr &directory)
@@ -288,17 +296,16 @@ bool DataBaseManager::removeDirectory(const KRDirectoryPtr &directory)
     if (!record || !context())
         return false;
     auto lock = lockStore();
-    removeDirectory(record, false);
-    if (save())
-        return true;
-    // The deletions would otherwise stay pending and go out with the next save.
-    initWithContext(managedObjectContextWithType(persistentStoreType()));
-    return false;
+    return removeDirectory(record, true);
 }
 
-void DataBaseManager::removeItemsInDirectory(const KRDirectoryPtr &directory)
+bool DataBaseManager::removeItemsInDirectory(const KRDirectoryPtr &directory)
 {
-    removeItemsInDirectory(dbDirectoryFromDirectory(directory), true);
+    return removeItemsInDirectory(dbDirectoryFromDirectory(directory), true);
+}
+
+void DataBaseManager::dataItemsRemoved(const QList<ManagedObjectPtr> &)
+{
 }
 
 KRDirectoryPtr DataBaseManager::parentDirectoryForItem(const DirectoryItem &item)

@@ -13,6 +13,7 @@
 #include <QMutex>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -83,8 +84,10 @@ void saveInBackground(const QVariant &data, const QString &key, bool forUser)
         if (!state().claimWrite(slot, save))
             return;
         const QString path = ArchiverHelper::cachePathForKey(key, forUser);
+        // No one waits for a background save: a refused one keeps the old file whole, and the
+        // writer logs why.
         if (!path.isEmpty())
-            platform::KeyedArchiver::archiveRootObject(data, path);
+            std::ignore = platform::KeyedArchiver::archiveRootObject(data, path);
     });
 }
 
@@ -174,7 +177,7 @@ void ArchiverHelper::savePointNames(const QStringList &names)
                                                        {{kPointNamesInfoKey, names}});
 }
 
-void ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key, const QVariant &value)
+bool ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key, const QVariant &value)
 {
     QVariantMap dictionary;
     if (QFileInfo::exists(path)) {
@@ -187,5 +190,5 @@ void ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key,
         dictionary.insert(key, value);
     else
         dictionary.remove(key);
-    platform::KeyedArchiver::archiveRootObject(dictionary, path);
+    return platform::KeyedArchiver::archiveRootObject(dictionary, path);
 }

@@ -35,8 +35,9 @@ public:
     static void savePointNames(const std::optional<QStringList> &names);
 
     // Sets one entry of the dictionary archived at `path` (an invalid or null value removes it),
-    // keeping the others; the file is replaced whole. Writers of one file must be serialised.
-    static void replaceEntryInFile(const QString &path, const QString &key, const QVariant &value);
+    // keeping the others; the file is replaced whole, or kept as it was when that fails (false).
+    // Writers of one file must be serialised.
+    static bool replaceEntryInFile(const QString &path, const QString &key, const QVariant &value);
 
     // Called at log-in and log-out: the next per-user call resolves the new user's folder.
     static void resetCurrentUserParameters();

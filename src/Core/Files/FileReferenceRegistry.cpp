@@ -3,8 +3,14 @@
 #include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QMutex>
+
+#include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 namespace {
 
@@ -55,14 +61,39 @@ qint64 FileReferenceRegistry::referenceCount(const File &file, const QString &ex
         }
     }
     qint64 count = 0;
-    for (const Check &check : std::as_const(asked))
-        count += check(file);
+    for (const Check &check : std::as_const(asked)) {
+        const std::optional<qint64> named = check(file);
+        // Unread is not unnamed: the file stays until every store has said.
+        if (!named)
+            return kUnreadable;
+        count += std::max<qint64>(*named, 0);
+    }
     return count;
 }
 
 bool FileReferenceRegistry::isReferenced(const File &file, qint64 leaving)
 {
     return referenceCount(file) > leaving;
+}
+
+FileReferenceRegistry::Removal FileReferenceRegistry::removeIfUnnamed(const File &file)
+{
+    if (isReferenced(file))
+        return Removal::StillNamed;
+    QStringList copies;
+    for (const QString &path : {cleaned(file.path), managedPath(file)}) {
+        if (!path.isEmpty() && !copies.contains(path))
+            copies << path;
+    }
+    Removal result = Removal::Removed;
+    for (const QString &path : std::as_const(copies)) {
+        QFile copy(path);
+        if (copy.exists() && !copy.remove()) {
+            qCWarning(lcFiles).noquote() << "cannot remove a file no record names:" << copy.errorString();
+            result = Removal::NotRemoved;
+        }
+    }
+    return result;
 }
 
 bool FileReferenceRegistry::sameFile(const File &a, const File &b)

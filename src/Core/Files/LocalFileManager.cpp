@@ -1,5 +1,6 @@
 #include "Core/Files/LocalFileManager.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
@@ -16,7 +17,6 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QScreen>
 #include <QUuid>
 
@@ -84,14 +84,11 @@ const TypeInfo *typeInfo(qint32 type)
 
 bool writeAtomically(const QString &path, const QByteArray &data)
 {
-    if (path.isEmpty())
+    // The managed folders are made at start-up: a file is never written into one that a name
+    // would make up.
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        qCWarning(lcFiles).noquote() << "cannot write" << path << file.errorString();
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, data).ok(); // the writer logs why not
 }
 
 QByteArray jpeg(const QImage &image)
@@ -319,8 +316,7 @@ QString LocalFileManager::createPathForLocalGeneratedDataOfType(qint32 type)
 QString LocalFileManager::saveData(const QByteArray &data, qint64 fileId, qint32 type)
 {
     const QString path = pathForFileId(fileId, type);
-    writeAtomically(path, data);
-    return path;
+    return writeAtomically(path, data) ? path : QString();
 }
 
 QString LocalFileManager::saveLocalGeneratedData(const QByteArray &data, qint32 type)
@@ -353,13 +349,13 @@ QImage LocalFileManager::imageScaledForSpec(const QImage &image, qint32 spec)
     }
 }
 
-void LocalFileManager::saveImage(const QImage &image, qint64 fileId, qint32 spec)
+bool LocalFileManager::saveImage(const QImage &image, qint64 fileId, qint32 spec)
 {
     if (image.isNull())
-        return;
+        return false;
     const QImage scaled = imageScaledForSpec(image, spec);
-    if (!scaled.isNull())
-        saveImageData(jpeg(scaled), fileId, spec);
+    const QByteArray encoded = scaled.isNull() ? QByteArray() : jpeg(scaled);
+    return !encoded.isEmpty() && saveImageData(encoded, fileId, spec);
 }
 
 QImage LocalFileManager::imageOfID(qint64 fileId, qint32 spec)

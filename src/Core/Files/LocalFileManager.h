@@ -59,12 +59,14 @@ public:
     static QString kmlFilePathForTrackWithFileName(const QString &name);
     static QString createPathForLocalGeneratedDataOfType(qint32 type);
 
-    static QString saveData(const QByteArray &data, qint64 fileId, qint32 type);
-    static QString saveLocalGeneratedData(const QByteArray &data, qint32 type);
-    static QString saveFileData(const QByteArray &data, const QString &name, qint32 type);
-    // False when the file could not be written; a file already there is then left as it was.
-    static bool saveImageData(const QByteArray &data, qint64 fileId, qint32 spec);
-    static void saveImage(const QImage &image, qint64 fileId, qint32 spec);
+    // Each write is atomic: the path written, or empty (false) when the file could not be
+    // written, and a file already there is then left as it was.
+    [[nodiscard]] static QString saveData(const QByteArray &data, qint64 fileId, qint32 type);
+    [[nodiscard]] static QString saveLocalGeneratedData(const QByteArray &data, qint32 type);
+    [[nodiscard]] static QString saveFileData(const QByteArray &data, const QString &name, qint32 type);
+    [[nodiscard]] static bool saveImageData(const QByteArray &data, qint64 fileId, qint32 spec);
+    // False also for an image that cannot be scaled or encoded.
+    [[nodiscard]] static bool saveImage(const QImage &image, qint64 fileId, qint32 spec);
     static QImage imageOfID(qint64 fileId, qint32 spec);
     static QImage thumbnailImageOfID(qint64 fileId);
     static QImage thumbnailImageForFileAtPath(const QString &path);
@@ -73,7 +75,7 @@ public:
 
     static void removeAllFilesOfID(qint64 fileId, qint32 type);
     static void removeAllDownloadedFileWithType(qint32 type);
-    static bool moveFileFromPath(const QString &from, const QString &to);
+    [[nodiscard]] static bool moveFileFromPath(const QString &from, const QString &to);
     static qint32 fileTypeForfileExt(const QString &extension);
 
     static quint64 fileSizeAtPath(const QString &path);
@@ -86,7 +88,7 @@ public:
     static QString fullPathFromRelatedPath(const QString &relatedPath);
 
     static bool addSkipBackupAttributeToItemAtURL(const QString &path);
-    static QString createZipFileFromKmlAtPath(const QString &path);
+    [[nodiscard]] static QString createZipFileFromKmlAtPath(const QString &path); // empty when it failed
 
     // Extensions of the file manager.
     static void createDirectoryIfNotExisted(const QString &folder);

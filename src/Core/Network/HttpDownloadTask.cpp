@@ -3,6 +3,7 @@
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/TransportSecurity.h"
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 using platform::RunLoop;
 
@@ -34,7 +34,7 @@ HttpDownloadTask::~HttpDownloadTask()
         m_reply->deleteLater();
     }
     if (m_file)
-        m_file->cancelWriting();
+        m_file->cancel();
 }
 
 void HttpDownloadTask::start(QNetworkAccessManager *transport)
@@ -53,9 +53,9 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
         return;
     }
     QDir().mkpath(QFileInfo(m_destination).absolutePath());
-    m_file = std::make_unique<QSaveFile>(m_destination);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+    m_file = std::make_unique<platform::AtomicFileWriter>(m_destination);
+    if (const platform::WriteResult opened = m_file->open(); !opened) {
+        m_errorString = QStringLiteral("cannot write the file: %1").arg(opened.error());
         m_file.reset();
         QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
         return;
@@ -131,7 +131,7 @@ void HttpDownloadTask::onReadyRead()
         stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
         return;
     }
-    if (m_file->write(chunk) != chunk.size())
+    if (!m_file->write(chunk))
         stopWith(QStringLiteral("cannot write the file: %1").arg(m_file->errorString()));
 }
 
@@ -168,11 +168,12 @@ void HttpDownloadTask::end(bool success)
     bool produced = false;
     if (m_file) {
         if (success) {
-            produced = m_file->commit();
+            const platform::WriteResult committed = m_file->commit();
+            produced = committed.ok();
             if (!produced)
-                m_errorString = QStringLiteral("cannot write the file: %1").arg(m_file->errorString());
+                m_errorString = QStringLiteral("cannot write the file: %1").arg(committed.error());
         } else {
-            m_file->cancelWriting();
+            m_file->cancel();
         }
         m_file.reset();
     }

@@ -10,7 +10,10 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+
+namespace platform {
+class AtomicFileWriter;
+}
 
 // A download straight into a local file. The file appears at its destination only when the
 // whole body has arrived and was written; on any failure nothing new is left there and a file
@@ -56,7 +59,7 @@ private:
     Progress m_progress;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::AtomicFileWriter> m_file;
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_finished = false;

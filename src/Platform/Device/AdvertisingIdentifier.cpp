@@ -1,12 +1,12 @@
 #include "Platform/Device/AdvertisingIdentifier.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace platform {
@@ -28,9 +28,8 @@ QString AdvertisingIdentifier::installationIdentifier(const QString &fileName)
             return uuid.toString(QUuid::WithoutBraces).toUpper();
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir().mkpath(Paths::library());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(made.toLatin1()) < 0 || !file.commit())
+    // Unkept, the identifier is made anew at the next start: nothing the user made is lost.
+    if (!writeFileAtomically(path, made.toLatin1()))
         qCWarning(lcFoundation).noquote() << "cannot keep the installation identifier in" << path;
     return made;
 }

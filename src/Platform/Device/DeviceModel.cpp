@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QUuid>

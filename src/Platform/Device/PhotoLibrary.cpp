@@ -1,11 +1,13 @@
 #include "Platform/Device/PhotoLibrary.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Device/VideoExport.h"
 #include "Platform/Device/VideoFrameImage.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QScreen>
 #include <QUuid>
 
@@ -476,12 +477,13 @@ void PhotoLibrary::saveImage(const QImage &image, std::function<void(const Photo
     const QString folder = album.path.isEmpty() ? libraryFolder() : album.path;
     Dispatch::async(QueuePriority::Default, [image, folder, completion = std::move(completion)] {
         const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".jpg");
-        QSaveFile file(path);
         QString error;
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
         if (image.isNull())
             error = QStringLiteral("no image");
-        else if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || !image.save(&file, "JPEG", 90)
-                 || !file.commit())
+        else if (!image.save(&buffer, "JPEG", 90) || !writeFileAtomically(path, jpeg))
             error = QStringLiteral("cannot write the photo");
         Dispatch::runOnMain([path, error, completion] {
             const auto asset = error.isEmpty() ? assetForFile(path) : std::nullopt;

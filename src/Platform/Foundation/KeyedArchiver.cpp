@@ -1,13 +1,11 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Logging.h"
 
 #include <QCborStreamReader>
 #include <QCborValue>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -49,20 +47,10 @@ namespace {
 bool writeArchive(const QVariant &root, const QString &path, std::optional<QFileDevice::Permissions> permissions,
                   QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray data = KeyedArchiver::archivedData(root);
-    // The new file takes the old one's permissions on opening; narrower ones go on before the
-    // first byte.
-    const bool opened = file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions));
-    if (!opened || file.write(data) != data.size() || !file.commit()) {
-        const QString why = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        qCWarning(lcFoundation).noquote() << why;
-        if (error)
-            *error = why;
-        return false;
-    }
-    return true;
+    const WriteResult written = writeFileAtomically(path, KeyedArchiver::archivedData(root), permissions);
+    if (!written && error)
+        *error = written.error();
+    return written.ok();
 }
 
 } // namespace

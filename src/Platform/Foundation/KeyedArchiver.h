@@ -17,11 +17,12 @@ public:
     static QByteArray archivedData(const QVariant &root);
     static std::optional<QVariant> unarchive(const QByteArray &data, QString *error = nullptr);
 
-    static bool archiveRootObject(const QVariant &root, const QString &path, QString *error = nullptr);
+    // False, with the reason, when the file could not be written; the old file is then whole.
+    [[nodiscard]] static bool archiveRootObject(const QVariant &root, const QString &path, QString *error = nullptr);
     // The same, the file ending with exactly these permissions whatever the old file had; the
     // bytes are never in a file with wider ones.
-    static bool archiveRootObject(const QVariant &root, const QString &path, QFileDevice::Permissions permissions,
-                                  QString *error = nullptr);
+    [[nodiscard]] static bool archiveRootObject(const QVariant &root, const QString &path,
+                                                QFileDevice::Permissions permissions, QString *error = nullptr);
     static std::optional<QVariant> unarchiveObjectWithFile(const QString &path);
 };
 

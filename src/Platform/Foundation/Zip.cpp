@@ -1,11 +1,11 @@
 #include "Platform/Foundation/Zip.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <unzip.h>
@@ -439,20 +439,20 @@ ZipExtractResult Zip::extract(const QString &zipPath, const QString &targetDir, 
         if (QFileInfo(target).isSymLink())
             QFile::remove(target);
 
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
+        AtomicFileWriter out(target);
+        if (!out.open())
             return failWith(QStringLiteral("cannot write %1").arg(target));
         QString why;
         const qint64 limit = qMin(options.maxEntryBytes, options.maxTotalBytes - total);
         const auto written = inflateCurrent(
             zip.file, *info, options.password, limit,
-            [&out](const char *data, int n) { return out.write(data, n) == n; }, &why);
+            [&out](const char *data, int n) { return out.write(data, n); }, &why);
         if (!written) {
-            out.cancelWriting();
-            return failWith(why);
+            out.cancel();
+            return failWith(why.isEmpty() ? out.errorString() : why);
         }
-        if (!out.commit())
-            return failWith(QStringLiteral("cannot write %1").arg(target));
+        if (const WriteResult committed = out.commit(); !committed)
+            return failWith(committed.error());
         total += *written;
         result.files.append(target);
     }

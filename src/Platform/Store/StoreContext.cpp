@@ -215,7 +215,50 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
     return true;
 }
 
-bool StoreContext::save(QString *error)
+QList<ManagedObjectPtr> StoreContext::rollback()
+{
+    QList<ManagedObjectPtr> touched;
+    for (const ManagedObjectPtr &object : std::as_const(m_inserted)) {
+        object->m_deleted = true;
+        object->m_context.reset();
+        object->setModelObject({});
+        touched.append(object);
+    }
+    m_inserted.clear();
+    m_insertedByTemp.clear();
+    for (const ManagedObjectPtr &object : std::as_const(m_updated)) {
+        if (touched.contains(object) || !object->isUpdated())
+            continue;
+        // The changed attributes are read again from the row; one that cannot be read now is
+        // left unread and read when first asked for.
+        QList<qsizetype> changed;
+        for (qsizetype i = 0; i < object->m_entity.attributes.size(); ++i) {
+            if (object->isChanged(i)) {
+                changed << i;
+                object->m_values[i] = object->m_entity.attributes[i].defaultValue;
+                object->setRead(i, false);
+            }
+        }
+        object->clearChanges();
+        if (readUnreadValues(*object)) {
+            for (qsizetype i : std::as_const(changed))
+                object->setRead(i, true);
+        }
+        object->setModelObject({});
+        touched.append(object);
+    }
+    m_updated.clear();
+    for (const ManagedObjectPtr &object : std::as_const(m_deleted)) {
+        object->m_deleted = false;
+        object->setModelObject({});
+        if (!touched.contains(object))
+            touched.append(object);
+    }
+    m_deleted.clear();
+    return touched;
+}
+
+bool StoreContext::save(QString *error, QList<ManagedObjectPtr> *rolledBack)
 {
     if (!m_store) {
         setError(error, m_unavailableReason);
@@ -230,11 +273,17 @@ bool StoreContext::save(QString *error)
     QList<qint64> newKeys;
     if (!m_store->exec(QStringLiteral("BEGIN IMMEDIATE"), &why)) {
         setError(error, why);
+        const QList<ManagedObjectPtr> touched = rollback();
+        if (rolledBack)
+            *rolledBack = touched;
         return false;
     }
     if (!applyPendingChanges(false, &newKeys, &why) || !m_store->exec(QStringLiteral("COMMIT"), &why)) {
         m_store->exec(QStringLiteral("ROLLBACK"));
         setError(error, why);
+        const QList<ManagedObjectPtr> touched = rollback();
+        if (rolledBack)
+            *rolledBack = touched;
         return false;
     }
     for (int i = 0; i < m_inserted.size(); ++i) {
@@ -329,10 +378,10 @@ ManagedObjectPtr StoreContext::objectForRow(const EntityDescription &entity, con
     return object;
 }
 
-void StoreContext::readUnreadValues(const ManagedObject &object)
+bool StoreContext::readUnreadValues(const ManagedObject &object)
 {
     if (!m_store || object.m_inserted)
-        return;
+        return false;
     const EntityDescription &entity = object.m_entity;
     QList<qsizetype> unread;
     for (qsizetype i = 0; i < entity.attributes.size(); ++i) {
@@ -340,7 +389,7 @@ void StoreContext::readUnreadValues(const ManagedObject &object)
             unread << i;
     }
     if (unread.isEmpty())
-        return;
+        return true;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?").arg(selectColumns(entity, unread), quoteIdentifier(entity.name));
     QString error;
     const bool ok = runQuery(sql, {{object.m_id.key(), AttributeType::Integer}}, false, [&](const StoreStatement &row) {
@@ -349,6 +398,7 @@ void StoreContext::readUnreadValues(const ManagedObject &object)
     }, &error);
     if (!ok)
         qCWarning(lcStore).noquote() << error;
+    return ok;
 }
 
 std::optional<QList<ManagedObjectPtr>> StoreContext::executeFetchRequest(const FetchRequest &request, QString *error)

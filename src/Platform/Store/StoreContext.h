@@ -42,9 +42,15 @@ public:
     ManagedObjectPtr existingObjectWithID(const ObjectId &id, QString *error = nullptr);
 
     bool hasChanges() const;
-    // Writes every pending change in one transaction. On failure nothing is written and the
-    // changes stay pending.
-    bool save(QString *error = nullptr);
+    // Writes every pending change in one transaction. On failure nothing is written and every
+    // pending change is rolled back (see rollback), so a refused change never rides along with
+    // a later save; `rolledBack`, when given, receives the records that were rolled back.
+    [[nodiscard]] bool save(QString *error = nullptr, QList<ManagedObjectPtr> *rolledBack = nullptr);
+    // Forgets every pending change: new records leave the context (they read as deleted and no
+    // longer resolve), changed records read their stored values again and deleted ones are
+    // back. Each of them also drops its model object, which may hold the forgotten values.
+    // Returns the records it touched.
+    QList<ManagedObjectPtr> rollback();
 
 private:
     friend class ManagedObject;
@@ -59,7 +65,7 @@ private:
     ManagedObjectPtr objectForRow(const EntityDescription &entity, const class StoreStatement &row, bool replaying,
                                   const QList<qsizetype> &columns);
     // Reads what a partial fetch left out of the record.
-    void readUnreadValues(const ManagedObject &object);
+    bool readUnreadValues(const ManagedObject &object);
     std::optional<EntityDescription> entityFor(const QString &name, QString *error) const;
 
     StorePtr m_store;

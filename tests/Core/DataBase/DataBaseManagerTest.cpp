@@ -291,3 +291,48 @@ TEST_F(DataBaseManagerTest, TheObjectCacheHandsOutOneModelObjectPerRecordUntilPr
     DataBaseManager::removeChaceForManagedObject(kept);
     EXPECT_FALSE(DataBaseManager::cachedObjectForManagedObject<QString>(kept));
 }
+
+// A refused save leaves the records and the object cache saying what is stored, so the next,
+// unrelated save of the same manager writes only its own change.
+TEST_F(DataBaseManagerTest, ARefusedSaveRollsBackAndNoCachedModelOutlivesIt)
+{
+    auto m = DataBaseManager::manager();
+    ManagedObjectPtr kept = addSample(*m, at(1), 1);
+    ManagedObjectPtr gone = addSample(*m, at(2), 2);
+    ASSERT_TRUE(m->save());
+    const auto keptModel = std::make_shared<QString>(QStringLiteral("model of 1"));
+    DataBaseManager::cacheObject(keptModel, kept);
+    const platform::StorePtr store = m->persistentStoreCoordinator();
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"Sample\" BEGIN SELECT RAISE(ABORT, 'full'); END")));
+    }
+    kept->setValue(QStringLiteral("steps"), 100);
+    m->context()->deleteObject(gone);
+    ManagedObjectPtr added = addSample(*m, at(3), 3);
+    const auto addedModel = std::make_shared<QString>(QStringLiteral("model of the insert"));
+    DataBaseManager::cacheObject(addedModel, added);
+    {
+        testing_support::CategoryLog log("pendari.database");
+        EXPECT_FALSE(m->save());
+        EXPECT_TRUE(log.contains(QStringLiteral("full"))) << "the store's reason is logged";
+    }
+    EXPECT_FALSE(DataBaseManager::cachedObjectForManagedObject<QString>(kept)) << "built from the refused change";
+    EXPECT_FALSE(DataBaseManager::cachedObjectForManagedObject<QString>(added));
+    // Another context's first insert has the same temporary number; it gets no model of ours.
+    auto other = DataBaseManager::manager();
+    EXPECT_FALSE(DataBaseManager::cachedObjectForManagedObject<QString>(addSample(*other, at(4), 4)));
+    EXPECT_EQ(kept->value(QStringLiteral("steps")).toLongLong(), 1);
+    EXPECT_FALSE(gone->isDeleted());
+
+    {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuse")));
+    }
+    addSample(*m, at(5), 5);
+    ASSERT_TRUE(m->save());
+    auto reader = DataBaseManager::manager();
+    platform::FetchRequest all(QStringLiteral("Sample"));
+    all.setSortDescriptors({{QStringLiteral("timeStamp"), true}});
+    EXPECT_EQ(stepsOf(*reader->context()->executeFetchRequest(all)), (QList<qint64>{1, 2, 5}));
+}

@@ -99,7 +99,7 @@ TEST_F(FolderTreeTest, NamesAreUniqueUnderOneParentUnlessDuplicatesAreAllowed)
     EXPECT_EQ(first->tableName(), kTable);
     EXPECT_EQ(first->parentDirectoryUrl(), top->representUrl());
 
-    m->renameDirectory(first, QStringLiteral("春季"));
+    ASSERT_TRUE(m->renameDirectory(first, QStringLiteral("春季")));
     auto other = DataBaseManager::manager();
     EXPECT_EQ(other->directoryFromUrl(first->representUrl())->name(), QStringLiteral("春季"));
 }
@@ -117,7 +117,7 @@ TEST_F(FolderTreeTest, RemovingAFolderDeletesEverythingBelowItAndNothingElse)
     addItems(top, 2, QStringLiteral("loose"));
     EXPECT_EQ(m->numberOfItemsInDirectory(doomed, false, true), 99u);
 
-    m->removeDirectory(doomed);
+    ASSERT_TRUE(m->removeDirectory(doomed));
     EXPECT_EQ(count(kTable), 6);
     EXPECT_EQ(count(QStringLiteral("DBDirectory")), 2) << "the top folder and keep";
     EXPECT_FALSE(m->directoryFromUrl(doomed->representUrl()));
@@ -152,22 +152,76 @@ TEST_F(FolderTreeTest, MovingAFolderCarriesItsContentsAndNeverMakesALoop)
     addItems(inner, 2, QStringLiteral("i"));
     const auto loose = addItems(top, 1, QStringLiteral("loose"));
 
-    m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(a), loose[0]}, b);
+    ASSERT_TRUE(m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(a), loose[0]}, b));
     EXPECT_EQ(a->parentDirectoryUrl(), b->representUrl()) << "the model object follows its record";
     EXPECT_EQ(m->numberOfItemsInDirectory(b, false, true), 6u);
     EXPECT_EQ(m->numberOfItemsInDirectory(b, true, true), 8u);
     EXPECT_EQ(m->numberOfItemsInDirectory(top, false, false), 0u);
 
     // Into itself or below itself: refused, the tree stays whole.
-    m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(b)}, inner);
-    m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(b)}, b);
+    EXPECT_TRUE(m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(b)}, inner)) << "stores nothing";
+    EXPECT_TRUE(m->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(b)}, b));
     EXPECT_EQ(m->parentDirectoryForItem(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(b))->representUrl(),
               top->representUrl());
     EXPECT_EQ(m->numberOfItemsInDirectory(top, true, true), 9u);
 
     // A folder whose identity no longer resolves takes nothing.
     auto gone = folder(QStringLiteral("gone"), top);
-    m->removeDirectory(gone);
-    m->moveItems({loose[0]}, gone);
+    ASSERT_TRUE(m->removeDirectory(gone));
+    EXPECT_FALSE(m->moveItems({loose[0]}, gone));
     EXPECT_EQ(m->parentDirectoryForItem(loose[0])->representUrl(), b->representUrl());
+}
+
+namespace {
+
+// Hears which items' removal was stored, as a store that owns files beside its records does.
+class RemovalRecordingManager : public DataBaseManager
+{
+public:
+    void dataItemsRemoved(const QList<ManagedObjectPtr> &records) override
+    {
+        for (const ManagedObjectPtr &record : records)
+            removedNames << record->value(QStringLiteral("name")).toString();
+    }
+    QStringList removedNames;
+};
+
+} // namespace
+
+// A refused folder write changes nothing, on disk or in the models, and tells of no removal; the
+// same write once the store takes it does what it says.
+TEST_F(FolderTreeTest, RefusedFolderWritesChangeNothingAndTellOfNoRemoval)
+{
+    auto r = DataBaseManager::manager<RemovalRecordingManager>();
+    auto box = folder(QStringLiteral("box"), top);
+    auto inner = folder(QStringLiteral("inner"), box);
+    auto target = folder(QStringLiteral("target"), top);
+    addItems(box, 2, QStringLiteral("b"));
+    addItems(inner, 1, QStringLiteral("i"));
+    const platform::StorePtr store = m->persistentStoreCoordinator();
+    const auto refuse = [&](bool on) {
+        std::lock_guard lock(store->lock());
+        for (const char *what : {"UPDATE", "DELETE"}) {
+            ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON \"DBDirectory\" BEGIN SELECT RAISE(ABORT, 'full'); END").arg(QLatin1String(what))
+                                       : QStringLiteral("DROP TRIGGER refuse%1").arg(QLatin1String(what))));
+        }
+    };
+    refuse(true);
+    const KRDirectoryPtr held = r->directoryFromUrl(inner->representUrl());
+    EXPECT_FALSE(r->renameDirectory(held, QStringLiteral("renamed")));
+    EXPECT_EQ(held->name(), QStringLiteral("inner")) << "the model keeps the stored name";
+    EXPECT_FALSE(r->moveItems({std::static_pointer_cast<DatabaseDirectoryItemProtocol>(held)}, target));
+    EXPECT_EQ(held->parentDirectoryUrl(), box->representUrl()) << "the model stays where it is stored";
+    EXPECT_FALSE(r->removeDirectory(r->directoryFromUrl(box->representUrl())));
+    EXPECT_TRUE(r->removedNames.isEmpty()) << "nothing was removed";
+    refuse(false);
+
+    ASSERT_TRUE(r->renameDirectory(held, QStringLiteral("renamed"))) << "no refused change rides along";
+    auto reader = DataBaseManager::manager();
+    EXPECT_EQ(reader->directoryFromUrl(inner->representUrl())->parentDirectoryUrl(), box->representUrl());
+    EXPECT_EQ(count(kTable), 3);
+    ASSERT_TRUE(r->removeDirectory(r->directoryFromUrl(box->representUrl())));
+    r->removedNames.sort();
+    EXPECT_EQ(r->removedNames, (QStringList{"b0", "b1", "i0"}));
+    EXPECT_EQ(count(kTable), 0);
 }

@@ -146,14 +146,14 @@ TEST_F(LocalFileManagerTest, ImagesAreScaledBySpecAndThumbnailsKeptBesideThem)
         {7, {2000, 1000}, "an unknown spec does not scale"},
     };
     for (const Case &c : cases) {
-        LocalFileManager::saveImage(wide, 3, c.spec);
+        EXPECT_TRUE(LocalFileManager::saveImage(wide, 3, c.spec)) << c.why;
         const QImage back = LocalFileManager::imageOfID(3, c.spec);
         EXPECT_EQ(back.size(), c.want) << c.why;
     }
     QImage small(100, 40, QImage::Format_RGB32);
     small.fill(Qt::blue);
     EXPECT_EQ(LocalFileManager::imageScaledForSpec(small, 92).size(), QSize(100, 40)) << "never scaled up";
-    LocalFileManager::saveImage(QImage(), 4, 0);
+    EXPECT_FALSE(LocalFileManager::saveImage(QImage(), 4, 0));
     EXPECT_FALSE(QFileInfo::exists(LocalFileManager::pathForImage(4, 0)));
     EXPECT_EQ(LocalFileManager::thumbnailImageOfID(3).size(), QSize(320, 320)) << "spec 34 preferred";
 

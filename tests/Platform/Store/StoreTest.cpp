@@ -357,3 +357,72 @@ TEST_F(StoreTest, GroupedAggregatesReturnOneDictionaryPerGroup)
     EXPECT_EQ((*groups)[1].value("total").toLongLong(), 6);
     EXPECT_EQ((*groups)[2].value("total").toLongLong(), 5);
 }
+
+// Whatever statement of a save is refused, the whole save is rolled back: the records in memory
+// say what is stored again, and nothing of it goes out with the next, unrelated save.
+TEST_F(StoreTest, ARefusedSaveRollsBackEveryPendingChangeAndTheNextSaveWritesOnlyItsOwn)
+{
+    const EntityDescription tag{QStringLiteral("Tag"), {{QStringLiteral("label"), AttributeType::String, {}, false}}};
+    const QStringList refusals{QStringLiteral("INSERT ON \"Tag\""), QStringLiteral("UPDATE ON \"Note\""),
+                               QStringLiteral("DELETE ON \"Note\""), QStringLiteral("INSERT ON \"Note\"")};
+    for (qsizetype c = 0; c < refusals.size(); ++c) {
+        const QString &refusal = refusals[c];
+        SCOPED_TRACE(refusal.toStdString());
+        QString why;
+        StorePtr store = Store::open(QDir(Paths::documents()).filePath(QStringLiteral("refusing%1.sqlite").arg(c)),
+                                     {noteEntity(), tag}, &why);
+        ASSERT_TRUE(store) << why.toStdString();
+        StoreContextPtr context = StoreContext::create(store);
+        for (int i = 1; i <= 3; ++i)
+            addNote(context, QStringLiteral("n%1").arg(i), i);
+        ASSERT_TRUE(context->save());
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                        .arg(refusal)));
+        }
+        FetchRequest all(QStringLiteral("Note"));
+        all.setSortDescriptors({{QStringLiteral("count"), true}});
+        const auto notes = *context->executeFetchRequest(all);
+        ASSERT_EQ(notes.size(), 3);
+        context->deleteObject(notes[0]);
+        notes[1]->setValue(QStringLiteral("title"), QStringLiteral("renamed"));
+        notes[1]->setModelObject(std::make_shared<QString>(QStringLiteral("model of renamed")));
+        const ManagedObjectPtr added = addNote(context, QStringLiteral("added"), 9);
+        const ManagedObjectPtr label = context->insertNewObject(QStringLiteral("Tag"));
+        label->setValue(QStringLiteral("label"), QStringLiteral("refused"));
+
+        QString error;
+        QList<ManagedObjectPtr> rolledBack;
+        EXPECT_FALSE(context->save(&error, &rolledBack));
+        EXPECT_TRUE(error.contains(QStringLiteral("disk full"))) << error.toStdString();
+        EXPECT_EQ(rolledBack.size(), 4) << "the insert of each entity, the change and the deletion";
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_FALSE(notes[0]->isDeleted());
+        EXPECT_EQ(notes[0]->objectID(), context->existingObjectWithID(notes[0]->objectID())->objectID());
+        EXPECT_EQ(notes[1]->value(QStringLiteral("title")).toString(), QStringLiteral("n2"));
+        EXPECT_FALSE(notes[1]->isUpdated());
+        EXPECT_FALSE(notes[1]->modelObject()) << "a model built from the refused values";
+        EXPECT_TRUE(added->isDeleted());
+        EXPECT_FALSE(context->existingObjectWithID(added->objectID()));
+        EXPECT_EQ(titles(*context->executeFetchRequest(all)), (QStringList{"n1", "n2", "n3"}));
+
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuse")));
+        }
+        notes[2]->setValue(QStringLiteral("count"), 30);
+        ASSERT_TRUE(context->save());
+
+        StoreContextPtr reader = StoreContext::create(store);
+        const auto stored = *reader->executeFetchRequest(all);
+        EXPECT_EQ(titles(stored), (QStringList{"n1", "n2", "n3"}));
+        EXPECT_EQ(stored.last()->value(QStringLiteral("count")).toLongLong(), 30);
+        EXPECT_EQ(reader->countForFetchRequest(FetchRequest(QStringLiteral("Tag"))).value_or(-1), 0);
+        for (const ManagedObjectPtr &record : notes) {
+            const ManagedObjectPtr onDisk = reader->existingObjectWithID(record->objectID());
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(record->values(), onDisk->values()) << "the record in memory says what is stored";
+        }
+    }
+}

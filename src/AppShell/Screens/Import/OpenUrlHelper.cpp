@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 using platform::Dispatch;
 
@@ -442,7 +443,9 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
                         QFile::remove(file->storedPath());
                 }
             }
-            store->removeDirectory(folder);
+            // The import is reported failed either way; a folder the store would not remove
+            // stays in the list with what it still holds.
+            std::ignore = store->removeDirectory(folder);
         }
         if (!stored) {
             finish(task, localizedText("导入失败"), MessageStatus::Failed);

@@ -1,5 +1,6 @@
 #include "Feedback/Logic/Classroom/OutdoorStudyPackage.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Zip.h"
 #include "Core/Files/LocalFileManager.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QSaveFile>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcOutdoorStudy, "pendari.support.classroom")
@@ -95,8 +95,7 @@ OutdoorStudyPackage::InstallResult OutdoorStudyPackage::install(const QString &z
     if (unpacked.files.isEmpty())
         return fail(QStringLiteral("the package holds no files"));
 
-    QSaveFile marker(QDir(fresh).filePath(kFileIdFileName));
-    if (!marker.open(QIODevice::WriteOnly) || marker.write(QByteArray::number(fileId)) < 0 || !marker.commit())
+    if (!platform::writeFileAtomically(QDir(fresh).filePath(kFileIdFileName), QByteArray::number(fileId)))
         return fail(QStringLiteral("cannot record the file id"));
 
     // The old pages step aside, the new ones take their name, and only then do the old go.

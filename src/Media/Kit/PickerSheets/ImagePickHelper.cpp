@@ -1,5 +1,6 @@
 #include "Media/Kit/PickerSheets/ImagePickHelper.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Screens/NavigationBarConfit.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -70,21 +70,19 @@ QString copyPickedVideo(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return source.errorString();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return target.errorString();
+    platform::AtomicFileWriter target(to);
+    if (const platform::WriteResult opened = target.open(); !opened)
+        return opened.error();
     QByteArray chunk;
     while (!(chunk = source.read(kVideoCopyChunk)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
+        if (!target.write(chunk))
             return target.errorString();
-        }
     }
     if (source.error() != QFileDevice::NoError) {
-        target.cancelWriting();
+        target.cancel();
         return source.errorString();
     }
-    return target.commit() ? QString() : target.errorString();
+    return target.commit().error();
 }
 
 MediaPickedFile pickedVideoFile(const MediaPickedInfo &info)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <tuple>
+
 WebImage::WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent)
     : QObject(parent)
     , m_fileId(fileId)
@@ -75,7 +77,9 @@ void WebImage::downloadFinished(qint64 fileId, const QVariant &response)
             m_delegate->webImageDidFailLoad(*this);
         return;
     }
-    LocalFileManager::saveImageData(data, m_fileId, kFullSpec);
+    // The copy on disk is a cache: the image is shown from these bytes and fetched again when
+    // the copy could not be kept.
+    std::ignore = LocalFileManager::saveImageData(data, m_fileId, kFullSpec);
     m_progress = 1;
     if (m_delegate)
         m_delegate->webImageDidFinishLoad(*this);

@@ -20,6 +20,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <tuple>
+
 namespace {
 
 using platform::keytext::text;
@@ -309,12 +311,13 @@ void LineSearchViewController::startNavBtnClick()
     KDRoutePointManager &points = KDRoutePointManager::sharedManager();
     if (TrackPointDataPtr stored = points.getPointDataByTrackPointType(7)) {
         stored->setCoordinate(here.latitude, here.longitude);
-        points.updatePointData(stored);
+        // The start is kept for the next launch's resume only; the navigation runs without it.
+        std::ignore = points.updatePointData(stored);
     } else {
         auto point = std::make_shared<TrackPointData>();
         point->setCoordinate(here.latitude, here.longitude);
         point->setPointType(7);
-        points.addRoutePoint(point);
+        std::ignore = points.addRoutePoint(point); // as above
     }
     const KorvaTrackInfoPtr track = m_naviTrack;
     m_naviTrackHandedOver = true;

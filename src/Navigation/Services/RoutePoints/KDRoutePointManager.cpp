@@ -105,40 +105,52 @@ void KDRoutePointManager::writePoint(const ManagedObjectPtr &row, const TrackPoi
     row->setValue(kRingNum, point->ringNum());
 }
 
-void KDRoutePointManager::addRoutePointArray(const TrackPointDataList &points)
+bool KDRoutePointManager::addRoutePointArray(const TrackPointDataList &points)
 {
     if (points.isEmpty() || !points.first() || !context())
-        return;
+        return false;
     const auto lock = lockStore();
     const qint64 createrId = points.first()->trackCreaterId();
     const quint64 pointType = points.first()->pointType();
     qint64 n = getMaxIDInRouteRecordID(createrId, pointType);
+    TrackPointDataList numbered;
+    bool written = true;
     for (const TrackPointDataPtr &point : points) {
         if (!point)
             continue;
         if (point->pointNum() == 0) {
             point->setPointNum(n + 1);
             n = point->pointNum();
+            numbered << point;
         }
         ManagedObjectPtr row = context()->insertNewObject(kEntity);
-        if (!row)
-            return;
+        if (!row) {
+            written = false;
+            break;
+        }
         writePoint(row, point);
     }
-    save();
-    setMaxID(n, createrId, pointType);
+    if (written && save()) {
+        setMaxID(n, createrId, pointType);
+        return true;
+    }
+    // Nothing was stored (a save that is not made rolls back too): the numbers are free again.
+    if (!written)
+        context()->rollback();
+    for (const TrackPointDataPtr &point : std::as_const(numbered))
+        point->setPointNum(0);
+    return false;
 }
 
-void KDRoutePointManager::addRoutePoint(const TrackPointDataPtr &point)
+bool KDRoutePointManager::addRoutePoint(const TrackPointDataPtr &point)
 {
-    if (point)
-        addRoutePointArray({point});
+    return point && addRoutePointArray({point});
 }
 
-void KDRoutePointManager::updatePointData(const TrackPointDataPtr &point, qint64 oldPointNum)
+bool KDRoutePointManager::updatePointData(const TrackPointDataPtr &point, qint64 oldPointNum)
 {
     if (!point || !context())
-        return;
+        return false;
     FetchRequest request = getFetchRequest();
     request.setPredicate(Predicate::equal(kPointNum, oldPointNum)
                          && recordPredicate(point->trackCreaterId(), point->pointType()));
@@ -146,69 +158,68 @@ void KDRoutePointManager::updatePointData(const TrackPointDataPtr &point, qint64
     const auto rows = context()->executeFetchRequest(request, &error);
     if (!rows) {
         qCWarning(lcRoutePoint).noquote() << QStringLiteral("e=%1").arg(error);
-        return;
+        return false;
     }
     for (const ManagedObjectPtr &row : *rows)
         writePoint(row, point);
-    save();
+    return save();
 }
 
-void KDRoutePointManager::updatePointData(const TrackPointDataPtr &point)
+bool KDRoutePointManager::updatePointData(const TrackPointDataPtr &point)
 {
-    if (point)
-        updatePointData(point, point->pointNum());
+    return point && updatePointData(point, point->pointNum());
 }
 
-void KDRoutePointManager::changeTrackCreaterIdFrom(qint64 from, qint64 to)
+bool KDRoutePointManager::changeTrackCreaterIdFrom(qint64 from, qint64 to)
 {
     if (!context())
-        return;
+        return false;
     FetchRequest request = getFetchRequest();
     request.setPredicate(Predicate::equal(kCreaterId, from));
     QString error;
     const auto rows = context()->executeFetchRequest(request, &error);
     if (!rows) {
         qCWarning(lcRoutePoint).noquote() << QStringLiteral("e=%1").arg(error);
-        return;
+        return false;
     }
     for (const ManagedObjectPtr &row : *rows)
         row->setValue(kCreaterId, to);
-    save();
+    return save();
 }
 
-void KDRoutePointManager::deleteMatching(const Predicate &predicate)
+bool KDRoutePointManager::deleteMatching(const Predicate &predicate)
 {
     if (!context())
-        return;
+        return false;
     FetchRequest request = getFetchRequest();
     request.setPredicate(predicate);
     QString error;
     const auto rows = context()->executeFetchRequest(request, &error);
     if (!rows) {
         qCWarning(lcRoutePoint).noquote() << QStringLiteral("e=%1").arg(error);
-        return;
+        return false;
     }
     for (const ManagedObjectPtr &row : *rows)
         context()->deleteObject(row);
-    save();
+    return save();
 }
 
-void KDRoutePointManager::deleteByRouteRecordID(qint64 createrId, quint64 pointType)
+bool KDRoutePointManager::deleteByRouteRecordID(qint64 createrId, quint64 pointType)
 {
-    deleteMatching(recordPredicate(createrId, pointType));
+    return deleteMatching(recordPredicate(createrId, pointType));
 }
 
-void KDRoutePointManager::deleteByRouteRecordIds(const QList<qint64> &createrIds, quint64 pointType)
+bool KDRoutePointManager::deleteByRouteRecordIds(const QList<qint64> &createrIds, quint64 pointType)
 {
     QVariantList ids;
     for (const qint64 id : createrIds)
         ids.append(id);
-    deleteMatching(Predicate::in(kCreaterId, ids) && Predicate::equal(kPointType, qint64(pointType)));
+    return deleteMatching(Predicate::in(kCreaterId, ids) && Predicate::equal(kPointType, qint64(pointType)));
 }
 
-void KDRoutePointManager::deleteByTrackPointType(quint64 pointType)
+bool KDRoutePointManager::deleteByTrackPointType(quint64 pointType)
 {
-    deleteMatching(Predicate::equal(kPointType, qint64(pointType)));
+    return deleteMatching(Predicate::equal(kPointType, qint64(pointType)));
 }
 
 // ---- reading
@@ -386,7 +397,10 @@ QByteArray KDRoutePointManager::pointsDataForRoute(qint64 createrId, qint32 *poi
             if (rows.size() < kConsumePageSize)
                 break;
         }
-        save();
+        // Handed out only when the rows are gone: a refused delete keeps them stored, to be
+        // read again next time, and nothing is handed out twice.
+        if (!save())
+            return {};
     }
     if (pointCount)
         *pointCount = qint32(read);

@@ -29,15 +29,17 @@ public:
 
     KDRoutePointManager();
 
-    // All points of one record and type; unnumbered points get the next numbers.
-    void addRoutePointArray(const TrackPointDataList &points);
-    void addRoutePoint(const TrackPointDataPtr &point);
-    void updatePointData(const TrackPointDataPtr &point, qint64 oldPointNum);
-    void updatePointData(const TrackPointDataPtr &point);
-    void changeTrackCreaterIdFrom(qint64 from, qint64 to);
-    void deleteByRouteRecordID(qint64 createrId, quint64 pointType);
-    void deleteByRouteRecordIds(const QList<qint64> &createrIds, quint64 pointType);
-    void deleteByTrackPointType(quint64 pointType);
+    // All points of one record and type; unnumbered points get the next numbers. Every write
+    // answers whether it was stored; a refused one leaves the store and the points as they were
+    // (an unnumbered point is unnumbered again).
+    [[nodiscard]] bool addRoutePointArray(const TrackPointDataList &points);
+    [[nodiscard]] bool addRoutePoint(const TrackPointDataPtr &point);
+    [[nodiscard]] bool updatePointData(const TrackPointDataPtr &point, qint64 oldPointNum);
+    [[nodiscard]] bool updatePointData(const TrackPointDataPtr &point);
+    [[nodiscard]] bool changeTrackCreaterIdFrom(qint64 from, qint64 to);
+    [[nodiscard]] bool deleteByRouteRecordID(qint64 createrId, quint64 pointType);
+    [[nodiscard]] bool deleteByRouteRecordIds(const QList<qint64> &createrIds, quint64 pointType);
+    [[nodiscard]] bool deleteByTrackPointType(quint64 pointType);
 
     QList<platform::ManagedObjectPtr> getRawPointDataInDB(platform::FetchRequest request, StoreRange range);
     TrackPointDataList getPointDataInDB(const platform::FetchRequest &request, StoreRange range);
@@ -56,7 +58,8 @@ public:
     qint64 getCountOfPointByRouteRecordID(qint64 createrId, quint64 pointType);
     void getElevationWithRouteRecordID(qint64 createrId, quint64 pointType, double *minElevation, double *maxElevation);
 
-    // The ordinary points of an old record as 48-byte point records, deleting the rows read.
+    // The ordinary points of an old record as 48-byte point records, deleting the rows read;
+    // nothing when the deletion was refused (the rows stay).
     QByteArray pointsDataForRoute(qint64 createrId, qint32 *pointCount);
 
     qint64 getMaxIDInRouteRecordID(qint64 createrId, quint64 pointType);
@@ -67,7 +70,7 @@ private:
 
     static platform::Predicate recordPredicate(qint64 createrId, quint64 pointType);
     void writePoint(const platform::ManagedObjectPtr &row, const TrackPointDataPtr &point);
-    void deleteMatching(const platform::Predicate &predicate);
+    bool deleteMatching(const platform::Predicate &predicate);
     std::optional<double> altitudeEdge(const QString &function, const platform::Predicate &predicate);
 
     QMutex m_maxIdLock;

@@ -1,5 +1,6 @@
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Controls/RichText/HtmlRichText.h"
 #include "Base/Text/HtmlSanitizer.h"
 #include "Controls/RichText/HtmlString.h"
@@ -8,13 +9,13 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <QBuffer>
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,16 +108,14 @@ QTextDocumentFragment fragmentWithPictures(const QTextDocument *text, int start,
 
 bool richWriteJpeg(const QImage &image, const QString &path)
 {
-    if (image.isNull() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (image.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", AttributedStringHtml::kJpegQuality))
         return false;
-    if (!image.save(&file, "JPEG", AttributedStringHtml::kJpegQuality)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::writeFileAtomically(path, jpeg).ok();
 }
 
 } // namespace

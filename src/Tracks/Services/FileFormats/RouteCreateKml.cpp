@@ -1,5 +1,6 @@
 #include "Tracks/Services/FileFormats/RouteCreateKml.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <cmath>
 #include <string_view>
@@ -515,18 +515,14 @@ bool RouteCreateKml::createKML(const KorvaTrackInfoPtr &info, const TrackSegment
         setError(error, QStringLiteral("no path to write the KML to"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    if (!DocumentWriter(&file, options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks)) {
-        file.cancelWriting();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!DocumentWriter(&buffer, options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks)) {
         setError(error, QStringLiteral("could not write %1").arg(path));
         return false;
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    if (const platform::WriteResult written = platform::writeFileAtomically(path, buffer.data()); !written) {
+        setError(error, written.error());
         return false;
     }
     return true;

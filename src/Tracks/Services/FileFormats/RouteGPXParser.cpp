@@ -1,5 +1,6 @@
 #include "Tracks/Services/FileFormats/RouteGPXParser.h"
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Tracks/Services/FileFormats/KMLWhen.h"
 #include "Tracks/Services/FileFormats/KmlText.h"
 #include "Tracks/Services/FileFormats/TrackCoordinateText.h"
@@ -7,11 +8,11 @@
 #include "Tracks/Services/FileFormats/TrackXmlReader.h"
 #include "Tracks/Services/FileFormats/TrackXmlWriter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cmath>
@@ -376,18 +377,18 @@ bool RouteGPXParser::createGPXFromData(const KorvaTrackDataPtr &data, const QStr
         setError(error, QStringLiteral("no track to write"));
         return false;
     }
-    QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        setError(error, path.isEmpty() ? QStringLiteral("no path to write the GPX to") : file.errorString());
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("no path to write the GPX to"));
         return false;
     }
-    if (!writeGPX(data, &file)) {
-        file.cancelWriting();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeGPX(data, &buffer)) {
         setError(error, QStringLiteral("could not write %1").arg(path));
         return false;
     }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    if (const platform::WriteResult written = platform::writeFileAtomically(path, buffer.data()); !written) {
+        setError(error, written.error());
         return false;
     }
     return true;

@@ -153,7 +153,7 @@ TEST_F(DestinationAndRouteDrawingTest, AStoredDestinationIsShownAndClearingItRet
     auto stored = std::make_shared<TrackPointData>();
     stored->setPointType(4);
     stored->setCoordinate(at(500).latitude, at(500).longitude);
-    KDRoutePointManager::sharedManager().addRoutePoint(stored);
+    ASSERT_TRUE(KDRoutePointManager::sharedManager().addRoutePoint(stored));
 
     auto *destination = qobject_cast<SetDestinationViewController *>(openTool(QStringLiteral("目的地")));
     ASSERT_NE(destination, nullptr);

@@ -100,15 +100,15 @@ protected:
 TEST_F(RoutePointStoreTest, UnnumberedPointsContinueTheRecordsNumbers)
 {
     auto &store = KDRoutePointManager::sharedManager();
-    store.addRoutePointArray({point(9, 5, 1), point(9, 5, 2), point(9, 5, 3)});
+    ASSERT_TRUE(store.addRoutePointArray({point(9, 5, 1), point(9, 5, 2), point(9, 5, 3)}));
     platform::Shared<KDRoutePointManager>::reset(); // a new run: numbers come from the store
     auto &fresh = KDRoutePointManager::sharedManager();
-    fresh.addRoutePointArray({point(9, 5), point(9, 5)});
+    ASSERT_TRUE(fresh.addRoutePointArray({point(9, 5), point(9, 5)}));
     EXPECT_EQ(numbers(fresh.getPointByRouteRecordID(9, 5)), (QList<qint64>{1, 2, 3, 4, 5}));
 
-    fresh.addRoutePoint(point(9, 5, 40));
+    ASSERT_TRUE(fresh.addRoutePoint(point(9, 5, 40)));
     EXPECT_EQ(fresh.getMaxIDInRouteRecordID(9, 5), 5) << "an own number does not move the counter";
-    fresh.addRoutePoint(point(9, 5));
+    ASSERT_TRUE(fresh.addRoutePoint(point(9, 5)));
     EXPECT_TRUE(fresh.getRoutePointDataByID(6, 9, 5));
 }
 
@@ -118,16 +118,16 @@ TEST_F(RoutePointStoreTest, NavigationPointsByTypeAndTheirRemoval)
     EXPECT_FALSE(store.getPointDataByTrackPointType(KDRoutePointManager::SearchedRouteStart));
     auto start = point(0, KDRoutePointManager::SearchedRouteStart);
     start->setName(QStringLiteral("起点"));
-    store.addRoutePoint(start);
+    ASSERT_TRUE(store.addRoutePoint(start));
     const auto found = store.getPointDataByTrackPointType(KDRoutePointManager::SearchedRouteStart);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name(), QStringLiteral("起点"));
     EXPECT_DOUBLE_EQ(found->latitude(), 30.5);
     EXPECT_DOUBLE_EQ(found->longitude(), 114.3);
 
-    store.addRoutePoint(point(0, KDRoutePointManager::DestinationPoint));
-    store.addRoutePoint(point(77, KDRoutePointManager::DestinationPoint));
-    store.deleteByTrackPointType(KDRoutePointManager::DestinationPoint);
+    ASSERT_TRUE(store.addRoutePoint(point(0, KDRoutePointManager::DestinationPoint)));
+    ASSERT_TRUE(store.addRoutePoint(point(77, KDRoutePointManager::DestinationPoint)));
+    ASSERT_TRUE(store.deleteByTrackPointType(KDRoutePointManager::DestinationPoint));
     EXPECT_TRUE(store.getAllPointsByType(KDRoutePointManager::DestinationPoint).isEmpty());
     EXPECT_TRUE(store.getPointDataByTrackPointType(KDRoutePointManager::SearchedRouteStart));
 }
@@ -140,8 +140,8 @@ TEST_F(RoutePointStoreTest, AttachmentsComeBackForMarkPointsOnly)
     mark->setFileInfo(file);
     auto ordinary = point(3, KDRoutePointManager::OrdinaryPoint, 1);
     ordinary->setFileInfo(file);
-    store.addRoutePoint(mark);
-    store.addRoutePoint(ordinary);
+    ASSERT_TRUE(store.addRoutePoint(mark));
+    ASSERT_TRUE(store.addRoutePoint(ordinary));
     EXPECT_EQ(store.getPointByRouteRecordID(3, KDRoutePointManager::OldMarkPoint).value(0)->fileInfo(), file);
     EXPECT_FALSE(store.getPointByRouteRecordID(3, KDRoutePointManager::OrdinaryPoint).value(0)->fileInfo());
 }
@@ -149,7 +149,7 @@ TEST_F(RoutePointStoreTest, AttachmentsComeBackForMarkPointsOnly)
 TEST_F(RoutePointStoreTest, UpdateDeleteCountAndElevation)
 {
     auto &store = KDRoutePointManager::sharedManager();
-    store.addRoutePointArray({point(4, 0, 0, 12.5), point(4, 0, 0, -3.25), point(4, 0, 0, 80.75)});
+    ASSERT_TRUE(store.addRoutePointArray({point(4, 0, 0, 12.5), point(4, 0, 0, -3.25), point(4, 0, 0, 80.75)}));
     double low = 0, high = 0;
     store.getElevationWithRouteRecordID(4, 0, &low, &high);
     EXPECT_DOUBLE_EQ(low, -3.25);
@@ -157,14 +157,14 @@ TEST_F(RoutePointStoreTest, UpdateDeleteCountAndElevation)
 
     auto moved = point(4, 0, 10);
     moved->setName(QStringLiteral("moved"));
-    store.updatePointData(moved, 2);
+    ASSERT_TRUE(store.updatePointData(moved, 2));
     EXPECT_EQ(store.getRoutePointDataByID(10, 4, 0)->name(), QStringLiteral("moved"));
     EXPECT_FALSE(store.getRoutePointDataByID(2, 4, 0));
 
-    store.changeTrackCreaterIdFrom(4, 8);
+    ASSERT_TRUE(store.changeTrackCreaterIdFrom(4, 8));
     EXPECT_EQ(store.numberOfOrdinaryTrackPointByRouteRecordID(4), 0);
     EXPECT_EQ(store.getCountOfPointByRouteRecordID(8, 0), 3);
-    store.deleteByRouteRecordIds({8, 99}, 0);
+    ASSERT_TRUE(store.deleteByRouteRecordIds({8, 99}, 0));
     EXPECT_EQ(store.numberOfTrackPointType(0, 8), 0);
 }
 
@@ -180,8 +180,8 @@ TEST_F(RoutePointStoreTest, ConsumingReadOfALargeOldRecordTakesEveryRowInPages)
         p->setCreateTime(t0.addSecs(i));
         points.append(p);
     }
-    store.addRoutePointArray(points);
-    store.addRoutePoint(point(21, 5, 1));
+    ASSERT_TRUE(store.addRoutePointArray(points));
+    ASSERT_TRUE(store.addRoutePoint(point(21, 5, 1)));
 
     qint32 count = 0;
     const QByteArray data = store.pointsDataForRoute(21, &count);
