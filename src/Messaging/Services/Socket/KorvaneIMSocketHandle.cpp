@@ -460,8 +460,11 @@ void KorvaneIMSocketHandle::watchForSilence(quint64 receivedBefore)
 
 void KorvaneIMSocketHandle::silenceCheck(quint64 connection, quint64 receivedBefore)
 {
-    // Another connection since, or a closed one, is none of this check's business.
-    if (m_status.load() == Closed || m_connection.load() != connection || m_receivedChunks.load() != receivedBefore)
+    // Another connection since, or one closed or opening again, is none of this check's business.
+    const qint8 status = m_status.load();
+    if (status == Closed || status == Opening || m_connection.load() != connection)
+        return;
+    if (m_receivedChunks.load() != receivedBefore)
         return;
     dropConnection(QStringLiteral("no byte within %1 s of a keep-alive").arg(kSilenceLimitSeconds));
 }
