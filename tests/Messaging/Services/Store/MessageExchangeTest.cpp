@@ -141,7 +141,7 @@ TEST_F(MessagingTest, AMessagePushedTwiceIsStoredAndShownOnce)
     const QByteArray hello = incoming(kMe, 0, kPeer, 0, kServerTimeMs + 20, textBody(QStringLiteral("hello")));
     peerSends(hello);
     peerSends(hello); // handled beside the first on another worker
-    peerSends(incoming(kMe, 0, kPeer, 9, kServerTimeMs + 20, textBody(QStringLiteral("same moment, another kind"))));
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs + 20, fileBody(MessageSubFile::kVoice, 78, 2000, 1500))); // same moment, another kind
     ASSERT_TRUE(waitUntil([&] { return observer()->received().size() >= 2; }));
     // Offline for a while: the kept batch brings the first again.
     session().closeSocket();
