@@ -262,9 +262,12 @@ TEST_F(SocketSessionTest, ARequestToldOfALostConnectionIsNeverSentOnTheNextOne)
         for (std::thread &sender : senders)
             sender.join();
         ASSERT_TRUE(waitUntil([&] { return told == started; })) << "every request hears once";
-        spin(20); // writes handed over before the loss land now
+        // The server stops reading the old connection, so only what the next one carries is
+        // counted, however late the old one's last writes come; the opening is tried again
+        // when it meets the old connection's end.
+        server().dropConnections();
         server().clearPackets();
-        ASSERT_TRUE(connectSession());
+        ASSERT_TRUE(waitUntil([&] { return connectSession(); }));
         session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("marker %1").arg(round)));
         ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("marker %1").arg(round)).has_value(); }));
         QMutexLocker lock(&mutex);
