@@ -98,7 +98,7 @@ DynamicComposeViewController::DynamicComposeViewController(QObject *parent) : pl
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     for (const QString &name : {platform::UIKeyboardWillShowNotification, platform::UIKeyboardWillHideNotification}) {
         const bool hiding = name == platform::UIKeyboardWillHideNotification;
-        m_observers << center.addObserver(name, nullptr, [self, hiding](const platform::Notification &note) {
+        m_observers << center.addObserver(this, name, nullptr, [self, hiding](const platform::Notification &note) {
             if (!self || self->m_emotionInput)
                 return;
             const double duration = note.userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
@@ -788,7 +788,7 @@ void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr 
     } else {
         closeScreen();
     }
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get());
+    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }
 
 void DynamicComposeViewController::cancel()

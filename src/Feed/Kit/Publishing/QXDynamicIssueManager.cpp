@@ -26,6 +26,7 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -174,7 +175,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
         return count;
     });
     m_backUpToken = NotificationCenter::defaultCenter().addObserver(
-        kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
+        QCoreApplication::instance(), kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
             const auto track = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
             if (!track || alive.expired())
                 return;
@@ -576,7 +577,8 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
         m_tasks.removeOne(task);
     }
     m_failedRounds = 0;
-    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
+    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
+                                             {{QStringLiteral("source"), post->source}, {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }
 
 void QXDynamicIssueManager::scheduleRetry()

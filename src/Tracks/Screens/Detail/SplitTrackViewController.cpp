@@ -57,8 +57,8 @@ void SplitTrackViewController::viewDidLoad()
     if (marks) {
         QPointer<SplitTrackViewController> self(this);
         m_editObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
-                const auto *edited = static_cast<const KorvaTrackData *>(note.object);
+            this, kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
+                const auto edited = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
                 if (self && self->m_trackData && edited && edited->trackInfo() && self->m_trackData->trackInfo()
                     && edited->trackInfo()->storeID() == self->m_trackData->trackInfo()->storeID())
                     self->refreshMarkPointOnMap();
