@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace testing_support {
@@ -13,6 +14,10 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 411: return "Length Required";
@@ -190,6 +195,15 @@ HttpResponse HttpResponse::text(const QByteArray &body, const QByteArray &conten
     return response;
 }
 
+HttpResponse HttpResponse::redirect(const QString &location, int status)
+{
+    HttpResponse response;
+    response.status = status;
+    response.contentType = "text/plain";
+    response.headers.append({"Location", location.toUtf8()});
+    return response;
+}
+
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -303,7 +317,13 @@ void LoopbackHttpServer::onNewConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_connections.insert(socket, Connection{socket, {}, false});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64 bytes) {
+            m_bytesWritten += bytes;
+            if (m_streams.contains(socket) && !m_streams.value(socket).response.trickleMs)
+                feedStream(socket);
+        });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_streams.remove(socket);
             m_connections.remove(socket);
             socket->deleteLater();
         });
@@ -381,6 +401,10 @@ HttpResponse LoopbackHttpServer::dispatch(const HttpRequestRecord &request)
 
 void LoopbackHttpServer::send(QTcpSocket *socket, const HttpResponse &response)
 {
+    if (response.streamedBytes >= 0 || response.trickleMs > 0 || response.endlessHeaders || response.chunked) {
+        startStream(socket, response);
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -398,6 +422,80 @@ void LoopbackHttpServer::send(QTcpSocket *socket, const HttpResponse &response)
         return;
     }
     socket->write(response.body);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+void LoopbackHttpServer::startStream(QTcpSocket *socket, const HttpResponse &response)
+{
+    auto it = m_connections.find(socket);
+    if (it != m_connections.end())
+        it->busy = true; // nothing more is read from this connection
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    for (const auto &header : response.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    m_streams.insert(socket, Stream{response, 0});
+    if (response.endlessHeaders) {
+        socket->write(head);
+        feedStream(socket);
+        return;
+    }
+    const qint64 length = response.streamedBytes >= 0 ? response.streamedBytes : response.body.size();
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    if (response.trickleMs > 0) {
+        auto *timer = new QTimer(socket);
+        QPointer<QTcpSocket> guarded(socket);
+        connect(timer, &QTimer::timeout, this, [this, guarded] {
+            if (guarded)
+                feedStream(guarded);
+        });
+        timer->start(response.trickleMs);
+        return;
+    }
+    feedStream(socket);
+}
+
+void LoopbackHttpServer::feedStream(QTcpSocket *socket)
+{
+    auto it = m_streams.find(socket);
+    if (it == m_streams.end() || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const HttpResponse &response = it->response;
+    constexpr qint64 kPiece = 64 << 10;
+    if (response.endlessHeaders) {
+        while (socket->bytesToWrite() < 4 * kPiece) {
+            const QByteArray line = "X-Pad-" + QByteArray::number(it->sent++) + ": " + QByteArray(1000, 'h') + "\r\n";
+            socket->write(line);
+        }
+        return;
+    }
+    const qint64 length = response.streamedBytes >= 0 ? response.streamedBytes : response.body.size();
+    const auto frame = [&response](const QByteArray &data) {
+        return response.chunked ? QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n" : data;
+    };
+    const qint64 piece = response.trickleMs > 0 ? 1 : kPiece;
+    while (it->sent < length && (response.trickleMs > 0 || socket->bytesToWrite() < 4 * kPiece)) {
+        const qint64 size = std::min(piece, length - it->sent);
+        const QByteArray data = response.streamedBytes >= 0 ? QByteArray(size, 'x') : response.body.mid(it->sent, size);
+        socket->write(frame(data));
+        it->sent += size;
+        if (response.trickleMs > 0)
+            break;
+    }
+    if (it->sent >= length) {
+        if (response.chunked)
+            socket->write("0\r\n\r\n");
+        m_streams.erase(it);
+        socket->disconnectFromHost();
+    }
 }
 
 } // namespace testing_support

@@ -58,9 +58,15 @@ struct HttpResponse
     int cutAfter = -1; // send only this many body bytes, then close (Content-Length stays full)
     bool unannounced = false; // no Content-Length: the body ends when the connection closes
     bool hold = false; // keep the request waiting until releaseHeld
+    // Hostile modes; each closes the connection when done.
+    qint64 streamedBytes = -1; // a body of this many filler bytes, written as the socket drains
+    bool chunked = false;      // the body (or the streamed one) in chunked transfer coding
+    int trickleMs = 0;         // the body one byte every trickleMs milliseconds
+    bool endlessHeaders = false; // a header section that never ends, as fast as the socket drains
 
     static HttpResponse json(const QVariant &value, int status = 200);
     static HttpResponse text(const QByteArray &body, const QByteArray &contentType = "text/plain", int status = 200);
+    static HttpResponse redirect(const QString &location, int status = 307);
     HttpResponse held() const { HttpResponse r = *this; r.hold = true; return r; }
 };
 
@@ -104,6 +110,11 @@ public:
     // Answers up to count held requests, oldest first (all when count < 0).
     void releaseHeld(int count = -1);
 
+    // Every byte the server's sockets wrote, heads and bodies.
+    qint64 bytesWritten() const { return m_bytesWritten; }
+    // Connections open now (a client that stopped reading still holds one).
+    int openConnectionCount() const { return int(m_connections.size()); }
+
 private:
     struct Connection
     {
@@ -122,6 +133,8 @@ private:
     void processBuffer(QTcpSocket *socket);
     HttpResponse dispatch(const HttpRequestRecord &request);
     void send(QTcpSocket *socket, const HttpResponse &response);
+    void startStream(QTcpSocket *socket, const HttpResponse &response);
+    void feedStream(QTcpSocket *socket);
 
     QTcpServer *m_server;
     QHash<QTcpSocket *, Connection> m_connections;
@@ -131,6 +144,13 @@ private:
     int m_maxHeld = 0;
     QHash<qint64, QPair<QByteArray, QByteArray>> m_files; // data, content type
     qint64 m_nextFileId = 1;
+    struct Stream
+    {
+        HttpResponse response;
+        qint64 sent = 0; // body bytes, or header lines of an endless header section
+    };
+    QHash<QTcpSocket *, Stream> m_streams;
+    qint64 m_bytesWritten = 0;
 };
 
 } // namespace testing_support

@@ -24,16 +24,198 @@ bool isMediaType(const QString &mime)
            || mime.startsWith(QLatin1String("video")) || mime.startsWith(QLatin1String("meta"));
 }
 
-// Errors that mean the server gave no complete answer (as opposed to an HTTP status).
-bool isTransportError(QNetworkReply::NetworkError error)
+// Errors that mean the server gave no complete answer (as opposed to an HTTP status). Qt
+// reports a 4xx or 5xx status as a content or server error; the same codes with a status
+// that is no error (a body Qt could not decompress comes as 299 with 200) are no answer.
+bool isTransportError(QNetworkReply::NetworkError error, int httpStatus)
 {
     if (error == QNetworkReply::NoError)
         return false;
     const int code = int(error);
-    return !((code >= 200 && code < 300) || (code >= 400 && code < 500));
+    const bool statusError = (code >= 200 && code < 300) || (code >= 400 && code < 500);
+    return !statusError || httpStatus < 400;
+}
+
+int defaultPort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+}
+
+bool isTls(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+// QJsonValue to QVariant in one walk, dropping null members when asked, within the limits.
+struct Conversion
+{
+    bool dropNulls = false;
+    int values = 0;
+    QString refusal;
+
+    QVariant convert(const QJsonValue &value, int depth)
+    {
+        if (!refusal.isEmpty())
+            return {};
+        if (++values > HttpReplyLimits::kMaxValues) {
+            refusal = QStringLiteral("the reply holds more than %1 values").arg(HttpReplyLimits::kMaxValues);
+            return {};
+        }
+        switch (value.type()) {
+        case QJsonValue::Object: {
+            if (depth >= HttpReplyLimits::kMaxDepth)
+                return tooDeep();
+            const QJsonObject object = value.toObject();
+            QVariantMap map;
+            for (auto it = object.constBegin(); it != object.constEnd() && refusal.isEmpty(); ++it) {
+                if (dropNulls && it.value().isNull())
+                    continue;
+                map.insert(it.key(), convert(it.value(), depth + 1));
+            }
+            return map;
+        }
+        case QJsonValue::Array: {
+            if (depth >= HttpReplyLimits::kMaxDepth)
+                return tooDeep();
+            const QJsonArray array = value.toArray();
+            QVariantList list;
+            list.reserve(array.size());
+            for (const QJsonValue &item : array) {
+                if (!refusal.isEmpty())
+                    break;
+                list.append(convert(item, depth + 1));
+            }
+            return list;
+        }
+        default: return value.toVariant();
+        }
+    }
+
+    QVariant tooDeep()
+    {
+        refusal = QStringLiteral("the reply nests deeper than %1 levels").arg(HttpReplyLimits::kMaxDepth);
+        return {};
+    }
+};
+
+// A scan of the raw text before it is parsed: a body of many small values costs far more once
+// parsed than its bytes, so one that cannot fit the limits is refused without being parsed.
+// Every value but the first follows a comma or opens a container, so the count never refuses a
+// body the conversion would take.
+QString refusalBeforeParsing(const QByteArray &body)
+{
+    qint64 separators = 0;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : body) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case ',': ++separators; break;
+        case '{':
+        case '[':
+            if (++depth > HttpReplyLimits::kMaxDepth)
+                return QStringLiteral("the reply nests deeper than %1 levels").arg(HttpReplyLimits::kMaxDepth);
+            break;
+        case '}':
+        case ']': --depth; break;
+        default: break;
+        }
+    }
+    if (separators + 1 > HttpReplyLimits::kMaxValues)
+        return QStringLiteral("the reply holds more than %1 values").arg(HttpReplyLimits::kMaxValues);
+    return {};
+}
+
+bool startsAsContainer(const QByteArray &body)
+{
+    for (const char c : body) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '{' || c == '[';
+    }
+    return false;
+}
+
+// The server's texts a screen shows are cut where the reply is read, so that no screen takes
+// a whole page into a label.
+void cutServerTexts(QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return;
+    QVariantMap map = value.toMap();
+    const auto found = map.find(QStringLiteral("errMsg"));
+    if (found == map.end() || found->typeId() != QMetaType::QString
+        || found->toString().size() <= HttpReplyLimits::kMaxServerTextLength)
+        return;
+    *found = cutServerText(found->toString());
+    value = map;
 }
 
 } // namespace
+
+QString cutServerText(const QString &text)
+{
+    if (text.size() <= HttpReplyLimits::kMaxServerTextLength)
+        return text;
+    qsizetype end = HttpReplyLimits::kMaxServerTextLength;
+    if (text.at(end - 1).isHighSurrogate())
+        --end; // never half a character
+    return text.left(end) + QChar(0x2026);
+}
+
+HttpReplyResolution resolveHttpReply(const QByteArray &body, const QString &mimeType, int statusCode,
+                                     const HttpResponseSerializer &serializer)
+{
+    HttpReplyResolution out;
+    if (isMediaType(mimeType)) {
+        out.value = body;
+        return out;
+    }
+    const bool emptyBody = body.isEmpty() || body == " ";
+    if (emptyBody)
+        return out;
+    const bool statusOk = statusCode >= 200 && statusCode < 300;
+    const bool typeOk = serializer.acceptableContentTypes.contains(mimeType);
+    // Anything but an object or an array is read as a fragment below; one parse either way.
+    if (startsAsContainer(body)) {
+        if (const QString refusal = refusalBeforeParsing(body); !refusal.isEmpty())
+            return HttpReplyResolution{QVariant(), refusal};
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError) {
+            Conversion conversion;
+            // Rejected by the serializer, a reply keeps its nulls.
+            conversion.dropNulls = statusOk && typeOk && serializer.removesKeysWithNullValues;
+            out.value = document.isObject() ? conversion.convert(document.object(), 0)
+                                            : conversion.convert(document.array(), 0);
+            if (!conversion.refusal.isEmpty())
+                return HttpReplyResolution{QVariant(), conversion.refusal};
+            cutServerTexts(out.value);
+            return out;
+        }
+        out.value = body;
+        return out;
+    }
+    out.value = HQHTTPRequestOperation::parseJsonFragment(body).value_or(QVariant(body));
+    return out;
+}
 
 HttpOperationPtr makeHttpOperation(const QNetworkRequest &request, const QByteArray &method)
 {
@@ -51,8 +233,7 @@ HQHTTPRequestOperation::HQHTTPRequestOperation(const QNetworkRequest &request, c
 
 HQHTTPRequestOperation::~HQHTTPRequestOperation()
 {
-    if (m_timeoutPerform)
-        RunLoop::main().cancel(m_timeoutPerform);
+    cancelTimers();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -100,10 +281,34 @@ void HQHTTPRequestOperation::start(QNetworkAccessManager *transport)
         finish(false);
         return;
     }
+    // Every hop is checked here before it is followed.
+    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    if (m_deadline > 0) {
+        m_deadlinePerform = RunLoop::main().schedule(
+            m_deadline,
+            [this] {
+                m_deadlinePerform = 0;
+                if (m_reply && m_state == State::Executing) {
+                    m_timedOut = true;
+                    m_timeoutText = QStringLiteral("the request took longer than its deadline");
+                    m_reply->abort();
+                }
+            },
+            platform::RunLoopMode::Common, this);
+    }
+    send();
+}
+
+void HQHTTPRequestOperation::send()
+{
+    m_currentUrl = m_request.url();
+    m_sawLife = false;
+    QNetworkAccessManager *transport = m_transport;
     if (m_multiPart) {
         m_reply = transport->sendCustomRequest(m_request, m_method, m_multiPart);
         m_multiPart->setParent(m_reply);
         m_multiPart = nullptr;
+        m_sentMultiPart = true;
     } else if (m_method == "GET") {
         // A plain GET: only these are answered from, and stored in, a transport's HTTP cache.
         m_reply = transport->get(m_request);
@@ -112,25 +317,46 @@ void HQHTTPRequestOperation::start(QNetworkAccessManager *transport)
     } else {
         m_reply = transport->sendCustomRequest(m_request, m_method, m_body);
     }
+    // The body is taken as it arrives; Qt's network thread holds no more than this meanwhile.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::finished, this, &HQHTTPRequestOperation::onReplyFinished);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HQHTTPRequestOperation::onReadyRead);
+    connect(m_reply, &QNetworkReply::redirected, this, &HQHTTPRequestOperation::onRedirected);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        m_sawLife = true;
         if (m_reply)
             checkSize(0, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 done, qint64 total) {
         onProgress();
-        checkSize(done, total);
-        if (m_overCap)
+        if (!m_stopReason.isEmpty())
             return;
         if (m_downloadProgress)
             m_downloadProgress(done, total);
     });
     connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 done, qint64 total) {
+        if (done > 0)
+            m_sawLife = true;
         onProgress();
         if (m_uploadProgress && total > 0)
             m_uploadProgress(done, total);
     });
     armTimeout();
+}
+
+void HQHTTPRequestOperation::moveTo(QNetworkAccessManager *transport)
+{
+    if (m_state != State::Executing || !m_reply || m_sawLife || m_sentMultiPart || !transport
+        || transport == m_transport)
+        return;
+    QNetworkReply *old = m_reply;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
+    m_reply = nullptr;
+    m_responseData.clear();
+    m_transport = transport;
+    send();
 }
 
 void HQHTTPRequestOperation::cancel()
@@ -140,8 +366,10 @@ void HQHTTPRequestOperation::cancel()
         if (!self || self->m_state == State::Finished || self->m_cancelled)
             return;
         self->m_cancelled = true;
-        if (self->m_state == State::Executing && self->m_reply) {
-            self->m_reply->abort(); // finishes through onReplyFinished
+        if (self->m_state == State::Executing) {
+            // A reply ends through onReplyFinished; a reply being read ends when it is read.
+            if (self->m_reply)
+                self->m_reply->abort();
             return;
         }
         if (self->m_state == State::Ready) {
@@ -156,19 +384,68 @@ void HQHTTPRequestOperation::cancel()
 
 void HQHTTPRequestOperation::onProgress()
 {
+    m_sawLife = true;
     armTimeout();
+}
+
+void HQHTTPRequestOperation::onReadyRead()
+{
+    if (!m_reply || !m_reply->isOpen())
+        return;
+    m_sawLife = true;
+    const QByteArray chunk = m_reply->readAll();
+    if (!m_stopReason.isEmpty())
+        return;
+    m_responseData += chunk;
+    checkSize(m_responseData.size(), 0);
 }
 
 // Counts what came, not what the server announced, but an announced size past the cap stops
 // the transfer before its body.
 void HQHTTPRequestOperation::checkSize(qint64 received, qint64 announced)
 {
-    if (m_maxResponseBytes <= 0 || m_overCap || !m_reply)
+    if (m_maxResponseBytes <= 0 || !m_stopReason.isEmpty() || !m_reply)
         return;
     if (received <= m_maxResponseBytes && announced <= m_maxResponseBytes)
         return;
-    m_overCap = true;
+    stopWith(QStringLiteral("the reply is larger than its cap of %1 bytes").arg(m_maxResponseBytes));
+}
+
+// The transfer ends as failed with this reason, whatever the reply still brings.
+void HQHTTPRequestOperation::stopWith(const QString &reason)
+{
+    if (!m_stopReason.isEmpty() || !m_reply)
+        return;
+    m_stopReason = reason;
+    m_responseData.clear();
+    m_responseData.squeeze();
     m_reply->abort(); // finishes through onReplyFinished
+}
+
+void HQHTTPRequestOperation::onRedirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    const QUrl next = m_currentUrl.resolved(target);
+    QString refusal;
+    if (!sameOrigin(m_request.url(), next)) {
+        if (!m_otherOrigins)
+            refusal = QStringLiteral("refused: a redirect to another origin, %1://%2").arg(next.scheme(), next.host());
+        else if (isTls(m_currentUrl) && !isTls(next))
+            refusal = QStringLiteral("refused: a redirect from TLS to %1://%2").arg(next.scheme(), next.host());
+    }
+    if (refusal.isEmpty()) {
+        QNetworkRequest hop = m_request;
+        hop.setUrl(next);
+        refusal = sessionCodeRefusal(hop, m_multiPartFields.isEmpty() ? m_body : m_multiPartFields);
+    }
+    if (!refusal.isEmpty()) {
+        qCWarning(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << refusal;
+        stopWith(refusal);
+        return;
+    }
+    m_currentUrl = next;
+    emit m_reply->redirectAllowed();
 }
 
 void HQHTTPRequestOperation::armTimeout()
@@ -184,49 +461,89 @@ void HQHTTPRequestOperation::armTimeout()
             m_timeoutPerform = 0;
             if (m_reply && m_state == State::Executing) {
                 m_timedOut = true;
+                m_timeoutText = QStringLiteral("the request timed out");
                 m_reply->abort();
             }
         },
         platform::RunLoopMode::Common, this);
 }
 
+void HQHTTPRequestOperation::cancelTimers()
+{
+    for (quint64 *perform : {&m_timeoutPerform, &m_deadlinePerform}) {
+        if (*perform)
+            RunLoop::main().cancel(*perform);
+        *perform = 0;
+    }
+}
+
 void HQHTTPRequestOperation::onReplyFinished()
 {
-    if (m_timeoutPerform)
-        RunLoop::main().cancel(m_timeoutPerform);
-    m_timeoutPerform = 0;
+    cancelTimers();
     QNetworkReply *reply = m_reply;
     if (!reply)
         return;
     m_statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
-    if (!m_overCap)
-        m_responseData = reply->readAll();
+    onReadyRead();
     const auto error = reply->error();
+    reply->disconnect(this);
     reply->deleteLater();
     m_reply = nullptr;
 
-    if (m_overCap && !(m_cancelled && !m_timedOut)) {
-        m_errorString = QStringLiteral("the reply is larger than its cap of %1 bytes").arg(m_maxResponseBytes);
+    if (!m_stopReason.isEmpty() && !(m_cancelled && !m_timedOut)) {
+        m_errorString = m_stopReason;
         finish(false);
         return;
     }
-
     if (m_cancelled && !m_timedOut) {
         m_errorString = QStringLiteral("cancelled");
         finish(false);
         return;
     }
-    if (m_timedOut || isTransportError(error)) {
-        m_errorString = m_timedOut ? QStringLiteral("the request timed out") : networkErrorText(error, m_statusCode);
+    if (m_timedOut || isTransportError(error, m_statusCode)) {
+        m_errorString = m_timedOut ? m_timeoutText : networkErrorText(error, m_statusCode);
+        m_responseData.clear();
+        finish(false);
+        return;
+    }
+    // Parsed off the main thread; a large reply of many small values would stall it.
+    QPointer<HQHTTPRequestOperation> self(this);
+    platform::Dispatch::async(platform::QueuePriority::High,
+                              [self, body = m_responseData, mime = m_mimeType, status = m_statusCode,
+                               serializer = m_serializer] {
+                                  HttpReplyResolution resolution = resolveHttpReply(body, mime, status, serializer);
+                                  platform::Dispatch::asyncOnMain([self, resolution = std::move(resolution)] {
+                                      if (self)
+                                          self->resolved(resolution);
+                                  });
+                              });
+}
+
+void HQHTTPRequestOperation::resolved(const HttpReplyResolution &resolution)
+{
+    if (m_state != State::Executing)
+        return;
+    {
+        QMutexLocker lock(&m_resolveMutex);
+        m_resolved = true;
+        m_responseObject = resolution.value;
+    }
+    if (m_cancelled) {
+        m_errorString = QStringLiteral("cancelled");
+        finish(false);
+        return;
+    }
+    if (!resolution.refusal.isEmpty()) {
+        m_errorString = resolution.refusal;
         finish(false);
         return;
     }
     // The server answered. A status outside 2xx counts only when it carries the reply envelope;
     // an error page or an empty 5xx is a failure, not a reply to read.
     if (m_statusCode < 200 || m_statusCode >= 300) {
-        const QVariant resolved = responseObject();
-        if (resolved.typeId() != QMetaType::QVariantMap || !resolved.toMap().contains(QStringLiteral("errCode"))) {
+        const QVariant &value = resolution.value;
+        if (value.typeId() != QMetaType::QVariantMap || !value.toMap().contains(QStringLiteral("errCode"))) {
             m_errorString = QStringLiteral("HTTP status %1 (%2)").arg(m_statusCode).arg(m_mimeType);
             finish(false);
             return;
@@ -238,6 +555,7 @@ void HQHTTPRequestOperation::onReplyFinished()
 void HQHTTPRequestOperation::finish(bool success)
 {
     m_state = State::Finished;
+    cancelTimers();
     // Keep this alive while the callbacks and the queue let go of it.
     QPointer<HQHTTPRequestOperation> guard(this);
     if (success) {
@@ -261,33 +579,11 @@ void HQHTTPRequestOperation::finish(bool success)
 QVariant HQHTTPRequestOperation::responseObject()
 {
     QMutexLocker lock(&m_resolveMutex);
-    if (m_resolved || m_state == State::Ready)
+    if (m_resolved || m_state != State::Finished)
         return m_responseObject;
+    // A failed call is read here, if anyone asks.
     m_resolved = true;
-    if (isMediaType(m_mimeType)) {
-        m_responseObject = m_responseData;
-        return m_responseObject;
-    }
-    const QByteArray &body = m_responseData;
-    const bool emptyBody = body.isEmpty() || body == " ";
-    const bool statusOk = m_statusCode >= 200 && m_statusCode < 300;
-    const bool typeOk = m_serializer.acceptableContentTypes.contains(m_mimeType);
-    if (statusOk && typeOk) {
-        if (emptyBody)
-            return m_responseObject;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-        if (error.error == QJsonParseError::NoError) {
-            const QVariant value = document.isObject() ? QVariant(document.object().toVariantMap())
-                                                       : QVariant(document.array().toVariantList());
-            m_responseObject = m_serializer.removesKeysWithNullValues ? removingNulls(value) : value;
-            return m_responseObject;
-        }
-    }
-    if (emptyBody)
-        return m_responseObject;
-    // Rejected by the serializer: any JSON value, nulls kept, or else the raw bytes.
-    m_responseObject = parseJsonFragment(body).value_or(QVariant(body));
+    m_responseObject = resolveHttpReply(m_responseData, m_mimeType, m_statusCode, m_serializer).value;
     return m_responseObject;
 }
 

@@ -24,9 +24,33 @@ struct HttpResponseSerializer
     bool removesKeysWithNullValues = false;
 };
 
+// What a reply body may hold once parsed: a JSON text under the byte cap can still expand to
+// many times its size as values.
+struct HttpReplyLimits
+{
+    static constexpr int kMaxValues = 200000;
+    static constexpr int kMaxDepth = 64;
+    // Server texts a screen may show ("errMsg") are cut to this many characters.
+    static constexpr int kMaxServerTextLength = 500;
+};
+
+// A server's text cut to what a screen can show.
+QString cutServerText(const QString &text);
+
+// The body, status and type of a reply turned into its response object, off the main thread.
+struct HttpReplyResolution
+{
+    QVariant value;
+    QString refusal; // why the body was refused (too many values, too deep); empty when read
+};
+HttpReplyResolution resolveHttpReply(const QByteArray &body, const QString &mimeType, int statusCode,
+                                     const HttpResponseSerializer &serializer);
+
 // One HTTP request and its reply. Created on any thread, it lives and runs on the main thread;
 // its callbacks are called there. Only transport errors and cancellations fail; any reply the
-// server gives is resolved into a response object (see responseObject).
+// server gives is resolved into a response object (see responseObject), parsed on a worker
+// thread. Redirects stay on the request's own origin unless the caller allows others, and
+// every hop passes the same check of what the request carries as the first address.
 class HQHTTPRequestOperation : public QObject
 {
     Q_OBJECT
@@ -53,6 +77,12 @@ public:
     void setResponseSerializer(const HttpResponseSerializer &serializer) { m_serializer = serializer; }
     // Longest wait for data; 0 waits for ever. Timed by the run loop's clock.
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+    // Longest the whole request may take, however the data trickles; 0 waits for ever.
+    void setDeadline(double seconds) { m_deadline = seconds; }
+    double deadline() const { return m_deadline; }
+    // For outside services only: a redirect may lead to another host (never from TLS to
+    // plain HTTP). API calls stay on their origin.
+    void setAllowsRedirectsToOtherOrigins(bool allows) { m_otherOrigins = allows; }
     // Off for callers that report failures themselves (once per outage, not per request).
     void setLogsFailure(bool logs) { m_logsFailure = logs; }
     // The most body bytes the reply may have; past it the transfer stops and fails, keeping
@@ -60,6 +90,8 @@ public:
     void setMaximumResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
     qint64 maximumResponseBytes() const { return m_maxResponseBytes; }
     static constexpr qint64 kDefaultMaximumResponseBytes = qint64(16) << 20; // an API reply
+    // What Qt's network thread may hold of a body before this operation reads it.
+    static constexpr qint64 kReadBufferBytes = qint64(256) << 10;
 
     void setCompletionBlock(Success success, Failure failure);
     void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
@@ -72,13 +104,20 @@ public:
     bool isExecuting() const { return m_state == State::Executing; }
     bool isFinished() const { return m_state == State::Finished; }
     bool isCancelled() const { return m_cancelled; }
+    // Ended because the server stopped answering (idle timeout or deadline).
+    bool endedStalled() const { return m_timedOut; }
+    // Nothing came back yet, and no byte of a body was seen to leave.
+    bool hasSeenNoReply() const { return !m_sawLife; }
+    // Starts the request again on another transport; for a call that most likely never left
+    // a transport that stopped working. Only a running call without a reply moves.
+    void moveTo(QNetworkAccessManager *transport);
 
     int statusCode() const { return m_statusCode; }
     QString mimeType() const { return m_mimeType; }
     QByteArray responseData() const { return m_responseData; }
     QString errorString() const { return m_errorString; }
-    // Resolved once: media types give the raw body; otherwise the serializer's JSON, or any JSON
-    // value, or the raw body; an empty body gives nothing.
+    // Resolved once, when the reply ended: media types give the raw body; otherwise the
+    // serializer's JSON, or any JSON value, or the raw body; an empty body gives nothing.
     QVariant responseObject();
 
     static QVariant removingNulls(const QVariant &value);
@@ -91,10 +130,16 @@ signals:
 private:
     enum class State { Ready, Executing, Finished };
 
+    void send();
     void onReplyFinished();
+    void onReadyRead();
+    void onRedirected(const QUrl &target);
     void onProgress();
     void checkSize(qint64 received, qint64 announced);
+    void stopWith(const QString &reason);
     void armTimeout();
+    void cancelTimers();
+    void resolved(const HttpReplyResolution &resolution);
     void finish(bool success);
 
     QNetworkRequest m_request;
@@ -105,11 +150,16 @@ private:
     QMap<QString, QString> m_customerHeaderField;
     HttpResponseSerializer m_serializer;
     double m_timeout = 0;
+    double m_deadline = 0;
+    bool m_otherOrigins = false;
     bool m_logsFailure = true;
     qint64 m_maxResponseBytes = kDefaultMaximumResponseBytes;
-    bool m_overCap = false;
     QByteArray m_multiPartFields;
     quint64 m_timeoutPerform = 0;
+    quint64 m_deadlinePerform = 0;
+    QString m_stopReason; // why this side stopped the transfer (cap, redirect)
+    bool m_sawLife = false;
+    QUrl m_currentUrl;
 
     Success m_success;
     Failure m_failure;
@@ -121,6 +171,8 @@ private:
     State m_state = State::Ready;
     bool m_cancelled = false;
     bool m_timedOut = false;
+    QString m_timeoutText;
+    bool m_sentMultiPart = false;
 
     int m_statusCode = 0;
     QString m_mimeType;

@@ -48,7 +48,16 @@ HQHTTPRequestOperationManager::HQHTTPRequestOperationManager(const QUrl &baseURL
     , m_queue(maxConcurrentOperationCount, this)
     , m_serializer(serializer)
 {
-    m_queue.setStarter([this](HQHTTPRequestOperation &operation) { operation.start(transportForNextOperation()); });
+    m_queue.setStarter([this](HQHTTPRequestOperation &operation) {
+        operation.start(transportForNextOperation());
+        if (operation.isExecuting()) {
+            QPointer<HQHTTPRequestOperation> started(&operation);
+            connect(&operation, &HQHTTPRequestOperation::finished, this, [this, started] {
+                if (started)
+                    operationEnded(*started);
+            });
+        }
+    });
 }
 
 void HQHTTPRequestOperationManager::applyDefaultHeaders(QNetworkRequest &request)
@@ -85,6 +94,7 @@ HttpOperationPtr HQHTTPRequestOperationManager::HTTPRequestOperationWithRequest(
     HttpOperationPtr operation = makeHttpOperation(request, method);
     operation->setResponseSerializer(m_serializer);
     operation->setTimeoutInterval(m_timeout);
+    operation->setDeadline(m_deadline);
     operation->setCompletionBlock(std::move(success), std::move(failure));
     return operation;
 }
@@ -177,10 +187,12 @@ QNetworkAccessManager *HQHTTPRequestOperationManager::transportForNextOperation(
     while (m_transports.size() < wanted) {
         auto *transport = new QNetworkAccessManager(this);
         // One cookie jar for the manager, whichever transport carries a request.
-        if (!m_transports.isEmpty()) {
-            QNetworkCookieJar *jar = m_transports.first()->cookieJar();
-            transport->setCookieJar(jar);
-            jar->setParent(this);
+        if (!m_cookieJar) {
+            m_cookieJar = transport->cookieJar();
+            m_cookieJar->setParent(this);
+        } else {
+            transport->setCookieJar(m_cookieJar);
+            m_cookieJar->setParent(this);
         }
         m_transports.append(transport);
     }
@@ -197,4 +209,42 @@ QNetworkAccessManager *HQHTTPRequestOperationManager::transportForNextOperation(
         }
     }
     return best;
+}
+
+void HQHTTPRequestOperationManager::operationEnded(HQHTTPRequestOperation &operation)
+{
+    QNetworkAccessManager *transport = operation.transport();
+    if (operation.endedStalled() && transport && m_transports.contains(transport))
+        retire(transport);
+    releaseIdleRetired();
+}
+
+void HQHTTPRequestOperationManager::retire(QNetworkAccessManager *transport)
+{
+    qCInfo(lcNetwork) << "a transport stopped answering; its waiting calls move to a fresh one";
+    m_transports.removeAll(transport);
+    m_retired.append(transport);
+    for (const HttpOperationPtr &operation : m_queue.operations())
+        if (operation->isExecuting() && operation->transport() == transport && operation->hasSeenNoReply())
+            operation->moveTo(transportForNextOperation());
+}
+
+void HQHTTPRequestOperationManager::releaseIdleRetired()
+{
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        QNetworkAccessManager *transport = *it;
+        const QList<HttpOperationPtr> operations = m_queue.operations();
+        const bool busy = transport && std::any_of(operations.cbegin(), operations.cend(),
+                                                   [transport](const HttpOperationPtr &operation) {
+                                                       return operation->isExecuting()
+                                                              && operation->transport() == transport;
+                                                   });
+        if (busy) {
+            ++it;
+            continue;
+        }
+        if (transport)
+            transport->deleteLater();
+        it = m_retired.erase(it);
+    }
 }

@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
 class QNetworkAccessManager;
+class QNetworkCookieJar;
 
 // Requests against one base URL on one queue. Main thread only.
 class HQHTTPRequestOperationManager : public QObject
@@ -21,6 +23,14 @@ public:
     QUrl baseURL() const { return m_baseURL; }
     HQHTTPOperationQueue &operationQueue() { return m_queue; }
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
+    // The longest a whole request may take, from its start (0: no limit).
+    void setDeadline(double seconds) { m_deadline = seconds; }
+    double deadline() const { return m_deadline; }
+    static constexpr double kDefaultDeadline = 120;
+
+    // For tests and diagnostics: transports that carry new requests, and those set aside.
+    int transportCount() const { return int(m_transports.size()); }
+    int retiredTransportCount() const { return int(m_retired.size()); }
 
     // The URL text resolved against the base (RFC 3986): a path without "/" joins the base's path.
     QUrl resolvedURL(const QString &urlText) const;
@@ -53,12 +63,21 @@ public:
 
 private:
     QNetworkAccessManager *transportForNextOperation();
+    void operationEnded(HQHTTPRequestOperation &operation);
+    void retire(QNetworkAccessManager *transport);
+    void releaseIdleRetired();
 
     QUrl m_baseURL;
     HQHTTPOperationQueue m_queue;
     HttpResponseSerializer m_serializer;
     double m_timeout = 60;
+    double m_deadline = kDefaultDeadline;
     // Qt opens at most six connections per host and transport; enough transports to let the
     // queue's limit, not the transport's, decide how many requests run at once.
     QList<QNetworkAccessManager *> m_transports;
+    // Transports a server stopped answering on. Qt's network thread of such a transport may be
+    // stuck (a header section that never ends keeps it reading), so no new call goes there
+    // and the calls that got nothing back move to a fresh one; it goes when nothing runs on it.
+    QList<QPointer<QNetworkAccessManager>> m_retired;
+    QPointer<QNetworkCookieJar> m_cookieJar;
 };

@@ -26,8 +26,9 @@ QObject *mainThreadObject()
     return QCoreApplication::instance();
 }
 
-// Runs fn on the main thread and waits for it. The main thread never waits for a caller's
-// thread, so this cannot deadlock.
+// Runs fn on the main thread and waits for it. The main thread must never block on a thread
+// that may be in here: a wait of the main thread for a pool (as at exit) serves main-thread
+// calls meanwhile, as Dispatch's does.
 void onMain(const std::function<void()> &fn)
 {
     if (Dispatch::isMainThread() || !mainThreadObject()) {
@@ -162,6 +163,7 @@ public:
         if (!m_gManager) {
             m_gManager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::uploadBaseUrl()), 1,
                                                            uploadSerializer(), this);
+            m_gManager->setDeadline(HttpClientEngine::kUploadDeadline);
             connect(&m_gManager->operationQueue(), &HQHTTPOperationQueue::becameEmpty, this, [this] {
                 if (m_orphaned)
                     deleteLater();
@@ -587,6 +589,7 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &u
         task = new HttpDownloadTask(QUrl(url), path, kSessionTimeout, m_core);
         task->setProgressBlock(std::move(progress));
         task->setMaximumBytes(maxBytes);
+        task->setDeadline(kDownloadDeadline);
         QPointer<HttpDownloadTask> weak = task;
         task->setCompletionBlock([weak, completion = std::move(completion)](bool success) {
             if (completion)
@@ -722,6 +725,8 @@ HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request
     operation->setCustomerHeaderField(headerFields);
     operation->setResponseSerializer(HttpResponseSerializer());
     operation->setTimeoutInterval(kRequestTimeout);
+    operation->setDeadline(kRequestDeadline);
+    operation->setAllowsRedirectsToOtherOrigins(true);
     auto shared = std::make_shared<Completion>(std::move(completion));
     operation->setCompletionBlock(
         [shared](HQHTTPRequestOperation &, const QVariant &response) {

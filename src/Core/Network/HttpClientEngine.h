@@ -41,6 +41,10 @@ public:
     static constexpr int kDefaultMaxRequestConcurrentCount = 10;
     static constexpr double kSessionTimeout = 10;   // the longest wait for data of a file download
     static constexpr double kRequestTimeout = 60;
+    // The longest a whole transfer may take, however slowly its data trickles in.
+    static constexpr double kRequestDeadline = 120;
+    static constexpr double kUploadDeadline = 600;
+    static constexpr double kDownloadDeadline = 1800;
     // The most a transfer of each kind may bring; past it the transfer fails and keeps nothing.
     static constexpr qint64 kMaxApiReplyBytes = HQHTTPRequestOperation::kDefaultMaximumResponseBytes; // 16 MiB
     static constexpr qint64 kMaxPictureBytes = qint64(20) << 20;

@@ -28,6 +28,8 @@ HttpDownloadTask::~HttpDownloadTask()
 {
     if (m_timeoutPerform)
         RunLoop::main().cancel(m_timeoutPerform);
+    if (m_deadlinePerform)
+        RunLoop::main().cancel(m_deadlinePerform);
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -47,6 +49,8 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
     }
     QNetworkRequest request(m_url);
     HQHTTPRequestOperationManager::applyDefaultHeaders(request);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_currentUrl = m_url;
     m_errorString = sessionCodeRefusal(request);
     if (!m_errorString.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { end(false); }, Qt::QueuedConnection);
@@ -61,6 +65,17 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
         return;
     }
     m_reply = transport->get(request);
+    m_reply->setReadBufferSize(HQHTTPRequestOperation::kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadTask::onRedirected);
+    if (m_deadline > 0)
+        m_deadlinePerform = RunLoop::main().schedule(
+            m_deadline,
+            [this] {
+                m_deadlinePerform = 0;
+                if (m_reply)
+                    stopWith(QStringLiteral("the download took longer than its deadline"));
+            },
+            platform::RunLoopMode::Common, this);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
         if (m_maxBytes > 0 && announced > m_maxBytes)
@@ -118,6 +133,29 @@ void HttpDownloadTask::stopWith(const QString &error)
     m_reply->abort(); // finishes through onFinished
 }
 
+// A hop may lead to another host (files are served from elsewhere), never from TLS to plain
+// HTTP, and passes the same check of what it carries as the first address.
+void HttpDownloadTask::onRedirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    const QUrl next = m_currentUrl.resolved(target);
+    QString refusal;
+    if (m_currentUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        refusal = QStringLiteral("refused: a redirect from TLS to %1://%2").arg(next.scheme(), next.host());
+    if (refusal.isEmpty()) {
+        QNetworkRequest hop(next);
+        refusal = sessionCodeRefusal(hop);
+    }
+    if (!refusal.isEmpty()) {
+        stopWith(refusal);
+        return;
+    }
+    m_currentUrl = next;
+    emit m_reply->redirectAllowed();
+}
+
 void HttpDownloadTask::onReadyRead()
 {
     if (!m_reply || !m_file)
@@ -165,6 +203,9 @@ void HttpDownloadTask::end(bool success)
     if (m_timeoutPerform)
         RunLoop::main().cancel(m_timeoutPerform);
     m_timeoutPerform = 0;
+    if (m_deadlinePerform)
+        RunLoop::main().cancel(m_deadlinePerform);
+    m_deadlinePerform = 0;
     bool produced = false;
     if (m_file) {
         if (success) {

@@ -34,6 +34,8 @@ public:
     // The most bytes the file may have; a longer body stops the transfer and fails it. 0 takes
     // any size. Set before start().
     void setMaximumBytes(qint64 bytes) { m_maxBytes = bytes; }
+    // The longest the whole transfer may take, however slowly the data comes; 0: no limit.
+    void setDeadline(double seconds) { m_deadline = seconds; }
 
     void start(QNetworkAccessManager *transport);
     void cancel(); // any thread
@@ -47,6 +49,7 @@ public:
 
 private:
     void onReadyRead();
+    void onRedirected(const QUrl &target);
     void stopWith(const QString &error);
     void onFinished();
     void armTimeout();
@@ -56,6 +59,9 @@ private:
     QString m_destination;
     double m_timeout;
     quint64 m_timeoutPerform = 0;
+    double m_deadline = 0;
+    quint64 m_deadlinePerform = 0;
+    QUrl m_currentUrl;
     Progress m_progress;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;

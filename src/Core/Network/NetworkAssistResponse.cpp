@@ -1,5 +1,6 @@
 #include "Core/Network/NetworkAssistResponse.h"
 
+#include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/NetworkLogging.h"
 
 #include <QVariantMap>
@@ -30,8 +31,8 @@ NetworkAssistResponse NetworkAssistResponse::responseForReply(const QVariant &re
     const qint64 code = map.value(QStringLiteral("errCode")).toLongLong(&isNumber);
     if (isNumber && code != 0) {
         const QVariant message = map.value(QStringLiteral("errMsg"));
-        response.setError(KRError::errorWithCode(code, message.typeId() == QMetaType::QString ? message.toString()
-                                                                                              : QString()));
+        response.setError(KRError::errorWithCode(
+            code, message.typeId() == QMetaType::QString ? cutServerText(message.toString()) : QString()));
     }
     return response;
 }

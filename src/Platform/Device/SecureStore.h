@@ -91,9 +91,9 @@ public:
     std::optional<QString> stringForItem(const QString &item);
     std::optional<QByteArray> dataForItem(const QString &item);
     // An empty optional removes the item.
-    bool setString(const std::optional<QString> &value, const QString &item);
-    bool setData(const std::optional<QByteArray> &data, const QString &item);
-    bool removeItem(const QString &item) { return setData(std::nullopt, item); }
+    [[nodiscard]] bool setString(const std::optional<QString> &value, const QString &item);
+    [[nodiscard]] bool setData(const std::optional<QByteArray> &data, const QString &item);
+    [[nodiscard]] bool removeItem(const QString &item) { return setData(std::nullopt, item); }
 
     void setBackend(std::unique_ptr<SecureStoreBackend> backend);
 

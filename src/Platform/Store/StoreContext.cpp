@@ -2,6 +2,8 @@
 
 #include "Platform/Store/StoreStatement.h"
 
+#include <QSet>
+
 namespace platform {
 
 namespace {
@@ -218,6 +220,7 @@ bool StoreContext::applyPendingChanges(bool temporaryKeys, QList<qint64> *newKey
 QList<ManagedObjectPtr> StoreContext::rollback()
 {
     QList<ManagedObjectPtr> touched;
+    QSet<const ManagedObject *> seen;
     for (const ManagedObjectPtr &object : std::as_const(m_inserted)) {
         object->m_deleted = true;
         object->m_context.reset();
@@ -227,7 +230,7 @@ QList<ManagedObjectPtr> StoreContext::rollback()
     m_inserted.clear();
     m_insertedByTemp.clear();
     for (const ManagedObjectPtr &object : std::as_const(m_updated)) {
-        if (touched.contains(object) || !object->isUpdated())
+        if (!object->isUpdated())
             continue;
         // The changed attributes are read again from the row; one that cannot be read now is
         // left unread and read when first asked for.
@@ -246,12 +249,13 @@ QList<ManagedObjectPtr> StoreContext::rollback()
         }
         object->setModelObject({});
         touched.append(object);
+        seen.insert(object.get());
     }
     m_updated.clear();
     for (const ManagedObjectPtr &object : std::as_const(m_deleted)) {
         object->m_deleted = false;
         object->setModelObject({});
-        if (!touched.contains(object))
+        if (!seen.contains(object.get()))
             touched.append(object);
     }
     m_deleted.clear();

@@ -411,20 +411,26 @@ void AutoBackupHelper::stepWindow(const std::optional<QDateTime> &date, quint64 
         [self, uid, next](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {
             if (!self)
                 return;
-            if (error || ids.toList().isEmpty())
+            // A failed window is no empty one: asking for the next at once would run through
+            // every window in a burst while the server fails.
+            if (error)
+                return self->endStepWalk();
+            if (ids.toList().isEmpty())
                 return next();
-            self->storeNewPieces(ids, uid, [self, next](bool stored) {
+            self->storeNewPieces(ids, uid, [self, next](PiecesOutcome outcome) {
                 if (!self)
                     return;
-                if (stored)
+                if (outcome == PiecesOutcome::Failed)
+                    return self->endStepWalk();
+                if (outcome == PiecesOutcome::Stored)
                     ++self->m_stepDownloadCount;
                 next();
             });
         });
 }
 
-// Fetches and stores the pieces of ids the store lacks; done(true) when any came.
-void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::function<void(bool)> done)
+// Fetches and stores the pieces of ids the store lacks.
+void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::function<void(PiecesOutcome)> done)
 {
     QPointer<AutoBackupHelper> self(this);
     std::weak_ptr<bool> alive = m_alive;
@@ -436,13 +442,15 @@ void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::func
             if (!self)
                 return;
             if (missing.isEmpty())
-                return done(false);
+                return done(PiecesOutcome::NoneNew);
             self->stepAssistObject().downloadStepDataByStepId(
                 missing, [self, uid, done](StepAssistObject &, const QVariant &pieces, const std::optional<StepAssistError> &error) {
                     if (!self)
                         return;
-                    if (error || loggedInUserId() != uid)
-                        return done(false); // a login change meanwhile: nothing goes to the wrong account
+                    if (error)
+                        return done(PiecesOutcome::Failed);
+                    if (loggedInUserId() != uid)
+                        return done(PiecesOutcome::NoneNew); // a login change meanwhile: nothing goes to the wrong account
                     QList<QXStepObjectPtr> objects;
                     for (const QVariant &entry : pieces.toList())
                         if (QXStepObjectPtr piece = QXStepObject::initWithDict(entry)) {
@@ -453,13 +461,15 @@ void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::func
                     self->m_stepQueue->start([alive, self, objects, done] {
                         if (!alive.lock())
                             return;
-                        if (!objects.isEmpty())
-                            if (auto store = QXStepDataManager::manager())
-                                store->saveMoreStepObjects(objects);
-                        Dispatch::runOnMain([self, objects, done] {
+                        // A refused save stores nothing; the pieces stay missing for the next walk.
+                        auto store = objects.isEmpty() ? nullptr : QXStepDataManager::manager();
+                        const bool stored = store && store->saveMoreStepObjects(objects);
+                        Dispatch::runOnMain([self, none = objects.isEmpty(), stored, done] {
                             NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
                             if (self)
-                                done(!objects.isEmpty());
+                                done(none     ? PiecesOutcome::NoneNew
+                                     : stored ? PiecesOutcome::Stored
+                                              : PiecesOutcome::Failed);
                         });
                     });
                 });
@@ -488,7 +498,7 @@ void AutoBackupHelper::fetchStepDataBegin(const QDateTime &begin, const QDateTim
         [self, uid, finish](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {
             if (!self || error || ids.toList().isEmpty())
                 return finish();
-            self->storeNewPieces(ids, uid, [finish](bool) { finish(); });
+            self->storeNewPieces(ids, uid, [finish](PiecesOutcome) { finish(); });
         });
 }
 

@@ -53,7 +53,8 @@ public:
 
     void fetchSportDataFromCloud();
     // Walks back through the cloud's step data from date (now when none) in windows of three
-    // days, until limit windows brought new pieces or the service's first day is reached.
+    // days, until limit windows brought new pieces or the service's first day is reached. A
+    // window that fails ends the walk; the next trigger (a login) starts it again.
     void fetchStepDataFromCloud(const std::optional<QDateTime> &date, quint64 limit);
     void fetchStepDataBegin(const QDateTime &begin, const QDateTime &end, std::function<void()> completion);
 
@@ -84,7 +85,8 @@ private:
     void memoryWarning();
     void stepWindow(const std::optional<QDateTime> &date, quint64 limit, int requests);
     void endStepWalk();
-    void storeNewPieces(const QVariant &ids, qint64 uid, std::function<void(bool stored)> done);
+    enum class PiecesOutcome { NoneNew, Stored, Failed };
+    void storeNewPieces(const QVariant &ids, qint64 uid, std::function<void(PiecesOutcome)> done);
     void didDownloadSport(const KorvaTrackDataPtr &track);
     void didFailSport(qint64 sportId);
     void removeSportDownloadIndex(qint64 sportId);

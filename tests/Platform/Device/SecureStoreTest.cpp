@@ -39,12 +39,12 @@ TEST_F(SecureStoreTest, StoresReplacesAndRemovesItems)
     EXPECT_FALSE(store.stringForItem(QStringLiteral("code")).has_value());
     EXPECT_TRUE(store.setString(QStringLiteral("0a1b"), QStringLiteral("code")));
     EXPECT_EQ(store.stringForItem(QStringLiteral("code")), QStringLiteral("0a1b"));
-    store.setString(QStringLiteral("ffee"), QStringLiteral("code"));
+    EXPECT_TRUE(store.setString(QStringLiteral("ffee"), QStringLiteral("code")));
     EXPECT_EQ(store.stringForItem(QStringLiteral("code")), QStringLiteral("ffee"));
     // An empty text is a value, not a removal.
-    store.setString(QString(), QStringLiteral("empty"));
+    EXPECT_TRUE(store.setString(QString(), QStringLiteral("empty")));
     EXPECT_EQ(store.stringForItem(QStringLiteral("empty")), QString());
-    store.removeItem(QStringLiteral("code"));
+    EXPECT_TRUE(store.removeItem(QStringLiteral("code")));
     EXPECT_FALSE(store.stringForItem(QStringLiteral("code")).has_value());
 }
 
@@ -55,7 +55,7 @@ TEST_F(SecureStoreTest, OnlyTheFirstReadOfAnItemReachesTheBackend)
     store.setBackend(std::make_unique<CountingBackend>(&reads));
     store.dataForItem(QStringLiteral("a"));
     store.dataForItem(QStringLiteral("a"));
-    store.setData(QByteArray("x"), QStringLiteral("a"));
+    EXPECT_TRUE(store.setData(QByteArray("x"), QStringLiteral("a")));
     EXPECT_EQ(store.dataForItem(QStringLiteral("a")), QByteArray("x"));
     EXPECT_EQ(reads, 1);
 }
@@ -105,11 +105,11 @@ TEST_F(SecureStoreTest, CachedReadsDoNotWaitForAWriteUnderWay)
     SlowWriteBackend &keychain = *backend;
     store.setBackend(std::move(backend));
     keychain.open.release(); // the first write goes straight through
-    store.setString(QStringLiteral("old"), QStringLiteral("code"));
+    EXPECT_TRUE(store.setString(QStringLiteral("old"), QStringLiteral("code")));
     store.stringForItem(QStringLiteral("other"));
     ASSERT_TRUE(keychain.entered.tryAcquire(1, 1000));
 
-    std::unique_ptr<QThread> writer(QThread::create([&] { store.setString(QStringLiteral("new"), QStringLiteral("code")); }));
+    std::unique_ptr<QThread> writer(QThread::create([&] { EXPECT_TRUE(store.setString(QStringLiteral("new"), QStringLiteral("code"))); }));
     writer->start();
     ASSERT_TRUE(keychain.entered.tryAcquire(1, 5000));
     std::optional<QString> code;

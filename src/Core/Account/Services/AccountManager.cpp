@@ -10,6 +10,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <tuple>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,8 +63,12 @@ void moveSecretOutOfDefaults(const QString &item)
     const QVariant plain = defaults.objectForKey(item);
     if (!plain.isValid())
         return;
-    if (!plain.isNull() && !plain.toString().isEmpty() && !SecureStore::defaultStore().stringForItem(item))
-        SecureStore::defaultStore().setString(plain.toString(), item);
+    if (!plain.isNull() && !plain.toString().isEmpty() && !SecureStore::defaultStore().stringForItem(item)
+        && !SecureStore::defaultStore().setString(plain.toString(), item)) {
+        // Left where it is until the secure store takes it: the defaults' copy is the only one.
+        qCWarning(lcAccount).noquote() << "could not move" << item << "into the secure store";
+        return;
+    }
     defaults.removeObjectForKey(item);
     defaults.synchronize();
     qCInfo(lcAccount).noquote() << "moved" << item << "into the secure store";
@@ -118,21 +123,23 @@ KorvaIMPositionUserInfoPtr readUserArchive()
     const QString item = AccountManager::openApiTokenItem(user->uid);
     const QString legacy = KorvaIMPositionUserInfo::legacyOpenApiToken(archive);
     if (!legacy.isEmpty()) {
-        // An archive from before the keychain: the token moves there and leaves the file.
-        SecureStore::defaultStore().setString(legacy, item);
-        writeUserArchive(*user);
+        // An archive from before the keychain: the token moves there and leaves the file, only
+        // once the keychain holds it. Till the file is rewritten the token is read from it.
+        if (SecureStore::defaultStore().setString(legacy, item) && writeUserArchive(*user))
+            qCInfo(lcAccount) << "moved the archive's token into the secure store";
     }
-    user->openApiToken = SecureStore::defaultStore().stringForItem(item).value_or(QString());
+    user->openApiToken = SecureStore::defaultStore().stringForItem(item).value_or(legacy);
     return user;
 }
 
 void storeOpenApiToken(const KorvaIMPositionUserInfo &user)
 {
     const QString item = AccountManager::openApiTokenItem(user.uid);
+    // Unstored, the session goes on and a restart asks for the login again.
     if (user.openApiToken.isEmpty())
-        SecureStore::defaultStore().removeItem(item);
+        std::ignore = SecureStore::defaultStore().removeItem(item);
     else
-        SecureStore::defaultStore().setString(user.openApiToken, item);
+        std::ignore = SecureStore::defaultStore().setString(user.openApiToken, item);
 }
 
 QVariantMap readUserLevels()
@@ -255,7 +262,8 @@ void AccountManager::saveAuthCode(const std::optional<QString> &authCode)
     // Before: readers decode the new code while the keychain is written. After: a decode of
     // the old code that raced the write is dropped.
     forgetDecoded();
-    SecureStore::defaultStore().setString(authCode, kUserLogAuthCodeItem);
+    // Unstored, the session goes on and a restart asks for the login again.
+    std::ignore = SecureStore::defaultStore().setString(authCode, kUserLogAuthCodeItem);
     forgetDecoded();
 }
 
@@ -286,7 +294,7 @@ std::optional<QByteArray> AccountManager::authData()
 void AccountManager::saveAccountPassword(const std::optional<QString> &password)
 {
     secrets();
-    SecureStore::defaultStore().setString(password, kUserLogPasswordItem);
+    std::ignore = SecureStore::defaultStore().setString(password, kUserLogPasswordItem); // asked again when needed
 }
 
 std::optional<QString> AccountManager::accountPassword()

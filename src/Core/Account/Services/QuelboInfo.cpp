@@ -4,6 +4,7 @@
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <tuple>
 #include <QJsonDocument>
 
 using platform::SecureStore;
@@ -20,8 +21,9 @@ void moveOutOfDefaults(const QString &key)
     const QVariant plain = defaults.objectForKey(key);
     if (!plain.isValid())
         return;
-    if (plain.typeId() == QMetaType::QVariantMap && !SecureStore::defaultStore().dataForItem(key))
-        SecureStore::defaultStore().setData(QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact), key);
+    if (plain.typeId() == QMetaType::QVariantMap && !SecureStore::defaultStore().dataForItem(key)
+        && !SecureStore::defaultStore().setData(QJsonDocument::fromVariant(plain).toJson(QJsonDocument::Compact), key))
+        return; // the defaults' copy is the only one until the secure store takes it
     defaults.removeObjectForKey(key);
     defaults.synchronize();
 }
@@ -64,10 +66,11 @@ void QuelboInfo::save() const
 {
     const QString key = quelboKey();
     moveOutOfDefaults(key);
-    SecureStore::defaultStore().setData(QJsonDocument::fromVariant(dictionary()).toJson(QJsonDocument::Compact), key);
+    // Unkept, the partner account is asked for again at its next login.
+    std::ignore = SecureStore::defaultStore().setData(QJsonDocument::fromVariant(dictionary()).toJson(QJsonDocument::Compact), key);
 }
 
 void QuelboInfo::clear() const
 {
-    SecureStore::defaultStore().removeItem(quelboKey());
+    std::ignore = SecureStore::defaultStore().removeItem(quelboKey()); // unremoved, the next login replaces it
 }

@@ -50,6 +50,7 @@
 #include "Share/ShareRoutes.h"
 #include "Teams/TeamsRoutes.h"
 
+#include <tuple>
 #include <QBuffer>
 #include <QEvent>
 #include <QIcon>
@@ -933,8 +934,9 @@ void DynamicDetailViewController::sharePost()
     if (!post || post->dynamicId <= 0)
         return;
     // The share list reads the post from the store.
+    // A copy of the server's post: unstored, the list opens on the copy stored before, if any.
     if (const auto store = DynamicDataManager::manager())
-        store->saveDynamicInfo(post);
+        std::ignore = store->saveDynamicInfo(post);
     ShareRoutes::shared().openPostShareList(this, post->dynamicId);
 }
 

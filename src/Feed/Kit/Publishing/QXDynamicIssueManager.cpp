@@ -6,7 +6,6 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Core/Network/RetryRecords.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Kit/Network/DynamicHttpHelper.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
@@ -34,6 +33,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcDynamicIssue, "pendari.feed.issue")
 
@@ -78,10 +78,11 @@ void issueCachePicture(const KorvaFileInfoPtr &file, qint64 fileId)
     const QImage image(file->filePath());
     if (image.isNull())
         return;
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueSmallPictureSpec);
-    LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation), fileId,
-                                kIssueLargePictureSpec);
+    // A copy the feed would otherwise download: one not stored is fetched when shown.
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(320, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueSmallPictureSpec);
+    std::ignore = LocalFileManager::saveImage(image.scaledToWidth(std::min(640, image.width()), Qt::SmoothTransformation),
+                                              fileId, kIssueLargePictureSpec);
 }
 
 // Where the track lies: the first mark point with an uploaded picture, named after it.
@@ -126,10 +127,24 @@ QString QXDynamicIssueManager::archivePath()
     return QDir(platform::Paths::documents()).filePath(QStringLiteral("upload/dynamicIssueTask"));
 }
 
+namespace {
+
+// Where an older version kept the create marks, apart from the tasks.
+const QString kLegacyCreateMarksKey = QStringLiteral("dynamicCreatesAwaitingAnswerSince");
+
+} // namespace
+
 QXDynamicIssueManager::QXDynamicIssueManager()
 {
     QDir().mkpath(QFileInfo(archivePath()).absolutePath());
     const QList<QXDynamicIssueTaskPtr> tasks = loadArchive();
+    const QVariantMap legacyMarks = platform::UserDefaults::standardUserDefaults().dictionaryForKey(kLegacyCreateMarksKey);
+    for (const QXDynamicIssueTaskPtr &task : tasks) {
+        const QVariant at = legacyMarks.value(task->identifier());
+        if (at.isValid() && !task->createSentAt().isValid())
+            task->setCreateSentAt(QDateTime::fromMSecsSinceEpoch(at.toLongLong(), Qt::UTC));
+    }
+    m_legacyMarksToDrop = !legacyMarks.isEmpty();
     {
         QMutexLocker lock(&m_mutex);
         m_tasks = tasks;
@@ -217,13 +232,24 @@ QList<QXDynamicIssueTaskPtr> QXDynamicIssueManager::loadArchive()
 bool QXDynamicIssueManager::save()
 {
     QMutexLocker lock(&m_mutex);
+    return writeTasks(m_tasks);
+}
+
+bool QXDynamicIssueManager::writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks)
+{
+    QMutexLocker lock(&m_mutex);
     QVariantList root;
-    for (const QXDynamicIssueTaskPtr &task : std::as_const(m_tasks))
+    for (const QXDynamicIssueTaskPtr &task : tasks)
         root.append(task->encodeWithCoder());
-    QDir().mkpath(QFileInfo(archivePath()).absolutePath());
     if (!platform::KeyedArchiver::archiveRootObject(root, archivePath())) {
         qCWarning(lcDynamicIssue) << "unfinished dynamic issue save failed";
         return false;
+    }
+    if (m_legacyMarksToDrop) {
+        // The marks now travel with their tasks.
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.removeObjectForKey(kLegacyCreateMarksKey);
+        m_legacyMarksToDrop = !defaults.synchronize();
     }
     return true;
 }
@@ -315,7 +341,8 @@ void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
             task->setUid(issueCurrentUid());
         m_tasks.append(task);
     }
-    save();
+    // Not stored, the post still goes out now; only a restart before it is published loses it.
+    std::ignore = save();
     issueDynamic(task, true);
 }
 
@@ -337,7 +364,8 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
     }
     task->setRefused(false, QString());
     task->setIssueState(QXDynamicIssueTask::Waiting);
-    save();
+    // A state that could not be stored is read as failed at the next launch, as any under way.
+    std::ignore = save();
 
     const DynamicInfoPtr post = task->dynamicInfo();
     if (!checkFileNeedUpload(post->files)) {
@@ -351,21 +379,22 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Uploading);
-        save();
+        std::ignore = save(); // read as failed at the next launch either way
     });
     upload->setFileUploadFinished([this, alive](FileUploadTask &, const KorvaFileInfoPtr &file, qint64 fileId) {
         if (alive.expired() || !file)
             return;
         file->setWithFileIDAndMoveFileToManagedPath(fileId);
-        // After every file, so a restart never sends a finished file again.
-        save();
+        // After every file, so a restart never sends a finished file again; an id that could
+        // not be stored costs a second upload of that file, never a second post.
+        std::ignore = save();
         issueCachePicture(file, fileId);
     });
     upload->setTaskFailed([this, alive, task](FileUploadTask &) {
         if (alive.expired())
             return;
         task->setIssueState(QXDynamicIssueTask::Failed);
-        save();
+        std::ignore = save(); // read as failed at the next launch either way
         Dispatch::runOnMain([this, alive] {
             if (!alive.expired())
                 scheduleRetry();
@@ -381,12 +410,6 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
 }
 
 namespace {
-
-UnansweredPosts &unansweredCreates()
-{
-    static UnansweredPosts posts(QStringLiteral("dynamicCreatesAwaitingAnswerSince"));
-    return posts;
-}
 
 constexpr qint64 kLookupPageSize = 20;
 // The server's clock and ours differ a little.
@@ -410,7 +433,7 @@ bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicIn
 
 void QXDynamicIssueManager::sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
-    if (unansweredCreates().firstSent(task->identifier()))
+    if (task->createSentAt().isValid())
         findArrivedPost(task, remindErrorMsg, 1);
     else
         createPost(task, remindErrorMsg);
@@ -426,25 +449,18 @@ void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, b
                 return;
             if (code != 0) {
                 // Creating it blind might make a second post; the next round looks again.
-                task->setIssueState(QXDynamicIssueTask::Failed);
-                save();
-                if (remindErrorMsg)
-                    issueShowMessage(issueFailedText());
-                NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
-                scheduleRetry();
+                sendFailed(task, remindErrorMsg);
                 return;
             }
             const DynamicInfo &mine = *task->dynamicInfo();
-            const std::optional<QDateTime> first = unansweredCreates().firstSent(task->identifier());
-            const QDateTime since = (mine.issueTime.isValid() ? mine.issueTime : first.value_or(QDateTime()))
-                                        .addSecs(-kClockSlackSeconds);
+            const QDateTime first = task->createSentAt();
+            const QDateTime since = (mine.issueTime.isValid() ? mine.issueTime : first).addSecs(-kClockSlackSeconds);
             bool older = false;
             for (const DynamicInfoPtr &post : posts) {
                 if (!post)
                     continue;
                 if (isSamePost(mine, *post)) {
                     qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
-                    unansweredCreates().answered(task->identifier());
                     published(task, post->dynamicId);
                     return;
                 }
@@ -468,8 +484,17 @@ void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool r
     // above does not count on it.
     NSParameterHelper::zuzSetObject(parameters, task->identifier(), QStringLiteral("issueKey"));
     std::weak_ptr<bool> alive = m_alive;
-    // Kept until an answer is read, so that a lost one is looked for before the next create.
-    unansweredCreates().sent(task->identifier());
+    // Kept until an answer is read, so that a lost one is looked for before the next create. A
+    // mark that cannot be stored sends nothing: after a lost answer and a restart the post
+    // would be created again with no look.
+    if (!task->createSentAt().isValid()) {
+        task->setCreateSentAt(platform::Clock::now());
+        if (!save()) {
+            task->setCreateSentAt(QDateTime());
+            sendFailed(task, remindErrorMsg);
+            return;
+        }
+    }
     // Never cancelled: a create under way is never dropped for another.
     HttpClientEngine::shareClientEngine().sessionRequest(
         QByteArrayLiteral("POST"), QStringLiteral("dynamic/createDynamic"), parameters, false,
@@ -483,15 +508,8 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
                                         bool success)
 {
     const DynamicInfoPtr post = task->dynamicInfo();
-    if (success && reply.typeId() == QMetaType::QVariantMap)
-        unansweredCreates().answered(task->identifier());
     if (!success) {
-        task->setIssueState(QXDynamicIssueTask::Failed);
-        save();
-        if (remindErrorMsg)
-            issueShowMessage(issueFailedText());
-        NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
-        scheduleRetry();
+        sendFailed(task, remindErrorMsg);
         return;
     }
     const QVariantMap map = reply.toMap();
@@ -507,17 +525,31 @@ void QXDynamicIssueManager::handleReply(const QXDynamicIssueTaskPtr &task, bool 
         return;
     }
     task->setIssueState(QXDynamicIssueTask::Failed);
+    // An answer was read and it made no post: nothing to look for before the next create. Kept
+    // on disk when the write fails, that costs one look.
+    if (reply.typeId() == QMetaType::QVariantMap)
+        task->setCreateSentAt(QDateTime());
     if (code != 0) {
         // Refused: the server's word stands until the user publishes the post again.
         task->setRefused(true, message);
-        save();
+        std::ignore = save(); // unstored, the next launch asks the server again and is refused
         if (remindErrorMsg)
             issueShowMessage(message);
     } else {
-        save(); // an answer without an id: the server may be unwell, tried again later
+        std::ignore = save(); // an answer without an id: the server may be unwell, tried again later
         scheduleRetry();
     }
     NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, post.get());
+}
+
+void QXDynamicIssueManager::sendFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
+{
+    task->setIssueState(QXDynamicIssueTask::Failed);
+    std::ignore = save(); // read as failed at the next launch either way
+    if (remindErrorMsg)
+        issueShowMessage(issueFailedText());
+    NotificationCenter::defaultCenter().post(kDynamicIssueFailedNote, task->dynamicInfo().get());
+    scheduleRetry();
 }
 
 void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId)
@@ -525,7 +557,13 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
     const DynamicInfoPtr post = task->dynamicInfo();
     post->dynamicId = dynamicId;
     task->setIssueState(QXDynamicIssueTask::Published);
-    removeDynamicTask(task);
+    // The task leaves the file with its create mark in one write. When that write fails the
+    // file still holds both, so the next launch finds the post in the user's list instead of
+    // creating it again; here it is gone, and the next good write drops it there too.
+    if (!removeDynamicTask(task)) {
+        QMutexLocker lock(&m_mutex);
+        m_tasks.removeOne(task);
+    }
     m_failedRounds = 0;
     NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
 }
@@ -578,45 +616,51 @@ bool QXDynamicIssueManager::checkFileNeedUpload(const QList<KorvaFileInfoPtr> &f
 
 // ---- removing
 
-void QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
+bool QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
 {
     if (!task)
-        return;
+        return true;
+    {
+        QMutexLocker lock(&m_mutex);
+        QList<QXDynamicIssueTaskPtr> remaining = m_tasks;
+        if (remaining.removeOne(task)) {
+            if (!writeTasks(remaining))
+                return false;
+            m_tasks = remaining;
+        }
+    }
     if (!task->identifier().isEmpty()) {
         if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
             upload->cancel();
     }
-    bool removed = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        removed = m_tasks.removeOne(task);
-    }
-    if (removed)
-        save();
+    return true;
 }
 
-void QXDynamicIssueManager::removeDynamicTaskById(const QString &identifier)
+bool QXDynamicIssueManager::removeDynamicTaskById(const QString &identifier)
 {
     if (identifier.isEmpty())
-        return;
+        return true;
+    if (const QXDynamicIssueTaskPtr task = taskById(identifier))
+        return removeDynamicTask(task);
     if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(identifier))
         upload->cancel();
-    if (const QXDynamicIssueTaskPtr task = taskById(identifier))
-        removeDynamicTask(task);
+    return true;
 }
 
-void QXDynamicIssueManager::removeAllDynamicTask()
+bool QXDynamicIssueManager::removeAllDynamicTask()
 {
     QList<QXDynamicIssueTaskPtr> tasks;
     {
         QMutexLocker lock(&m_mutex);
+        if (!writeTasks({}))
+            return false;
         tasks.swap(m_tasks);
     }
     for (const QXDynamicIssueTaskPtr &task : tasks) {
         if (const FileUploadTaskPtr upload = FileUploadManager::shareFileUploadManager().fetchTaskByTaskId(task->identifier()))
             upload->cancel();
     }
-    save();
+    return true;
 }
 
 // ---- the automatic post of a backed-up track

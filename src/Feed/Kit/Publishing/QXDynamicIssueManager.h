@@ -61,14 +61,15 @@ public:
     // so that it never stays "uploading".
     qint64 issueStateOfDynamic(const DynamicInfoPtr &post) const;
     QXDynamicIssueTaskPtr taskById(const QString &identifier) const;
-    void removeDynamicTask(const QXDynamicIssueTaskPtr &task);
-    void removeDynamicTaskById(const QString &identifier);
-    void removeAllDynamicTask();
+    // False when the queue's file could not be written: the task then stays, here as on disk.
+    [[nodiscard]] bool removeDynamicTask(const QXDynamicIssueTaskPtr &task);
+    [[nodiscard]] bool removeDynamicTaskById(const QString &identifier);
+    [[nodiscard]] bool removeAllDynamicTask();
     // Republishes, without messages, the failed tasks of the user logged in that were not refused.
     void resumeAllUnFinishIssueTasks();
     static bool checkFileNeedUpload(const QList<KorvaFileInfoPtr> &files);
     void checkSensitiveWordByDynamicText(const QString &text, SensitiveWordBlock completion);
-    bool save();
+    [[nodiscard]] bool save();
 
     // The tasks of the user logged in, in the order they were added: the lists show them, and
     // another account's unpublished posts are nobody else's to see.
@@ -95,6 +96,8 @@ private:
     // newest first, back to the post's time, before it is created again.
     void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex);
     void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
+    void sendFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
+    bool writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks);
     void handleReply(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, const QVariant &reply, bool success);
     void transportFailed();
     void scheduleRetry();
@@ -111,5 +114,6 @@ private:
     quint64 m_retry = 0;
     double m_retryDelay = 0;
     quint64 m_backUpToken = 0;
+    bool m_legacyMarksToDrop = false; // create marks read from the defaults, dropped once archived
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

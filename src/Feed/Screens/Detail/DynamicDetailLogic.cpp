@@ -11,6 +11,7 @@
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 
+#include <tuple>
 #include <QDateTime>
 
 namespace {
@@ -333,7 +334,7 @@ void DynamicDetailLogic::commentSent(qint32 code, const QString &message, const 
         }
         if (m_context.store) {
             if (const auto store = m_context.store())
-                store->saveDynamicInfo(m_dynamic);
+                std::ignore = store->saveDynamicInfo(m_dynamic); // a cached copy; the server holds the praise
         }
         DynamicPostActions::postPraised(m_dynamic, comment);
         Q_EMIT dynamicChanged();

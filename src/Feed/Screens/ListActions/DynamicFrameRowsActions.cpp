@@ -22,6 +22,8 @@
 #include "Share/ShareRoutes.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <tuple>
+
 
 using platform::IndexPath;
 using platform::Notification;
@@ -282,8 +284,9 @@ void DynamicFrameRowsActions::sharePost(const DynamicInfoPtr &post)
     // The share list reads the post from the store.
     if (post->dynamicId <= 0)
         return;
+    // A copy of the server's post: unstored, the list opens on the copy stored before, if any.
     if (const auto store = DynamicDataManager::manager())
-        store->saveDynamicInfo(post);
+        std::ignore = store->saveDynamicInfo(post);
     ShareRoutes::shared().openPostShareList(m_screen, post->dynamicId);
 }
 

@@ -141,8 +141,12 @@ void DynamicPostActions::deleteDynamic(const DynamicInfoPtr &post, DeleteBlock d
     }
     if (post->dynamicId <= 0) {
         QXDynamicIssueManager &queue = QXDynamicIssueManager::shareDynamicIssueManager();
-        if (const QXDynamicIssueTaskPtr task = queue.taskByDynamic(post))
-            queue.removeDynamicTask(task);
+        if (const QXDynamicIssueTaskPtr task = queue.taskByDynamic(post); task && !queue.removeDynamicTask(task)) {
+            // Still queued on disk, it would be back at the next launch.
+            if (done)
+                done(false, postActionsText("删除失败"));
+            return;
+        }
         DynamicDataManager::unissuedDynamicDidDelete(post);
         if (done)
             done(true, QString());

@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 // The failure texts of all tasks; a task is written from the upload thread and read by rows.
@@ -59,6 +61,7 @@ QXDynamicIssueTaskPtr QXDynamicIssueTask::initWithCoder(const QVariantMap &archi
     task->m_uid = longLongValueForKey(archive, QStringLiteral("uid"));
     task->m_refused = boolValueForKey(archive, QStringLiteral("refused"));
     task->m_failureMessage = stringForKey(archive, QStringLiteral("failureMessage"));
+    task->m_createSentAt = longLongValueForKey(archive, QStringLiteral("createSentAt"));
     return task;
 }
 
@@ -74,6 +77,8 @@ QVariantMap QXDynamicIssueTask::encodeWithCoder() const
         archive.insert(QStringLiteral("refused"), true);
         archive.insert(QStringLiteral("failureMessage"), failureMessage());
     }
+    if (const qint64 sent = m_createSentAt.load(); sent != 0)
+        archive.insert(QStringLiteral("createSentAt"), sent);
     return archive;
 }
 
@@ -99,4 +104,15 @@ void QXDynamicIssueTask::setRefused(bool refused, const QString &message)
     QMutexLocker lock(&issueTaskTextMutex);
     m_refused = refused;
     m_failureMessage = refused ? message : QString();
+}
+
+QDateTime QXDynamicIssueTask::createSentAt() const
+{
+    const qint64 sent = m_createSentAt.load();
+    return sent == 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(sent, Qt::UTC);
+}
+
+void QXDynamicIssueTask::setCreateSentAt(const QDateTime &at)
+{
+    m_createSentAt = at.isValid() ? std::max<qint64>(1, at.toMSecsSinceEpoch()) : 0;
 }

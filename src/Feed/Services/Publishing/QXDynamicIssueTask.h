@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -44,6 +45,11 @@ public:
     bool isRefused() const { return m_refused.load(); }
     QString failureMessage() const;
     void setRefused(bool refused, const QString &message);
+    // When its create first went out with no answer read since: the server may hold the post,
+    // so it is looked for before a second create. Archived with the task, so that the mark
+    // goes in the same write as the task itself; null when none.
+    QDateTime createSentAt() const;
+    void setCreateSentAt(const QDateTime &at);
 
 private:
     QXDynamicIssueTask(QString identifier, DynamicInfoPtr post);
@@ -54,4 +60,5 @@ private:
     std::atomic<qint64> m_uid{0};
     std::atomic<bool> m_refused{false};
     QString m_failureMessage;
+    std::atomic<qint64> m_createSentAt{0}; // ms since the epoch, 0 for none
 };

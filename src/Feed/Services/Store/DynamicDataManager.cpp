@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <tuple>
 #include <QSet>
 
 #include <deque>
@@ -334,33 +335,37 @@ void DynamicDataManager::trimIssuedDynamics(const QList<platform::ObjectId> &kee
         context()->deleteObject(row);
         --excess;
     }
-    save();
+    // Refused, the rows stay and the next save of a post trims them.
+    std::ignore = save();
 }
 
-void DynamicDataManager::removeDynamicWithId(qint64 dynamicId)
+bool DynamicDataManager::removeDynamicWithId(qint64 dynamicId)
 {
     if (dynamicId == 0)
-        return;
-    removeDBDynamicInfo(dataBaseDynamicInfoWithID(dynamicId, std::nullopt));
+        return true;
+    return removeDBDynamicInfo(dataBaseDynamicInfoWithID(dynamicId, std::nullopt));
 }
 
-void DynamicDataManager::removeDynamicWithInfo(const DynamicBaseInfoPtr &post)
+bool DynamicDataManager::removeDynamicWithInfo(const DynamicBaseInfoPtr &post)
 {
     if (!post)
-        return;
+        return true;
     if (post->dynamicId != 0)
-        removeDynamicWithId(post->dynamicId);
-    else if (post->storeID)
-        removeDBDynamicInfo(dataBaseDynamicInfoWithID(0, post->storeID));
+        return removeDynamicWithId(post->dynamicId);
+    if (post->storeID)
+        return removeDBDynamicInfo(dataBaseDynamicInfoWithID(0, post->storeID));
+    return true;
 }
 
-void DynamicDataManager::removeDBDynamicInfo(const ManagedObjectPtr &row)
+bool DynamicDataManager::removeDBDynamicInfo(const ManagedObjectPtr &row)
 {
-    if (!row || !context())
-        return;
+    if (!row)
+        return true;
+    if (!context())
+        return false;
     removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    save();
+    return save();
 }
 
 DynamicInfoPtr DynamicDataManager::dynamicInfoWithId(qint64 dynamicId)
@@ -409,7 +414,9 @@ void DynamicDataManager::dynamicDidDelete(qint64 dynamicId)
 {
     if (dynamicId <= 0)
         return;
-    DynamicDataManager::manager()->removeDynamicWithId(dynamicId);
+    // The server has deleted it: the lists are told whatever the cache answered, and a copy
+    // left there is replaced by the next page the server sends.
+    std::ignore = DynamicDataManager::manager()->removeDynamicWithId(dynamicId);
     DeletedAnnouncements &announced = deletedAnnouncements();
     {
         std::lock_guard<std::mutex> lock(announced.mutex);
@@ -427,7 +434,8 @@ void DynamicDataManager::unissuedDynamicDidDelete(const DynamicInfoPtr &post)
 {
     if (!post)
         return;
-    DynamicDataManager::manager()->removeDynamicWithInfo(post);
+    // The queue held the post; no list reads the cached copy of one never published.
+    std::ignore = DynamicDataManager::manager()->removeDynamicWithInfo(post);
     DeletedAnnouncements &announced = deletedAnnouncements();
     {
         std::lock_guard<std::mutex> lock(announced.mutex);

@@ -35,15 +35,16 @@ public:
     qint32 persistentStoreType() const override { return UserStore; }
     static void declareEntities();
 
-    bool saveDynamicBaseInfo(const DynamicBaseInfoPtr &post);
-    bool saveDynamicBaseInfos(const QList<DynamicBaseInfoPtr> &posts);
-    bool saveDynamicInfo(const DynamicInfoPtr &post) { return saveDynamicBaseInfo(post); }
-    bool saveDynamicInfos(const QList<DynamicInfoPtr> &posts);
+    [[nodiscard]] bool saveDynamicBaseInfo(const DynamicBaseInfoPtr &post);
+    [[nodiscard]] bool saveDynamicBaseInfos(const QList<DynamicBaseInfoPtr> &posts);
+    [[nodiscard]] bool saveDynamicInfo(const DynamicInfoPtr &post) { return saveDynamicBaseInfo(post); }
+    [[nodiscard]] bool saveDynamicInfos(const QList<DynamicInfoPtr> &posts);
 
-    void removeDynamicWithId(qint64 dynamicId);
+    // True when the record is gone or there was none.
+    [[nodiscard]] bool removeDynamicWithId(qint64 dynamicId);
     // By id when it has one, else by its store identity, else nothing.
-    void removeDynamicWithInfo(const DynamicBaseInfoPtr &post);
-    void removeDBDynamicInfo(const platform::ManagedObjectPtr &row);
+    [[nodiscard]] bool removeDynamicWithInfo(const DynamicBaseInfoPtr &post);
+    [[nodiscard]] bool removeDBDynamicInfo(const platform::ManagedObjectPtr &row);
 
     DynamicInfoPtr dynamicInfoWithId(qint64 dynamicId);
     // None (not an empty list) when there is no such record.

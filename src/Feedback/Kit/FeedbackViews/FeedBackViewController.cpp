@@ -23,6 +23,7 @@
 #include "Feedback/Screens/FeedbackViews/FeedbackHistoryViewController.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackPicturesFooter.h"
 
+#include <tuple>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -254,13 +255,19 @@ void FeedBackViewController::submitClick()
         return;
     }
     const FeedBackInfoPtr info = m_logic.newFeedback(text);
-    // Stored first, so that the feedback is in the history even if the application ends now.
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // Stored first, so that the feedback is in the history even if the application ends now;
+    // one that cannot be stored stays in the form.
+    if (!FeedBackInfoDataManager::manager()->saveFeedBackInfo(info)) {
+        ViewControllerProgress::showMessage(this, feedBackFormText("保存失败"));
+        return;
+    }
     const QList<QImage> images = m_footer ? m_footer->pictures() : QList<QImage>();
     if (!images.isEmpty()) {
         ViewControllerProgress::startLoadingWithText(this, feedBackFormText("请稍候..."));
         info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(images);
-        FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+        // The submission takes the pictures from memory; unstored, only a retry after a
+        // restart goes without them.
+        std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
         ViewControllerProgress::stopLoading(this);
     }
     gotoHistory();

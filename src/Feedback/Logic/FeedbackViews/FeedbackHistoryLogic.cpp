@@ -41,8 +41,11 @@ FeedbackHistoryLogic::PageOutcome FeedbackHistoryLogic::pageLoaded(const QList<F
         return outcome;
     }
     auto store = FeedBackInfoDataManager::manager();
+    bool stored = true;
     for (const FeedBackInfoPtr &record : records)
-        store->saveFeedBackInfo(record);
+        stored = store->saveFeedBackInfo(record) && stored;
+    // The page shows what the store holds: a record it refused is missing, and says so.
+    outcome.showFailure = !stored;
     reload();
     if (!m_topPullHidden && shouldHideTopPull(records.size(), m_pageIndex, m_storedCount)) {
         m_topPullHidden = true;

@@ -16,6 +16,7 @@
 #include "Feedback/Logic/FeedbackViews/FeedBackFormLogic.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackPicturesFooter.h"
 
+#include <tuple>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -92,11 +93,17 @@ void ReplayViewController::submitClick()
         return;
     }
     const FeedBackInfoPtr info = FeedBackFormLogic::newReply(text);
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // A reply that cannot be stored stays in the form.
+    if (!FeedBackInfoDataManager::manager()->saveFeedBackInfo(info)) {
+        ViewControllerProgress::showMessage(this, KRLocalizedString(QStringLiteral("保存失败")));
+        return;
+    }
     // The pictures are written before the screen goes, behind the overlay.
     ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("请稍候...")));
     info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(m_footer ? m_footer->pictures() : QList<QImage>());
-    FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
+    // The submission takes the pictures from memory; unstored, only a retry after a restart
+    // goes without them.
+    std::ignore = FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
     ViewControllerProgress::stopLoading(this);
 
     // The screen may be gone by the time the submission ends; the block keeps what it needs.

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Core/Files/FileReferenceRegistry.h"
 
+#include <tuple>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -269,7 +270,7 @@ void FeedBackInfoDataManager::resetWaitOrUpdatingData()
     unfinished += uploadingSubmitFeedInfoSortByCreatTimeInRange(kAll);
     for (const FeedBackInfoPtr &info : std::as_const(unfinished)) {
         info->uploadStatus = FeedBackUploadFailed;
-        saveFeedBackInfo(info);
+        std::ignore = saveFeedBackInfo(info); // refused, it is marked at the next launch
     }
     if (!unfinished.isEmpty())
         qCInfo(lcFeedbackStore) << unfinished.size() << "unfinished feedback records marked failed";

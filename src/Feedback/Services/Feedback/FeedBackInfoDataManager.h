@@ -35,7 +35,7 @@ public:
     qint64 countOfeedBackInfo();
     // Inserts or updates the record's row: by server id first, else by store id. On success
     // the record's storeID names the row; a failed save keeps the record's previous storeID.
-    bool saveFeedBackInfo(const FeedBackInfoPtr &info);
+    [[nodiscard]] bool saveFeedBackInfo(const FeedBackInfoPtr &info);
     platform::ManagedObjectPtr dbFeedbackInfoWithFeedbackInfoID(qint64 feedBackID);
     platform::ManagedObjectPtr dbFeedbackInfoWithFeedbackInfo(const FeedBackInfoPtr &info, bool createIfNotExist);
 

@@ -22,6 +22,7 @@
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <tuple>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QGraphicsOpacityEffect>
@@ -136,7 +137,7 @@ void TrackMainViewController::drawNavigation(NavigationManager &engine)
         TrackNavigationDataPtr options = engine.navSetting();
         if (!options) {
             options = std::make_shared<TrackNavigationData>();
-            KDTrackNavigation::addTrackNavigationData(options);
+            std::ignore = KDTrackNavigation::addTrackNavigationData(options); // the defaults, stored again next trip
         }
         QList<BasicPointDataPtr> marks;
         if (const TrackMarkListPtr placeMarks = store ? store->placeMarksForTrack(local) : nullptr)

@@ -10,6 +10,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Media/Kit/Camera/TREvideoRecorderVC.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Clock.h"
@@ -24,6 +25,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
@@ -386,18 +388,10 @@ QString KorvaIMImagePicker::writeTemporaryJpeg(const QImage &image, double quali
     for (int attempt = 0; attempt < 3; ++attempt) {
         const qint64 random = QRandomGenerator::global()->bounded(0x7fffffff);
         const QString path = folder.filePath(QStringLiteral("%1_tmp.jpg").arg(qint64(millis + 1000.0 * double(random))));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
-            return {};
-        }
-        if (file.write(jpeg) != jpeg.size()) {
-            file.close();
-            QFile::remove(path);
-            return {};
-        }
-        return path;
+        if (QFileInfo::exists(path))
+            continue;
+        // A picture cut short on a full disk is no picture: the writer answers for every byte.
+        return platform::writeFileAtomically(path, jpeg) ? path : QString();
     }
     return {};
 }

@@ -1,8 +1,11 @@
 #include "Media/Services/Codec/Other2Amr.h"
 
 #include "Media/Services/Codec/AmrDecoder.h"
+#include "Platform/Foundation/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -32,12 +35,19 @@ bool Other2Amr::startTransfer()
         m_error = QStringLiteral("cannot read %1: %2").arg(m_sourcePath, source.errorString());
         return false;
     }
-    QFile dest(m_destPath);
-    if (!dest.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = QStringLiteral("cannot create %1: %2").arg(m_destPath, dest.errorString());
+    // A folder that is gone (the files were cleared) is no place to keep the voice: none is
+    // made for it.
+    if (!QFileInfo(m_destPath).absoluteDir().exists()) {
+        m_error = QStringLiteral("cannot create %1: its folder is gone").arg(m_destPath);
         return false;
     }
-    bool written = dest.write(AmrFormat::kMagic, AmrFormat::kMagicSize) == AmrFormat::kMagicSize;
+    // The voice reaches its file whole or not at all, even on a full disk.
+    platform::AtomicFileWriter dest(m_destPath);
+    if (const platform::WriteResult opened = dest.open(); !opened) {
+        m_error = opened.error();
+        return false;
+    }
+    bool written = dest.write(AmrFormat::kMagic, AmrFormat::kMagicSize);
 
     unsigned char block[320];
     unsigned char frames[500];
@@ -46,16 +56,13 @@ bool Other2Amr::startTransfer()
         std::memset(frames, 0, sizeof frames);
         const int count = amrEncoder->Enc(frames, block, blockSize);
         if (count > 0) {
-            written = dest.write(reinterpret_cast<const char *>(frames), count) == count;
+            written = dest.write(reinterpret_cast<const char *>(frames), count);
             ++m_frameCount;
         }
     }
-    written = written && dest.flush();
-    dest.close();
     // A take cut short on a full disk is no voice to deliver.
-    if (!written) {
-        m_error = QStringLiteral("cannot write %1: %2").arg(m_destPath, dest.errorString());
-        QFile::remove(m_destPath);
+    if (const platform::WriteResult committed = dest.commit(); !committed) {
+        m_error = committed.error();
         m_frameCount = 0;
         return false;
     }

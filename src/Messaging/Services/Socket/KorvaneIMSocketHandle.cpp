@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
@@ -56,7 +57,14 @@ void KorvaneIMSocketHandle::stopForReset()
         m_socket.reset(); // joins the connection's thread
     }
     m_streamHandleQueue->clear();
-    m_streamHandleQueue->waitForDone();
+    // A handler may be waiting for the main thread (the HTTP engine hands its calls there), so
+    // the main thread serves those calls while it waits, as Dispatch's waits do.
+    if (platform::Dispatch::isMainThread()) {
+        while (!m_streamHandleQueue->waitForDone(5))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } else {
+        m_streamHandleQueue->waitForDone();
+    }
 }
 
 KorvaneIMSocketHandle &KorvaneIMSocketHandle::defaultHandler()

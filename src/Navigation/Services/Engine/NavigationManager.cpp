@@ -16,6 +16,7 @@
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <tuple>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -192,7 +193,8 @@ bool NavigationManager::resumeNavigation()
     TrackNavigationDataPtr setting = KDTrackNavigation::getTrackNavigationByID(TrackNavigationData::kDefaultNumberId);
     if (!setting) {
         setting = std::make_shared<TrackNavigationData>();
-        KDTrackNavigation::addTrackNavigationData(setting);
+        // The defaults: unstored, this trip runs on them and the next one stores them again.
+        std::ignore = KDTrackNavigation::addTrackNavigationData(setting);
     }
 
     const auto manager = TrackDataManager::manager();

@@ -3,6 +3,7 @@
 #include "Core/DataBase/DataBaseManager.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <tuple>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -112,48 +113,51 @@ std::optional<QList<TrackNavigationDataPtr>> KDTrackNavigation::getTrackNavigati
     return records;
 }
 
-void KDTrackNavigation::addTrackNavigationData(const TrackNavigationDataPtr &data)
+bool KDTrackNavigation::addTrackNavigationData(const TrackNavigationDataPtr &data)
 {
     if (!data)
-        return;
-    if (getTrackNavigationByID(data->numberId())) {
-        updateTrackNavigationData(data);
-        return;
-    }
+        return false;
+    if (getTrackNavigationByID(data->numberId()))
+        return updateTrackNavigationData(data);
     const auto context = sharedContext();
     ManagedObjectPtr row = context ? context->insertNewObject(kEntity) : nullptr;
     if (!row) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
-        return;
+        return false;
     }
     writeRecord(row, *data);
     if (!context->save()) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("失败了！");
         // The next save starts from the stored rows, not from this failed insert.
         platform::Shared<TrackNavigationCache>::instance().context.reset();
-        return;
+        return false;
     }
     getCacheArr().append(data);
+    return true;
 }
 
-void KDTrackNavigation::updateTrackNavigationData(const TrackNavigationDataPtr &data)
+bool KDTrackNavigation::updateTrackNavigationData(const TrackNavigationDataPtr &data)
 {
     if (!data)
-        return;
+        return false;
     const auto context = sharedContext();
     if (!context)
-        return;
+        return false;
     QString error;
     const auto rows = context->executeFetchRequest(getFetchRequest(), &error);
     if (!rows) {
         qCWarning(lcTrackNavigation).noquote() << QStringLiteral("e=%1").arg(error);
-        return;
+        return false;
     }
+    bool stored = true;
     for (const ManagedObjectPtr &row : *rows) {
         writeRecord(row, *data);
-        if (!context->save(&error))
+        if (!context->save(&error)) {
             qCWarning(lcTrackNavigation).noquote() << QStringLiteral("e=%1").arg(error);
+            stored = false;
+        }
     }
+    return stored;
 }
 
 TrackNavigationDataPtr KDTrackNavigation::getTrackNavigationByID(qint32 numberId)
@@ -171,13 +175,15 @@ TrackNavigationDataPtr KDTrackNavigation::saveTripOptions(const TrackNavigationD
         return nullptr;
     if (getCacheArr().isEmpty())
         loadDBData();
+    // The trip runs on the returned options; unstored, only a resumed trip starts from the
+    // ones stored before.
     TrackNavigationDataPtr cached = getTrackNavigationByID(data->numberId());
     if (!cached) {
-        addTrackNavigationData(data);
+        std::ignore = addTrackNavigationData(data);
         return data;
     }
     if (cached != data)
         *cached = *data;
-    updateTrackNavigationData(cached);
+    std::ignore = updateTrackNavigationData(cached);
     return cached;
 }

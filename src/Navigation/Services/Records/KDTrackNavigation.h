@@ -22,9 +22,10 @@ public:
     static void loadDBData();
     // Every matching row as a new record, number id descending; none when the store failed.
     static std::optional<QList<TrackNavigationDataPtr>> getTrackNavigationDataInDB(const platform::Predicate &predicate);
-    static void addTrackNavigationData(const TrackNavigationDataPtr &data);
+    // False when the store refused it; the record is then not cached either.
+    [[nodiscard]] static bool addTrackNavigationData(const TrackNavigationDataPtr &data);
     // Writes the record's values into every stored row; the cached records stay as they are.
-    static void updateTrackNavigationData(const TrackNavigationDataPtr &data);
+    [[nodiscard]] static bool updateTrackNavigationData(const TrackNavigationDataPtr &data);
     static TrackNavigationDataPtr getTrackNavigationByID(qint32 numberId);
     // Stores a trip's options as the one record of its number id, inserting the row the first
     // time and rewriting it later, so a resumed trip reads what the last one chose. The cached

@@ -7,6 +7,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Paths.h"
 
+#include <tuple>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -124,5 +125,5 @@ void LeaderCertifyDraftStore::removeAllDrafts()
     QDir documents(platform::Paths::documents());
     for (const QString &name : documents.entryList({QStringLiteral("EditingGuideInfo*")}, QDir::Files))
         documents.remove(name);
-    SecureStore::defaultStore().removeItem(kKeyItem);
+    std::ignore = SecureStore::defaultStore().removeItem(kKeyItem); // the drafts it opened are gone
 }

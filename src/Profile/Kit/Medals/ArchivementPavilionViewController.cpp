@@ -22,6 +22,7 @@
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <tuple>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -151,7 +152,8 @@ void ArchivementPavilionViewController::listReplied(const QVariant &reply, bool 
         for (const QVariant &medal : group.toMap().value(QStringLiteral("achieves")).toList())
             ids.append(medal.toMap().value(QStringLiteral("id")).toLongLong());
     const auto store = pavilionMedalStore();
-    store->deleteArchiveMentNotContainedByArchiveIds(ids, m_cusUid);
+    // The store holds a copy of the server's list, which each showing sends again.
+    std::ignore = store->deleteArchiveMentNotContainedByArchiveIds(ids, m_cusUid);
     m_groupCount = groups.size();
     qint64 groupNum = 0;
     for (const QVariant &entry : std::as_const(groups)) {
@@ -162,7 +164,7 @@ void ArchivementPavilionViewController::listReplied(const QVariant &reply, bool 
             record->groupID = group.value(QStringLiteral("id")).toLongLong();
             record->groupNum = groupNum;
             record->groupName = group.value(QStringLiteral("name")).toString();
-            store->saveArchivement(record);
+            std::ignore = store->saveArchivement(record);
         }
     }
     if (!isViewLoaded())
@@ -259,7 +261,7 @@ void ArchivementPavilionViewController::detailReplied(qint64 archiveId, const QV
         const QVariantMap achieve = map.value(QStringLiteral("achieve")).toMap();
         if (!achieve.isEmpty()) {
             const ArchivementInfoPtr record = ArchivementInfo::initWithDictionary(achieve, m_cusUid);
-            pavilionMedalStore()->saveArchivement(record);
+            std::ignore = pavilionMedalStore()->saveArchivement(record); // the server's copy, sent again
         }
         awards = AwardSplit::fromList(achieve.value(QStringLiteral("awards")));
     }
@@ -284,7 +286,7 @@ void ArchivementPavilionViewController::showCard(qint64 archiveId, const AwardSp
         HttpClientEngine::shareClientEngine().downloadFileOfID(
             litPicture, ArchivementDetailView::kPictureSpec, {}, [](qint64 fileId, int spec, const QVariant &response) {
                 if (!response.isNull())
-                    LocalFileManager::saveImageData(response.toByteArray(), fileId, spec);
+                    std::ignore = LocalFileManager::saveImageData(response.toByteArray(), fileId, spec); // fetched again when missing
             });
 
     QPointer<ArchivementPavilionViewController> self(this);

@@ -22,6 +22,7 @@
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <tuple>
 #include <QDir>
 #include <QHostAddress>
 #include <QUrl>
@@ -336,7 +337,8 @@ MePageLogic::LevelUp MePageLogic::levelUp(qint64 uid, qint64 level, bool shownOn
 void MePageLogic::levelUpShown(qint64 uid, qint64 level)
 {
     m_shownLevel = level;
-    storeCelebratedLevel(uid, level);
+    // Unstored, the level is celebrated once more after a restart, never lost.
+    std::ignore = storeCelebratedLevel(uid, level);
 }
 
 bool MePageLogic::hasCouponOrChange(const QVariantList &awards)
@@ -396,7 +398,7 @@ bool MePageLogic::storeMedals(qint64 uid, const QVariant &response, bool success
     for (const QVariant &entry : achieves)
         if (store && entry.typeId() == QMetaType::QVariantMap)
             if (const ArchivementInfoPtr medal = ArchivementInfo::initWithDictionary(entry.toMap(), uid))
-                store->saveArchivement(medal);
+                std::ignore = store->saveArchivement(medal); // the server's list, sent again at each showing
     return !achieves.isEmpty();
 }
 

@@ -141,9 +141,9 @@ public:
     bool acceptsAuthentication(qint64 uid, qint32 code, const std::shared_ptr<GuideAuthentication> &answer) const;
     // Keeps the state the server gave (status, score, level) on the logged-in user `uid` and
     // stores the user; false when another user is logged in or the user could not be stored.
-    bool storeAuthentication(qint64 uid, const QVariantMap &authentication);
+    [[nodiscard]] bool storeAuthentication(qint64 uid, const QVariantMap &authentication);
     // Only the status changes (submitted, certified, refused), on the logged-in user.
-    bool storeAuthenticationStatus(qint32 status);
+    [[nodiscard]] bool storeAuthenticationStatus(qint32 status);
     // The status a certification's answer leaves: certified, or refused.
     static constexpr qint32 kRefusedStatus = 4;
     static qint32 statusAfterCertificationAnswer(bool success);
@@ -153,7 +153,7 @@ public:
     // the file or the user's entry is missing.
     qint64 celebratedLevel(qint64 uid) const;
     // Raises the user's entry (never lowers it); false when the archive could not be written.
-    bool storeCelebratedLevel(qint64 uid, qint64 level);
+    [[nodiscard]] bool storeCelebratedLevel(qint64 uid, qint64 level);
 
     struct LevelReply
     {

@@ -31,12 +31,12 @@ public:
 
     // The row of the medal id and user, else the row of the record's storeID, else a new one;
     // false for no record or a failed save.
-    bool saveArchivement(const ArchivementInfoPtr &record);
+    [[nodiscard]] bool saveArchivement(const ArchivementInfoPtr &record);
     platform::ManagedObjectPtr dbArchivementInfoWithArchiveId(qint64 archiveId, qint64 userId);
     platform::ManagedObjectPtr dbArchivementInfoWithArchivementInfo(const ArchivementInfoPtr &record,
                                                                     bool createIfNotExist);
     // Deletes the user's rows whose medal id is not listed; other users' rows stay.
-    bool deleteArchiveMentNotContainedByArchiveIds(const QList<qint64> &archiveIds, qint64 userId);
+    [[nodiscard]] bool deleteArchiveMentNotContainedByArchiveIds(const QList<qint64> &archiveIds, qint64 userId);
 
     static ArchivementInfoPtr archivement(const platform::ManagedObjectPtr &row);
     static void setArchivement(const platform::ManagedObjectPtr &row, const ArchivementInfoPtr &record);

@@ -31,6 +31,7 @@
 #include "Outings/Services/Leader/GuideRecords.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
+#include <tuple>
 #include <QPointer>
 
 using platform::Dispatch;
@@ -220,7 +221,8 @@ void MeViewController::getAuthtionStatus()
         const QVariantMap state = authentication->getDictionary();
         Dispatch::runOnMain([self, logic, uid, status, state] {
             // The state is the user's: kept on the user, whether or not the page is still there.
-            logic->storeAuthentication(uid, state);
+            // The server's state, asked again at each showing of the page.
+            std::ignore = logic->storeAuthentication(uid, state);
             if (self)
                 self->showAuthenticationStatus(status);
         });
@@ -229,7 +231,7 @@ void MeViewController::getAuthtionStatus()
 
 void MeViewController::updateAuthenticationStatus(qint32 status)
 {
-    m_logic->storeAuthenticationStatus(status);
+    std::ignore = m_logic->storeAuthenticationStatus(status); // the server's, asked again at each showing
     showAuthenticationStatus(status);
 }
 

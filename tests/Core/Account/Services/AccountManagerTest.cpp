@@ -53,9 +53,9 @@ protected:
         const auto token = SecureStore::defaultStore().stringForItem(AccountManager::openApiTokenItem(42));
         platform::SharedRegistry::resetAll();
         LocalFileManager::initFileDirectories();
-        SecureStore::defaultStore().setString(code, kUserLogAuthCodeItem);
-        SecureStore::defaultStore().setString(password, kUserLogPasswordItem);
-        SecureStore::defaultStore().setString(token, AccountManager::openApiTokenItem(42));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(code, kUserLogAuthCodeItem));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(password, kUserLogPasswordItem));
+        EXPECT_TRUE(SecureStore::defaultStore().setString(token, AccountManager::openApiTokenItem(42)));
     }
 
     static void logIn(qint64 uid, const QString &code, const QString &password)
@@ -90,7 +90,7 @@ TEST_F(AccountManagerTest, FlagWithoutAUsableStoredUserIsLoggedOut)
     UserDefaults::standardUserDefaults().setBool(true, kUserHasLoggedFlagKey);
     EXPECT_FALSE(AccountManager::hasLoggedIn()) << "no loggedUserInfo file";
 
-    platform::KeyedArchiver::archiveRootObject(user(0)->encodeWithCoder(), documentFile(kLoggedUserInfoFileName));
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(user(0)->encodeWithCoder(), documentFile(kLoggedUserInfoFileName)));
     platform::SharedRegistry::resetAll();
     LocalFileManager::initFileDirectories();
     UserDefaults::standardUserDefaults().setBool(true, kUserHasLoggedFlagKey);
@@ -258,7 +258,7 @@ TEST_F(AccountManagerTest, PartnerTokenLivesInTheSecureStoreNotInTheUserFile)
     // An archive written before the keychain carries the token: it moves out on first read.
     QVariantMap legacy = user(42)->encodeWithCoder();
     legacy.insert(QStringLiteral("openApiToken"), QStringLiteral("legacy-tok"));
-    platform::KeyedArchiver::archiveRootObject(legacy, documentFile(kLoggedUserInfoFileName));
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(legacy, documentFile(kLoggedUserInfoFileName)));
     platform::SharedRegistry::resetAll();
     LocalFileManager::initFileDirectories();
     EXPECT_EQ(AccountManager::loggedInUserInfo()->openApiToken, QStringLiteral("legacy-tok"));

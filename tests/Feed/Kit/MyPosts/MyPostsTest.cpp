@@ -198,7 +198,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        queue().removeAllDynamicTask();
+        EXPECT_TRUE(queue().removeAllDynamicTask());
         FeedRoutes::install();
         server().route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"), [this](const HttpRequestRecord &request) {
             const qint64 page = request.parameter(QStringLiteral("currPageIndex")).value_or(QString()).toLongLong();
@@ -229,7 +229,7 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        queue().removeAllDynamicTask();
+        EXPECT_TRUE(queue().removeAllDynamicTask());
         FeedRoutes::shared().openMyPosts.install({});
         MediaRoutes::shared().pickPhotoOrVideo.install({});
         FeedRoutes::shared().openFeedCompose.install({});

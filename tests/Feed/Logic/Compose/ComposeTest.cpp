@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         platform::NotificationCenter::defaultCenter().removeObserver(m_published);
-        queue().removeAllDynamicTask();
+        EXPECT_TRUE(queue().removeAllDynamicTask());
         window.reset();
         platform::Dispatch::waitForGlobalQueues(5000);
         QApplication::processEvents();

@@ -122,7 +122,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask();
+        EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask());
         for (const QString &path : {kFeedTabsNewestPath, kFeedTabsFriendsPath}) {
             server().route("*", path, [this, path](const HttpRequestRecord &request) {
                 const qint64 page = request.parameter(QStringLiteral("currPageIndex")).value_or(QString()).toLongLong();
@@ -145,7 +145,7 @@ protected:
         QApplication::processEvents();
         if (DynamicBusinessHandler::hasSharedInstance())
             DynamicBusinessHandler::stopHandler();
-        QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask();
+        EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask());
         FeedRoutes::shared().openFeedCompose.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();

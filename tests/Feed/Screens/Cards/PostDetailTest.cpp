@@ -680,7 +680,7 @@ TEST_F(PostDetailTest, PostDetailAFailedReloadClosesOnlyAnEmptyScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        DynamicDataManager::manager()->removeDynamicWithId(kDetailPost);
+        EXPECT_TRUE(DynamicDataManager::manager()->removeDynamicWithId(kDetailPost));
         if (c.cached) {
             ASSERT_TRUE(DynamicDataManager::manager()->saveDynamicInfo(detailPost(kDetailPost, 3, 0, false)));
         }

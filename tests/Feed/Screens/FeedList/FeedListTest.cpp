@@ -432,7 +432,7 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
-        queue().removeAllDynamicTask();
+        EXPECT_TRUE(queue().removeAllDynamicTask());
         QXDynamicIssueManager::setMessagePresenter([](const QString &) {});
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
         for (const QString &path : {QStringLiteral("/dynamic/reqNewDynamicInfoList"),
@@ -463,7 +463,7 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        queue().removeAllDynamicTask();
+        EXPECT_TRUE(queue().removeAllDynamicTask());
         QXDynamicIssueManager::setMessagePresenter({});
         InternetReachability::setStatusOverride({});
         ProfileRoutes::shared().openUserHome.install({});

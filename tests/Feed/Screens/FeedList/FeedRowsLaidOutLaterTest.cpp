@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         LoggedInTest::SetUp();
-        QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask();
+        EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeAllDynamicTask());
     }
 
     QObject screen;

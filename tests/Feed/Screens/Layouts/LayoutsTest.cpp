@@ -252,7 +252,7 @@ TEST_F(FeedLayouts, TimeLineStateColumnFollowsThePublishingQueue)
             EXPECT_EQ(layout->textFrame().x(), 60);
         }
         if (task)
-            queue.removeDynamicTask(task);
+            EXPECT_TRUE(queue.removeDynamicTask(task));
     }
 }
 
@@ -494,7 +494,7 @@ TEST_F(FeedLayouts, ABatchIsLaidOutOffTheMainThreadAndHandedBackOnIt)
     bool laidOut = false;
     FeedLayoutQueue::dynamicLayouts({queued}, kLayoutsWidth, &context, [&](const QList<DynamicLayoutPtr> &) { laidOut = true; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return laidOut; }));
-    QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task);
+    EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task));
     EXPECT_EQ(queued->statusButtonFrame().width(), 24);
 
     // A list that went away hears nothing.
@@ -705,7 +705,7 @@ TEST_F(FeedDetailHead, TheCellPlacesItsViewsAndRepublishesAFailedPost)
     platform::NotificationCenter::defaultCenter().post(kDynamicIssueStateChangedNote, task.get());
     EXPECT_EQ(cell->shownIssueState(), QXDynamicIssueTask::Published);
     EXPECT_FALSE(cell->statusButton()->isVisible());
-    queue.removeDynamicTask(task);
+    EXPECT_TRUE(queue.removeDynamicTask(task));
 }
 
 TEST_F(FeedDetailHead, APublishedPostShowsNoStateAndItsPicturesPNG)

@@ -263,7 +263,7 @@ TEST_F(PostRows, WhatShowsForEachKindOfPost)
             EXPECT_EQ(row->statusBtn()->imageForState(KRButton::Normal).cacheKey(), Icons::image(icon, 20).cacheKey());
         }
         if (task)
-            QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task);
+            EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task));
     }
 
     // Logged out, even the author sees no delete button.
@@ -445,7 +445,7 @@ TEST_F(PostRows, AReusedRowKeepsNothingOfThePreviousPost)
     EXPECT_EQ(row->textLb()->text(), QStringLiteral("一句话"));
     EXPECT_TRUE(row->locationBtn()->titleForState(KRButton::Normal).isEmpty());
     EXPECT_EQ(row->height(), int(std::ceil(frame->cellHeight())));
-    QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task);
+    EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task));
 }
 
 // ---- the post row: taps and the host's answers
@@ -593,7 +593,7 @@ TEST_F(PostRows, TheStateIconFollowsTheQueueForTheVeryPostObject)
     delegate.calls.clear();
     row->statusBtnClick();
     EXPECT_TRUE(delegate.calls.isEmpty());
-    QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task);
+    EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().removeDynamicTask(task));
 
     // A row that is gone hears nothing more (the observation ends with it).
     m_window.reset();

@@ -260,7 +260,7 @@ TEST_F(UserHomeCells, TheStateIconFollowsThePublishingQueue)
             EXPECT_EQ(QRectF(cell.statusButton()->geometry()).center(), layout->statusButtonFrame().center());
         }
         if (task)
-            queue.removeDynamicTask(task);
+            EXPECT_TRUE(queue.removeDynamicTask(task));
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(UserHomeCells, AFailedPostsIconAsksToPublishAgainFromALargerArea)
     EXPECT_FALSE(icon->isEnabled());
     QTest::mouseClick(icon, Qt::LeftButton);
     EXPECT_EQ(delegate.republish.size(), 1) << "an uploading post takes no taps";
-    queue.removeDynamicTask(task);
+    EXPECT_TRUE(queue.removeDynamicTask(task));
 }
 
 TEST_F(UserHomeCells, TapsOfTheRowTheCardAndTheText)
@@ -363,7 +363,7 @@ TEST_F(UserHomeCells, PictureOfATimeLine)
     page.show();
     QApplication::processEvents();
     EXPECT_FALSE(testing_support::renderToPng(page, QStringLiteral("Feed/Timeline/DynamicCell")).isEmpty());
-    queue.removeDynamicTask(task);
+    EXPECT_TRUE(queue.removeDynamicTask(task));
 }
 
 // ---- the typed activity rows

@@ -15,7 +15,9 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGeoCoordinate>
 #include <QJsonDocument>
 
@@ -55,6 +57,29 @@ struct IssueOutcomes
         for (quint64 token : tokens)
             platform::NotificationCenter::defaultCenter().removeObserver(token);
     }
+};
+
+// While it lives, the queue's folder is a plain file: no write of the queue's file can start,
+// and the file already there is kept as it was.
+class QueueFolderBlocked
+{
+public:
+    QueueFolderBlocked() : m_folder(QFileInfo(QXDynamicIssueManager::archivePath()).absolutePath())
+    {
+        QFile plain(m_folder);
+        m_active = QDir().rename(m_folder, kept()) && plain.open(QIODevice::WriteOnly);
+    }
+    ~QueueFolderBlocked()
+    {
+        QFile::remove(m_folder);
+        QDir().rename(kept(), m_folder);
+    }
+    bool isActive() const { return m_active; }
+
+private:
+    QString kept() const { return m_folder + QStringLiteral(".kept"); }
+    QString m_folder;
+    bool m_active = false;
 };
 
 } // namespace
@@ -165,7 +190,7 @@ TEST_F(FeedPublishingTest, TheMediaOfAWaitingPostAreNamedForEveryFileDeletion)
     ASSERT_TRUE(task);
     ASSERT_TRUE(waitUntil([&] { return task->issueState() == QXDynamicIssueTask::Failed; }));
     EXPECT_TRUE(FileReferenceRegistry::isReferenced(photo)) << "the post still waits to go up with it";
-    queue().removeDynamicTask(task);
+    EXPECT_TRUE(queue().removeDynamicTask(task));
     EXPECT_FALSE(FileReferenceRegistry::isReferenced(photo));
 }
 
@@ -228,6 +253,83 @@ TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsFoundInTheUsersListNotCrea
     EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 }
 
+// The server makes the post and answers, but the queue cannot store that the task is done: the
+// task and its create mark stay in the file together, so after a restart the post is found in
+// the user's list, not created again.
+TEST_F(FeedPublishingTest, APostWhoseDoneTaskCouldNotBeStoredIsFoundAfterARestart)
+{
+    auto onServer = std::make_shared<QVariantList>();
+    auto blocked = std::make_shared<std::unique_ptr<QueueFolderBlocked>>();
+    http().route("*", QStringLiteral("/dynamic/createDynamic"), [onServer, blocked](const HttpRequestRecord &request) {
+        QVariantMap base = createdPost(request);
+        const qint64 id = 500 + onServer->size();
+        base.insert(QStringLiteral("dynamicId"), id);
+        onServer->prepend(QVariantMap{{QStringLiteral("baseInfo"), base}});
+        if (!*blocked)
+            *blocked = std::make_unique<QueueFolderBlocked>(); // before the answer is read
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("dynamicId"), id}});
+    });
+    http().route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"), [onServer](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("dynamicInfos"), *onServer}});
+    });
+    IssueOutcomes outcomes;
+    outcomes.observe();
+    const DynamicInfoPtr post = postWithPictures(0);
+    ASSERT_TRUE(queue().issueNewDynamic(post));
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.contains(kDynamicIssueSuccessNote); }));
+    ASSERT_TRUE(*blocked && (*blocked)->isActive());
+    EXPECT_EQ(post->dynamicId, 500);
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << "published, as the server said";
+    blocked->reset();
+
+    QXDynamicIssueManager::resetSharedInstance();
+    ASSERT_EQ(queue().allDynamicTask().size(), 1) << "the file still holds the task";
+    EXPECT_TRUE(queue().allDynamicTask().constFirst()->createSentAt().isValid()) << "and its create mark";
+    queue().resumeAllUnFinishIssueTasks();
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueSuccessNote) == 2; }));
+    EXPECT_EQ(creates().size(), 1);
+    EXPECT_EQ(onServer->size(), 1) << "one copy on the server";
+    EXPECT_EQ(http().requestsTo(QStringLiteral("/dynamic/reqCustomerDynamicInfoList")).size(), 1);
+    QXDynamicIssueManager::resetSharedInstance();
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << "the good write took task and mark";
+}
+
+// What the queue cannot store it does not do: a create whose mark could not be stored is not
+// sent (a lost answer and a restart would post it twice), and a deletion that could not be
+// stored leaves the post queued, here as after a restart.
+TEST_F(FeedPublishingTest, WhatTheQueueCannotStoreItDoesNotDo)
+{
+    answerCreates(9301);
+    IssueOutcomes outcomes;
+    outcomes.observe();
+    ASSERT_TRUE(queue().allDynamicTask().isEmpty()); // the queue makes its folder
+    QXDynamicIssueTaskPtr task;
+    {
+        QueueFolderBlocked blocked;
+        ASSERT_TRUE(blocked.isActive());
+        task = queue().issueNewDynamic(postWithPictures(0));
+        ASSERT_TRUE(waitUntil([&] { return outcomes.names.contains(kDynamicIssueFailedNote); }));
+    }
+    EXPECT_TRUE(creates().isEmpty());
+    EXPECT_EQ(task->issueState(), QXDynamicIssueTask::Failed);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("动态发布失败")});
+    EXPECT_TRUE(queue().hasRetryScheduled());
+
+    m_downCreates = true;
+    queue().resumeAllUnFinishIssueTasks();
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 2; }));
+    ASSERT_EQ(creates().size(), 1) << "sent once its mark was stored";
+    {
+        QueueFolderBlocked blocked;
+        ASSERT_TRUE(blocked.isActive());
+        EXPECT_FALSE(queue().removeDynamicTask(task));
+    }
+    EXPECT_EQ(queue().allDynamicTask(), QList<QXDynamicIssueTaskPtr>{task});
+    QXDynamicIssueManager::resetSharedInstance();
+    ASSERT_EQ(queue().allDynamicTask().size(), 1);
+    EXPECT_EQ(queue().allDynamicTask().constFirst()->identifier(), task->identifier());
+}
+
 TEST_F(FeedPublishingTest, AUsersTaskIsNeverPublishedUnderAnotherLogin)
 {
     answerCreates(500);
@@ -286,7 +388,7 @@ TEST_F(FeedPublishingTest, ARefusalIsShownAndNotRetriedWhileTransportFailuresBac
     // Transport failures: 30 s, then doubling, never past the cap.
     platform::Clock::setNow(platform::Clock::now());
     m_downCreates = true;
-    queue().removeAllDynamicTask();
+    EXPECT_TRUE(queue().removeAllDynamicTask());
     IssueOutcomes retries;
     retries.observe();
     queue().issueNewDynamic(postWithPictures(0));

@@ -117,13 +117,13 @@ TEST_F(FeedStore, RecordsAreFoundByIdThenByIdentity)
     EXPECT_EQ(manager->dynamicInfoWithId(89)->text, QStringLiteral("edited"));
 
     // Removing a post that was never stored removes nothing; by id and by identity work.
-    manager->removeDynamicWithInfo(publishedPost(0, 30));
+    EXPECT_TRUE(manager->removeDynamicWithInfo(publishedPost(0, 30)));
     EXPECT_EQ(recordCount(), 3);
-    manager->removeDynamicWithId(88);
+    EXPECT_TRUE(manager->removeDynamicWithId(88));
     EXPECT_FALSE(manager->dynamicInfoWithId(88));
     const auto left = manager->allUnissuedDynamicInfos();
     ASSERT_TRUE(left && left->size() == 1);
-    manager->removeDynamicWithInfo(left->at(0));
+    EXPECT_TRUE(manager->removeDynamicWithInfo(left->at(0)));
     EXPECT_EQ(recordCount(), 1);
 }
 

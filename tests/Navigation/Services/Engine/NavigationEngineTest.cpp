@@ -491,7 +491,7 @@ TEST_F(NavigationEngineTest, ResumeRestoresTargetTrackAndDirectionAfterARestart)
     EXPECT_FALSE(engine().resumeNavigation()) << "nothing stored";
     const KorvaTrackInfoPtr track = storeTrack({lineNorth(0, 1000)});
     const auto setting = options(true);
-    KDTrackNavigation::addTrackNavigationData(setting);
+    EXPECT_TRUE(KDTrackNavigation::addTrackNavigationData(setting));
     fix(north(500));
     engine().startNavigationTo(std::nullopt, track, setting, nullptr);
     EXPECT_TRUE(isNavigating(*track));

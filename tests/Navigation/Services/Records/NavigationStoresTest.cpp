@@ -35,7 +35,7 @@ TEST_F(TrackNavigationRecordsTest, NewRecordIsForwardWithNumberHundred)
 
 TEST_F(TrackNavigationRecordsTest, LookupSeesOnlyThisRunsRecords)
 {
-    KDTrackNavigation::addTrackNavigationData(record(100, 1));
+    EXPECT_TRUE(KDTrackNavigation::addTrackNavigationData(record(100, 1)));
     EXPECT_TRUE(KDTrackNavigation::getTrackNavigationByID(100));
     restartProcess();
     EXPECT_FALSE(KDTrackNavigation::getTrackNavigationByID(100)) << "the store still holds the row";
@@ -48,8 +48,8 @@ TEST_F(TrackNavigationRecordsTest, LookupSeesOnlyThisRunsRecords)
 TEST_F(TrackNavigationRecordsTest, SecondAddUpdatesEveryRowButNotTheCachedRecord)
 {
     const auto first = record(100, 0);
-    KDTrackNavigation::addTrackNavigationData(first);
-    KDTrackNavigation::addTrackNavigationData(record(100, 1));
+    EXPECT_TRUE(KDTrackNavigation::addTrackNavigationData(first));
+    EXPECT_TRUE(KDTrackNavigation::addTrackNavigationData(record(100, 1)));
     const auto rows = KDTrackNavigation::getTrackNavigationDataInDB({});
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1);
@@ -60,10 +60,10 @@ TEST_F(TrackNavigationRecordsTest, SecondAddUpdatesEveryRowButNotTheCachedRecord
 
 TEST_F(TrackNavigationRecordsTest, RowsComeBackByNumberDescendingAndUpdateOfEmptyStoreDoesNothing)
 {
-    KDTrackNavigation::updateTrackNavigationData(record(9, 1));
+    EXPECT_TRUE(KDTrackNavigation::updateTrackNavigationData(record(9, 1)));
     EXPECT_TRUE(KDTrackNavigation::getTrackNavigationDataInDB({})->isEmpty());
     for (const qint32 id : {5, 100, 7})
-        KDTrackNavigation::addTrackNavigationData(record(id, 0));
+        EXPECT_TRUE(KDTrackNavigation::addTrackNavigationData(record(id, 0)));
     QList<qint32> ids;
     const auto rows = KDTrackNavigation::getTrackNavigationDataInDB({});
     ASSERT_TRUE(rows);
@@ -110,6 +110,30 @@ TEST_F(RoutePointStoreTest, UnnumberedPointsContinueTheRecordsNumbers)
     EXPECT_EQ(fresh.getMaxIDInRouteRecordID(9, 5), 5) << "an own number does not move the counter";
     ASSERT_TRUE(fresh.addRoutePoint(point(9, 5)));
     EXPECT_TRUE(fresh.getRoutePointDataByID(6, 9, 5));
+}
+
+// A refused add stores nothing and gives its numbers back, so the next good add takes them and
+// no two points share a number.
+TEST_F(RoutePointStoreTest, ARefusedAddGivesItsNumbersBack)
+{
+    auto &store = KDRoutePointManager::sharedManager();
+    ASSERT_TRUE(store.addRoutePoint(point(9, 5)));
+    const platform::StorePtr file = store.persistentStoreCoordinator();
+    ASSERT_TRUE(file);
+    const auto refuse = [&](const QString &sql) {
+        std::lock_guard lock(file->lock());
+        ASSERT_TRUE(file->exec(sql));
+    };
+    refuse(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(ABORT, 'full'); END")
+               .arg(QLatin1String(KDRoutePointManager::kEntityName)));
+    const TrackPointDataPtr refused = point(9, 5);
+    EXPECT_FALSE(store.addRoutePoint(refused));
+    EXPECT_EQ(refused->pointNum(), 0) << "unnumbered again";
+    EXPECT_EQ(store.getMaxIDInRouteRecordID(9, 5), 1);
+    refuse(QStringLiteral("DROP TRIGGER refuse"));
+
+    ASSERT_TRUE(store.addRoutePoint(point(9, 5)));
+    EXPECT_EQ(numbers(store.getPointByRouteRecordID(9, 5)), (QList<qint64>{1, 2}));
 }
 
 TEST_F(RoutePointStoreTest, NavigationPointsByTypeAndTheirRemoval)

@@ -106,13 +106,13 @@ TEST_F(MedalStoreTest, GroupsSortAndCountTheLitMedals)
 
     auto early = medalStoreOf()->archivemnetWithId(20, kMe);
     early->time = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
-    medalStoreOf()->saveArchivement(early);
+    ASSERT_TRUE(medalStoreOf()->saveArchivement(early));
     auto late = medalStoreOf()->archivemnetWithId(40, kMe);
     late->time = QDateTime::fromSecsSinceEpoch(5000, Qt::UTC);
-    medalStoreOf()->saveArchivement(late);
+    ASSERT_TRUE(medalStoreOf()->saveArchivement(late));
     auto middle = medalStoreOf()->archivemnetWithId(30, kMe);
     middle->time = QDateTime::fromSecsSinceEpoch(3000, Qt::UTC);
-    medalStoreOf()->saveArchivement(middle);
+    ASSERT_TRUE(medalStoreOf()->saveArchivement(middle));
     EXPECT_EQ(medalIdsOf(medalStoreOf()->lightedSortedByTimeArchivementUserId(kMe)), (QList<qint64>{40, 30, 20}));
 }
 

@@ -148,7 +148,7 @@ TEST_F(MedalPavilionTest, AnotherUsersPavilionShowsTheirLitMedals)
 {
     auto stale = ArchivementInfo::initWithDictionary({{"id", 99}, {"status", 2}}, kMedalFriend);
     stale->groupNum = 1;
-    pavilionMedals()->saveArchivement(stale);
+    ASSERT_TRUE(pavilionMedals()->saveArchivement(stale));
     answerList(kMedalFriend, {pavilionGroup(2, 1, QStringLiteral("徒步"),
                                {pavilionMedal(21, 2, 1, QStringLiteral("初次徒步")), pavilionMedal(22, 0, 0, QStringLiteral("百公里")),
                                 pavilionMedal(23, 2, 0, QStringLiteral("夜行者")), pavilionMedal(24, 2, 3, QStringLiteral("登顶"))}),

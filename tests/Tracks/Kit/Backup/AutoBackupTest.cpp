@@ -174,7 +174,7 @@ TEST_F(AutoBackupTest, StepsOfTwoAccountsAreSyncedWithoutMixing)
     walk->setEndTime(QDateTime(QDate(2016, 6, 1), QTime(9, 20), Qt::UTC));
     walk->setStepCount(1500);
     walk->setOwnerId(8);
-    steps->saveStepInfo(walk);
+    EXPECT_TRUE(steps->saveStepInfo(walk));
     bool done = false;
     helper().tryUploadAllUnBackupStepData([&] { done = true; });
     ASSERT_TRUE(eventually([&] { return done; }));
@@ -187,6 +187,34 @@ TEST_F(AutoBackupTest, StepsOfTwoAccountsAreSyncedWithoutMixing)
     qint64 answered = -1;
     helper().tryBackupStepData(walk, [&](qint64 id) { answered = id; });
     EXPECT_EQ(answered, walk->serverId() > 0 ? walk->serverId() : 0);
+}
+
+// A window whose reply fails is no empty window: the walk stops there instead of asking for
+// every earlier window at once, and the next trigger walks again.
+TEST_F(AutoBackupTest, AFailingStepWalkStopsAndTheNextTriggerStartsAgain)
+{
+    platform::Clock::setNow(QDateTime(QDate(2016, 6, 1), QTime(12, 0), Qt::UTC));
+    struct Case
+    {
+        const char *why;
+        bool idsFail;
+    };
+    for (const Case &c : {Case{"the ids query fails", true}, Case{"the pieces download fails", false}}) {
+        server().clearRequests();
+        server().route("GET", QStringLiteral("/reqStepIds"), [c](const HttpRequestRecord &) {
+            return c.idsFail ? HttpResponse::text("<html>Bad Gateway</html>", "text/html", 502)
+                             : HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", QVariantList{601}}});
+        });
+        server().route("GET", QStringLiteral("/reqStepPieces"), [](const HttpRequestRecord &) {
+            return HttpResponse::text("<html>Bad Gateway</html>", "text/html", 502);
+        });
+        for (int trigger = 1; trigger <= 2; ++trigger) {
+            helper().fetchStepDataFromCloud(std::nullopt, 7);
+            ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }, 20000)) << c.why;
+            EXPECT_EQ(server().requestsTo(QStringLiteral("/reqStepIds")).size(), trigger)
+                << c.why << ": one window per trigger, not the whole walk";
+        }
+    }
 }
 
 } // namespace

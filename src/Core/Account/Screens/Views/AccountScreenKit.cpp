@@ -6,6 +6,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Style/KitStyle.h"
+#include "Core/Network/HQHTTPRequestOperation.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationBar.h"
@@ -116,9 +117,11 @@ void AccountScreenKit::hideSpinner(QWidget *view, bool animated)
         ViewProgress::stopLoadingAnimated(view, animated);
 }
 
+// These show the server's texts too; the engine cuts the ones it reads, and no text that came
+// another way fills a label with a page.
 void AccountScreenKit::showFailure(QWidget *view, const QString &text)
 {
-    ViewProgress::showMessageWithStatus(view, text, MessageStatus::Failed);
+    ViewProgress::showMessageWithStatus(view, cutServerText(text), MessageStatus::Failed);
 }
 
 void AccountScreenKit::showSuccess(QWidget *view, const QString &text)
@@ -128,7 +131,7 @@ void AccountScreenKit::showSuccess(QWidget *view, const QString &text)
 
 void AccountScreenKit::showText(QWidget *view, const QString &text, double seconds)
 {
-    ViewProgress::showMessage(view, text, seconds);
+    ViewProgress::showMessage(view, cutServerText(text), seconds);
 }
 
 void AccountScreenKit::alert(platform::ViewController *screen, const QString &message, std::function<void()> done)
@@ -136,7 +139,7 @@ void AccountScreenKit::alert(platform::ViewController *screen, const QString &me
     platform::ViewController *from = screen ? screen : topPresentedScreen();
     if (!from)
         return;
-    auto *alert = new platform::AlertController(QString(), message, platform::AlertController::Style::Alert);
+    auto *alert = new platform::AlertController(QString(), cutServerText(message), platform::AlertController::Style::Alert);
     alert->addAction({KRLocalizedString(QStringLiteral("ok")), platform::AlertAction::Style::Cancel, {}});
     alert->setCompletion([done](int) {
         if (done)

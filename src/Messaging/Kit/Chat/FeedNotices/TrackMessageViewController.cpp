@@ -29,6 +29,7 @@
 #include "Outings/Services/Business/ActivityCommentHelper.h"
 #include "Outings/Services/Records/CCommentInfo.h"
 
+#include <tuple>
 #include <QPointer>
 #include <QWidget>
 
@@ -422,7 +423,7 @@ void TrackMessageViewController::inputControlDidFinishTextInput(InputControl *co
                             post->extInfo->commentNum += 1;
                         if (created)
                             post->comments.append(created);
-                        store->saveDynamicInfo(post);
+                        std::ignore = store->saveDynamicInfo(post); // a cached copy of the server's post
                         QVariantMap info{{QStringLiteral("dynamic"), QVariant::fromValue(post)}};
                         if (created)
                             info.insert(QStringLiteral("newCommnetInfo"), QVariant::fromValue(created));

@@ -1,0 +1,359 @@
+#include "Core/Network/NetworkTestFixture.h"
+
+#include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/NetworkAssistResponse.h"
+#include "Core/Network/NetworkSession.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+using testing_support::LoopbackHttpServer;
+using testing_support::waitUntil;
+
+// What the engine does when the server is the attacker: every answer oversized, endless,
+// trickling, malformed, redirecting or a compression bomb.
+namespace {
+
+struct Reply
+{
+    bool done = false;
+    bool success = false;
+    QVariant response;
+};
+
+HttpClientEngine::IdCompletion recordInto(Reply &reply)
+{
+    return [&reply](const QVariant &, const QVariant &response, bool success) {
+        reply.done = true;
+        reply.success = success;
+        reply.response = response;
+    };
+}
+
+void logInWithCode(const QString &code)
+{
+    NetworkSession::setProvider([code] {
+        NetworkSessionState state;
+        state.hasLoggedIn = true;
+        state.storedUserId = 7;
+        state.authCode = code;
+        return state;
+    });
+}
+
+} // namespace
+
+class HostileServerTest : public NetworkTest
+{
+};
+
+// Whatever the call carries (a password, the session code), a redirect to another origin is
+// not followed: that server hears nothing. One on the same origin is followed.
+TEST_F(HostileServerTest, RedirectsToAnotherOriginAreNotFollowed)
+{
+    const QString code = QStringLiteral("c0de-of-the-session");
+    logInWithCode(code);
+    const auto restore = qScopeGuard([] { NetworkSession::setProvider({}); });
+
+    LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.routeJson("*", QStringLiteral("/stolen"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    server().routeJson("*", QStringLiteral("/landed"), QVariantMap{{QStringLiteral("errCode"), 0}});
+
+    struct Case
+    {
+        const char *why;
+        int status;
+        bool sameOrigin;
+        std::function<void(HttpClientEngine &, Reply &)> send;
+    };
+    const Case cases[] = {
+        {"a login answered with 307", 307, false,
+         [](HttpClientEngine &engine, Reply &reply) {
+             engine.postCredentialRequest(QStringLiteral("auth"),
+                                          {{QStringLiteral("account"), QStringLiteral("u")},
+                                           {QStringLiteral("password"), QStringLiteral("secret")}},
+                                          true, recordInto(reply));
+         }},
+        {"a session call answered with 308", 308, false,
+         [](HttpClientEngine &engine, Reply &reply) {
+             engine.sessionRequest("POST", QStringLiteral("auth"), {{QStringLiteral("authCode"), QStringLiteral("x")}},
+                                   false, recordInto(reply));
+         }},
+        {"a GET answered with 302", 302, false,
+         [](HttpClientEngine &engine, Reply &reply) {
+             engine.httpRequest(QStringLiteral("auth"), {{QStringLiteral("authCode"), QStringLiteral("x")}}, {}, false,
+                                recordInto(reply));
+         }},
+        {"a login sent on along its own origin", 307, true,
+         [](HttpClientEngine &engine, Reply &reply) {
+             engine.postCredentialRequest(QStringLiteral("auth"), {{QStringLiteral("password"), QStringLiteral("secret")}},
+                                          true, recordInto(reply));
+         }},
+    };
+    HttpClientEngine engine;
+    for (const Case &c : cases) {
+        const QString target = c.sameOrigin ? server().url(QStringLiteral("/landed")) : elsewhere.url(QStringLiteral("/stolen"));
+        server().route("*", QStringLiteral("/auth"),
+                       [c, target](const HttpRequestRecord &) { return HttpResponse::redirect(target, c.status); });
+        server().clearRequests();
+        Reply reply;
+        c.send(engine, reply);
+        ASSERT_TRUE(waitUntil([&] { return reply.done; })) << c.why;
+        EXPECT_EQ(server().requestsTo(QStringLiteral("/auth")).size(), 1) << c.why;
+        if (c.sameOrigin) {
+            EXPECT_TRUE(reply.success) << c.why;
+            ASSERT_EQ(server().requestsTo(QStringLiteral("/landed")).size(), 1) << c.why;
+            EXPECT_EQ(server().requestsTo(QStringLiteral("/landed")).first().bodyValue(QStringLiteral("password")),
+                      QStringLiteral("secret"))
+                << c.why << ": a 307 sends the body again";
+        } else {
+            EXPECT_FALSE(reply.success) << c.why;
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(elsewhere.requests().isEmpty()) << "nothing reached the other origin";
+}
+
+// A body that goes on past the cap is stopped where the cap falls, not read whole first: Qt's
+// network thread holds only a bounded buffer, so the server can write little more than the cap
+// (plus what the sockets' kernel buffers take) before the transfer is cut.
+TEST_F(HostileServerTest, ABodyPastItsCapIsAbortedHavingReadLittleMoreThanTheCap)
+{
+    constexpr qint64 kEndless = qint64(200) << 20;
+    HttpResponse endless = HttpResponse::text({}, "application/json");
+    endless.streamedBytes = kEndless;
+    endless.chunked = true;
+    server().route("GET", QStringLiteral("/endless"), [endless](const HttpRequestRecord &) { return endless; });
+
+    HttpClientEngine engine;
+    {
+        Reply reply;
+        engine.httpRequest(QStringLiteral("endless"), {}, {}, false, recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }, 30000));
+        EXPECT_FALSE(reply.success);
+        EXPECT_FALSE(reply.response.isValid());
+        const qint64 written = server().bytesWritten();
+        EXPECT_LT(written, 2 * HttpClientEngine::kMaxApiReplyBytes) << "the API call read " << written << " bytes";
+    }
+
+    // The same into a file, under the file's own cap.
+    const qint64 before = server().bytesWritten();
+    const QString path = QDir(home()).filePath(QStringLiteral("endless.bin"));
+    std::optional<bool> downloaded;
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/endless")), path, {}, [&](bool ok) { downloaded = ok; },
+                               HttpClientEngine::kMaxVoiceBytes);
+    ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }, 30000));
+    EXPECT_FALSE(*downloaded);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_LT(server().bytesWritten() - before, HttpClientEngine::kMaxVoiceBytes + (qint64(16) << 20));
+}
+
+// A body that comes a byte at a time keeps the wait for data from running out; the whole
+// call still ends at its deadline. The clock moves in steps shorter than the wait for data,
+// each after a byte came.
+TEST_F(HostileServerTest, ATricklingBodyEndsAtTheDeadline)
+{
+    HttpResponse trickle = HttpResponse::text(QByteArray(100000, ' '), "application/json");
+    trickle.trickleMs = 5;
+    server().route("GET", QStringLiteral("/trickle"), [trickle](const HttpRequestRecord &) { return trickle; });
+    platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
+
+    HttpClientEngine engine;
+    Reply reply;
+    std::atomic<qint64> received{0};
+    engine.httpRequest(QStringLiteral("trickle"), {}, {}, [&](qint64 done, qint64) { received = done; }, false,
+                       recordInto(reply));
+    const double step = HttpClientEngine::kRequestTimeout / 4;
+    double elapsed = 0;
+    while (!reply.done && elapsed < 2 * HttpClientEngine::kRequestDeadline) {
+        const qint64 seen = received;
+        ASSERT_TRUE(waitUntil([&] { return received > seen || reply.done; })) << "the body stopped coming";
+        platform::Clock::advance(step);
+        elapsed += step;
+        QCoreApplication::processEvents();
+        if (elapsed < HttpClientEngine::kRequestDeadline) {
+            ASSERT_FALSE(reply.done) << "ended after " << elapsed << " s, before the deadline";
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return reply.done; }));
+    EXPECT_FALSE(reply.success);
+    EXPECT_LE(elapsed, HttpClientEngine::kRequestDeadline + step);
+}
+
+// A reply of many small values is parsed on a worker: with every global worker held, the main
+// thread goes on serving events and the answer waits until a worker is free.
+TEST_F(HostileServerTest, AReplyOfManySmallObjectsIsParsedOffTheMainThread)
+{
+    QByteArray body = "{\"errCode\":0,\"list\":[";
+    for (int i = 0; i < 40000; ++i)
+        body += (i ? "," : "") + QByteArray("{\"i\":") + QByteArray::number(i) + ",\"n\":null}";
+    body += "]}";
+    server().route("GET", QStringLiteral("/many"), [body](const HttpRequestRecord &) { return HttpResponse::text(body, "application/json"); });
+
+    const int workers = QThread::idealThreadCount();
+    QSemaphore release;
+    std::atomic<int> holding{0};
+    for (int i = 0; i < workers; ++i)
+        platform::Dispatch::async(platform::QueuePriority::Low, [&] {
+            ++holding;
+            release.acquire();
+        });
+    auto freeWorkers = qScopeGuard([&] {
+        release.release(workers);
+        platform::Dispatch::waitForGlobalQueues();
+    });
+    ASSERT_TRUE(waitUntil([&] { return holding == workers; }));
+
+    HttpClientEngine engine;
+    Reply reply;
+    engine.httpRequest(QStringLiteral("many"), {}, {}, false, recordInto(reply));
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo(QStringLiteral("/many")).size() == 1; }));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(1);
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(reply.done) << "parsed while no worker was free";
+    EXPECT_GT(ticks, 0) << "the main thread served events meanwhile";
+
+    freeWorkers.dismiss();
+    release.release(workers);
+    ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000));
+    EXPECT_TRUE(reply.success);
+    const QVariantList list = reply.response.toMap().value(QStringLiteral("list")).toList();
+    ASSERT_EQ(list.size(), 40000);
+    EXPECT_EQ(list.last(), (QVariantMap{{QStringLiteral("i"), 39999}})) << "nulls dropped in the one pass";
+    platform::Dispatch::waitForGlobalQueues();
+}
+
+// What a reply may hold once parsed, and a server text, are bounded where the engine reads
+// the reply, so no caller sees more.
+TEST_F(HostileServerTest, RepliesHoldBoundedValuesAndServerTextsAreCut)
+{
+    const auto objects = [](int count) {
+        QByteArray body = "{\"errCode\":0,\"list\":[";
+        for (int i = 0; i < count; ++i)
+            body += i ? ",1" : "1";
+        return body + "]}";
+    };
+    const int limit = HttpReplyLimits::kMaxValues;
+    struct Case
+    {
+        const char *why;
+        QByteArray body;
+        bool wantSuccess;
+    };
+    const Case cases[] = {
+        {"values up to the limit", objects(limit - 3), true},
+        {"one value past the limit", objects(limit - 2), false},
+        {"nested up to the limit", QByteArray(HttpReplyLimits::kMaxDepth, '[') + QByteArray(HttpReplyLimits::kMaxDepth, ']'), true},
+        {"nested one deeper", QByteArray(HttpReplyLimits::kMaxDepth + 1, '[') + QByteArray(HttpReplyLimits::kMaxDepth + 1, ']'), false},
+    };
+    HttpClientEngine engine;
+    for (const Case &c : cases) {
+        server().route("GET", QStringLiteral("/bounded"), [c](const HttpRequestRecord &) { return HttpResponse::text(c.body); });
+        Reply reply;
+        engine.httpRequest(QStringLiteral("bounded"), {}, {}, false, recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000)) << c.why;
+        EXPECT_EQ(reply.success, c.wantSuccess) << c.why;
+    }
+
+    // A login refused with a page-long text, and one of the length a screen may show.
+    const int cut = HttpReplyLimits::kMaxServerTextLength;
+    for (const qsizetype length : {qsizetype(15) << 20, qsizetype(cut)}) {
+        const QString text = QString(length, length > cut ? u'e' : u'错');
+        server().route("POST", QStringLiteral("/auth"), [text](const HttpRequestRecord &) {
+            return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 3}, {QStringLiteral("errMsg"), text}});
+        });
+        Reply reply;
+        engine.postCredentialRequest(QStringLiteral("auth"), {{QStringLiteral("password"), QStringLiteral("p")}}, false,
+                                     recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000));
+        ASSERT_TRUE(reply.success);
+        const QString shown = reply.response.toMap().value(QStringLiteral("errMsg")).toString();
+        if (length > cut) {
+            EXPECT_EQ(shown.size(), cut + 1);
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(text.startsWith(shown.left(cut)));
+        } else {
+            EXPECT_EQ(shown, text) << "a text of the limit stays whole";
+        }
+        const NetworkAssistResponse read = NetworkAssistResponse::responseForReply(reply.response, reply.success);
+        ASSERT_TRUE(read.error().has_value());
+        EXPECT_EQ(read.error()->message(), shown);
+    }
+    EXPECT_EQ(cutServerText(QString(cut - 1, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80")).size(), cut)
+        << "a character is never cut in half";
+}
+
+// Qt sends "Accept-Encoding" and unpacks; a body it cannot unpack, or one that would unpack
+// past its safety limit, has status 200 and Qt's error 299. That is no answer.
+TEST_F(HostileServerTest, ABodyThatFailsToDecompressIsAFailure)
+{
+    const QByteArray sound = "{\"errCode\":0,\"v\":1}";
+    const auto deflated = [](const QByteArray &data) { return qCompress(data, 9).mid(4); }; // the zlib stream
+    struct Case
+    {
+        const char *why;
+        QByteArray encoding;
+        QByteArray body;
+        bool wantSuccess;
+    };
+    const Case cases[] = {
+        {"a sound deflated reply", "deflate", deflated(sound), true},
+        {"bytes that are no gzip", "gzip", QByteArray("\x1f\x8b\x08\x00 not a gzip stream at all", 32), false},
+        {"a bomb of zeros", "deflate", deflated("{\"errCode\":0,\"v\":\"" + QByteArray(qint64(64) << 20, '0') + "\"}"), false},
+    };
+    HttpClientEngine engine;
+    for (const Case &c : cases) {
+        server().route("GET", QStringLiteral("/packed"), [c](const HttpRequestRecord &) {
+            HttpResponse response = HttpResponse::text(c.body, "application/json");
+            response.headers.append({"Content-Encoding", c.encoding});
+            return response;
+        });
+        Reply reply;
+        engine.httpRequest(QStringLiteral("packed"), {}, {}, false, recordInto(reply));
+        ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000)) << c.why;
+        EXPECT_EQ(reply.success, c.wantSuccess) << c.why;
+        if (c.wantSuccess) {
+            EXPECT_EQ(reply.response.toMap().value(QStringLiteral("v")).toInt(), 1) << c.why;
+        }
+    }
+}
+
+// A header section that never ends ties up the transport's network thread; the calls given to
+// that transport would wait unsent behind it. The call ends at its deadline, and the next calls
+// go out on a fresh transport.
+TEST_F(HostileServerTest, CallsAfterAnEndlessHeaderSectionStillGoOut)
+{
+    HttpResponse endless;
+    endless.endlessHeaders = true;
+    server().route("GET", QStringLiteral("/headers"), [endless](const HttpRequestRecord &) { return endless; });
+    server().routeJson("GET", QStringLiteral("/plain"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
+
+    HttpClientEngine engine;
+    engine.setMaxRequestConcurrentCount(1); // one transport, so the next call would go to the same one
+    Reply stuck;
+    engine.httpRequest(QStringLiteral("headers"), {}, {}, false, recordInto(stuck));
+    ASSERT_TRUE(waitUntil([&] { return server().bytesWritten() > (qint64(4) << 20); }, 20000));
+    platform::Clock::advance(HttpClientEngine::kRequestTimeout + 1);
+    ASSERT_TRUE(waitUntil([&] { return stuck.done; }));
+    EXPECT_FALSE(stuck.success);
+
+    Reply next;
+    engine.httpRequest(QStringLiteral("plain"), {}, {}, false, recordInto(next));
+    ASSERT_TRUE(waitUntil([&] { return next.done; }, 10000)) << "the next call went out";
+    EXPECT_TRUE(next.success);
+}
