@@ -135,11 +135,11 @@ TEST_F(StepEngineTest, ThePieceFileChangesOnlyWithTheSteps)
     EXPECT_EQ(archivedSteps(), 1) << "the first step at once";
     steps(1);
     EXPECT_EQ(archivedSteps(), 1) << "half a second later the save waits";
-    steps(1);
-    EXPECT_EQ(archivedSteps(), 3) << "a second after the last save";
+    Clock::advance(0.6);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return archivedSteps() == 2; })) << "and follows within the second";
     steps(1);
     platform::Shared<QXStepEngine>::reset();
-    EXPECT_EQ(archivedSteps(), 4) << "the engine's end saves what waited";
+    EXPECT_EQ(archivedSteps(), 3) << "the engine's end saves what waited";
 }
 
 // The accelerometer runs only while steps are counted (all day or for a step sport) and the
