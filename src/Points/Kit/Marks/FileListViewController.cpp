@@ -544,7 +544,8 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
         QFile::remove(before->storedPath);
     if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
+    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
+                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
     changeTheBottomSmallImage(currentIndex());
     reloadItemAtIndex(currentIndex());
 }

@@ -398,7 +398,8 @@ void MarkPointEditorViewController::saveTrackPointData()
     removeUnkeptFiles(after ? after->storedPath : QString());
     if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
+    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
+                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);
 }

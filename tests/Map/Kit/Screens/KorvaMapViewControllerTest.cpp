@@ -70,7 +70,7 @@ protected:
         interest = InterestPointData::create();
         interest->setName(QStringLiteral("山顶小屋"));
         interest->setCoordinate(QGeoCoordinate(originPlus(0).latitude, originPlus(0).longitude + 0.0015));
-        KDInterestedPointManager::sharedManager().addInterestPoint(interest);
+        EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(interest));
         interestAnnotation = KRPointAnnotation::annotationWithPoint(interest);
         alarm = std::make_shared<AlarmClockData>(
             platform::LocationCoordinate2D{originPlus(0).latitude, originPlus(0).longitude - 0.0015},
@@ -292,9 +292,9 @@ TEST_F(KorvaMapViewControllerTest, ALabelSizeChangeReappliesOnlyTheSourceShown)
     ASSERT_EQ(map.mapSource(), source);
     auto elsewhere = std::make_shared<KRMapSource>(QStringLiteral("another"));
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(mapfontsizeDidChangedNotification, elsewhere.get());
+    center.post(mapfontsizeDidChangedNotification, elsewhere.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(elsewhere))}});
     EXPECT_EQ(map.mapSource(), source) << "another source leaves the map untouched";
     source->setTileSize(512);
-    center.post(mapfontsizeDidChangedNotification, source.get());
+    center.post(mapfontsizeDidChangedNotification, source.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(source))}});
     EXPECT_EQ(map.mapSource(), source);
 }
