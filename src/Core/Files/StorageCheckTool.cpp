@@ -106,16 +106,11 @@ void StorageCheckTool::stop()
 
 void StorageCheckTool::HeartBeatNotificationHandle()
 {
-    // The counter is atomic, so ticks handed to the pool never lose a count.
-    platform::Dispatch::async(platform::QueuePriority::Low, [] { sharedInstance().tick(); });
-}
-
-void StorageCheckTool::tick()
-{
+    // Counting costs nothing; only the measurement, every few minutes, wakes a queue.
     if (++m_timeCount < kTicksBetweenChecks)
         return;
     m_timeCount = 0;
-    checkDiskSpace();
+    platform::Dispatch::async(platform::QueuePriority::Low, [] { sharedInstance().checkDiskSpace(); });
 }
 
 void StorageCheckTool::checkDiskSpace()

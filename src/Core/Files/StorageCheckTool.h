@@ -53,7 +53,8 @@ public:
     void stop();
     bool isStarted() const { return m_observer != 0; }
     qint64 timeCount() const { return m_timeCount.load(); }
-    // One tick of the heartbeat, counted on a low-priority queue.
+    // One tick of the heartbeat, counted where it arrives; a due measurement goes to a
+    // low-priority queue.
     void HeartBeatNotificationHandle();
     void checkDiskSpace();
     void checkAppCacheData();
@@ -63,7 +64,6 @@ public:
 private:
     StorageCheckTool() = default;
     friend class platform::Shared<StorageCheckTool>;
-    void tick();
 
     std::atomic<qint64> m_timeCount{0};
     std::atomic<bool> m_warned{false};

@@ -12,7 +12,18 @@ namespace platform {
 
 namespace {
 constexpr double kStandardGravity = 9.80665; // Qt Sensors report m/s², callers expect g
+
+// Qt Sensors' dummy backend stands in where the machine has no accelerometer: it reports a
+// resting device on a timer, which is no motion at all, only wake-ups.
+QByteArray accelerometerIdentifier()
+{
+    for (const QByteArray &identifier : QSensor::sensorsForType(QAccelerometer::sensorType)) {
+        if (!identifier.startsWith("dummy."))
+            return identifier;
+    }
+    return {};
 }
+} // namespace
 
 MotionManager::MotionManager()
 {
@@ -28,7 +39,7 @@ MotionManager::~MotionManager() { stopAccelerometerUpdates(); }
 
 bool MotionManager::isAccelerometerAvailable() const
 {
-    return m_hasReplay || !QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty();
+    return m_hasReplay || !accelerometerIdentifier().isEmpty();
 }
 
 std::optional<QList<Acceleration>> MotionManager::parseReplay(const QByteArray &data, QString *error)
@@ -85,9 +96,11 @@ void MotionManager::startAccelerometerUpdates(AccelerometerHandler handler)
         m_replayTimer->start(0);
         return;
     }
-    if (QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty())
+    const QByteArray identifier = accelerometerIdentifier();
+    if (identifier.isEmpty())
         return; // readings come from deliver() only
     m_sensor = new QAccelerometer(this);
+    m_sensor->setIdentifier(identifier);
     m_sensor->setDataRate(int(1.0 / m_interval));
     connect(m_sensor, &QAccelerometer::readingChanged, this, [this] {
         const QAccelerometerReading *r = m_sensor->reading();

@@ -83,6 +83,17 @@ QString suiteFile(const QString &folder, const QString &name)
     return QDir(folder).filePath(name + QStringLiteral(".defaults"));
 }
 
+// True when a value of changes differs from what values holds (an invalid one: when it holds the key).
+bool differsFrom(const QVariantMap &values, const QVariantMap &changes)
+{
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        const auto found = values.constFind(it.key());
+        if (it.value().isValid() ? found == values.constEnd() || *found != it.value() : found != values.constEnd())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 UserDefaults &UserDefaults::standardUserDefaults()
@@ -245,6 +256,11 @@ void UserDefaults::setValues(const QVariantMap &values)
     QMutexLocker lock(&m_mutex);
     std::unique_ptr<QLockFile> fileLock;
     if (m_shared) {
+        // Saves replace the file whole, so it is read without the lock file; values it already
+        // holds cost no lock, no save and no flush.
+        reloadIfChanged();
+        if (!differsFrom(m_values, values))
+            return;
         // Merge into what the other process may have saved since we last looked.
         fileLock = lockSharedFile(m_path);
         reloadIfChanged();

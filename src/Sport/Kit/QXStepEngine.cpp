@@ -55,8 +55,10 @@ QXStepEngine::QXStepEngine()
 {
     if (!defaults().objectForKey(QStringLiteral("timeCursor")).isValid())
         handleCursorTime(Clock::now());
-    if (const auto archived = platform::KeyedArchiver::unarchiveObjectWithFile(currentStepArchivePath()))
+    if (const auto archived = platform::KeyedArchiver::unarchiveObjectWithFile(currentStepArchivePath())) {
         m_currentStep = QXStepObject::decode(archived->toMap());
+        m_archived = true;
+    }
     m_lastSeenDay = DateUtility::datePart(Clock::now());
     markNowDate();
     if (SportAccount::hasLoggedIn()) {
@@ -73,6 +75,8 @@ QXStepEngine::QXStepEngine()
 QXStepEngine::~QXStepEngine()
 {
     m_alive.reset();
+    if (m_archivePending)
+        writeCurrentStepArchive();
     removeAllOberver();
     if (m_stepDetector) {
         m_stepDetector->setDelegate(nullptr);
@@ -100,12 +104,11 @@ void QXStepEngine::startEngine()
 {
     if (m_state != Off)
         return;
-    KorvaStepDetector &detector = stepDetector();
     removeAllOberver();
-    detector.stop();
+    stepDetector().stop();
     addObservers();
-    detector.start();
     m_state = Listening;
+    updateMotionUpdates();
     if (!isTrackRecording()) {
         auto store = QXStepDataManager::manager();
         const QXStepObjectPtr last = store ? store->lastStepInfo() : nullptr;
@@ -129,6 +132,7 @@ void QXStepEngine::startSportRecording(qint64 sportType)
     m_isSport = true;
     m_sportType = sportType;
     setState(Walking);
+    updateMotionUpdates();
 }
 
 void QXStepEngine::stopSportRecording()
@@ -137,6 +141,19 @@ void QXStepEngine::stopSportRecording()
     m_isSport = false;
     m_sportType = -1;
     setState(Listening);
+    updateMotionUpdates();
+}
+
+// The accelerometer runs only while steps are counted (all day, or for a step sport) and the
+// machine has one: a 60 Hz stream that nobody counts costs wake-ups and battery.
+void QXStepEngine::updateMotionUpdates()
+{
+    KorvaStepDetector &detector = stepDetector();
+    const bool counting = m_state != Off && (m_isSport || autoRecordingStep());
+    if (counting && detector.motionManager().isAccelerometerAvailable())
+        detector.start();
+    else
+        detector.stop();
 }
 
 void QXStepEngine::addObservers()
@@ -157,9 +174,17 @@ void QXStepEngine::addObservers()
         if (!m_isSport)
             stopSportRecording();
     });
+    m_countingObserver = SettingManager::defaultManager().addObserver(
+        QStringLiteral("autoRecordingStep"), [this](const QVariant &, const QVariant &) { updateMotionUpdates(); });
 }
 
-void QXStepEngine::removeAllOberver() { m_observers.unobserveForAllNotifications(); }
+void QXStepEngine::removeAllOberver()
+{
+    m_observers.unobserveForAllNotifications();
+    if (m_countingObserver && platform::Shared<SettingManager>::exists())
+        SettingManager::defaultManager().removeObserver(m_countingObserver);
+    m_countingObserver = 0;
+}
 
 // ---- the state machine
 
@@ -322,12 +347,41 @@ QXStepEngine::StepCost QXStepEngine::inputStepCount(qint64 stepCount, double ste
     return {calories, n * stride};
 }
 
+// A walk changes the piece with every step: it reaches the disk at once, then at most once a
+// second, the last change within a second of it (or when the engine goes).
 void QXStepEngine::archiveCurrentStep()
 {
     if (!m_currentStep)
         return;
+    const double now = Clock::currentTime();
+    if (m_lastArchiveTime < 0 || now - m_lastArchiveTime >= kArchiveInterval || now < m_lastArchiveTime) {
+        writeCurrentStepArchive();
+        return;
+    }
+    m_archivePending = true;
+    if (m_archiveScheduled)
+        return;
+    m_archiveScheduled = true;
+    std::weak_ptr<bool> alive = m_alive;
+    platform::Dispatch::after(kArchiveInterval - (now - m_lastArchiveTime), [this, alive] {
+        if (!alive.lock())
+            return;
+        m_archiveScheduled = false;
+        if (m_archivePending)
+            writeCurrentStepArchive();
+    });
+}
+
+void QXStepEngine::writeCurrentStepArchive()
+{
+    m_archivePending = false;
+    if (!m_currentStep)
+        return;
+    m_lastArchiveTime = Clock::currentTime();
     QString error;
-    if (!platform::KeyedArchiver::archiveRootObject(m_currentStep->encode(), currentStepArchivePath(), &error))
+    if (platform::KeyedArchiver::archiveRootObject(m_currentStep->encode(), currentStepArchivePath(), &error))
+        m_archived = true;
+    else
         qCWarning(lcStepEngine).noquote() << "cannot keep the current piece:" << error;
 }
 
@@ -377,8 +431,19 @@ bool QXStepEngine::saveStepInfo(const QXStepObjectPtr &piece)
 
 void QXStepEngine::resetCurrentStepInfo()
 {
+    // The listening state machine resets every other quiet second: an empty piece that never
+    // reached the disk only moves its times on, and nothing on disk or on screen changes.
+    if (m_currentStep && m_currentStep->stepCount() == 0 && !m_archived) {
+        const QDateTime now = Clock::now();
+        m_currentStep->setStartTime(now);
+        m_currentStep->setEndTime(now);
+        m_currentStep->setOwnerId(SportAccount::loggedInUserId());
+        return;
+    }
     m_currentStep.reset();
+    m_archivePending = false;
     QFile::remove(currentStepArchivePath());
+    m_archived = false;
     const QXStepObjectPtr fresh = currentStep();
     NotificationCenter::defaultCenter().post(stepEngineCurrentStepDidChanged, fresh.get());
 }

@@ -135,8 +135,10 @@ public:
 private:
     void addObservers();
     void removeAllOberver();
+    void updateMotionUpdates();
     void handleStepOnMain(quint64 count);
     void archiveCurrentStep();
+    void writeCurrentStepArchive();
     void startNextGapSync();
     void syncGap(const QDateTime &previous, const QDateTime &now, std::function<void()> done);
     bool isStepSportRecording() const;
@@ -164,6 +166,13 @@ private:
 
     std::recursive_mutex m_lock; // saving, today's merge and the automatic records
     NotificationExt m_observers;
+    quint64 m_countingObserver = 0;
+    // The current piece's file: whether it holds one, and the saves a walk's steps wait for.
+    static constexpr double kArchiveInterval = 1.0; // s
+    bool m_archived = false;
+    bool m_archivePending = false;
+    bool m_archiveScheduled = false;
+    double m_lastArchiveTime = -1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QDate m_lastSeenDay;
 

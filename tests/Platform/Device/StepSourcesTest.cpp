@@ -6,7 +6,13 @@
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
+#include <QAccelerometer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSensor>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -145,6 +151,28 @@ TEST_F(StepSourcesTest, AccelerometerReplayPlaysInOrder)
     motion.stopAccelerometerUpdates();
     motion.deliver({1, 0, 0, 1});
     EXPECT_EQ(got.size(), 3) << "nothing after stopping";
+}
+
+// Qt Sensors' stand-in backend, found where the machine has no accelerometer, reports a resting
+// device on a timer: it is not one, and nothing reads it.
+TEST_F(StepSourcesTest, TheSensorsStandInIsNoAccelerometer)
+{
+    const QList<QByteArray> sensors = QSensor::sensorsForType(QAccelerometer::sensorType);
+    const bool standInOnly = !sensors.isEmpty() && std::all_of(sensors.begin(), sensors.end(), [](const QByteArray &id) {
+        return id.startsWith("dummy.");
+    });
+    if (!standInOnly)
+        GTEST_SKIP() << "the machine has no stand-in, or a real accelerometer";
+    MotionManager motion;
+    EXPECT_FALSE(motion.isAccelerometerAvailable());
+    int readings = 0;
+    motion.startAccelerometerUpdates([&](const Acceleration &) { ++readings; });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(readings, 0);
+    motion.stopAccelerometerUpdates();
 }
 
 } // namespace

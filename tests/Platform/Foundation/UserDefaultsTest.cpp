@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 using platform::UserDefaults;
 
 namespace {
@@ -236,4 +238,39 @@ TEST_F(AppGroupDefaultsTest, ConcurrentWritersLoseNothing)
         EXPECT_TRUE(all.contains(QStringLiteral("app") + QString::number(i))) << i;
         EXPECT_TRUE(all.contains(QStringLiteral("peer") + QString::number(i))) << i;
     }
+}
+
+namespace {
+// A save replaces the file, so its inode tells whether anything was written.
+qulonglong inode(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+}
+} // namespace
+
+// The recorder sets the widget's values every second: what the file already holds, ours or the
+// other process's, costs no save; a changed value is saved as before.
+TEST_F(AppGroupDefaultsTest, ValuesTheFileAlreadyHoldsAreNotWrittenAgain)
+{
+    auto &shared = UserDefaults::appGroup(group);
+    shared.setValues({{"status", 0}, {"heading", 91.5}});
+    const qulonglong saved = inode(shared.filePath());
+    ASSERT_NE(saved, 0u);
+    shared.setValues({{"status", 0}, {"heading", 91.5}});
+    shared.setInteger(0, QStringLiteral("status"));
+    shared.removeObjectForKey(QStringLiteral("never set"));
+    EXPECT_TRUE(shared.synchronize());
+    EXPECT_EQ(inode(shared.filePath()), saved);
+    EXPECT_FALSE(QFileInfo::exists(shared.filePath() + QStringLiteral(".lock")));
+
+    runPeer({"write", "peer", "1"});
+    const qulonglong peerSaved = inode(shared.filePath());
+    shared.setInteger(0, QStringLiteral("peer0"));
+    EXPECT_EQ(inode(shared.filePath()), peerSaved) << "the other process's value is already there";
+
+    shared.setInteger(2, QStringLiteral("status"));
+    EXPECT_NE(inode(shared.filePath()), peerSaved);
+    EXPECT_EQ(runPeer({"read", "status"}), QStringLiteral("2"));
+    EXPECT_TRUE(UserDefaults(shared.filePath(), true).objectForKey("peer0").isValid()) << "merged, not replaced";
 }

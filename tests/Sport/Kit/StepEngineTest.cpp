@@ -6,6 +6,7 @@
 #include "Platform/Device/HealthStore.h"
 #include "Platform/Device/Pedometer.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Sport/Services/QXStepDataManager.h"
@@ -113,6 +114,62 @@ TEST_F(StepEngineTest, FirstStepStartsThePieceASecondEarlierAndIsArchived)
     platform::Shared<QXStepEngine>::reset();
     EXPECT_EQ(engine().currentStep()->stepCount(), 4);
     EXPECT_EQ(engine().currentStep()->startTime(), piece->startTime());
+}
+
+// A quiet listening engine writes nothing and tells nobody; a walk's piece reaches its file at
+// once, then at most once a second, and whatever waited when the engine goes.
+TEST_F(StepEngineTest, ThePieceFileChangesOnlyWithTheSteps)
+{
+    engine().startEngine();
+    m_changedPieces.clear();
+    ticks(9);
+    EXPECT_TRUE(m_changedPieces.isEmpty());
+    EXPECT_FALSE(QFile::exists(QXStepEngine::currentStepArchivePath()));
+    EXPECT_GE(engine().currentStep()->startTime(), Clock::now().addSecs(-2)) << "the empty piece still starts anew";
+
+    const auto archivedSteps = [] {
+        const auto root = platform::KeyedArchiver::unarchiveObjectWithFile(QXStepEngine::currentStepArchivePath());
+        return root ? QXStepObject::decode(root->toMap())->stepCount() : -1;
+    };
+    steps(1);
+    EXPECT_EQ(archivedSteps(), 1) << "the first step at once";
+    steps(1);
+    EXPECT_EQ(archivedSteps(), 1) << "half a second later the save waits";
+    Clock::advance(0.6);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return archivedSteps() == 2; })) << "and follows within the second";
+    steps(1);
+    platform::Shared<QXStepEngine>::reset();
+    EXPECT_EQ(archivedSteps(), 3) << "the engine's end saves what waited";
+}
+
+// The accelerometer runs only while steps are counted (all day or for a step sport) and the
+// machine has one to read.
+TEST_F(StepEngineTest, TheAccelerometerRunsOnlyWhileCountingAndPresent)
+{
+    KorvaStepDetector &detector = engine().stepDetector();
+    if (!detector.motionManager().isAccelerometerAvailable()) {
+        engine().startEngine();
+        EXPECT_FALSE(detector.isRunning()) << "no accelerometer, nothing started";
+        engine().stopEngine();
+    }
+    const QString replay = home() + QStringLiteral("/motion.txt");
+    QFile file(replay);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 0 0 1\n0.5 0 0 1\n");
+    file.close();
+    ASSERT_TRUE(detector.motionManager().loadReplayFile(replay));
+
+    SettingManager::defaultManager().setAutoRecordingStep(false);
+    engine().startEngine();
+    EXPECT_FALSE(detector.isRunning()) << "all-day counting off";
+    engine().startSportRecording(1);
+    EXPECT_TRUE(detector.isRunning()) << "a step sport counts";
+    engine().stopSportRecording();
+    EXPECT_FALSE(detector.isRunning());
+    SettingManager::defaultManager().setAutoRecordingStep(true);
+    EXPECT_TRUE(detector.isRunning()) << "all-day counting switched on";
+    engine().stopEngine();
+    EXPECT_FALSE(detector.isRunning());
 }
 
 TEST_F(StepEngineTest, AllDayCountingOffIgnoresStepsButStillMarksTheTime)

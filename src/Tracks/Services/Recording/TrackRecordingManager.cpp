@@ -273,7 +273,14 @@ void TrackRecordingManager::setRecrodingStatus(quint64 status)
     m_recrodingStatus = status;
     if (status == Recording)
         setAutoPauseMark(0);
-    writeDefault(kTrackRecordingStatus, qint64(status), true);
+    writeDefault(kTrackRecordingStatus, qint64(status), false);
+    // With a fresh heartbeat: the idle application stops refreshing it, and the widget counts a
+    // recording live only beside a recent one.
+    QVariantMap group{{kTrackRecordingStatus, qint64(status)}};
+    if (status != Idle)
+        group.insert(kAppActiveTimestamp, platform::Clock::now());
+    appGroupUserDefaults().setValues(group);
+    appGroupUserDefaults().synchronize();
     QPointer<TrackRecordingManager> self(this);
     Dispatch::runOnMain([self] {
         if (!self)
@@ -333,9 +340,12 @@ std::optional<QUrl> TrackRecordingManager::recordingTrackStoreIdUrl() const
 
 void TrackRecordingManager::headingDidChange(const platform::Heading &newHeading)
 {
+    // Shown by the widget only beside a recording; a compass turning quickly costs one save
+    // per save delay, not one per reading.
+    if (m_recrodingStatus == Idle)
+        return;
     const float heading = float(newHeading.trueHeading);
-    appGroupUserDefaults().setObject(QVariant::fromValue(heading), kLastHeading);
-    appGroupUserDefaults().synchronize();
+    appGroupUserDefaults().setValuesSoon({{kLastHeading, QVariant::fromValue(heading)}});
 }
 
 // ---- starting and continuing
@@ -631,8 +641,12 @@ void TrackRecordingManager::heartBeatHandler(const platform::Notification &)
         standard().synchronize();
         group.insert(kMovingTime, m_movingTime);
     }
-    appGroupUserDefaults().setValues(group);
-    appGroupUserDefaults().synchronize();
+    // The widget reads the heartbeat only while something records: an idle one shows its
+    // start button whatever the stamp says, so the idle application writes nothing.
+    if (m_recrodingStatus != Idle) {
+        appGroupUserDefaults().setValues(group);
+        appGroupUserDefaults().synchronize();
+    }
     tryBroadcastByTime();
     // The calendar day change arrives with the first tick of the new day.
     const QDate today = platform::Clock::now().toLocalTime().date();

@@ -3,6 +3,10 @@
 #include "TodayWidget/Shared/TodayDataHelper.h"
 #include "Tracks/Services/Recording/SportTypeLocalSelHelper.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace todaydata;
 
 TEST_F(RecordingTest, WidgetCountsARecordingLiveOnlyWhileTheHeartbeatIsFresh)
@@ -113,4 +117,47 @@ TEST_F(RecordingTest, ReaderTimeText)
     EXPECT_EQ(TodayDataHelper::formatedStringFromTimeInterval(3725), QStringLiteral("01:02"));
     EXPECT_EQ(TodayDataHelper::formatedStringFromTimeInterval(125), QStringLiteral("02:05"));
     EXPECT_EQ(TodayDataHelper::formatedStringFromTimeInterval(0), QStringLiteral("00:00"));
+}
+
+namespace {
+// A save replaces the file: inode and time tell whether anything was written.
+QByteArray fileStamp(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qulonglong(st.st_ino)) + '/' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+} // namespace
+
+// An idle application leaves the widget's file alone, heartbeat and compass included; a start
+// stamps the heartbeat with the status, so the widget shows the recording at once, and each
+// second of the recording is one save.
+TEST_F(RecordingTest, TheWidgetFileChangesOnlyWithWhatTheWidgetShows)
+{
+    const QDateTime stale = platform::Clock::now().addSecs(-3600);
+    suite().setObject(stale, kAppActiveTimestamp);
+    tick();
+    const QByteArray idle = fileStamp(suite().filePath());
+    ASSERT_FALSE(idle.isEmpty());
+    platform::Heading heading;
+    heading.trueHeading = 42;
+    tick(3);
+    platform::NotificationCenter::defaultCenter().post(KRDidUpdateHeadingNote, nullptr,
+                                                       {{KRHeadingKey, QVariant::fromValue(heading)}});
+    settle();
+    EXPECT_TRUE(suite().synchronize());
+    EXPECT_EQ(fileStamp(suite().filePath()), idle);
+    EXPECT_EQ(suite().objectForKey(kAppActiveTimestamp).toDateTime(), stale);
+    EXPECT_FALSE(suite().objectForKey(kLastHeading).isValid());
+
+    start();
+    EXPECT_TRUE(TodayDataHelper::isRecording()) << "no tick needed";
+    for (int second = 1; second <= 2; ++second) {
+        EXPECT_TRUE(suite().synchronize());
+        const QByteArray before = fileStamp(suite().filePath());
+        tick();
+        EXPECT_NE(fileStamp(suite().filePath()), before) << second;
+        EXPECT_EQ(TodayDataHelper::moveTime(), second);
+    }
 }
