@@ -461,13 +461,15 @@ void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::func
                     self->m_stepQueue->start([alive, self, objects, done] {
                         if (!alive.lock())
                             return;
-                        if (!objects.isEmpty())
-                            if (auto store = QXStepDataManager::manager())
-                                store->saveMoreStepObjects(objects);
-                        Dispatch::runOnMain([self, objects, done] {
+                        // A refused save stores nothing; the pieces stay missing for the next walk.
+                        auto store = objects.isEmpty() ? nullptr : QXStepDataManager::manager();
+                        const bool stored = store && store->saveMoreStepObjects(objects);
+                        Dispatch::runOnMain([self, none = objects.isEmpty(), stored, done] {
                             NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
                             if (self)
-                                done(objects.isEmpty() ? PiecesOutcome::NoneNew : PiecesOutcome::Stored);
+                                done(none     ? PiecesOutcome::NoneNew
+                                     : stored ? PiecesOutcome::Stored
+                                              : PiecesOutcome::Failed);
                         });
                     });
                 });

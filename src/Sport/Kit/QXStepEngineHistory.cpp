@@ -44,8 +44,11 @@ void saveHistoryPieces(const QList<QXStepObjectPtr> &pieces)
 {
     if (pieces.isEmpty())
         return;
-    if (auto store = QXStepDataManager::manager())
-        store->saveMoreStepObjects(pieces);
+    // A refused save leaves the store's latest piece where it was, so the next launch reads
+    // the same history again instead of losing it.
+    auto store = QXStepDataManager::manager();
+    if (!store || !store->saveMoreStepObjects(pieces))
+        qCWarning(lcStepHistory) << "the step history read could not be stored;" << pieces.size() << "pieces wait";
 }
 
 double secondsBetween(const QDateTime &a, const QDateTime &b) { return double(a.msecsTo(b)) / 1000.0; }

@@ -224,9 +224,14 @@ void QXStepEngine::mergedTodayStepDataAndUploadToServer()
         if (entry.piece) {
             const QXStepObjectPtr piece = entry.piece;
             backup.tryBackupStepData(piece, [piece](qint64 serverId) {
+                if (serverId <= 0)
+                    return; // nothing new to store
                 piece->setServerId(serverId);
-                if (auto store = QXStepDataManager::manager())
-                    store->saveStepInfo(piece);
+                auto store = QXStepDataManager::manager();
+                if (store && store->saveStepInfo(piece))
+                    SportBackupLink::shared().idStored(*piece);
+                else
+                    qCWarning(lcStepEngine) << "the id of an uploaded piece could not be stored; it is looked up before any new post";
             });
             continue;
         }
@@ -236,11 +241,12 @@ void QXStepEngine::mergedTodayStepDataAndUploadToServer()
             if (serverId <= 0)
                 return;
             auto store = QXStepDataManager::manager();
-            if (!store)
-                return;
-            store->deleteStepDatas(old);
             merged->setServerId(serverId);
-            store->saveStepInfo(merged);
+            if (!store || !store->replaceStepDatas(old, merged)) {
+                qCWarning(lcStepEngine) << "today's merged piece could not replace its parts; they stay";
+                return;
+            }
+            SportBackupLink::shared().idStored(*merged);
             platform::Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo); });
         });
     }
@@ -291,11 +297,12 @@ void QXStepEngine::mergeHistoryStep(quint64 offset, qint64 uid)
         if (!alive.lock())
             return;
         if (serverId > 0) {
-            if (auto store = QXStepDataManager::manager()) {
-                store->deleteStepDataOfDay(index, owned);
-                merged->setServerId(serverId);
-                store->saveStepInfo(merged);
-            }
+            merged->setServerId(serverId);
+            auto store = QXStepDataManager::manager();
+            if (store && store->replaceStepDataOfDay(index, owned, merged))
+                SportBackupLink::shared().idStored(*merged);
+            else
+                qCWarning(lcStepEngine) << "a day's merged piece could not replace its parts; they stay";
         }
         mergeHistoryStep(offset + 1, uid);
     });

@@ -26,6 +26,11 @@ public:
 
     // The server's step upload of one piece: completes with the new id, 0 on failure. Starts
     // as the upload of the piece's upload form alone through "uploadSteps"; replaceable.
+    //
+    // A post whose answer never came (a dropped connection, a stop) may have made the piece
+    // on the server: it is remembered across launches, and before the piece is posted again
+    // the user's pieces of its span are read, and one with the same span and steps is taken
+    // instead. An id that came but was not stored is given again without a post.
     std::function<void(const QXStepObjectPtr &piece, IdCompletion completion)> uploadStepData;
     // Offers a sport record to the automatic sport backup (AutoBackupHelper unless replaced).
     std::function<void(const KorvaTrackInfoPtr &record)> backupSportData;
@@ -44,11 +49,17 @@ public:
 
     bool isUploadingSteps() const;
 
+    // The piece's server id is stored: its post needs remembering no more.
+    void idStored(const QXStepObject &piece);
+
     // Stops the step requests still running; their completions report 0.
     void cancelStepRequests();
 
 private:
     void uploadThroughServer(const QXStepObjectPtr &piece, IdCompletion completion);
+    void post(const QString &key, const QVariantMap &form, IdCompletion completion);
+    void lookUpThenPost(const QXStepObjectPtr &piece, qint64 uid, const QString &key, const QVariantMap &form,
+                        IdCompletion completion);
     void uploadNext(QList<QXStepObjectPtr> pieces, qint64 uid, std::function<void()> completion);
     void endPass(const std::function<void()> &completion);
 
@@ -56,4 +67,5 @@ private:
     bool m_uploading = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<StepAssistObject> m_stepAssist;
+    std::unique_ptr<StepAssistObject> m_lookupAssist; // its own, so a lookup cancels no upload
 };

@@ -9,7 +9,11 @@
 #include "Tracks/Services/Recording/RecordingSportLink.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSportRecorderLink, "pendari.sport.recorder")
 
 SportRecorderLink &SportRecorderLink::shared()
 {
@@ -44,7 +48,9 @@ quint64 attributeDayToSteps(const QDateTime &from, const QDateTime &to, double c
         const QXStepObjectPtr &first = pieces->first();
         first->setCaloriesExhausted(calories);
         first->setTotalMileage(mileage);
-        steps->saveStepInfo(first);
+        // The steps are counted either way; only the day's calories and mileage wait.
+        if (!steps->saveStepInfo(first))
+            qCWarning(lcSportRecorderLink) << "the day's calories and mileage could not be stored on its first piece";
         qint64 sum = 0;
         for (const QXStepObjectPtr &piece : *pieces)
             sum += piece->stepCount();

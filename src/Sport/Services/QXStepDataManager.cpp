@@ -145,6 +145,46 @@ ManagedObjectPtr QXStepDataManager::recordForPiece(const QXStepObjectPtr &piece)
     return context()->insertNewObject(kEntity);
 }
 
+bool QXStepDataManager::isSamePiece(const QXStepObject &stored, const QXStepObject &server)
+{
+    // The server keeps the milliseconds it was sent; a second either side allows for a
+    // store that keeps whole seconds.
+    auto near = [](const QDateTime &a, const QDateTime &b) { return a.isValid() && b.isValid() && qAbs(a.msecsTo(b)) < 1000; };
+    return stored.stepCount() == server.stepCount() && near(stored.startTime(), server.startTime())
+           && near(stored.endTime(), server.endTime());
+}
+
+ManagedObjectPtr QXStepDataManager::storedRecordOfServerPiece(const QXStepObject &piece)
+{
+    auto byId = fetchRequestWithEntityName(kEntity);
+    if (!byId)
+        return nullptr;
+    byId->setPredicate(Predicate::equal(QStringLiteral("serverId"), piece.serverId()));
+    byId->setFetchLimit(1);
+    if (const auto rows = context()->executeFetchRequest(*byId); rows && !rows->isEmpty())
+        return rows->first();
+    if (!piece.startTime().isValid() || !piece.endTime().isValid())
+        return nullptr;
+    // The piece this device uploaded and never heard the id of.
+    auto unsent = fetchRequestWithEntityName(kEntity);
+    if (!unsent)
+        return nullptr;
+    const QString serverId = QStringLiteral("serverId");
+    const auto around = [](const QString &key, const QDateTime &at) {
+        return Predicate::compare(key, Predicate::Op::Greater, at.toUTC().addMSecs(-1000))
+               && Predicate::compare(key, Predicate::Op::Less, at.toUTC().addMSecs(1000));
+    };
+    unsent->setPredicate(Predicate::compare(serverId, Predicate::Op::LessOrEqual, qint64(0))
+                         && Predicate::compare(serverId, Predicate::Op::NotEqual, kReservedServerId)
+                         && Predicate::equal(QStringLiteral("stepCount"), piece.stepCount())
+                         && around(QStringLiteral("startTime"), piece.startTime())
+                         && around(QStringLiteral("endTime"), piece.endTime()) && ownedBy(piece.ownerId()));
+    unsent->setFetchLimit(1);
+    if (const auto rows = context()->executeFetchRequest(*unsent); rows && !rows->isEmpty())
+        return rows->first();
+    return nullptr;
+}
+
 bool QXStepDataManager::saveStepInfo(const QXStepObjectPtr &piece)
 {
     if (!piece || !context())
@@ -154,34 +194,99 @@ bool QXStepDataManager::saveStepInfo(const QXStepObjectPtr &piece)
     if (!record)
         return false;
     writeStepObject(*piece, record);
-    const bool saved = save();
-    if (saved) {
-        piece->setStoreID(record->objectID());
-        cacheObject(piece, record);
-    }
-    return saved;
+    if (!save())
+        return false;
+    piece->setStoreID(record->objectID());
+    cacheObject(piece, record);
+    return true;
 }
 
-void QXStepDataManager::saveMoreStepObjects(const QList<QXStepObjectPtr> &pieces)
+bool QXStepDataManager::saveMoreStepObjects(const QList<QXStepObjectPtr> &pieces)
 {
     if (!context())
-        return;
+        return false;
     auto lock = lockStore();
     QList<std::pair<QXStepObjectPtr, ManagedObjectPtr>> written;
     for (const auto &piece : pieces) {
         if (!piece)
             continue;
+        const bool ownRow = !piece->storeID().isNull() && context()->existingObjectWithID(piece->storeID());
+        ManagedObjectPtr stored = !ownRow && piece->serverId() > 0 ? storedRecordOfServerPiece(*piece) : nullptr;
+        for (const auto &[other, row] : written)
+            if (!ownRow && !stored && piece->serverId() > 0 && other->serverId() == piece->serverId())
+                stored = row; // the same piece twice in one reply
+        if (stored) {
+            // The stored piece keeps its own figures and takes the server's id.
+            QXStepObjectPtr kept = stepObjectFromRecord(stored);
+            stored->setValue(QStringLiteral("serverId"), piece->serverId());
+            if (kept->ownerId() == 0 && piece->ownerId() != 0)
+                stored->setValue(QStringLiteral("ownerId"), piece->ownerId());
+            piece->assignPropertiesByNewStepObjc(stepObjectFromRecord(stored));
+            written.append({piece, stored});
+            continue;
+        }
         if (auto record = recordForPiece(piece)) {
             writeStepObject(*piece, record);
             written.append({piece, record});
         }
     }
+    if (written.isEmpty())
+        return true;
     if (!save())
-        return;
+        return false;
     for (const auto &[piece, record] : written) {
         piece->setStoreID(record->objectID());
         cacheObject(piece, record);
     }
+    return true;
+}
+
+bool QXStepDataManager::replaceStepDatas(const QList<QXStepObjectPtr> &old, const QXStepObjectPtr &merged)
+{
+    if (!merged || !context())
+        return false;
+    auto lock = lockStore();
+    QList<ManagedObjectPtr> records;
+    for (const auto &piece : old) {
+        if (!piece || piece->storeID().isNull() || piece->storeID() == merged->storeID())
+            continue;
+        if (auto record = context()->existingObjectWithID(piece->storeID()))
+            records.append(record);
+    }
+    auto record = recordForPiece(merged);
+    if (!record)
+        return false;
+    writeStepObject(*merged, record);
+    markDeleted(records);
+    if (!save())
+        return false;
+    merged->setStoreID(record->objectID());
+    cacheObject(merged, record);
+    return true;
+}
+
+bool QXStepDataManager::replaceStepDataOfDay(qint64 daysSince, const Predicate &extra, const QXStepObjectPtr &merged)
+{
+    if (!merged || !context())
+        return false;
+    auto lock = lockStore();
+    const auto rows = rowsOfDay(daysSince, extra);
+    if (!rows)
+        return false;
+    QList<ManagedObjectPtr> records;
+    for (const auto &row : *rows)
+        if (merged->storeID().isNull() || row->objectID() != merged->storeID())
+            records.append(row);
+    auto record = recordForPiece(merged);
+    if (!record)
+        return false;
+    writeStepObject(*merged, record);
+    markDeleted(records);
+    if (!save())
+        return false;
+    merged->setStoreID(record->objectID());
+    cacheObject(merged, record);
+    return true;
 }
 
 std::optional<QVariantMap> QXStepDataManager::fetchStepInfoSumValueFrom(const QDateTime &from, const QDateTime &to)
@@ -385,26 +490,31 @@ quint64 QXStepDataManager::countByServerid(qint64 serverId)
     return count ? quint64(*count) : 0;
 }
 
-bool QXStepDataManager::deleteRecords(const QList<ManagedObjectPtr> &records)
+void QXStepDataManager::markDeleted(const QList<ManagedObjectPtr> &records)
 {
     for (const auto &record : records) {
         removeChaceForManagedObject(record);
         context()->deleteObject(record);
     }
+}
+
+bool QXStepDataManager::deleteRecords(const QList<ManagedObjectPtr> &records)
+{
+    markDeleted(records);
     return records.isEmpty() ? true : save();
 }
 
-void QXStepDataManager::deleteStepDataBegin(const QDateTime &begin, const QDateTime &end)
+bool QXStepDataManager::deleteStepDataBegin(const QDateTime &begin, const QDateTime &end)
 {
     auto lock = lockStore();
-    if (const auto rows = fetchStepInfosFrom(begin, end))
-        deleteRecords(*rows);
+    const auto rows = fetchStepInfosFrom(begin, end);
+    return rows && deleteRecords(*rows);
 }
 
-void QXStepDataManager::deleteStepDatas(const QList<QXStepObjectPtr> &pieces)
+bool QXStepDataManager::deleteStepDatas(const QList<QXStepObjectPtr> &pieces)
 {
     if (!context())
-        return;
+        return false;
     auto lock = lockStore();
     QList<ManagedObjectPtr> records;
     for (const auto &piece : pieces) {
@@ -413,48 +523,52 @@ void QXStepDataManager::deleteStepDatas(const QList<QXStepObjectPtr> &pieces)
         if (auto record = context()->existingObjectWithID(piece->storeID()))
             records.append(record);
     }
-    deleteRecords(records);
+    return deleteRecords(records);
 }
 
-void QXStepDataManager::deleteStepDataByServerId(qint64 serverId)
+bool QXStepDataManager::deleteStepDataByServerId(qint64 serverId)
 {
     auto request = fetchRequestWithEntityName(kEntity);
     if (!request)
-        return;
+        return false;
     auto lock = lockStore();
     request->setPredicate(Predicate::equal(QStringLiteral("serverId"), serverId));
     QString error;
     const auto rows = context()->executeFetchRequest(*request, &error);
     if (!rows) {
         qCWarning(lcStepStore).noquote() << QStringLiteral("error:%1").arg(error);
-        return;
+        return false;
     }
-    deleteRecords(*rows);
+    return deleteRecords(*rows);
 }
 
-void QXStepDataManager::deleteStepDataOfDay(qint64 daysSince, const Predicate &extra)
+std::optional<QList<ManagedObjectPtr>> QXStepDataManager::rowsOfDay(qint64 daysSince, const Predicate &extra)
 {
     auto request = fetchRequestWithEntityName(kEntity);
     if (!request)
-        return;
-    auto lock = lockStore();
+        return std::nullopt;
     Predicate predicate = Predicate::equal(QStringLiteral("daysSince"), daysSince);
     if (!extra.isEmpty())
         predicate = predicate && extra;
     request->setPredicate(predicate);
     QString error;
-    const auto rows = context()->executeFetchRequest(*request, &error);
-    if (!rows) {
+    auto rows = context()->executeFetchRequest(*request, &error);
+    if (!rows)
         qCWarning(lcStepStore).noquote() << QStringLiteral("error:%1").arg(error);
-        return;
-    }
-    deleteRecords(*rows);
+    return rows;
 }
 
-void QXStepDataManager::deleteAllBackupStepData()
+bool QXStepDataManager::deleteStepDataOfDay(qint64 daysSince, const Predicate &extra)
+{
+    auto lock = lockStore();
+    const auto rows = rowsOfDay(daysSince, extra);
+    return rows && deleteRecords(*rows);
+}
+
+bool QXStepDataManager::deleteAllBackupStepData()
 {
     if (!context())
-        return;
+        return false;
     auto lock = lockStore();
     const Predicate uploaded =
         Predicate::compare(QStringLiteral("serverId"), Predicate::Op::Greater, qint64(0))
@@ -474,7 +588,9 @@ void QXStepDataManager::deleteAllBackupStepData()
         const auto batch = context()->executeFetchRequest(*request, &error);
         if (!batch) {
             qCWarning(lcStepStore).noquote() << QStringLiteral("error:%1").arg(error);
-            break;
+            // Nothing half done: the batches marked so far are forgotten.
+            context()->rollback();
+            return false;
         }
         for (const auto &record : *batch) {
             removeChaceForManagedObject(record);
@@ -483,7 +599,10 @@ void QXStepDataManager::deleteAllBackupStepData()
         }
         offset = offset + kDeleteBatch - batch->size();
     }
-    if (deletedAny && save())
-        platform::NotificationCenter::defaultCenter().post(
-            QStringLiteral("isNeedRefreshSportViewsNotification"), nullptr);
+    if (!deletedAny)
+        return true;
+    if (!save())
+        return false;
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("isNeedRefreshSportViewsNotification"), nullptr);
+    return true;
 }

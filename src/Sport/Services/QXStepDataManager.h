@@ -31,8 +31,20 @@ public:
     static QString indexKeyOfUnit(int unit);
     static QStringList groupKeysOfUnit(int unit);
 
-    bool saveStepInfo(const QXStepObjectPtr &piece);
-    void saveMoreStepObjects(const QList<QXStepObjectPtr> &pieces);
+    // Every write answers whether it reached the store; a refused one leaves nothing pending.
+    [[nodiscard]] bool saveStepInfo(const QXStepObjectPtr &piece);
+    // One save for all. A piece with a server id and no row of its own goes to the row that
+    // holds that id, else to the row it was uploaded from (the same span and steps, no id
+    // yet: the upload's answer was lost), so a piece read from the server never counts twice.
+    [[nodiscard]] bool saveMoreStepObjects(const QList<QXStepObjectPtr> &pieces);
+    // The old pieces' rows go and the merged piece is written, in one save: a refusal or a
+    // stop leaves the old pieces, never both nor neither.
+    [[nodiscard]] bool replaceStepDatas(const QList<QXStepObjectPtr> &old, const QXStepObjectPtr &merged);
+    // The same for the rows of one day index that the predicate selects.
+    [[nodiscard]] bool replaceStepDataOfDay(qint64 daysSince, const platform::Predicate &extra,
+                                            const QXStepObjectPtr &merged);
+    // Whether a piece read from the server is the stored one: the same span and steps.
+    static bool isSamePiece(const QXStepObject &stored, const QXStepObject &server);
 
     std::optional<QVariantMap> fetchStepInfoSumValueFrom(const QDateTime &from, const QDateTime &to);
     std::optional<QVariantMap> stepInfoSumValueOffset(qint64 offset, int unit);
@@ -51,12 +63,13 @@ public:
     QList<QXStepObjectPtr> allNeedBackStepInfo(qint64 ownerId);
     quint64 countByServerid(qint64 serverId);
 
-    void deleteStepDataBegin(const QDateTime &begin, const QDateTime &end);
-    void deleteStepDatas(const QList<QXStepObjectPtr> &pieces);
-    void deleteStepDataByServerId(qint64 serverId);
+    // Deletions answer true when nothing was left to delete; false when the fetch or the save failed.
+    [[nodiscard]] bool deleteStepDataBegin(const QDateTime &begin, const QDateTime &end);
+    [[nodiscard]] bool deleteStepDatas(const QList<QXStepObjectPtr> &pieces);
+    [[nodiscard]] bool deleteStepDataByServerId(qint64 serverId);
     // Deletes the rows of one day index that the predicate selects.
-    void deleteStepDataOfDay(qint64 daysSince, const platform::Predicate &extra = {});
-    void deleteAllBackupStepData();
+    [[nodiscard]] bool deleteStepDataOfDay(qint64 daysSince, const platform::Predicate &extra = {});
+    [[nodiscard]] bool deleteAllBackupStepData();
 
     // The rows an account may sum and upload: its own and the unowned ones.
     static platform::Predicate ownedBy(qint64 ownerId);
@@ -66,6 +79,10 @@ public:
 
 private:
     platform::ManagedObjectPtr recordForPiece(const QXStepObjectPtr &piece);
+    // The row a piece read from the server belongs to, if the store holds it already.
+    platform::ManagedObjectPtr storedRecordOfServerPiece(const QXStepObject &piece);
     QXStepObjectPtr edgeStepInfo(bool latest);
+    std::optional<QList<platform::ManagedObjectPtr>> rowsOfDay(qint64 daysSince, const platform::Predicate &extra);
+    void markDeleted(const QList<platform::ManagedObjectPtr> &records);
     bool deleteRecords(const QList<platform::ManagedObjectPtr> &records);
 };

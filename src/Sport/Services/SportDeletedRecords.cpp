@@ -4,7 +4,10 @@
 #include "Sport/Services/QXStepDataManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
+
+Q_LOGGING_CATEGORY(lcSportDeleted, "pendari.sport.deleted")
 
 namespace {
 
@@ -34,18 +37,30 @@ void write(const QList<qint64> &ids)
 
 } // namespace
 
-void SportDeletedRecords::deleteSportRecordLocally(const KorvaTrackInfoPtr &record)
+bool SportDeletedRecords::deleteSportRecordLocally(const KorvaTrackInfoPtr &record)
 {
     if (!record)
-        return;
-    if (record->startTime().isValid() && record->endTime().isValid()) {
-        if (auto steps = QXStepDataManager::manager())
-            steps->deleteStepDataBegin(record->startTime().addSecs(-10), record->endTime().addSecs(10));
-    }
-    if (record->sportId() > 0)
+        return false;
+    auto tracks = TrackDataManager::manager();
+    if (!tracks)
+        return false;
+    // The tombstone comes first: a stop after the removal must not let the next download
+    // bring the record back.
+    const bool tombstoned = record->sportId() > 0 && !contains(record->sportId());
+    if (tombstoned)
         add(record->sportId());
-    if (auto tracks = TrackDataManager::manager())
-        tracks->removeTrack(record, KorvaTrackInfo::StoreMarkSport);
+    if (!tracks->removeTrack(record, KorvaTrackInfo::StoreMarkSport)) {
+        if (tombstoned)
+            remove(record->sportId());
+        qCWarning(lcSportDeleted) << "the sport record could not be removed; it stays with its steps";
+        return false;
+    }
+    if (record->startTime().isValid() && record->endTime().isValid()) {
+        auto steps = QXStepDataManager::manager();
+        if (!steps || !steps->deleteStepDataBegin(record->startTime().addSecs(-10), record->endTime().addSecs(10)))
+            qCWarning(lcSportDeleted) << "the steps of a removed sport record could not be deleted";
+    }
+    return true;
 }
 
 bool SportDeletedRecords::contains(qint64 sportId)

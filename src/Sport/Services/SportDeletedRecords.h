@@ -10,9 +10,10 @@
 class SportDeletedRecords
 {
 public:
-    // The local part of deleting a sport record: its step pieces (from 10 s before its start
-    // to 10 s after its end), then its place in the sport store; its server id is remembered.
-    static void deleteSportRecordLocally(const KorvaTrackInfoPtr &record);
+    // The local part of deleting a sport record: its place in the sport store, its server id
+    // remembered, then its step pieces (from 10 s before its start to 10 s after its end).
+    // False, and nothing changed, when the store refused to remove the record.
+    [[nodiscard]] static bool deleteSportRecordLocally(const KorvaTrackInfoPtr &record);
 
     static bool contains(qint64 sportId);
     static void add(qint64 sportId);

@@ -21,7 +21,8 @@ bool SportRecordDeleter::deleteRecord(const KorvaTrackInfoPtr &record)
 {
     if (!record || !(record->storeMark() & KorvaTrackInfo::StoreMarkSport))
         return false;
-    SportDeletedRecords::deleteSportRecordLocally(record);
+    if (!SportDeletedRecords::deleteSportRecordLocally(record))
+        return false;
     sendPendingDeletes();
     return true;
 }

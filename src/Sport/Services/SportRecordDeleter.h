@@ -22,7 +22,7 @@ public:
 
     // True when something was removed locally: a record held in the sport store. The server
     // request follows for a logged-in user (a record never uploaded has nothing to send).
-    bool deleteRecord(const KorvaTrackInfoPtr &record);
+    [[nodiscard]] bool deleteRecord(const KorvaTrackInfoPtr &record);
     // Asks the server to delete the tombstoned records; nothing without a login or a tombstone.
     void sendPendingDeletes();
     // The server's current id list: tombstones it no longer lists are done with; the ones it

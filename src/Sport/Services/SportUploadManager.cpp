@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcSportUpload, "pendari.sport.upload")
 
@@ -480,6 +481,9 @@ HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
 
 void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath)
 {
+    // A stop between storing the id and forgetting the post leaves a mark that no longer counts.
+    if (record->sportId() != 0)
+        unansweredSportPosts().answered(record->storeID());
     if (record->sportId() != 0 || !unansweredSportPosts().firstSent(record->storeID())) {
         post(record, owner, zipPath);
         return;
@@ -493,8 +497,7 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, con
         if (sportId) {
             QFile::remove(zipPath);
             qCInfo(lcSportUpload) << "an unanswered post of a sport record had arrived";
-            unansweredSportPosts().answered(record->storeID());
-            bind(record, owner, *sportId);
+            std::ignore = bind(record, owner, *sportId); // a refusal is reported to the delegate
             return;
         }
         if (!known) {
@@ -507,15 +510,30 @@ void SportUploadManager::send(const KorvaTrackInfoPtr &record, qint64 owner, con
     });
 }
 
-void SportUploadManager::bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId)
+bool SportUploadManager::bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId)
 {
+    const qint64 creator = record->createrId();
+    const qint64 previousId = record->sportId();
+    const qint8 mark = record->sportsBackUpMarkStatus();
     // The request went up under the owner's login, whoever is logged in now.
     record->setCreaterId(owner);
     record->setSportId(sportId);
     record->setSportsBackUpMarkStatus(qint8(SportBackupState::BackedUp));
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(record);
+    auto store = TrackDataManager::manager();
+    if (!store || !store->saveTrackRecord(record)) {
+        // The record stays as the store has it; its post stays remembered, so the next run
+        // finds the server's copy instead of posting a second one.
+        record->setCreaterId(creator);
+        record->setSportId(previousId);
+        record->setSportsBackUpMarkStatus(mark);
+        qCWarning(lcSportUpload) << "the server's sport id could not be stored";
+        fail(record, KRError(-1, QStringLiteral("not stored")));
+        return false;
+    }
+    // Only now is the id on disk: the post needs remembering no more.
+    unansweredSportPosts().answered(record->storeID());
     finished(record);
+    return true;
 }
 
 void SportUploadManager::post(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath)
@@ -542,19 +560,21 @@ void SportUploadManager::post(const KorvaTrackInfoPtr &record, qint64 owner, con
         QStringLiteral("uploadSportRecord"), parameters, bytes, QStringLiteral("Filedata"), fileName, mime,
         [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
             QFile::remove(zipPath);
-            if (replyWasRead(operation.responseData()))
+            KRError error;
+            const std::optional<qint64> sportId = acceptedSportId(operation.responseData(), &error);
+            // A reply without an id made no record; one with an id is forgotten only once
+            // the id is stored.
+            if (!sportId && replyWasRead(operation.responseData()))
                 unansweredSportPosts().answered(record->storeID());
             if (!alive.lock())
                 return;
-            KRError error;
-            const std::optional<qint64> sportId = acceptedSportId(operation.responseData(), &error);
             if (!sportId) {
                 qCInfo(lcSportUpload).noquote() << "上传失败:" << error.message();
                 fail(record, error);
                 return;
             }
             qCInfo(lcSportUpload).noquote() << "上传成功, sportId:" << *sportId;
-            bind(record, owner, *sportId);
+            std::ignore = bind(record, owner, *sportId); // a refusal is reported to the delegate
         },
         [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
             QFile::remove(zipPath);

@@ -81,7 +81,9 @@ private:
     void writeAndSend(const KorvaTrackInfoPtr &record, qint64 owner, const QString &userName);
     void send(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath);
     void post(const KorvaTrackInfoPtr &record, qint64 owner, const QString &zipPath);
-    void bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId);
+    // Stores the server's id on the record and only then forgets its post; tells the delegate
+    // either way. False when the store refused, the record then as it was.
+    [[nodiscard]] bool bind(const KorvaTrackInfoPtr &record, qint64 owner, qint64 sportId);
     // The waiting uploads of earlier launches, read once; and writing the list back.
     void loadWaitingTasks();
     void storeWaitingTasks() const;

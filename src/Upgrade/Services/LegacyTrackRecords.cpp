@@ -243,13 +243,44 @@ quint64 KDRouteRecordManager::countOfTracks()
     return context() ? quint64(context()->countForFetchRequest(getFetchRequest()).value_or(0)) : 0;
 }
 
-void KDRouteRecordManager::deleteObject(const ManagedObjectPtr &row)
+bool KDRouteRecordManager::deleteObject(const ManagedObjectPtr &row)
+{
+    return deleteRecordAndPoints(row, {}, std::nullopt);
+}
+
+bool KDRouteRecordManager::deleteRecordAndPoints(const ManagedObjectPtr &row, const QList<qint64> &ordinaryIds,
+                                                 std::optional<qint64> markPointsOf)
 {
     const auto lock = lockStore();
     if (!row || !context())
-        return;
+        return false;
+    // Ordinary points are type 0, old mark points type 5.
+    Predicate points;
+    if (!ordinaryIds.isEmpty()) {
+        QVariantList ids;
+        for (qint64 id : ordinaryIds)
+            ids.append(id);
+        points = Predicate::in(QStringLiteral("trackCreaterId"), ids) && Predicate::equal(QStringLiteral("pointType"), qint64(0));
+    }
+    if (markPointsOf) {
+        const Predicate marks = Predicate::equal(QStringLiteral("trackCreaterId"), *markPointsOf)
+                                && Predicate::equal(QStringLiteral("pointType"), qint64(5));
+        points = points.isEmpty() ? marks : (points || marks);
+    }
+    if (!points.isEmpty()) {
+        FetchRequest request(QStringLiteral("RoutePoint"));
+        request.setPredicate(points);
+        QString error;
+        const auto rows = context()->executeFetchRequest(request, &error);
+        if (!rows) {
+            qCWarning(lcLegacyRecords).noquote() << QStringLiteral("e=%1").arg(error);
+            return false;
+        }
+        for (const ManagedObjectPtr &point : *rows)
+            context()->deleteObject(point);
+    }
     context()->deleteObject(row);
-    save();
+    return save(); // refused, nothing of it is deleted
 }
 
 TrackRecordData KDRouteRecordManager::trackFromDBEntity(const ManagedObjectPtr &row)
@@ -377,8 +408,13 @@ std::optional<QList<LegacySportTransfer>> KDSportRecordManager::transferedAllOld
                               for (const ManagedObjectPtr &point : pointRows)
                                   context->deleteObject(point);
                               context->deleteObject(row);
-                              context->save();
+                              QString error;
+                              if (!context->save(&error)) {
+                                  qCWarning(lcLegacyRecords).noquote() << QStringLiteral("e=%1").arg(error);
+                                  return false;
+                              }
                               qCInfo(lcLegacyRecords).noquote() << QStringLiteral("Delete Sport recored %1 ").arg(name);
+                              return true;
                           }});
     }
     qCInfo(lcLegacyRecords).noquote() << QStringLiteral("------TOTAL SPORT RECORD %1").arg(transfers.size());

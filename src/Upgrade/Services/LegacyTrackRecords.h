@@ -123,7 +123,11 @@ public:
     // Newest updateTimeStamp first, then the larger local id; none after a failure.
     std::optional<QList<TrackRecordData>> allTracks();
     quint64 countOfTracks();
-    void deleteObject(const platform::ManagedObjectPtr &row);
+    [[nodiscard]] bool deleteObject(const platform::ManagedObjectPtr &row);
+    // The row and the "RoutePoint" rows read for it (the ordinary points of ordinaryIds, and the
+    // mark points of markPointsOf when given) go in one save: all of them or none.
+    [[nodiscard]] bool deleteRecordAndPoints(const platform::ManagedObjectPtr &row, const QList<qint64> &ordinaryIds,
+                                             std::optional<qint64> markPointsOf);
     static TrackRecordData trackFromDBEntity(const platform::ManagedObjectPtr &row);
 };
 
@@ -132,7 +136,8 @@ struct LegacySportTransfer
 {
     QString name;
     KorvaTrackDataPtr trackData;
-    std::function<void()> deleteOldRows;
+    // The row and its points in one save; false when the store refused.
+    std::function<bool()> deleteOldRows;
 };
 
 class KDSportRecordManager

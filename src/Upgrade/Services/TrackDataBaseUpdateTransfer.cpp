@@ -6,6 +6,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObject.h"
+#include "Platform/Store/FetchRequest.h"
 #include "Platform/Store/ObjectId.h"
 #include "Platform/Store/StoreContext.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
@@ -16,10 +17,12 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcDataTransfer, "pendari.upgrade.transfer")
 
@@ -81,14 +84,6 @@ struct ReadPoints
     bool markPoints = false;
 };
 
-void deleteReadPoints(KDRoutePointManager &points, qint64 localId, const ReadPoints &read)
-{
-    if (!read.ordinaryIds.isEmpty())
-        points.deleteByRouteRecordIds(read.ordinaryIds, KDRoutePointManager::OrdinaryPoint);
-    if (read.markPoints)
-        points.deleteByRouteRecordID(localId, KDRoutePointManager::OldMarkPoint);
-}
-
 // The segments and mark points of a finished old record: its cached archives when they hold
 // a segment, else its point rows (its own, or those of its sub-records in order).
 KorvaTrackDataPtr finishedTrackData(const TrackRecordData &record, KDRoutePointManager &points, ReadPoints *read)
@@ -134,20 +129,61 @@ KorvaTrackDataPtr finishedTrackData(const TrackRecordData &record, KDRoutePointM
     return KorvaTrackData::create(segments, marks, info);
 }
 
-// Hands an unfinished old recording to the recorder, with the keys it resumes from.
-void handToRecorder(const TrackRecordData &record, KDRoutePointManager &points, ReadPoints *read)
+// The old recording being handed over, as the marker keeps it.
+struct HandOver
+{
+    qint64 localId = 0;
+    bool complete = false; // the recorder holds all of it
+};
+
+std::optional<HandOver> pendingHandOver()
+{
+    const QVariantMap entry =
+        UserDefaults::standardUserDefaults().dictionaryForKey(TrackDataBaseUpdateTransfer::kRecordingHandOverKey);
+    if (entry.isEmpty())
+        return std::nullopt;
+    return HandOver{entry.value(QStringLiteral("id")).toLongLong(), entry.value(QStringLiteral("complete")).toBool()};
+}
+
+void setHandOver(const std::optional<HandOver> &handOver)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (handOver)
+        defaults.setObject(QVariantMap{{QStringLiteral("id"), handOver->localId}, {QStringLiteral("complete"), handOver->complete}},
+                           TrackDataBaseUpdateTransfer::kRecordingHandOverKey);
+    else
+        defaults.removeObjectForKey(TrackDataBaseUpdateTransfer::kRecordingHandOverKey);
+    defaults.synchronize();
+}
+
+// Hands an unfinished old recording to the recorder, with the keys it resumes from. The
+// marker goes first: a run stopped part-way tops the recorder up at the next launch rather
+// than handing the points over twice. A refused write takes back what went over, so the
+// recorder holds all of it or nothing.
+bool handToRecorder(const TrackRecordData &record, KDRoutePointManager &points, ReadPoints *read, bool resuming)
 {
     qCInfo(lcDataTransfer).noquote() << QString::fromUtf8("正在转移上次记录中的轨迹点...");
     TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    setHandOver(HandOver{record.trackCretorerId, false});
     qint32 count = 0;
     const QByteArray data = readOrdinaryPoints(points, record.trackCretorerId, &count);
     read->ordinaryIds.append(record.trackCretorerId);
-    if (count > 0)
-        recorder.addSegment(reinterpret_cast<const TrackPointRecord *>(data.constData()), count);
     const TrackPointDataList marks = points.getPointByRouteRecordID(record.trackCretorerId, KDRoutePointManager::OldMarkPoint);
     read->markPoints = true;
-    if (!marks.isEmpty())
-        recorder.addRecordedPlaceMarks(marks);
+    // Only this run writes to an idle recorder before the user interface starts, so what it
+    // holds on resuming is what went over before the stop.
+    const qint32 present = resuming ? qint32(std::min<quint64>(recorder.recordedPointsCount(), quint64(count))) : 0;
+    bool handed = present >= count
+                  || recorder.addSegment(reinterpret_cast<const TrackPointRecord *>(data.constData()) + present, count - present);
+    const bool marksPresent = resuming && !recorder.allPlaceMarks().value_or(TrackPointDataList()).isEmpty();
+    if (handed && !marks.isEmpty() && !marksPresent)
+        handed = recorder.addRecordedPlaceMarks(marks);
+    if (!handed) {
+        qCWarning(lcDataTransfer).noquote() << "the recorder refused the old recording; its rows stay for the next launch";
+        recorder.discardHandedOverData();
+        setHandOver(std::nullopt);
+        return false;
+    }
     qCInfo(lcDataTransfer).noquote() << QString::fromUtf8("转移上次记录中的轨迹点 OVER...");
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     if (count > 2 || !marks.isEmpty())
@@ -156,6 +192,7 @@ void handToRecorder(const TrackRecordData &record, KDRoutePointManager &points, 
     defaults.setDouble(record.startTime.isValid() ? double(record.startTime.toMSecsSinceEpoch()) / 1000.0 : 0,
                        QStringLiteral("kTrackRecordingStartTime"));
     defaults.synchronize();
+    return true;
 }
 
 bool sameTime(const QDateTime &a, const QDateTime &b)
@@ -186,6 +223,22 @@ bool alreadyStored(TrackDataManager &store, const KorvaTrackInfoPtr &info, bool 
             return true;
     }
     return false;
+}
+
+// The ordinal-th child folder of the name in the target (oldest first), made by an earlier run.
+KRDirectoryPtr folderOfName(DataBaseManager &manager, const KRDirectoryPtr &target, const QString &name, int ordinal)
+{
+    if (!manager.context())
+        return nullptr;
+    platform::FetchRequest request(QString::fromLatin1(KRDirectory::kEntityName));
+    request.setPredicate(Predicate::equal(QStringLiteral("parentDirectoryUrl"), target->representUrl())
+                         && Predicate::equal(QStringLiteral("name"), name));
+    QList<ManagedObjectPtr> rows = manager.context()->executeFetchRequest(request).value_or(QList<ManagedObjectPtr>());
+    std::sort(rows.begin(), rows.end(),
+              [](const ManagedObjectPtr &a, const ManagedObjectPtr &b) { return a->objectID().key() < b->objectID().key(); });
+    if (ordinal >= rows.size())
+        return nullptr;
+    return manager.directoryFromUrl(rows.at(ordinal)->objectID().uriRepresentation());
 }
 
 QString documentFile(const QString &name)
@@ -242,34 +295,46 @@ void TrackDataBaseUpdateTransfer::startUpdateWithCompletionBlock(std::function<v
 
 bool TrackDataBaseUpdateTransfer::runUpdate(const Proceed &proceed)
 {
-    if (!transferOldTracks(proceed))
-        return false;
-    if (!transferOldSports(proceed))
+    // A step refused by the store keeps its marker unset and goes on with the next; only a
+    // stop ends the run early.
+    bool stopped = false;
+    const Proceed watch = [&](Checkpoint at) {
+        stopped = stopped || !go(proceed, at);
+        return !stopped;
+    };
+    if (!transferOldTracks(watch) || !transferOldSports(watch))
         return false;
 
     const QString oldestTree = documentFile(kOldestTrackTreeFile);
     if (QFile::exists(oldestTree)) {
-        removeBadDataWithStoreMark(1);
-        removeBadDataWithStoreMark(2);
-        QFile::remove(oldestTree);
+        const bool tracks = removeBadDataWithStoreMark(1);
+        const bool sports = removeBadDataWithStoreMark(2);
+        // The file is what says the pass is due: it goes once both passes are stored.
+        if (tracks && sports)
+            QFile::remove(oldestTree);
+        else
+            qCWarning(lcDataTransfer) << "rows without data not all removed; the next launch goes over them again";
     }
-    if (!go(proceed, Checkpoint::BadDataRemoved))
+    if (!watch(Checkpoint::BadDataRemoved))
         return false;
 
     if (!UserDefaults::standardUserDefaults().boolForKey(kFileInfoUpdatedKey))
-        updateOldKorvaFileInfo();
-    if (!go(proceed, Checkpoint::FileRecordsUpdated))
+        std::ignore = updateOldKorvaFileInfo(watch); // refused: its marker stays unset
+    if (stopped || !watch(Checkpoint::FileRecordsUpdated))
         return false;
 
     if (AccountManager::hasLoggedIn()) {
         if (!UserDefaults::standardUserDefaults().boolForKey(kAtMessageUpdatedKey))
-            updateOldAtMessage();
+            std::ignore = updateOldAtMessage(watch); // refused: its marker stays unset
+        if (stopped)
+            return false;
         if (shouldConvertOldMessagesToVersion522())
-            convertOldMessageToVersion522();
+            std::ignore = convertOldMessageToVersion522(watch);
+        if (stopped)
+            return false;
     }
 
-    updateDirectoryTree(proceed);
-    return true;
+    return updateDirectoryTree(watch);
 }
 
 bool TrackDataBaseUpdateTransfer::transferOldTracks(const Proceed &proceed)
@@ -281,16 +346,36 @@ bool TrackDataBaseUpdateTransfer::transferOldTracks(const Proceed &proceed)
     KDRoutePointManager points;
     const auto store = TrackDataManager::manager();
     TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    std::optional<HandOver> pending = pendingHandOver();
+    if (pending && std::none_of(records->begin(), records->end(),
+                                [&](const TrackRecordData &r) { return r.trackCretorerId == pending->localId; })) {
+        setHandOver(std::nullopt); // its rows went before the marker could
+        pending.reset();
+    }
     // The recorder continues one recording; a second unfinished one is kept as a track of
     // its own rather than run into the first.
-    bool recordingHandedOver = recorder.hasUnfinishedRecordingTask();
+    bool recordingHandedOver = recorder.hasUnfinishedRecordingTask() || pending;
     for (const TrackRecordData &record : *records) {
         ReadPoints read;
         bool kept = true;
-        if (!record.isFinished() && !recordingHandedOver) {
-            handToRecorder(record, points, &read);
-            recordingHandedOver = true;
+        bool handedOver = false;
+        if (pending && record.trackCretorerId == pending->localId) {
+            // Taken up where a stopped run left it.
+            handedOver = true;
+            if (pending->complete) {
+                read.ordinaryIds.append(record.trackCretorerId);
+                read.markPoints = true;
+            } else {
+                kept = handToRecorder(record, points, &read, true);
+            }
+        } else if (!record.isFinished() && !recordingHandedOver
+                   && points.getCountOfPointByRouteRecordID(record.trackCretorerId, KDRoutePointManager::OrdinaryPoint) > 0) {
+            handedOver = true;
+            kept = handToRecorder(record, points, &read, false);
+            recordingHandedOver = kept;
         } else {
+            // A finished track, or an unfinished one the recorder cannot take: a second
+            // recording, or one of mark points alone, which the recorder keeps no line for.
             const KorvaTrackDataPtr data = finishedTrackData(record, points, &read);
             data->updateTrackInfoWithDataStatistics();
             data->trackInfo()->setIsRecording(false);
@@ -307,10 +392,20 @@ bool TrackDataBaseUpdateTransfer::transferOldTracks(const Proceed &proceed)
             qCWarning(lcDataTransfer).noquote() << "old track not stored; its rows stay for the next launch";
             continue;
         }
+        if (handedOver && !(pending && pending->complete && pending->localId == record.trackCretorerId)) {
+            if (!go(proceed, Checkpoint::RecordingHandedOver))
+                return false;
+            setHandOver(HandOver{record.trackCretorerId, true});
+        }
         if (!go(proceed, Checkpoint::TrackStored))
             return false;
-        deleteReadPoints(points, record.trackCretorerId, read);
-        manager.deleteObject(record.dbRecord);
+        if (!manager.deleteRecordAndPoints(record.dbRecord, read.ordinaryIds,
+                                           read.markPoints ? std::optional<qint64>(record.trackCretorerId) : std::nullopt)) {
+            qCWarning(lcDataTransfer).noquote() << "the rows of a carried old track could not be deleted; they go at the next launch";
+            continue;
+        }
+        if (handedOver)
+            setHandOver(std::nullopt);
         qCInfo(lcDataTransfer).noquote() << QStringLiteral("--- Delete track record %1").arg(record.trackName);
         if (!go(proceed, Checkpoint::TrackDeleted))
             return false;
@@ -335,16 +430,17 @@ bool TrackDataBaseUpdateTransfer::transferOldSports(const Proceed &proceed)
         }
         if (!go(proceed, Checkpoint::SportStored))
             return false;
-        transfer.deleteOldRows();
+        if (!transfer.deleteOldRows())
+            qCWarning(lcDataTransfer).noquote() << "an old sport record's rows could not be deleted; they go at the next launch";
     }
     return true;
 }
 
-void TrackDataBaseUpdateTransfer::removeBadDataWithStoreMark(qint16 storeMark)
+bool TrackDataBaseUpdateTransfer::removeBadDataWithStoreMark(qint16 storeMark)
 {
     const auto store = TrackDataManager::manager();
     if (!store)
-        return;
+        return false;
     // Every record is looked at once: the list is taken whole before any is removed.
     KorvaTrackInfoList all;
     for (qint64 offset = 0;; offset += kBadDataPage) {
@@ -353,12 +449,14 @@ void TrackDataBaseUpdateTransfer::removeBadDataWithStoreMark(qint16 storeMark)
         if (page.size() < kBadDataPage)
             break;
     }
+    bool removedAll = true;
     for (const KorvaTrackInfoPtr &info : all) {
         info->setStoreMark(qint16(info->storeMark() | 2));
         const KorvaTrackDataPtr data = store->trackDataForTrack(info);
         if (!data || (data->trackSegments().isEmpty() && data->placeMarks().isEmpty()))
-            store->removeTrack(info, storeMark);
+            removedAll = store->removeTrack(info, storeMark) && removedAll;
     }
+    return removedAll;
 }
 
 KorvaFileInfoPtr TrackDataBaseUpdateTransfer::upgradeFileInfo(const KorvaFileInfoPtr &info)
@@ -369,8 +467,11 @@ KorvaFileInfoPtr TrackDataBaseUpdateTransfer::upgradeFileInfo(const KorvaFileInf
     return KorvaFileInfo::initWithFileAtPath(path, info->fileType());
 }
 
-void TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo()
+bool TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo(const Proceed &proceed)
 {
+    // Upgrading a record twice changes nothing, so a stopped run simply starts over; the
+    // marker comes only once every record is stored.
+    bool storedAll = true;
     const auto store = TrackDataManager::manager();
     if (store) {
         const qint64 tracks = store->numberOfLocalTracks();
@@ -392,7 +493,12 @@ void TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo()
                     else if (const KorvaFileInfoPtr upgraded = upgradeFileInfo(file))
                         mark->setFileInfo(upgraded->encode());
                 }
-                store->saveTrackData(data);
+                if (!store->saveTrackData(data)) {
+                    storedAll = false;
+                    continue;
+                }
+                if (!go(proceed, Checkpoint::FileRecordStored))
+                    return false;
             }
         }
     }
@@ -408,21 +514,42 @@ void TrackDataBaseUpdateTransfer::updateOldKorvaFileInfo()
             point->setVoiceFileInfo(upgradeFileInfo(voice));
         if (const KorvaFileInfoPtr video = point->vedioFileInfo(); video && !video->oldFileName().isEmpty())
             point->setVedioFileInfo(upgradeFileInfo(video));
-        points.updateInterestPointData(point);
+        if (!points.updateInterestPointData(point)) {
+            storedAll = false;
+            continue;
+        }
+        if (!go(proceed, Checkpoint::FileRecordStored))
+            return false;
+    }
+    if (!storedAll) {
+        qCWarning(lcDataTransfer) << "old file records not all stored; the next launch goes over them again";
+        return false;
     }
     UserDefaults::standardUserDefaults().setBool(true, kFileInfoUpdatedKey);
     UserDefaults::standardUserDefaults().synchronize();
+    return true;
 }
 
-void TrackDataBaseUpdateTransfer::transferItemsInDirectory(const ItemDirectoryPtr &node, const KRDirectoryPtr &target,
-                                                           DataBaseManager &manager)
+bool TrackDataBaseUpdateTransfer::transferItemsInDirectory(const ItemDirectoryPtr &node, const KRDirectoryPtr &target,
+                                                           DataBaseManager &manager, const Proceed &proceed)
 {
     if (!node || !target)
-        return;
+        return false;
+    QHash<QString, int> seen; // child folders of each name met so far
     for (const ItemDirectoryElement &element : node->items()) {
         if (element.directory) {
-            const KRDirectoryPtr folder = manager.createDirectoryWithName(element.directory->directoryName(), target, true);
-            transferItemsInDirectory(element.directory, folder, manager);
+            const QString name = element.directory->directoryName();
+            const int ordinal = seen[name]++;
+            KRDirectoryPtr folder = folderOfName(manager, target, name, ordinal);
+            if (!folder) {
+                folder = manager.createDirectoryWithName(name, target, true);
+                if (!folder)
+                    return false;
+                if (!go(proceed, Checkpoint::FolderCreated))
+                    return false;
+            }
+            if (!transferItemsInDirectory(element.directory, folder, manager, proceed))
+                return false;
             continue;
         }
         // A row directly in the root stays in the top folder.
@@ -436,42 +563,61 @@ void TrackDataBaseUpdateTransfer::transferItemsInDirectory(const ItemDirectoryPt
             continue;
         row->setValue(QStringLiteral("parentDirectoryUrl"), target->representUrl());
     }
+    return true;
 }
 
-void TrackDataBaseUpdateTransfer::updateDirectoryTree(const Proceed &proceed)
+bool TrackDataBaseUpdateTransfer::carryTree(const QString &file, const QString &carriedKey, DataBaseManager &store,
+                                            const KRDirectoryPtr &top, Checkpoint carried, const Proceed &proceed)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.boolForKey(carriedKey)) {
+        const ItemDirectoryPtr root =
+            ItemDirectory::initWithCoder(platform::KeyedArchiver::unarchiveObjectWithFile(file).value_or(QVariant()));
+        if (!root || !top) {
+            qCWarning(lcDataTransfer) << "an old folder tree does not read; it stays";
+            return true;
+        }
+        {
+            const auto lock = store.lockStore();
+            // Folders are stored one by one as they are made; the rows' new folders with the
+            // save below. Whatever of it a stop left, carrying again finds and reuses.
+            bool stopped = false;
+            const bool made = transferItemsInDirectory(root, top, store, [&](Checkpoint at) {
+                stopped = !go(proceed, at);
+                return !stopped;
+            });
+            if (stopped)
+                return false;
+            if (!made || !store.save()) {
+                qCWarning(lcDataTransfer) << "an old folder tree could not be stored; it stays for the next launch";
+                return true;
+            }
+        }
+        if (!go(proceed, carried))
+            return false;
+        defaults.setBool(true, carriedKey);
+        defaults.synchronize();
+    }
+    if (!QFile::remove(file))
+        qCWarning(lcDataTransfer) << "a carried old folder tree could not be deleted";
+    return true;
+}
+
+bool TrackDataBaseUpdateTransfer::updateDirectoryTree(const Proceed &proceed)
 {
     const QString trackTree = trackDirectoryFileUrl();
     if (QFile::exists(trackTree)) {
-        const ItemDirectoryPtr root =
-            ItemDirectory::initWithCoder(platform::KeyedArchiver::unarchiveObjectWithFile(trackTree).value_or(QVariant()));
-        const auto store = TrackDataManager::manager();
-        if (root && store) {
-            {
-                const auto lock = store->lockStore();
-                transferItemsInDirectory(root, store->trackTopDirectory(), *store);
-                // Saved before the archive goes, so a stop between the two carries it again
-                // rather than losing the folders.
-                store->save();
-            }
-            if (!go(proceed, Checkpoint::TracksTreeCarried))
-                return;
-            QFile::remove(trackTree);
-        } else {
-            qCWarning(lcDataTransfer) << "the old track folder tree does not read; it stays";
+        if (const auto store = TrackDataManager::manager()) {
+            if (!carryTree(trackTree, kTrackTreeCarriedKey, *store, store->trackTopDirectory(), Checkpoint::TracksTreeCarried, proceed))
+                return false;
         }
     }
     const QString pointTree = intrestPointDirectoryFileUrl();
     if (QFile::exists(pointTree)) {
-        const ItemDirectoryPtr root =
-            ItemDirectory::initWithCoder(platform::KeyedArchiver::unarchiveObjectWithFile(pointTree).value_or(QVariant()));
-        const auto store = KDInterestedPointManager::manager();
-        if (root && store) {
-            const auto lock = store->lockStore();
-            transferItemsInDirectory(root, store->interestPointTopDirectory(), *store);
-            store->save();
-            QFile::remove(pointTree);
-        } else {
-            qCWarning(lcDataTransfer) << "the old interest point folder tree does not read; it stays";
+        if (const auto store = KDInterestedPointManager::manager()) {
+            if (!carryTree(pointTree, kPointTreeCarriedKey, *store, store->interestPointTopDirectory(), Checkpoint::PointsTreeCarried, proceed))
+                return false;
         }
     }
+    return true;
 }

@@ -63,12 +63,14 @@ bool TrackDataBaseUpdateTransfer::messagesTransfered()
     return true;
 }
 
-void TrackDataBaseUpdateTransfer::updateOldAtMessage()
+bool TrackDataBaseUpdateTransfer::updateOldAtMessage(const Proceed &proceed)
 {
     const auto messages = LocalMessageManager::manager();
     const auto contacts = ContactMananger::manager();
     if (!messages || !contacts)
-        return;
+        return false;
+    // A rewritten text no longer has the old form, so a run that stops part-way repeats
+    // nothing; the marker comes once every page is stored.
     qint64 rewritten = 0;
     for (qint64 offset = 0;;) {
         const QList<KorvaIMMessagePtr> page = messages->loadMessagesInRange({offset, kMessagePage});
@@ -76,7 +78,12 @@ void TrackDataBaseUpdateTransfer::updateOldAtMessage()
         for (const KorvaIMMessagePtr &message : page)
             if (replacePreAtMessage(message, *contacts))
                 changed.append(message);
-        messages->saveMessages(changed);
+        if (!messages->updateMessages(changed)) {
+            qCWarning(lcMessageTransfer) << "old mention texts could not be stored; the next launch rewrites them";
+            return false;
+        }
+        if (!changed.isEmpty() && proceed && !proceed(Checkpoint::MessagesStored))
+            return false;
         rewritten += changed.size();
         offset += page.size();
         if (page.size() < kMessagePage)
@@ -85,6 +92,7 @@ void TrackDataBaseUpdateTransfer::updateOldAtMessage()
     qCInfo(lcMessageTransfer) << "old mention texts rewritten:" << rewritten;
     UserDefaults::standardUserDefaults().setBool(true, kAtMessageUpdatedKey);
     UserDefaults::standardUserDefaults().synchronize();
+    return true;
 }
 
 bool TrackDataBaseUpdateTransfer::replacePreAtMessage(const KorvaIMMessagePtr &message, ContactMananger &contacts)
@@ -127,28 +135,38 @@ QString TrackDataBaseUpdateTransfer::convertedVersion()
     return compareVersions(running, kMessageLayoutVersion) >= 0 ? running : kMessageLayoutVersion;
 }
 
-void TrackDataBaseUpdateTransfer::convertOldMessageToVersion522()
+bool TrackDataBaseUpdateTransfer::convertOldMessageToVersion522(const Proceed &proceed)
 {
-    // Written first: a run that stops during the moves does not repeat them.
+    // A refiled notice is no longer under its old receiver, so the moves can run again; the
+    // version is stored once all of them are, and a refused or stopped run is taken up at
+    // the next launch rather than leaving notices under their former receiver.
+    for (const NoticeMove &move : kNoticeMoves) {
+        if (!convertMessageByType(move.messageType, move.from, move.to))
+            return false;
+        if (proceed && !proceed(Checkpoint::MessagesStored))
+            return false;
+    }
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(convertedVersion(), kMessageConvertedVersionKey);
     defaults.synchronize();
-    for (const NoticeMove &move : kNoticeMoves)
-        convertMessageByType(move.messageType, move.from, move.to);
+    return true;
 }
 
-void TrackDataBaseUpdateTransfer::convertMessageByType(quint16 messageType, qint64 fromReceiver, qint64 toReceiver)
+bool TrackDataBaseUpdateTransfer::convertMessageByType(quint16 messageType, qint64 fromReceiver, qint64 toReceiver)
 {
     const auto messages = LocalMessageManager::manager();
     if (!messages)
-        return;
+        return false;
     const QList<KorvaIMMessagePtr> found =
         messages->loadMessageWithReceiveId(fromReceiver, messageType, {0, LocalMessageManager::kToTheEnd});
     for (const KorvaIMMessagePtr &message : found)
         message->messageHeader().receiverID = toReceiver;
-    if (!found.isEmpty())
-        messages->updateMessages(found);
+    if (!messages->updateMessages(found)) {
+        qCWarning(lcMessageTransfer) << "notices of type" << messageType << "could not be refiled";
+        return false;
+    }
     qCInfo(lcMessageTransfer) << "notices of type" << messageType << "refiled:" << found.size();
+    return true;
 }
 
 std::optional<QString> TrackDataBaseUpdateTransfer::replacedPreAtText(const QString &text,

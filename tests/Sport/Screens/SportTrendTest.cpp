@@ -81,7 +81,7 @@ TEST_F(SportTrendTest, AMonthBarIsLabelledWithTheMonthItSums)
 
 TEST_F(SportTrendTest, DaysWithStepsAloneCountInTheMaxima)
 {
-    QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-28 08:00", "2016-03-28 10:00", 15000)});
+    EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-28 08:00", "2016-03-28 10:00", 15000)}));
     storeRecord("2016-03-29 08:00", "2016-03-29 09:00", 2, 5000, 200);
     SportControlState::Maxima day, week, month;
     SportTrendViewController::getMaxMileageAndKcalInDBdata(day, week, month);

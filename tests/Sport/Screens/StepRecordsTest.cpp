@@ -66,9 +66,9 @@ protected:
 
 TEST_F(StepRecordsTest, WalksSeparatedByHalfAnHourBecomeSeparateRecords)
 {
-    m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300),
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300),
                                   piece("2016-03-05 08:20", "2016-03-05 08:30", 300),
-                                  piece("2016-03-05 09:10", "2016-03-05 09:20", 300)});
+                                  piece("2016-03-05 09:10", "2016-03-05 09:20", 300)}));
     Clock::setNow(at("2016-03-05 09:30"));
     engine().tryAutoCreatSportRecordUntilDate(Clock::now());
     const auto made = records();
@@ -85,13 +85,13 @@ TEST_F(StepRecordsTest, WalksSeparatedByHalfAnHourBecomeSeparateRecords)
 
 TEST_F(StepRecordsTest, ARunMustExceedTwoHundredSteps)
 {
-    m_steps->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 200));
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 200)));
     Clock::setNow(at("2016-03-05 09:00"));
     engine().tryAutoCreatSportRecordUntilDate(Clock::now());
     EXPECT_TRUE(records().isEmpty());
     EXPECT_EQ(cursor(), at("2016-03-05 07:00")) << "the cursor stays";
 
-    m_steps->saveStepInfo(piece("2016-03-05 09:10", "2016-03-05 09:20", 201));
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 09:10", "2016-03-05 09:20", 201)));
     Clock::setNow(at("2016-03-05 10:00"));
     engine().tryAutoCreatSportRecordUntilDate(Clock::now());
     const auto made = records();
@@ -102,7 +102,7 @@ TEST_F(StepRecordsTest, ARunMustExceedTwoHundredSteps)
 
 TEST_F(StepRecordsTest, TheLastRunStaysOpenUntilItCanNoLongerGrow)
 {
-    m_steps->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 400));
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 400)));
     Clock::setNow(at("2016-03-05 08:30"));
     engine().tryAutoCreatSportRecordUntilDate(std::nullopt);
     EXPECT_TRUE(records().isEmpty()) << "ended 20 minutes ago: it may go on";
@@ -110,7 +110,7 @@ TEST_F(StepRecordsTest, TheLastRunStaysOpenUntilItCanNoLongerGrow)
     EXPECT_EQ(records().size(), 1u) << "a date given closes it";
 
     SportRecorderLink::shared().recrodingStatus = [] { return 2u; };
-    m_steps->saveStepInfo(piece("2016-03-05 09:00", "2016-03-05 09:10", 400));
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 09:00", "2016-03-05 09:10", 400)));
     Clock::setNow(at("2016-03-05 11:00"));
     engine().tryAutoCreatSportRecordUntilDate(Clock::now());
     EXPECT_TRUE(records().isEmpty()) << "nothing while a track is recorded";
@@ -118,8 +118,8 @@ TEST_F(StepRecordsTest, TheLastRunStaysOpenUntilItCanNoLongerGrow)
 
 TEST_F(StepRecordsTest, MidnightClosesARun)
 {
-    m_steps->saveMoreStepObjects({piece("2016-03-05 23:40", "2016-03-05 23:55", 300),
-                                  piece("2016-03-06 00:00:05", "2016-03-06 00:10", 300)});
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 23:40", "2016-03-05 23:55", 300),
+                                  piece("2016-03-06 00:00:05", "2016-03-06 00:10", 300)}));
     Clock::setNow(at("2016-03-06 01:00"));
     engine().tryAutoCreatSportRecordUntilDate(std::nullopt);
     const auto made = records();
@@ -131,8 +131,8 @@ TEST_F(StepRecordsTest, MidnightClosesARun)
 TEST_F(StepRecordsTest, ALoginReplyTurnsEveryWaitingWalkIntoRecords)
 {
     engine().startEngine();
-    m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300),
-                                  piece("2016-03-05 09:00", "2016-03-05 09:05", 300)});
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300),
+                                  piece("2016-03-05 09:00", "2016-03-05 09:05", 300)}));
     Clock::setNow(at("2016-03-05 09:10"));
     sport_test::logIn(12, 170, 65, "hiker");
     NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNotification);
@@ -147,9 +147,9 @@ TEST_F(StepRecordsTest, TodaysRunIsUploadedAsOneMergedPiece)
 {
     sport_test::logIn(12);
     fakeUploads();
-    m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300, 101, 12),
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300, 101, 12),
                                   piece("2016-03-05 08:20", "2016-03-05 08:30", 200, 102, 12),
-                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 100, 0, 12)});
+                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 100, 0, 12)}));
     Clock::setNow(at("2016-03-05 11:00"));
     const auto entries = engine().mergeTodayStepData();
     ASSERT_EQ(entries.size(), 2);
@@ -187,7 +187,7 @@ TEST_F(StepRecordsTest, HistoryMergeCondensesOlderDaysOnly)
         }
     }
     pieces.append(piece("2016-02-20 08:00", "2016-02-20 08:10", 50, 0, 12));
-    m_steps->saveMoreStepObjects(pieces);
+    EXPECT_TRUE(m_steps->saveMoreStepObjects(pieces));
 
     engine().mergeHistoryStepDataByDayOffset(7);
     // The seven newest days keep their pieces; the 2nd and the 1st are condensed.
@@ -222,7 +222,7 @@ TEST_F(StepRecordsTest, OneAccountsUnsentStepsAreNeverUploadedUnderAnother)
         engine().heartBeat();
     }
     ASSERT_EQ(m_steps->allNeedBackStepInfo(7).size(), 1) << "user 7's walk waits for its upload";
-    m_steps->saveStepInfo(piece("2016-03-05 07:00", "2016-03-05 07:10", 80)); // counted while logged out
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 07:00", "2016-03-05 07:10", 80))); // counted while logged out
 
     sport_test::logIn(8);
     fakeUploads();
@@ -255,7 +255,7 @@ TEST_F(StepRecordsTest, OneAccountsUnsentStepsAreNeverUploadedUnderAnother)
 TEST_F(StepRecordsTest, LoggedOutNothingIsSent)
 {
     fakeUploads();
-    m_steps->saveStepInfo(piece("2016-03-05 07:00", "2016-03-05 07:10", 80));
+    EXPECT_TRUE(m_steps->saveStepInfo(piece("2016-03-05 07:00", "2016-03-05 07:10", 80)));
     std::optional<qint64> answered;
     SportBackupLink::shared().tryBackupStepData(piece("2016-03-05 07:00", "2016-03-05 07:10", 80),
                                                 [&](qint64 serverId) { answered = serverId; });

@@ -234,10 +234,10 @@ TEST_F(SportDownloadTest, ARecordDeletedHereDoesNotComeBack)
     info->setStoreMark(KorvaTrackInfo::StoreMarkSport);
     ASSERT_TRUE(tracks->saveTrackData(KorvaTrackData::create({}, std::nullopt, info)));
     auto steps = QXStepDataManager::manager();
-    steps->saveMoreStepObjects({sport_test::piece("2016-03-05 17:59:55", "2016-03-05 18:20", 900),
-                                sport_test::piece("2016-03-05 19:00", "2016-03-05 19:10", 300)});
+    EXPECT_TRUE(steps->saveMoreStepObjects({sport_test::piece("2016-03-05 17:59:55", "2016-03-05 18:20", 900),
+                                sport_test::piece("2016-03-05 19:00", "2016-03-05 19:10", 300)}));
 
-    SportDeletedRecords::deleteSportRecordLocally(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport));
+    ASSERT_TRUE(SportDeletedRecords::deleteSportRecordLocally(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport)));
     EXPECT_FALSE(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport));
     EXPECT_EQ(steps->fetchStepObjectsFrom(at("2016-03-05 00:00"), at("2016-03-05 23:59")).value().size(), 1)
         << "the record's steps went with it, the later walk stayed";

@@ -4,6 +4,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/Store.h"
 #include "Platform/Foundation/Zip.h"
 #include "Sport/Services/SportTestSupport.h"
 #include "Core/Files/LocalFileManager.h"
@@ -280,6 +281,71 @@ TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
     EXPECT_EQ(reread(record)->sportId(), arrived);
     EXPECT_EQ(reread(record)->sportsBackUpMarkStatus(), 2);
     EXPECT_EQ(m_server.requestsTo(QStringLiteral("/downloadSportRecord")).size(), 1) << "the newest is read first";
+}
+
+// The server took the record and answered, but the device could not store the id: the
+// record must not be posted again at the next run, whatever the restart.
+TEST_F(SportUploadTest, AnIdTheStoreRefusedIsFoundOnTheServerInsteadOfPostingAgain)
+{
+    QMap<qint64, QByteArray> onServer;
+    m_server.route("POST", QStringLiteral("/uploadSportRecord"), [&](const HttpRequestRecord &r) {
+        const qint64 id = 51 + onServer.size();
+        // Kept as the download hands it out: the posted archive's document, zipped again.
+        QTemporaryDir scratch;
+        const QString in = QDir(scratch.path()).filePath(QStringLiteral("in.zip"));
+        const QString out = QDir(scratch.path()).filePath(QStringLiteral("out.zip"));
+        QFile file(in);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(r.part(QStringLiteral("Filedata")) ? r.part(QStringLiteral("Filedata"))->data : QByteArray());
+        file.close();
+        const auto entries = platform::Zip::list(in);
+        const std::optional<QByteArray> kml =
+            entries && !entries->isEmpty() ? platform::Zip::readEntry(in, entries->first().name) : std::nullopt;
+        EXPECT_TRUE(platform::Zip::create(out, {{QStringLiteral("kml"), kml.value_or(QByteArray()), {}}}));
+        QFile zipped(out);
+        onServer.insert(id, zipped.open(QIODevice::ReadOnly) ? zipped.readAll() : QByteArray());
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", id}});
+    });
+    m_server.route("GET", QStringLiteral("/querySportIds"), [&](const HttpRequestRecord &) {
+        QVariantList ids;
+        for (qint64 id : onServer.keys())
+            ids << id;
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", ids}});
+    });
+    m_server.route("GET", QStringLiteral("/downloadSportRecord"), [&](const HttpRequestRecord &r) {
+        return HttpResponse::text(onServer.value(r.queryValue(QStringLiteral("sportId")).value_or(QString()).toLongLong()),
+                                  "application/zip");
+    });
+    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("refused id"));
+    const KorvaTrackDataPtr data = TrackDataManager::manager()->trackDataForTrack(record);
+    ASSERT_TRUE(data);
+    data->updateTrackInfoWithDataStatistics();
+    ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(record));
+
+    const platform::StorePtr store = TrackDataManager::manager()->persistentStoreCoordinator();
+    ASSERT_TRUE(store);
+    auto refuse = [&](bool on) {
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"DBTrackInfo\" "
+                                                    "BEGIN SELECT RAISE(ABORT, 'full'); END")
+                                   : QStringLiteral("DROP TRIGGER refuseUpdate")));
+    };
+    refuse(true);
+    SportUploadManager::sharedInstance().uploadSportData(record);
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.failed.contains(QStringLiteral("refused id")); }));
+    refuse(false);
+    EXPECT_EQ(reread(record)->sportId(), 0) << "the store has no id";
+    EXPECT_EQ(record->sportId(), 0) << "nor the record in memory";
+    ASSERT_EQ(onServer.size(), 1);
+
+    platform::Shared<SportUploadManager>::reset();
+    SportUploadManager::sharedInstance().setDelegate(&m_recorder);
+    SportUploadManager::sharedInstance().uploadSportData(reread(record));
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("refused id")); }, 10000));
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).size(), 1) << "not posted a second time";
+    EXPECT_EQ(onServer.size(), 1);
+    EXPECT_EQ(reread(record)->sportId(), 51);
+    EXPECT_EQ(reread(record)->sportsBackUpMarkStatus(), 2);
 }
 
 // An upload waiting for its owner's next login is still there after a restart.

@@ -3,7 +3,11 @@
 #include "Base/Dates/DateUtility.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Store/Store.h"
 #include "Sport/Services/SportTestSupport.h"
+
+#include <algorithm>
+#include <functional>
 
 using platform::Clock;
 using sport_test::at;
@@ -57,9 +61,9 @@ TEST_F(StepStoreTest, SavingANewPieceAddsARowAndSavingAStoredOneUpdatesIt)
 
 TEST_F(StepStoreTest, SumsByDateRangeAndByUnitFollowTheEndTime)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-04 23:50", "2016-03-05 00:05", 1000), // counts for the 5th
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-04 23:50", "2016-03-05 00:05", 1000), // counts for the 5th
                                   piece("2016-03-05 10:00", "2016-03-05 10:30", 2000),
-                                  piece("2016-03-04 10:00", "2016-03-04 10:30", 400)});
+                                  piece("2016-03-04 10:00", "2016-03-04 10:30", 400)}));
     const auto range = m_store->fetchStepInfoSumValueFrom(at("2016-03-05 00:00"), at("2016-03-05 23:59"));
     ASSERT_TRUE(range);
     EXPECT_EQ(range->value("stepCount").toLongLong(), 2000) << "the piece starting on the 4th lies outside the range";
@@ -89,9 +93,9 @@ TEST_F(StepStoreTest, SumsByDateRangeAndByUnitFollowTheEndTime)
 // next day, and a piece ending after midnight counts for the new day.
 TEST_F(StepStoreTest, DayIndexIsTheLocalCalendarDayOfTheEnd)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-05 19:50", "2016-03-05 20:00", 500),
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-05 19:50", "2016-03-05 20:00", 500),
                                   piece("2016-03-05 23:00", "2016-03-05 23:59:59", 600),
-                                  piece("2016-03-06 00:00:01", "2016-03-06 00:20", 700)});
+                                  piece("2016-03-06 00:00:01", "2016-03-06 00:20", 700)}));
     const QList<QVariantMap> days = m_store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {0, 10});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days[0].value("date").toLongLong(), 6);
@@ -114,7 +118,7 @@ TEST_F(StepStoreTest, UnitPagesCountDaysThatHoldPieces)
         p->setStepCount(100 + i);
         pieces.append(p);
     }
-    m_store->saveMoreStepObjects(pieces);
+    EXPECT_TRUE(m_store->saveMoreStepObjects(pieces));
     const auto eighth = m_store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {7, 1});
     ASSERT_EQ(eighth.size(), 1);
     EXPECT_EQ(eighth.first().value("stepCount").toLongLong(), 102) << "the eighth newest day with pieces";
@@ -132,7 +136,7 @@ TEST_F(StepStoreTest, EmptyStoreHasNoUnits)
 
 TEST_F(StepStoreTest, YesterdaysPieceMakesTwoDaysToPageThrough)
 {
-    m_store->saveStepInfo(piece("2016-03-04 09:00", "2016-03-04 09:30", 800));
+    EXPECT_TRUE(m_store->saveStepInfo(piece("2016-03-04 09:00", "2016-03-04 09:30", 800)));
     EXPECT_EQ(m_store->numberOfSportsUnitByType(DateUtility::DayUnit, Clock::now()), 2u);
 }
 
@@ -177,29 +181,29 @@ TEST_F(StepStoreTest, DeletingUploadedPiecesInBatchesKeepsTheUnsent)
         p->setServerId(i % 5 == 0 ? 0 : 1000 + i); // 30 unsent, 120 uploaded
         pieces.append(p);
     }
-    m_store->saveMoreStepObjects(pieces);
-    m_store->deleteAllBackupStepData();
+    EXPECT_TRUE(m_store->saveMoreStepObjects(pieces));
+    EXPECT_TRUE(m_store->deleteAllBackupStepData());
     EXPECT_EQ(rows(), 30);
     EXPECT_EQ(refreshes, 1);
     const auto kept = m_store->fetchStepObjectsFrom(at("2016-01-01 00:00"), at("2017-01-01 00:00")).value();
     for (const auto &p : kept)
         EXPECT_LE(p->serverId(), 0);
 
-    m_store->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 100, -9));
-    m_store->deleteStepDataByServerId(-9);
+    EXPECT_TRUE(m_store->saveStepInfo(piece("2016-03-05 08:00", "2016-03-05 08:10", 100, -9)));
+    EXPECT_TRUE(m_store->deleteStepDataByServerId(-9));
     EXPECT_EQ(rows(), 30);
 }
 
 TEST_F(StepStoreTest, DeletingByRangeAndByPiece)
 {
-    m_store->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100),
+    EXPECT_TRUE(m_store->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100),
                                   piece("2016-03-05 09:00", "2016-03-05 09:10", 200),
-                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300)});
+                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300)}));
     // A sport record from 08:00:05 to 08:10 takes the pieces from 10 s before to 10 s after it.
-    m_store->deleteStepDataBegin(at("2016-03-05 07:59:55"), at("2016-03-05 08:10:10"));
+    EXPECT_TRUE(m_store->deleteStepDataBegin(at("2016-03-05 07:59:55"), at("2016-03-05 08:10:10")));
     EXPECT_EQ(rows(), 2);
     auto left = m_store->fetchStepObjectsFrom(at("2016-03-05 00:00"), at("2016-03-05 23:00")).value();
-    m_store->deleteStepDatas({left.first(), QXStepObject::create()});
+    EXPECT_TRUE(m_store->deleteStepDatas({left.first(), QXStepObject::create()}));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(m_store->lastStepInfo()->stepCount(), 300);
 }
@@ -230,10 +234,10 @@ TEST_F(StepStoreDaylightSavingTest, PiecesAroundTheChangeKeepTheirLocalDays)
 {
     Clock::setNow(at("2024-04-01 12:00"));
     auto store = QXStepDataManager::manager();
-    store->saveMoreStepObjects({piece("2024-03-30 23:30", "2024-03-30 23:59:59", 100),
+    EXPECT_TRUE(store->saveMoreStepObjects({piece("2024-03-30 23:30", "2024-03-30 23:59:59", 100),
                                 piece("2024-03-31 01:30", "2024-03-31 03:30", 200), // over the skipped hour
                                 piece("2024-03-31 23:00", "2024-03-31 23:59:59", 300),
-                                piece("2024-04-01 00:00:01", "2024-04-01 00:30", 400)});
+                                piece("2024-04-01 00:00:01", "2024-04-01 00:30", 400)}));
     const QList<QVariantMap> days = store->stepMilesAndCaloriesSumValueBasedOnUnit(DateUtility::DayUnit, {0, 10});
     ASSERT_EQ(days.size(), 3);
     EXPECT_EQ(days[0].value("date").toLongLong(), 1);
@@ -245,4 +249,105 @@ TEST_F(StepStoreDaylightSavingTest, PiecesAroundTheChangeKeepTheirLocalDays)
     ASSERT_EQ(bounds.size(), 2);
     EXPECT_EQ(bounds[0], at("2024-03-31 00:00"));
     EXPECT_EQ(bounds[0].msecsTo(bounds[1]), 23 * 3600 * 1000 - 1);
+}
+
+namespace {
+
+// The step table refuses every insert, update and delete while it lives.
+class RefusingStepTable
+{
+public:
+    RefusingStepTable() { exec(true); }
+    ~RefusingStepTable() { exec(false); }
+
+private:
+    static void exec(bool on)
+    {
+        const platform::StorePtr store = DataBaseManager::persistentStoreCoordinatorWithType(DataBaseManager::SharedStore);
+        ASSERT_TRUE(store);
+        std::lock_guard lock(store->lock());
+        for (const char *what : {"INSERT", "UPDATE", "DELETE"}) {
+            const QString name = QStringLiteral("refuse%1").arg(QLatin1String(what));
+            ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"DBStepInfo\" BEGIN SELECT RAISE(ABORT, 'full'); END")
+                                             .arg(name, QLatin1String(what))
+                                       : QStringLiteral("DROP TRIGGER %1").arg(name)));
+        }
+    }
+};
+
+// What a fresh manager reads: steps and server id of every row.
+QList<QPair<qint64, qint64>> onDisk()
+{
+    QList<QPair<qint64, qint64>> rows;
+    const auto store = QXStepDataManager::manager();
+    for (const auto &p : store->fetchStepObjectsFrom(at("2000-01-01 00:00"), at("2100-01-01 00:00")).value_or(QList<QXStepObjectPtr>()))
+        rows.append({p->stepCount(), p->serverId()});
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+TEST_F(StepStoreTest, EveryRefusedWriteAnswersFalseAndLeavesNothingPending)
+{
+    auto walk = piece("2016-03-05 08:00", "2016-03-05 08:10", 300);
+    auto sent = piece("2016-03-05 09:00", "2016-03-05 09:10", 500, 77);
+    ASSERT_TRUE(m_store->saveMoreStepObjects({walk, sent}));
+    const auto before = onDisk();
+    const qint64 day = DateUtility::unitIndexSince2010WithType(at("2016-03-05 08:10"), DateUtility::DayUnit);
+    auto merged = [] { return piece("2016-03-05 08:00", "2016-03-05 09:10", 800, 900); };
+
+    struct Case { const char *what; std::function<bool()> write; };
+    const Case cases[] = {
+        {"a new piece", [&] { return m_store->saveStepInfo(piece("2016-03-05 10:00", "2016-03-05 10:10", 40)); }},
+        {"a stored piece changed", [&] { walk->setStepCount(301); return m_store->saveStepInfo(walk); }},
+        {"several pieces", [&] { return m_store->saveMoreStepObjects({piece("2016-03-05 10:00", "2016-03-05 10:10", 40),
+                                                                      piece("2016-03-05 11:00", "2016-03-05 11:10", 41)}); }},
+        {"a downloaded piece binding a stored one", [&] { return m_store->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 300, 501)}); }},
+        {"today's merge", [&] { return m_store->replaceStepDatas({walk, sent}, merged()); }},
+        {"a day's merge", [&] { return m_store->replaceStepDataOfDay(day, {}, merged()); }},
+        {"deleting pieces", [&] { return m_store->deleteStepDatas({walk}); }},
+        {"deleting a span", [&] { return m_store->deleteStepDataBegin(at("2016-03-05 07:00"), at("2016-03-05 12:00")); }},
+        {"deleting by server id", [&] { return m_store->deleteStepDataByServerId(77); }},
+        {"deleting a day", [&] { return m_store->deleteStepDataOfDay(day); }},
+        {"deleting the uploaded", [&] { return m_store->deleteAllBackupStepData(); }},
+    };
+    {
+        RefusingStepTable refusing;
+        for (const Case &c : cases) {
+            EXPECT_FALSE(c.write()) << c.what;
+            EXPECT_EQ(onDisk(), before) << c.what;
+        }
+    }
+    // The same manager's next save carries nothing of what was refused.
+    ASSERT_TRUE(m_store->saveStepInfo(piece("2016-03-05 11:30", "2016-03-05 11:40", 7)));
+    EXPECT_EQ(onDisk(), (QList<QPair<qint64, qint64>>{{7, 0}, {300, 0}, {500, 77}}));
+}
+
+TEST_F(StepStoreTest, PiecesReadFromTheServerBindToTheStoredOnes)
+{
+    auto local = piece("2016-03-05 08:00", "2016-03-05 08:10", 300, 0, 12); // its upload's answer was lost
+    local->setPauseTime(12);
+    ASSERT_TRUE(m_store->saveMoreStepObjects({local, piece("2016-03-05 09:00", "2016-03-05 09:10", 500, 77, 12)}));
+
+    struct Case { QXStepObjectPtr server; const char *why; };
+    const Case cases[] = {
+        {piece("2016-03-05 08:00", "2016-03-05 08:10", 300, 501, 12), "the stored piece whose upload answer was lost"},
+        {piece("2016-03-05 09:00", "2016-03-05 09:10", 500, 77, 12), "a piece held under its id"},
+        {piece("2016-03-05 10:00", "2016-03-05 10:10", 200, 502, 12), "a piece of another device"},
+        {piece("2016-03-05 10:00", "2016-03-05 10:10", 200, 502, 12), "the same again in one reply"},
+        {piece("2016-03-05 08:00", "2016-03-05 08:10", 301, 503, 12), "the same span with other steps is another piece"},
+    };
+    QList<QXStepObjectPtr> reply;
+    for (const Case &c : cases)
+        reply.append(c.server);
+    ASSERT_TRUE(m_store->saveMoreStepObjects(reply));
+    EXPECT_EQ(onDisk(), (QList<QPair<qint64, qint64>>{{200, 502}, {300, 501}, {301, 503}, {500, 77}}));
+    const auto stored = m_store->fetchStepObjectsFrom(at("2016-03-05 08:00"), at("2016-03-05 08:10")).value();
+    for (const auto &p : stored) {
+        if (p->serverId() == 501) {
+            EXPECT_EQ(p->pauseTime(), 12) << "the stored piece keeps its own figures";
+        }
+    }
+    EXPECT_TRUE(m_store->allNeedBackStepInfo(12).isEmpty()) << "nothing is left to post again";
 }

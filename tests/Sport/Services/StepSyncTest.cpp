@@ -1,5 +1,8 @@
 #include "Sport/Services/StepAssistObject.h"
 
+#include "Platform/Foundation/Shared.h"
+#include "Sport/Kit/AutoBackupHelper.h"
+
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Sport/Services/QXStepDataManager.h"
@@ -362,9 +365,9 @@ TEST_F(StepBackupTest, EveryWaitingPieceIsSentAloneAndKeepsTheIdTheServerGave)
     m_replies.insert(100, HttpResponse::json(envelope(0, QStringLiteral("ids"), numbers({9001}))));
     m_replies.insert(200, HttpResponse::json(envelope(7)));
     m_replies.insert(300, HttpResponse::json(envelope(0, QStringLiteral("ids"), numbers({9003, 9999}))));
-    m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100, 0, 12),
+    EXPECT_TRUE(m_steps->saveMoreStepObjects({piece("2016-03-05 08:00", "2016-03-05 08:10", 100, 0, 12),
                                   piece("2016-03-05 09:00", "2016-03-05 09:10", 200, 0, 12),
-                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300, 0, 12)});
+                                  piece("2016-03-05 10:00", "2016-03-05 10:10", 300, 0, 12)}));
     bool passEnded = false;
     SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
     ASSERT_TRUE(waitUntil([&] { return passEnded; }));
@@ -423,6 +426,68 @@ TEST_F(StepBackupTest, CancellingTheStepRequestsCompletesWithZero)
     ASSERT_TRUE(waitUntil([&] { return id.has_value(); }));
     EXPECT_EQ(*id, 0);
     m_server.releaseHeld();
+}
+
+// The server keeps every piece posted and then drops the connection before its answer is
+// read; the device must neither post the piece again nor count it twice when it reads the
+// server's pieces back, whichever of the two comes first after the restart.
+TEST_F(StepBackupTest, APieceWhosePostWasAnsweredIntoADroppedConnectionIsOneCopyEverywhere)
+{
+    enum class Next { UploadPass, Download };
+    struct Case { Next next; const char *why; };
+    for (const Case &c : {Case{Next::UploadPass, "the next upload pass looks it up"},
+                          Case{Next::Download, "the next download binds it"}}) {
+        QList<QVariantMap> onServer;
+        m_server.route("POST", QStringLiteral("/uploadSteps"), [&](const HttpRequestRecord &request) {
+            QVariantMap stored = request.json().toMap().value(QStringLiteral("pieces")).toList().value(0).toMap();
+            stored.insert(QStringLiteral("serverId"), 9000 + onServer.size());
+            onServer.append(stored);
+            HttpResponse reply = HttpResponse::json(envelope(0, QStringLiteral("ids"), numbers({9000 + onServer.size() - 1})));
+            reply.cutAfter = 3;
+            return reply;
+        });
+        m_server.route("GET", QStringLiteral("/reqStepIds"), [&](const HttpRequestRecord &) {
+            QVariantList ids;
+            for (const QVariantMap &p : onServer)
+                ids.append(p.value(QStringLiteral("serverId")));
+            return HttpResponse::json(envelope(0, QStringLiteral("ids"), ids));
+        });
+        m_server.route("GET", QStringLiteral("/reqStepPieces"), [&](const HttpRequestRecord &) {
+            QVariantList pieces;
+            for (const QVariantMap &p : onServer)
+                pieces.append(p);
+            return HttpResponse::json(envelope(0, QStringLiteral("stepPieces"), pieces));
+        });
+        const auto walk = piece("2016-03-05 08:00", "2016-03-05 08:10", 640, 0, 12);
+        ASSERT_TRUE(m_steps->saveStepInfo(walk)) << c.why;
+
+        bool passEnded = false;
+        SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
+        ASSERT_TRUE(waitUntil([&] { return passEnded; })) << c.why;
+        ASSERT_EQ(onServer.size(), 1) << c.why;
+        EXPECT_EQ(m_steps->allNeedBackStepInfo(12).size(), 1) << "no answer was read: " << c.why;
+
+        platform::Shared<SportBackupLink>::reset(); // a restart
+        if (c.next == Next::Download) {
+            bool fetched = false;
+            AutoBackupHelper::sharedInstance().fetchStepDataBegin(at("2016-03-05 00:00"), at("2016-03-06 00:00"),
+                                                                  [&] { fetched = true; });
+            ASSERT_TRUE(waitUntil([&] { return fetched; })) << c.why;
+        }
+        passEnded = false;
+        SportBackupLink::shared().tryUploadAllUnBackupStepData([&] { passEnded = true; });
+        ASSERT_TRUE(waitUntil([&] { return passEnded; })) << c.why;
+
+        EXPECT_EQ(onServer.size(), 1) << "not posted a second time: " << c.why;
+        EXPECT_EQ(m_server.requestsTo(QStringLiteral("/uploadSteps")).size(), 1) << c.why;
+        const auto stored = m_steps->fetchStepObjectsFrom(at("2016-03-05 00:00"), at("2016-03-06 00:00")).value_or(QList<QXStepObjectPtr>());
+        ASSERT_EQ(stored.size(), 1) << "one row on the device: " << c.why;
+        EXPECT_EQ(stored.first()->serverId(), 9000) << c.why;
+        EXPECT_EQ(stored.first()->stepCount(), 640) << c.why;
+
+        ASSERT_TRUE(m_steps->deleteStepDatas(stored)) << c.why;
+        m_server.clearRequests();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Upgrade/Services/LegacyFixture.h"
 
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Platform/UI/Window.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
@@ -347,3 +349,90 @@ TEST_F(OldDataMigrationTest, UpgradeScreenShowsItsMessage)
     EXPECT_LT(screen->activityIndicator()->geometry().center().y(), screen->label()->geometry().center().y());
     testing_support::renderToPng(window, QStringLiteral("Upgrade/DataUpgradeViewController"));
 }
+
+// A run stopped right after any of its writes, then a whole run at the next launch: every old
+// record ends as exactly one record, the recording is with the recorder once, and every old
+// folder is one folder.
+struct StopAt
+{
+    Checkpoint at;
+    int hit; // stop at the hit-th time the run passes it
+};
+
+class InterruptedMigrationTest : public LegacyLayoutTest, public ::testing::WithParamInterface<StopAt>
+{
+};
+
+TEST_P(InterruptedMigrationTest, TheNextLaunchFinishesWithOneCopyOfEverything)
+{
+    routeRecord(1);
+    routePoints(1, 3);
+    routeRecord(10, {{"recordStatus", 1}, {"updateTimeStamp", 1'600'000'000}});
+    routePoints(10, 4);
+    routePoints(10, 1, KDRoutePointManager::OldMarkPoint);
+    sportRecord(100, 2);
+    const auto store = TrackDataManager::manager();
+    auto kept = KorvaTrackInfo::create();
+    kept->setTrackName(QStringLiteral("kept"));
+    kept->setStoreMark(1);
+    ASSERT_TRUE(store->saveTrackData(
+        KorvaTrackData::create({TrackSegment(QByteArray(2 * TrackPointRecord::kSize, '\5'))}, std::nullopt, kept)));
+    const QVariantMap b{{"directoryName", QStringLiteral("B")}, {"items", QVariantList{kept->storeID()}}};
+    const QVariantMap a{{"directoryName", QStringLiteral("A")}, {"items", QVariantList{b}}};
+    const QVariantMap twin{{"directoryName", QStringLiteral("A")}, {"items", QVariantList{}}};
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(
+        QVariantMap{{"directoryName", QStringLiteral("root")}, {"items", QVariantList{a, twin}}},
+        document(TrackDataBaseUpdateTransfer::kTrackTreeFile)));
+    const QVariantMap places{{"directoryName", QStringLiteral("places")}, {"items", QVariantList{}}};
+    ASSERT_TRUE(platform::KeyedArchiver::archiveRootObject(
+        QVariantMap{{"directoryName", QStringLiteral("root")}, {"items", QVariantList{places}}},
+        document(TrackDataBaseUpdateTransfer::kInterestPointTreeFile)));
+
+    const StopAt stop = GetParam();
+    int hits = 0;
+    EXPECT_FALSE(TrackDataBaseUpdateTransfer::runUpdate([&](Checkpoint at) { return !(at == stop.at && ++hits == stop.hit); }))
+        << "the run passed the place it was stopped at";
+    platform::Shared<TrackRecordingManager>::reset(); // the next launch
+    ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
+
+    EXPECT_EQ(names(stored(1)), (QStringList{"kept", "old 1"}));
+    EXPECT_EQ(names(stored(2)), QStringList{"sport 100"});
+    TrackRecordingManager &recorder = TrackRecordingManager::sharedManager();
+    EXPECT_EQ(recorder.recordedPointsCount(), 4u) << "the recording went over once";
+    EXPECT_EQ(recorder.allPlaceMarks().value_or(TrackPointDataList()).size(), 1);
+    EXPECT_EQ(rows(LegacyEntities::kRouteRecord), 0);
+    EXPECT_EQ(rows(LegacyEntities::kSportRecord), 0);
+    EXPECT_EQ(rows(QStringLiteral("RoutePoint")), 0);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(TrackDataBaseUpdateTransfer::kRecordingHandOverKey).isValid());
+
+    int foldersA = 0;
+    KRDirectoryPtr folderA;
+    for (const TrackDirectoryItem &item : store->itemsInTrackDirectory(store->trackTopDirectory(), {0, 100}).value_or(QList<TrackDirectoryItem>()))
+        if (item.directory) {
+            EXPECT_EQ(item.directory->name(), QStringLiteral("A"));
+            ++foldersA;
+            if (store->numberOfSubDirectoriesInDirectory(item.directory) == 1)
+                folderA = item.directory;
+        }
+    EXPECT_EQ(foldersA, 2) << "two folders of one name, each once";
+    ASSERT_TRUE(folderA);
+    const KRDirectoryPtr folderB = store->directoryForName(QStringLiteral("B"), folderA);
+    ASSERT_TRUE(folderB);
+    EXPECT_EQ(store->parentDirectoryForTrack(storedNamed("kept"))->representUrl(), folderB->representUrl());
+    const auto points = KDInterestedPointManager::manager();
+    EXPECT_EQ(points->numberOfSubDirectoriesInDirectory(points->interestPointTopDirectory()), 1);
+    EXPECT_FALSE(QFile::exists(document(TrackDataBaseUpdateTransfer::kTrackTreeFile)));
+    EXPECT_FALSE(QFile::exists(document(TrackDataBaseUpdateTransfer::kInterestPointTreeFile)));
+    EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterEachWrite, InterruptedMigrationTest,
+    ::testing::Values(StopAt{Checkpoint::RecordingHandedOver, 1}, StopAt{Checkpoint::TrackStored, 1},
+                      StopAt{Checkpoint::TrackDeleted, 1}, StopAt{Checkpoint::TrackStored, 2},
+                      StopAt{Checkpoint::TrackDeleted, 2}, StopAt{Checkpoint::SportStored, 1},
+                      StopAt{Checkpoint::BadDataRemoved, 1}, StopAt{Checkpoint::FileRecordStored, 1},
+                      StopAt{Checkpoint::FileRecordsUpdated, 1}, StopAt{Checkpoint::FolderCreated, 1},
+                      StopAt{Checkpoint::FolderCreated, 2}, StopAt{Checkpoint::FolderCreated, 3},
+                      StopAt{Checkpoint::TracksTreeCarried, 1}, StopAt{Checkpoint::FolderCreated, 4},
+                      StopAt{Checkpoint::PointsTreeCarried, 1}));

@@ -7,6 +7,7 @@
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/Store.h"
 #include "Core/Files/ArchiverHelper.h"
 #include "Upgrade/Services/TrackDataBaseUpdateTransfer.h"
 
@@ -125,4 +126,38 @@ TEST_F(OldMessageMigrationTest, AUserWithoutMessagesGetsTheMarkersWithoutTheUpgr
     EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
     ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
     EXPECT_FALSE(defaults.boolForKey(TrackDataBaseUpdateTransfer::kAtMessageUpdatedKey));
+}
+
+// The message store refuses the rewrites: no marker is set, nothing is half moved for good,
+// and the next launch with a store that takes them finishes both steps.
+TEST_F(OldMessageMigrationTest, RefusedRewritesLeaveTheirMarkersUnsetForTheNextLaunch)
+{
+    auto store = LocalMessageManager::manager();
+    store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000, QStringLiteral("@USER_1024_hi")));
+    store->saveMessage(message(440, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'020));
+    const platform::StorePtr file = store->persistentStoreCoordinator();
+    ASSERT_TRUE(file);
+    auto refuse = [&](bool on) {
+        std::lock_guard lock(file->lock());
+        ASSERT_TRUE(file->exec(on ? QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"DBMessage\" "
+                                                   "BEGIN SELECT RAISE(ABORT, 'full'); END")
+                                  : QStringLiteral("DROP TRIGGER refuseUpdate")));
+    };
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    refuse(true);
+    ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
+    refuse(false);
+    EXPECT_FALSE(defaults.boolForKey(TrackDataBaseUpdateTransfer::kAtMessageUpdatedKey));
+    EXPECT_TRUE(TrackDataBaseUpdateTransfer::shouldConvertOldMessagesToVersion522()) << "the version waits for the moves";
+    EXPECT_EQ(noticesUnder(-2, 440), 1);
+    EXPECT_FALSE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
+
+    ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
+    EXPECT_EQ(noticesUnder(-5, 440), 1);
+    EXPECT_EQ(noticesUnder(-2, 440), 0);
+    DataBaseManager::clearUserDataCache();
+    const QList<KorvaIMMessagePtr> all = LocalMessageManager::manager()->loadMessagesInRange({0, LocalMessageManager::kToTheEnd});
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.first()->textBody().value_or(QString()), QStringLiteral("<@>1024_1024</@>hi"));
+    EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
 }

@@ -30,6 +30,8 @@
 #include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr quint64 kCloudStepDaysAtLogin = 7;
@@ -105,7 +107,8 @@ void installAccountStartup()
     // Reserved marks never belong to the next user. Pieces not yet uploaded stay at both ends:
     // the step store hands an account only its own and the unowned ones to upload.
     LoginManager::setLogInStep(LoginManager::LogInStep::DeleteUnsyncedSteps, [] {
-        QXStepDataManager::manager()->deleteStepDataByServerId(QXStepDataManager::kReservedServerId);
+        // A refusal leaves marks no upload or sum ever reads; the next login tries again.
+        std::ignore = QXStepDataManager::manager()->deleteStepDataByServerId(QXStepDataManager::kReservedServerId);
     });
     // Track pushes are the logged-in user's; a logout ends them and every backup under way, so
     // nothing more goes up under the old login.
@@ -167,7 +170,8 @@ void installAccountStartup()
     });
     // The next user starts without the previous user's uploaded pieces.
     LoginManager::setLogOutStep(LoginManager::LogOutStep::RemoveBackedUpSteps, [] {
-        QXStepDataManager::manager()->deleteAllBackupStepData();
+        // A refusal leaves pieces the next account never sums or uploads: they are not its own.
+        std::ignore = QXStepDataManager::manager()->deleteAllBackupStepData();
     });
 
     SportAccount::shared().loggedInUser = []() -> std::optional<SportUserInfo> {

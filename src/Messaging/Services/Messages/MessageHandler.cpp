@@ -282,8 +282,10 @@ void MessageHandler::rewriteIfStored(const KorvaIMMessagePtr &message)
 {
     if (!message->storeID())
         return;
-    if (const auto store = LocalMessageManager::manager())
-        store->updateMessages({message});
+    // Progress and states shown from memory; a refused row keeps its last stored state,
+    // which the next change or launch writes again.
+    if (const auto store = LocalMessageManager::manager(); store && !store->updateMessages({message}))
+        qCWarning(lcMessages) << "a message's new state could not be stored";
 }
 
 void MessageHandler::makeObserversPerformMessageChangeStateDelegateForMessage(const KorvaIMMessagePtr &message)
@@ -914,7 +916,9 @@ void MessageHandler::loadAndHandleUnfinishedProcessingMessages()
         auto finish = [&store](QList<KorvaIMMessagePtr> messages, qint8 state) {
             for (const KorvaIMMessagePtr &message : messages)
                 message->setGoingStatus(state);
-            store->updateMessages(messages);
+            // Refused, they stay unfinished on disk and are marked again at the next launch.
+            if (!store->updateMessages(messages))
+                qCWarning(lcMessages) << "unfinished messages could not be marked";
         };
         finish(store->unfinishedSendingProcessMessages(), KorvaIMMessage::SendFailed);
         finish(store->unfinishedLoadingProcessMessages(), KorvaIMMessage::DownloadFailed);

@@ -228,10 +228,12 @@ void LocalMessageManager::saveMessages(const QList<KorvaIMMessagePtr> &messages)
         saveMessage(message);
 }
 
-void LocalMessageManager::updateMessages(const QList<KorvaIMMessagePtr> &messages)
+bool LocalMessageManager::updateMessages(const QList<KorvaIMMessagePtr> &messages)
 {
-    if (messages.isEmpty() || !context())
-        return;
+    if (messages.isEmpty())
+        return true;
+    if (!context())
+        return false;
     auto lock = lockStore();
     QList<std::pair<KorvaIMMessagePtr, ManagedObjectPtr>> written;
     for (const KorvaIMMessagePtr &message : messages) {
@@ -240,10 +242,13 @@ void LocalMessageManager::updateMessages(const QList<KorvaIMMessagePtr> &message
             written.append({message, row});
         }
     }
-    if (written.isEmpty() || !save())
-        return;
+    if (written.isEmpty())
+        return false; // none of them is stored
+    if (!save())
+        return false;
     for (const auto &[message, row] : written)
         cacheObject(message, row);
+    return true;
 }
 
 void LocalMessageManager::setMessageToBeRead(const KorvaIMMessagePtr &message)

@@ -33,7 +33,8 @@ public:
 
     void saveMessage(const KorvaIMMessagePtr &message);
     void saveMessages(const QList<KorvaIMMessagePtr> &messages);
-    void updateMessages(const QList<KorvaIMMessagePtr> &messages);
+    // Whether the rows reached the store; an empty list is nothing to refuse.
+    [[nodiscard]] bool updateMessages(const QList<KorvaIMMessagePtr> &messages);
     void setMessageToBeRead(const KorvaIMMessagePtr &message);
     KorvaIMMessagePtr messageByID(const platform::ObjectId &id);
     KorvaIMMessagePtr messageWithTime(const QDateTime &time, quint16 messageType);

@@ -744,15 +744,18 @@ void TrackRecordingManager::drainIntake()
     }
 }
 
-void TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 count)
+bool TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 count)
 {
     if (count < 1 || !points)
-        return;
+        return count == 0;
+    bool all = true;
     {
         QMutexLocker lock(&m_writeLock);
         for (qint32 i = 0; i < count; ++i) {
-            if (!savePoint(points[i]))
+            if (!savePoint(points[i])) {
+                all = false;
                 break;
+            }
             addStatisticForNewAddedPoint(points[i]);
             m_lastRecodedPoint = locationFromPointData(points[i]);
         }
@@ -760,6 +763,7 @@ void TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 co
     }
     standard().synchronize();
     appGroupUserDefaults().synchronize();
+    return all;
 }
 
 // Called with the write lock held. The figures reach both stores' files within their save
@@ -1086,15 +1090,15 @@ void TrackRecordingManager::addRecordedPlaceMark(const TrackPointDataPtr &mark)
         addRecordedPlaceMarks({mark});
 }
 
-void TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &marks)
+bool TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &marks)
 {
     if (marks.isEmpty())
-        return;
+        return true;
     // A mark while idle belongs to no recording: writing it would leave a points file that the
     // next launch takes for an interrupted recording.
     if (m_recrodingStatus == Idle && !QFileInfo::exists(trackPointsFilePath()) && !m_writeHandler) {
         qCWarning(lcRecording) << "a mark point was added while nothing is recorded; not kept";
-        return;
+        return false;
     }
     if (recordedPointsCount() == 0) {
         const TrackPointDataPtr &first = marks.first();
@@ -1119,7 +1123,10 @@ void TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &mark
             mark->setPointNum(lastNumber + 1 + k);
     }
     m_placeMarks->append(marks);
-    storePlaceMarks();
+    if (storePlaceMarks())
+        return true;
+    m_placeMarks->resize(m_placeMarks->size() - marks.size()); // what is on disk
+    return false;
 }
 
 void TrackRecordingManager::deletePlaceMark(const TrackPointDataPtr &mark)

@@ -185,7 +185,8 @@ public:
     void recordNewPoint(const std::optional<platform::Location> &location);
     void addRecordedPoint(const platform::Location &location);
     // Counts and writes the records on the calling thread.
-    void addSegment(const TrackPointRecord *points, qint32 count);
+    // Whether every point reached the points file.
+    bool addSegment(const TrackPointRecord *points, qint32 count);
 
     // ---- figures (metres, m/s, seconds, minutes per kilometre)
     double totalTime() const;
@@ -225,7 +226,11 @@ public:
 
     // ---- mark points
     void addRecordedPlaceMark(const TrackPointDataPtr &mark);
-    void addRecordedPlaceMarks(const TrackPointDataList &marks);
+    // Whether the marks reached the marks file.
+    bool addRecordedPlaceMarks(const TrackPointDataList &marks);
+    // Drops points and marks handed to an idle recorder that are not to be resumed (a
+    // hand-over that failed part-way), without keeping them as a draft.
+    void discardHandedOverData();
     void deletePlaceMark(const TrackPointDataPtr &mark);
     // False when the mark is not one of the recording's or its file could not be written;
     // the recorder then still holds the mark as it was.

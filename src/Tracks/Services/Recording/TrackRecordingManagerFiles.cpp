@@ -251,6 +251,20 @@ void TrackRecordingManager::clearRecordData()
     renameRecordingFilesToDraft();
 }
 
+void TrackRecordingManager::discardHandedOverData()
+{
+    {
+        QMutexLocker lock(&m_writeLock);
+        m_readHandler.reset();
+        m_writeHandler.reset();
+        m_writeFailed = false;
+    }
+    m_placeMarks.reset();
+    resetStatistics();
+    QFile::remove(trackPointsFilePath());
+    QFile::remove(placeMarkFilePath());
+}
+
 void TrackRecordingManager::renameRecordingFilesToDraft()
 {
     const QString points = trackPointsFilePath();

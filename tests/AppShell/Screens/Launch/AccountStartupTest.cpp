@@ -141,9 +141,9 @@ protected:
 TEST_F(AccountStartupTest, LoginAndLogoutRunTheStepStoreStepsAndKeepOthersPiecesHome)
 {
     const int reserved = 1, uploaded = 2, pendingOfFirst = 3, unowned = 4;
-    QXStepDataManager::manager()->saveMoreStepObjects({piece(reserved, QXStepDataManager::kReservedServerId, 1001),
+    EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece(reserved, QXStepDataManager::kReservedServerId, 1001),
                                                        piece(uploaded, 77, 1001), piece(pendingOfFirst, 0, 1001),
-                                                       piece(unowned, 0, 0)});
+                                                       piece(unowned, 0, 0)}));
     ASSERT_EQ(storedPieces().size(), 4);
 
     logInAs(1001);

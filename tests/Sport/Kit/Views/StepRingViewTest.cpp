@@ -39,8 +39,8 @@ protected:
     QXStepEngine &engine() { return QXStepEngine::shareStepEngine(); }
     void storeToday(qint64 steps)
     {
-        QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-04 20:00", "2016-03-04 20:30", 4000), // yesterday
-                                                           piece("2016-03-05 08:00", "2016-03-05 08:30", steps)});
+        EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-04 20:00", "2016-03-04 20:30", 4000), // yesterday
+                                                           piece("2016-03-05 08:00", "2016-03-05 08:30", steps)}));
     }
     void steps(int count)
     {
@@ -106,7 +106,7 @@ TEST_F(StepRingViewTest, ANewDayOrASavedPieceReloadsTheStoredSum)
     storeToday(700);
     QXSportActivity view;
     EXPECT_EQ(view.todayStepCount(), 700u);
-    QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 09:00", "2016-03-05 09:10", 300)});
+    EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 09:00", "2016-03-05 09:10", 300)}));
     platform::NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
     EXPECT_EQ(view.todayStepCount(), 1000u);
 
@@ -134,9 +134,9 @@ TEST_F(StepRingViewTest, TheButtonRunsTheOwnersAction)
 
 TEST_F(StepRingViewTest, OnlyTheOwnersPiecesAreCounted)
 {
-    QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 07:00", "2016-03-05 07:30", 500, 0, 9), // left by user 9
+    EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 07:00", "2016-03-05 07:30", 500, 0, 9), // left by user 9
                                                        piece("2016-03-05 08:00", "2016-03-05 08:30", 200, 0, 7),
-                                                       piece("2016-03-05 09:00", "2016-03-05 09:10", 30)}); // logged out
+                                                       piece("2016-03-05 09:00", "2016-03-05 09:10", 30)})); // logged out
     struct Case { qint64 uid; quint64 shown; const char *why; };
     for (const Case &c : {Case{7, 230, "the user's and the logged-out pieces"}, Case{0, 30, "logged out: only those"},
                           Case{9, 530, "the previous user again"}}) {

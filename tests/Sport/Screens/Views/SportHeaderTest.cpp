@@ -59,9 +59,9 @@ protected:
     // A day of fixture steps and a bike ride of the same day.
     static void storeDay()
     {
-        QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-04 20:00", "2016-03-04 20:30", 4000),
+        EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-04 20:00", "2016-03-04 20:30", 4000),
                                                            piece("2016-03-05 08:00", "2016-03-05 08:30", 3000),
-                                                           piece("2016-03-05 17:00", "2016-03-05 17:40", 2000)});
+                                                           piece("2016-03-05 17:00", "2016-03-05 17:40", 2000)}));
         auto ride = KorvaTrackInfo::create();
         ride->setTrackName(QStringLiteral("ride"));
         ride->setStoreMark(KorvaTrackInfo::StoreMarkSport);

@@ -174,7 +174,7 @@ TEST_F(AutoBackupTest, StepsOfTwoAccountsAreSyncedWithoutMixing)
     walk->setEndTime(QDateTime(QDate(2016, 6, 1), QTime(9, 20), Qt::UTC));
     walk->setStepCount(1500);
     walk->setOwnerId(8);
-    steps->saveStepInfo(walk);
+    EXPECT_TRUE(steps->saveStepInfo(walk));
     bool done = false;
     helper().tryUploadAllUnBackupStepData([&] { done = true; });
     ASSERT_TRUE(eventually([&] { return done; }));
