@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,13 +39,31 @@ public:
     FakeDesktop(const FakeDesktop &) = delete;
     FakeDesktop &operator=(const FakeDesktop &) = delete;
 
+    // An installed program, <scheme>.desktop, named the scheme's default.
     bool installHandlerFor(const QString &scheme)
+    {
+        return installEntry(scheme + QStringLiteral(".desktop"))
+               && appendAssociations("[Default Applications]\nx-scheme-handler/" + scheme.toUtf8() + "=" + scheme.toUtf8()
+                                     + ".desktop\n");
+    }
+    // A desktop entry of that id (a relative path below the applications folder).
+    bool installEntry(const QString &id)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("data/applications/") + id);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile entry(path);
+        if (!entry.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        entry.write("[Desktop Entry]\nType=Application\nName=Handler\nExec=true %u\n");
+        return true;
+    }
+    // Lines added to the user's association file.
+    bool appendAssociations(const QByteArray &text)
     {
         QFile list(m_folder.filePath(QStringLiteral("config/mimeapps.list")));
         if (!list.open(QIODevice::Append | QIODevice::Text))
             return false;
-        list.write("[Default Applications]\nx-scheme-handler/" + scheme.toUtf8() + "=" + scheme.toUtf8() + ".desktop\n");
-        return true;
+        return list.write(text) == text.size();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "Controls/Views/KRImageLoader.h"
 
+#include "Controls/Views/ScaledPicture.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -81,24 +82,35 @@ void KRImageLoader::loadImage(const QObject *owner, const QNetworkRequest &reque
     m_current.insert(owner, address);
     QPointer<const QObject> weakOwner(owner);
     QPointer<KRImageLoader> self(this);
+    // A view that went away, or asked for another picture since, hears nothing.
+    auto stillWanted = [self, weakOwner, owner, address] {
+        return self && weakOwner && self->m_current.value(owner) == address;
+    };
+    auto answer = [self, owner, address, success, failure, stillWanted](const QImage &image) {
+        if (!stillWanted())
+            return;
+        self->m_operations.remove(owner);
+        if (image.isNull()) {
+            if (failure)
+                failure();
+            return;
+        }
+        self->storeInCache(address, image);
+        if (success)
+            success(image);
+    };
     HttpOperationPtr operation = HttpClientEngine::httpGetRequest(
-        request, {}, [self, weakOwner, owner, address, success, failure](const QVariant &response, bool ok) {
-            // A view that went away, or asked for another picture since, hears nothing.
-            if (!self || !weakOwner || self->m_current.value(owner) != address)
+        request, {},
+        [self, answer, stillWanted](const QVariant &response, bool ok) {
+            if (!stillWanted())
                 return;
-            self->m_operations.remove(owner);
-            QImage image;
-            if (ok)
-                image.loadFromData(response.toByteArray());
-            if (image.isNull()) {
-                if (failure)
-                    failure();
+            if (!ok) {
+                answer(QImage());
                 return;
             }
-            self->storeInCache(address, image);
-            if (success)
-                success(image);
-        });
+            ScaledPicture::decodeAsync(response.toByteArray(), {}, self, answer);
+        },
+        HttpClientEngine::kMaxPictureBytes);
     m_operations.insert(owner, operation);
     if (!m_watched.contains(owner)) {
         m_watched.insert(owner);

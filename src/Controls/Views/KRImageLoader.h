@@ -16,7 +16,8 @@ class HQHTTPRequestOperation;
 
 // Loads pictures for image views: a shared in-memory cache keyed by address, one request in
 // flight per view (a new load cancels the view's earlier one), answers on the main thread and
-// only for the view's current request.
+// only for the view's current request. A reply may bring at most a picture's cap and is
+// decoded on a worker, scaled to what a screen shows (ScaledPicture).
 class KRImageLoader : public QObject
 {
     Q_OBJECT

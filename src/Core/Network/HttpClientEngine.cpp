@@ -580,15 +580,14 @@ HttpOperationPtr HttpClientEngine::uploadFile(const QString &path, int fileType,
 
 HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &url, const QString &path,
                                                                 Progress progress, DownloadCompletion completion,
-                                                                qint64 maxBytes)
+                                                                DownloadCap cap)
 {
     TaskPtr task;
     onMain([&] {
         if (!m_core)
             return;
-        task = new HttpDownloadTask(QUrl(url), path, kSessionTimeout, m_core);
+        task = new HttpDownloadTask(QUrl(url), path, cap, kSessionTimeout, m_core);
         task->setProgressBlock(std::move(progress));
-        task->setMaximumBytes(maxBytes);
         task->setDeadline(kDownloadDeadline);
         QPointer<HttpDownloadTask> weak = task;
         task->setCompletionBlock([weak, completion = std::move(completion)](bool success) {
@@ -604,7 +603,7 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &u
 
 HttpClientEngine::TaskPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int fileType, int spec,
                                                              FileProgress progress, FilePathCompletion completion,
-                                                             qint64 maxBytes)
+                                                             DownloadCap cap)
 {
     if (fileId == 0) {
         if (completion)
@@ -637,11 +636,11 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int 
             if (completion)
                 completion(fileId, spec, success ? path : QString());
         },
-        maxBytes);
+        cap);
 }
 
 HttpOperationPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int spec, FileProgress progress,
-                                                    FileDataCompletion completion, qint64 maxBytes)
+                                                    FileDataCompletion completion, DownloadCap cap)
 {
     if (fileId == 0) {
         if (completion)
@@ -670,7 +669,7 @@ HttpOperationPtr HttpClientEngine::downloadFileOfID(qint64 fileId, int spec, Fil
                 if (core && coalesced)
                     core->invokFileCompletionBlock(fileId, spec, QVariant());
             });
-        operation->setMaximumResponseBytes(maxBytes);
+        operation->setMaximumResponseBytes(cap.bytes());
         if (progress)
             operation->setDownloadProgressBlock(
                 [fileId, spec, progress](qint64 done, qint64 total) { progress(fileId, spec, done, total); });
@@ -719,10 +718,12 @@ void HttpClientEngine::cancelHttpOperationWithMethod(const QString &method, cons
 }
 
 HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request,
-                                                  const QMap<QString, QString> &headerFields, Completion completion)
+                                                  const QMap<QString, QString> &headerFields, Completion completion,
+                                                  qint64 maxBytes)
 {
     HttpOperationPtr operation = makeHttpOperation(request, "GET");
     operation->setCustomerHeaderField(headerFields);
+    operation->setMaximumResponseBytes(maxBytes > 0 ? maxBytes : kMaxApiReplyBytes);
     operation->setResponseSerializer(HttpResponseSerializer());
     operation->setTimeoutInterval(kRequestTimeout);
     operation->setDeadline(kRequestDeadline);

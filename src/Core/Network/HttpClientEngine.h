@@ -101,16 +101,16 @@ public:
                                 Progress uploadProgress);
 
     // Streamed to disk. A cancelled download calls nothing; any other end calls the completion
-    // once. maxBytes (0: any size) stops a longer body and fails it.
+    // once. A body longer than cap stops the transfer and fails it.
     TaskPtr downloadFileFromUrl(const QString &url, const QString &path, Progress progress,
-                                DownloadCompletion completion, qint64 maxBytes = 0);
+                                DownloadCompletion completion, DownloadCap cap);
     // Into the managed path of the file id, type and spec.
     TaskPtr downloadFileOfID(qint64 fileId, int fileType, int spec, FileProgress progress,
-                             FilePathCompletion completion, qint64 maxBytes = 0);
+                             FilePathCompletion completion, DownloadCap cap);
     // Into memory, on the API queue, for pictures and other files held whole; callers of the
     // same file id and spec while one transfer runs share it, and its cap.
     HttpOperationPtr downloadFileOfID(qint64 fileId, int spec, FileProgress progress, FileDataCompletion completion,
-                                      qint64 maxBytes = kMaxPictureBytes);
+                                      DownloadCap cap = DownloadCap::fileOfType(0));
 
     void cancelAllRequest();
     void cancelAllUploadOperation();
@@ -118,8 +118,9 @@ public:
     void cancelHttpOperationWithMethod(const QString &method, const QString &path);
 
     // Outside web services: started at once, outside any queue.
+    // maxBytes: the most the reply may bring (an outside picture asks for less, never none).
     static HttpOperationPtr httpGetRequest(const QNetworkRequest &request, const QMap<QString, QString> &headerFields,
-                                           Completion completion);
+                                           Completion completion, qint64 maxBytes = kMaxApiReplyBytes);
     static HttpOperationPtr getRequestToFulUrl(const QString &url, const QMap<QString, QString> &headerFields,
                                                Completion completion);
     static HttpOperationPtr getRequestToHost(const QString &url, const QVariantMap &urlParameters,

@@ -1,6 +1,7 @@
 #include "Core/Network/HttpDownloadTask.h"
 
 #include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/AtomicFile.h"
@@ -16,11 +17,38 @@
 
 using platform::RunLoop;
 
-HttpDownloadTask::HttpDownloadTask(const QUrl &url, const QString &destination, double timeoutSeconds, QObject *parent)
+DownloadCap DownloadCap::mapTile()
+{
+    return DownloadCap(qint64(4) << 20);
+}
+
+DownloadCap DownloadCap::offlineMapPackage()
+{
+    return DownloadCap(qint64(256) << 20);
+}
+
+DownloadCap DownloadCap::trackArchive()
+{
+    return DownloadCap(qint64(64) << 20);
+}
+
+DownloadCap DownloadCap::classroomPackage()
+{
+    return DownloadCap(qint64(256) << 20);
+}
+
+DownloadCap DownloadCap::fileOfType(int fileType)
+{
+    return DownloadCap(HttpClientEngine::maxBytesForFileType(fileType));
+}
+
+HttpDownloadTask::HttpDownloadTask(const QUrl &url, const QString &destination, DownloadCap cap,
+                                   double timeoutSeconds, QObject *parent)
     : QObject(parent)
     , m_url(url)
     , m_destination(destination)
     , m_timeout(timeoutSeconds)
+    , m_maxBytes(cap.bytes())
 {
 }
 
@@ -78,7 +106,7 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
             platform::RunLoopMode::Common, this);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
-        if (m_maxBytes > 0 && announced > m_maxBytes)
+        if (announced > m_maxBytes)
             stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloadTask::onReadyRead);
@@ -165,7 +193,7 @@ void HttpDownloadTask::onReadyRead()
     if (status < 200 || status >= 300 || !m_errorString.isEmpty())
         return; // an error page is never written where the file belongs
     m_written += chunk.size();
-    if (m_maxBytes > 0 && m_written > m_maxBytes) {
+    if (m_written > m_maxBytes) {
         stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
         return;
     }

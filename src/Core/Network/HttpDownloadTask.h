@@ -15,6 +15,29 @@ namespace platform {
 class AtomicFileWriter;
 }
 
+// The most bytes one download may bring, named after what it fetches. There is no form
+// without a limit, and none is made from a bare number by accident.
+class DownloadCap
+{
+public:
+    static DownloadCap mapTile();           // one tile of a map
+    static DownloadCap offlineMapPackage(); // a road network or elevation file of a region
+    static DownloadCap trackArchive();      // a track's or a sport record's archive
+    static DownloadCap classroomPackage();  // a lesson package of the classroom
+    // A file of the server's types (0 picture, 1 voice, 2 video, others as a video): a
+    // point's or a mark's attachment.
+    static DownloadCap fileOfType(int fileType);
+    // A figure the caller worked out itself; never less than one byte.
+    static DownloadCap ofBytes(qint64 bytes) { return DownloadCap(bytes); }
+
+    qint64 bytes() const { return m_bytes; }
+    friend bool operator==(DownloadCap a, DownloadCap b) { return a.m_bytes == b.m_bytes; }
+
+private:
+    explicit DownloadCap(qint64 bytes) : m_bytes(bytes > 0 ? bytes : 1) {}
+    qint64 m_bytes;
+};
+
 // A download straight into a local file. The file appears at its destination only when the
 // whole body has arrived and was written; on any failure nothing new is left there and a file
 // that was there before stays. Main thread only.
@@ -25,15 +48,14 @@ public:
     using Progress = std::function<void(qint64 completed, qint64 total)>;
     using Completion = std::function<void(bool success)>;
 
-    HttpDownloadTask(const QUrl &url, const QString &destination, double timeoutSeconds, QObject *parent = nullptr);
+    // A body longer than cap stops the transfer and fails it.
+    HttpDownloadTask(const QUrl &url, const QString &destination, DownloadCap cap, double timeoutSeconds,
+                     QObject *parent = nullptr);
     ~HttpDownloadTask() override;
 
     void setProgressBlock(Progress progress) { m_progress = std::move(progress); }
     // Called once when the task ends, but never after cancel().
     void setCompletionBlock(Completion completion) { m_completion = std::move(completion); }
-    // The most bytes the file may have; a longer body stops the transfer and fails it. 0 takes
-    // any size. Set before start().
-    void setMaximumBytes(qint64 bytes) { m_maxBytes = bytes; }
     // The longest the whole transfer may take, however slowly the data comes; 0: no limit.
     void setDeadline(double seconds) { m_deadline = seconds; }
 
@@ -46,6 +68,7 @@ public:
     bool isFinished() const { return m_finished; }
     QString errorString() const { return m_errorString; }
     int httpStatus() const { return m_httpStatus; } // 0 until a reply came
+    qint64 maximumBytes() const { return m_maxBytes; }
 
 private:
     void onReadyRead();
@@ -71,6 +94,6 @@ private:
     bool m_finished = false;
     QString m_errorString;
     int m_httpStatus = 0;
-    qint64 m_maxBytes = 0;
+    qint64 m_maxBytes;
     qint64 m_written = 0;
 };

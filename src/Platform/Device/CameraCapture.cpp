@@ -108,8 +108,16 @@ public:
                 chosen = camera;
                 break;
             }
-        if (m_withAudio && !QMediaDevices::defaultAudioInput().isNull()) {
-            m_microphone = std::make_unique<QAudioInput>();
+        setMicrophoneFailed(false);
+        if (m_withAudio) {
+            const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
+            if (microphone.isNull()) {
+                // Recording silently would hand the user a video without the sound they expect.
+                setErrorString(QStringLiteral("无法使用麦克风：没有可用的音频输入设备"));
+                setMicrophoneFailed(true);
+                return false;
+            }
+            m_microphone = std::make_unique<QAudioInput>(microphone);
             m_session.setAudioInput(m_microphone.get());
         }
         return useCamera(chosen);
@@ -321,6 +329,12 @@ bool SimulatedCameraCapture::open(CameraPosition preferred)
 {
     if (m_positions.isEmpty()) {
         setErrorString(QStringLiteral("no camera"));
+        return false;
+    }
+    setMicrophoneFailed(false);
+    if (m_withAudio && !m_microphoneError.isEmpty()) {
+        setErrorString(m_microphoneError);
+        setMicrophoneFailed(true);
         return false;
     }
     m_position = m_positions.contains(preferred) ? preferred : m_positions.first();

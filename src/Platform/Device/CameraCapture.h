@@ -44,8 +44,9 @@ public:
 
     virtual bool isSimulated() const = 0;
 
-    // Opens the camera facing `preferred`, else the first camera there is. False, with
-    // errorString(), when there is none or its input cannot be made.
+    // Opens the camera facing `preferred`, else the first camera there is, and, with audio, the
+    // default microphone. False, with errorString(), when there is no camera, its input cannot
+    // be made, or the microphone asked for cannot be opened (then microphoneFailed()).
     virtual bool open(CameraPosition preferred) = 0;
     virtual CameraPosition position() const = 0;
     virtual QList<CameraPosition> availablePositions() const = 0;
@@ -82,6 +83,8 @@ public:
 
     QImage lastFrame() const { return m_lastFrame; }
     QString errorString() const { return m_error; }
+    // The last open() failed at the microphone, not at the camera.
+    bool microphoneFailed() const { return m_microphoneFailed; }
 
 signals:
     void frameChanged(const QImage &frame);
@@ -93,10 +96,12 @@ protected:
     explicit CameraCapture(QObject *parent = nullptr);
     void setLastFrame(const QImage &frame);
     void setErrorString(const QString &error) { m_error = error; }
+    void setMicrophoneFailed(bool failed) { m_microphoneFailed = failed; }
 
 private:
     QImage m_lastFrame;
     QString m_error;
+    bool m_microphoneFailed = false;
 };
 
 // The camera of a machine without one: frames drawn in code (a landscape that moves with the
@@ -118,6 +123,8 @@ public:
     void setAvailablePositions(const QList<CameraPosition> &positions) { m_positions = positions; }
     void setMaxVideoZoomFactor(double factor) { m_maxZoom = factor; }
     void setLockRefused(bool refused) { m_lockRefused = refused; }
+    // Without a microphone, opening with audio fails with this text.
+    void setMicrophoneError(const QString &error) { m_microphoneError = error; }
     bool withAudio() const { return m_withAudio; }
     bool isLocked() const { return m_locked; }
     QPointF focusPointOfInterest() const { return m_focusPoint; }
@@ -160,6 +167,7 @@ public:
 
 private:
     bool m_withAudio = false;
+    QString m_microphoneError;
     Clock m_clock;
     QList<CameraPosition> m_positions{CameraPosition::Back, CameraPosition::Front};
     CameraPosition m_position = CameraPosition::Unspecified;

@@ -48,7 +48,7 @@ public:
     bool handleOpenURL(const QUrl &) override { return false; }
 
 private:
-    // Done once the page is open in the browser; what the user does there is the page's.
+    // Handed over once the page is open in the browser; what the user does there is the page's.
     static void shareByWebPage(const SocialShareMessage &message, SocialShareCompletion completion)
     {
         const bool opened = Application::sharedApplication().openURL(SocialShare::sinaWebShareUrl(message));
@@ -58,7 +58,7 @@ private:
             if (!completion)
                 return;
             if (opened)
-                completion(QVariant(), std::nullopt);
+                completion(SocialShare::handedOverResult(), std::nullopt);
             else
                 completion(QVariant(), SocialShareError{SocialShareError::Code::Failed,
                                                         QStringLiteral("The share page could not be opened.")});
@@ -76,10 +76,12 @@ private:
             if (!completion)
                 return;
             switch (result) {
-            // A share is done once the message program has it, as with a platform's web page.
             case MessageComposer::Result::Sent:
-            case MessageComposer::Result::HandedOver:
                 completion(QVariant(), std::nullopt);
+                break;
+            // Not an error, but not known to be sent either.
+            case MessageComposer::Result::HandedOver:
+                completion(SocialShare::handedOverResult(), std::nullopt);
                 break;
             case MessageComposer::Result::Cancelled:
                 completion(QVariant(), SocialShareError{SocialShareError::Code::Cancelled, QStringLiteral("Cancelled.")});
@@ -147,6 +149,21 @@ QUrl SocialShare::sinaWebShareUrl(const SocialShareMessage &message)
     QUrl url(QStringLiteral("https://service.weibo.com/share/share.php"));
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url;
+}
+
+bool SocialShare::sharesSinaByWebPage()
+{
+    return !kit().isInstalled(kSinaPlatform);
+}
+
+QVariant SocialShare::handedOverResult()
+{
+    return QStringLiteral("handedOver");
+}
+
+bool SocialShare::isHandedOver(const QVariant &result)
+{
+    return result.typeId() == QMetaType::QString && result.toString() == u"handedOver";
 }
 
 void SocialShare::setBackend(std::shared_ptr<SocialShareBackend> backend)

@@ -43,7 +43,8 @@ struct SocialShareError
     QString message;
 };
 
-// The completion of a share: no error is success.
+// The completion of a share: no error is success, or, with a result that isHandedOver, a
+// hand-over to another program whose outcome is not known here.
 using SocialShareCompletion =
     std::function<void(const QVariant &result, const std::optional<SocialShareError> &error)>;
 
@@ -78,6 +79,11 @@ public:
     // The micro-blog's web share page for a message: its link, its title and text, and its
     // picture's web address.
     static QUrl sinaWebShareUrl(const SocialShareMessage &message);
+    // Whether the micro-blog shares through its web page here (no client to take it).
+    static bool sharesSinaByWebPage();
+    // The result of a share handed to another program (a browser, a message program).
+    static QVariant handedOverResult();
+    static bool isHandedOver(const QVariant &result);
 };
 
 // A kit for tests: records every share and answers with the outcome set.

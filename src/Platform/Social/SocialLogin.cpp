@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcSocialLogin, "pendari.social.login")
 
 namespace platform {
@@ -22,6 +24,7 @@ namespace platform {
 namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
+constexpr qint64 kReadBufferBytes = qint64(64) << 10;
 
 using Fields = QList<QPair<QString, QString>>;
 
@@ -373,10 +376,35 @@ void SocialLoginSession::send(const QString &step, const QUrl &url, const QByteA
     } else {
         reply = m_network.get(request);
     }
-    connect(reply, &QNetworkReply::finished, this, [this, reply, step, url, then = std::move(then)] {
+    // Read as it arrives, within the cap: these replies are a few fields, never a page.
+    reply->setReadBufferSize(kReadBufferBytes);
+    auto body = std::make_shared<QByteArray>();
+    auto overCap = std::make_shared<bool>(false);
+    auto take = [reply, body, overCap] {
+        const QByteArray chunk = reply->readAll();
+        if (*overCap)
+            return;
+        if (body->size() + chunk.size() > SocialLogin::kMaxReplyBytes) {
+            *overCap = true;
+            body->clear();
+            reply->abort();
+            return;
+        }
+        body->append(chunk);
+    };
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, step, url, body, overCap, take, then = std::move(then)] {
         reply->deleteLater();
+        if (reply->isOpen())
+            take();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariantMap fields = replyFields(reply->readAll());
+        if (*overCap) {
+            qCWarning(lcSocialLogin).noquote() << step << "failed at" << loggable(url) << ": the reply is larger than"
+                                               << SocialLogin::kMaxReplyBytes << "bytes";
+            fail(SocialLogin::kAuthorizationFailedCode, step + QStringLiteral(" failed"));
+            return;
+        }
+        const QVariantMap fields = replyFields(*body);
         const QString refusal = refusalIn(fields);
         if (fields.isEmpty() || !refusal.isEmpty() || status >= 400) {
             // Never errorString(): it names the whole URL, secret and code included.

@@ -9,6 +9,8 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QDesktopServices>
 #include <QEvent>
@@ -208,31 +210,78 @@ bool Application::canOpenURL(const QUrl &url) const
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
-    // Text messages need a program of their own; only the desktop's associations tell.
-    static const QStringList known{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                   QStringLiteral("tel"), QStringLiteral("file")};
+    // Text messages, calls and mail need a program of their own; only the desktop's
+    // associations tell whether one is there.
+    static const QStringList known{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")};
     return handlesURL(url) || known.contains(url.scheme().toLower()) || desktopHandlesScheme(url.scheme());
 }
 
+namespace {
+
+// Whether a desktop entry id names an installed entry: "a-b.desktop" may also live as
+// "a/b.desktop" below an applications folder.
+bool desktopEntryExists(const QString &id, const QStringList &applicationFolders)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1String("..")))
+        return false;
+    QStringList candidates{id};
+    for (qsizetype dash = id.indexOf(QLatin1Char('-')); dash > 0; dash = id.indexOf(QLatin1Char('-'), dash + 1)) {
+        QString nested = id;
+        nested[dash] = QLatin1Char('/');
+        candidates.append(nested);
+    }
+    for (const QString &folder : applicationFolders)
+        for (const QString &candidate : std::as_const(candidates))
+            if (QFileInfo(folder + QLatin1Char('/') + candidate).isFile())
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool Application::desktopHandlesScheme(const QString &scheme)
 {
-    // Another program installed for the scheme names itself in the desktop's MIME associations.
-    const QByteArray key = "x-scheme-handler/" + scheme.toLower().toUtf8() + '=';
+    // The association files in their order of precedence; a removal in one holds for itself and
+    // every file after it.
+    const QString mime = QStringLiteral("x-scheme-handler/") + scheme.toLower();
+    const QStringList applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
     QStringList files;
     for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
         files << folder + QStringLiteral("/mimeapps.list");
-    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+    for (const QString &folder : applicationFolders)
         files << folder + QStringLiteral("/mimeapps.list") << folder + QStringLiteral("/defaults.list")
               << folder + QStringLiteral("/mimeinfo.cache");
+    QSet<QString> removed;
     for (const QString &name : std::as_const(files)) {
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
+        QStringList offered;
+        QString section;
         while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
-            if (line.startsWith(key) && line.size() > key.size() && line.at(key.size()) != ';')
-                return true;
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = line.mid(1, line.size() - 2);
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0 || line.left(equals).trimmed() != mime)
+                continue;
+            const QStringList ids = line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            if (section == u"Removed Associations") {
+                for (const QString &id : ids)
+                    removed.insert(id.trimmed());
+            } else if (section == u"Default Applications" || section == u"Added Associations"
+                       || section == u"MIME Cache") {
+                for (const QString &id : ids)
+                    offered.append(id.trimmed());
+            }
         }
+        for (const QString &id : std::as_const(offered))
+            if (!removed.contains(id) && desktopEntryExists(id, applicationFolders))
+                return true;
     }
     return false;
 }

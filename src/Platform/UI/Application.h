@@ -84,8 +84,8 @@ public:
     // Opens url: our own schemes go to the delegate, everything else to the opener, which by
     // default is the desktop's (QDesktopServices). Tests install a recording opener.
     bool openURL(const QUrl &url);
-    // Our own schemes, the web and mail ones, and any scheme another program of the desktop is
-    // registered for.
+    // Our own schemes, the web ones, and any scheme (text messages, calls and mail too) an
+    // installed program of the desktop is associated with.
     bool canOpenURL(const QUrl &url) const;
     static bool desktopHandlesScheme(const QString &scheme);
     void setExternalURLOpener(std::function<bool(const QUrl &)> opener) { m_opener = std::move(opener); }

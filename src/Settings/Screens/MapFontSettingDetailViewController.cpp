@@ -8,7 +8,10 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Settings/Services/SettingsNotes.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcMapFontSetting, "pendari.settings.mapfont")
 
 MapFontSettingDetailViewController::MapFontSettingDetailViewController(const KRMapSourcePtr &source, QObject *parent)
     : KorvaViewController(parent)
@@ -69,6 +72,8 @@ void MapFontSettingDetailViewController::sizeChanged(int segment)
     if (!m_mapSource)
         return;
     m_mapSource->setTileSize(tileSizeForSegment(segment));
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource);
+    // The map uses the size now; a refused write means the next launch has the old one.
+    if (!KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource))
+        qCWarning(lcMapFontSetting) << "the tile size could not be stored";
     platform::NotificationCenter::defaultCenter().post(kMapfontsizeDidChangedNote, m_mapSource.get());
 }

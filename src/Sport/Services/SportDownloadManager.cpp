@@ -97,7 +97,8 @@ void SportDownloadManager::startDownload(qint64 sportId)
     if (!url.isValid())
         qCWarning(lcSportDownload).noquote() << "the sport record address is not valid:" << url.path(); // the query holds the session code
 
-    auto *task = new HttpDownloadTask(url, archivePathForSportId(sportId), kTransferTimeout, this);
+    auto *task = new HttpDownloadTask(url, archivePathForSportId(sportId), DownloadCap::trackArchive(), kTransferTimeout,
+                                      this);
     task->setObjectName(QString::number(sportId)); // the task's description is its sport id
     QPointer<HttpDownloadTask> guarded(task);
     task->setCompletionBlock([this, guarded, sportId](bool success) {

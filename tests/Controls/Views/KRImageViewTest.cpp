@@ -1,9 +1,11 @@
 #include "Controls/Views/KRImageLoader.h"
 #include "Controls/Views/KRImageView.h"
+#include "Controls/Views/ScaledPicture.h"
 
 #include "Platform/UI/UiTestSupport.h"
 #include "Controls/Style/ControlsTest.h"
 #include "Core/Network/DesUtility.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "support/LoopbackHttpServer.h"
@@ -11,6 +13,8 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QMutex>
+#include <QThread>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -118,6 +122,56 @@ TEST_F(KRImageViewTest, FailedLoadKeepsThePlaceholderAndAddressLoads)
     EXPECT_EQ(view.image(), view.placeholderImage());
     ASSERT_TRUE(testing_support::waitUntil([&] { return view.image().pixelColor(0, 0) == QColor(Qt::green); }));
     EXPECT_EQ(view.contentMode(), KRImageView::ContentMode::ScaleAspectFit);
+}
+
+// What a server sends for a picture is held within the picture cap, and the picture is decoded
+// on a worker, scaled to what a screen shows.
+TEST_F(KRImageViewTest, ALoadedPictureIsCappedAndDecodedScaledOnAWorker)
+{
+    QImage huge(4000, 2500, QImage::Format_Grayscale8);
+    huge.fill(40);
+    QByteArray hugeBytes;
+    QBuffer buffer(&hugeBytes);
+    buffer.open(QIODevice::WriteOnly);
+    huge.save(&buffer, "PNG", 100);
+    struct Case
+    {
+        const char *why;
+        QByteArray body;
+        QSize wanted; // invalid: the load fails
+    };
+    const Case cases[] = {
+        {"a reply one byte past the picture cap", QByteArray(HttpClientEngine::kMaxPictureBytes + 1, 'p'), {}},
+        {"bytes that are no picture", QByteArray("not a picture"), {}},
+        {"a picture far larger than any screen", hugeBytes, QSize(2048, 1280)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = QStringLiteral("/big%1.png").arg(++n);
+        server.route("GET", path, [&c](const HttpRequestRecord &) { return HttpResponse::text(c.body, "image/png"); });
+        QMutex mutex;
+        QList<QThread *> decodedOn;
+        ScaledPicture::setDecodeObserver([&](const QSize &) {
+            QMutexLocker lock(&mutex);
+            decodedOn.append(QThread::currentThread());
+        });
+        QObject owner;
+        std::optional<QImage> answer;
+        KRImageLoader::sharedLoader().loadImage(
+            &owner, QNetworkRequest(QUrl(server.url(path))), [&](const QImage &image) { answer = image; },
+            [&] { answer = QImage(); });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }, 20000)) << c.why;
+        ScaledPicture::setDecodeObserver({});
+        if (c.wanted.isValid())
+            EXPECT_EQ(answer->size(), c.wanted) << c.why;
+        else
+            EXPECT_TRUE(answer->isNull()) << c.why << ": the load fails";
+        QMutexLocker lock(&mutex);
+        for (QThread *thread : decodedOn)
+            EXPECT_NE(thread, QCoreApplication::instance()->thread()) << c.why << ": decoded on a worker";
+        if (c.wanted.isValid())
+            EXPECT_EQ(decodedOn.size(), 1) << c.why;
+    }
 }
 
 TEST_F(KRImageViewTest, SeamTurnsAFileIdIntoTheRequest)

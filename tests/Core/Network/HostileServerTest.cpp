@@ -152,7 +152,7 @@ TEST_F(HostileServerTest, ABodyPastItsCapIsAbortedHavingReadLittleMoreThanTheCap
     const QString path = QDir(home()).filePath(QStringLiteral("endless.bin"));
     std::optional<bool> downloaded;
     engine.downloadFileFromUrl(server().url(QStringLiteral("/endless")), path, {}, [&](bool ok) { downloaded = ok; },
-                               HttpClientEngine::kMaxVoiceBytes);
+                               DownloadCap::ofBytes(HttpClientEngine::kMaxVoiceBytes));
     ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }, 30000));
     EXPECT_FALSE(*downloaded);
     EXPECT_FALSE(QFile::exists(path));

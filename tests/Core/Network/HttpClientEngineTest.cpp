@@ -258,7 +258,8 @@ TEST_F(HttpClientEngineTest, UploadThenDownloadTheSameFile)
     });
     QString path;
     done = false;
-    engine.downloadFileOfID(fileId, 0, 21, {}, [&](qint64, int, const QString &p) { path = p; done = true; });
+    engine.downloadFileOfID(fileId, 0, 21, {}, [&](qint64, int, const QString &p) { path = p; done = true; },
+                            DownloadCap::fileOfType(0));
     ASSERT_TRUE(waitUntil([&] { return done; }));
     QFile stored(path);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -267,7 +268,8 @@ TEST_F(HttpClientEngineTest, UploadThenDownloadTheSameFile)
     // A file the server does not have: failure, and no file left behind.
     done = false;
     path = QStringLiteral("unset");
-    engine.downloadFileOfID(fileId + 1, 0, 21, {}, [&](qint64, int, const QString &p) { path = p; done = true; });
+    engine.downloadFileOfID(fileId + 1, 0, 21, {}, [&](qint64, int, const QString &p) { path = p; done = true; },
+                            DownloadCap::fileOfType(0));
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(path.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
@@ -358,20 +360,23 @@ TEST_F(HttpClientEngineTest, FileDownloadsLeaveNoPartialFile)
     const QString target = QDir(home()).filePath(QStringLiteral("Documents/tracks/t.gpx"));
 
     std::optional<bool> result;
-    engine.downloadFileFromUrl(server().url(QStringLiteral("/cut")), target, {}, [&](bool ok) { result = ok; });
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/cut")), target, {}, [&](bool ok) { result = ok; },
+                               DownloadCap::trackArchive());
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result) << "a download cut in the middle fails";
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary left";
 
     result.reset();
-    engine.downloadFileFromUrl(server().url(QStringLiteral("/missing")), target, {}, [&](bool ok) { result = ok; });
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/missing")), target, {}, [&](bool ok) { result = ok; },
+                               DownloadCap::trackArchive());
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result) << "an error page is not the file";
     EXPECT_FALSE(QFile::exists(target));
 
     result.reset();
-    auto task = engine.downloadFileFromUrl(server().url(QStringLiteral("/held")), target, {}, [&](bool ok) { result = ok; });
+    auto task = engine.downloadFileFromUrl(server().url(QStringLiteral("/held")), target, {}, [&](bool ok) { result = ok; },
+                               DownloadCap::trackArchive());
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
     task->cancel();
     server().releaseHeld();
@@ -381,7 +386,8 @@ TEST_F(HttpClientEngineTest, FileDownloadsLeaveNoPartialFile)
     EXPECT_FALSE(QFile::exists(target));
 
     result.reset();
-    engine.downloadFileFromUrl(server().url(QStringLiteral("/whole")), target, {}, [&](bool ok) { result = ok; });
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/whole")), target, {}, [&](bool ok) { result = ok; },
+                               DownloadCap::trackArchive());
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     QFile file(target);
@@ -582,7 +588,8 @@ TEST_F(HttpClientEngineTest, RepliesAndDownloadsOneBytePastTheirCapFailAndKeepNo
             return response;
         });
         std::optional<bool> result;
-        engine.downloadFileFromUrl(server().url(QStringLiteral("/voice")), target, {}, [&](bool ok) { result = ok; }, voice);
+        engine.downloadFileFromUrl(server().url(QStringLiteral("/voice")), target, {}, [&](bool ok) { result = ok; },
+                                   DownloadCap::ofBytes(voice));
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 20000)) << c.why;
         EXPECT_EQ(*result, c.wantSuccess) << c.why;
         QFile kept(target);
@@ -658,7 +665,7 @@ TEST_F(HttpClientEngineTest, TheSessionCodeNeverTravelsOverPlainHttp)
     std::optional<bool> downloaded;
     const QString target = QDir(home()).filePath(QStringLiteral("f.bin"));
     engine.downloadFileFromUrl(plain + QStringLiteral("file?authCode=") + QString::fromLatin1(QUrl::toPercentEncoding(code)),
-                               target, {}, [&](bool ok) { downloaded = ok; });
+                               target, {}, [&](bool ok) { downloaded = ok; }, DownloadCap::fileOfType(4));
     ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }));
     EXPECT_FALSE(*downloaded) << "a download";
     EXPECT_FALSE(QFile::exists(target));
@@ -690,7 +697,8 @@ TEST_F(HttpClientEngineTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
                                                            [&](qint64, int, const QString &p) {
                                                                path = p;
                                                                done = true;
-                                                           });
+                                                           },
+                                                           DownloadCap::trackArchive());
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(path, LocalFileManager::kmlFilePathOfFileID(fileId));
     QFile stored(path);

@@ -273,6 +273,9 @@ TEST_F(SocialLoginTest, RefusedOrFailingPlatformCallsAnswerAuthorisationFailedAn
          "QQ's wrapped refusal of the open id"},
         {QQ, "/userinfo", R"({"ret":-1,"msg":"client request's parameters are invalid"})", 200, "QQ's ret"},
         {Wechat, "/userinfo", "<html>bad gateway</html>", 502, "user information failing"},
+        {QQ, "/userinfo",
+         R"({"ret":0,"nickname":")" + QByteArray(int(SocialLogin::kMaxReplyBytes), 'n') + R"("})", 200,
+         "a well-formed reply past its cap"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

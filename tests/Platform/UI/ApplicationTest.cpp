@@ -236,3 +236,43 @@ TEST_F(ApplicationTest, SmsLinksOpenOnlyWhereTheDesktopHasAHandler)
     EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("sms:13800000000"))));
     EXPECT_TRUE(platform::MessageComposer::canSendText());
 }
+
+// The associations are read by their sections, and only an installed program counts.
+TEST_F(ApplicationTest, SchemeHandlersAreReadByTheirSectionsAndMustBeInstalled)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray associations;
+        QStringList installed;
+        bool handled;
+    };
+    const QList<Case> cases{
+        {"none", "", {}, false},
+        {"a default", "[Default Applications]\nx-scheme-handler/tel=dialer.desktop\n", {"dialer.desktop"}, true},
+        {"an added association", "[Added Associations]\nx-scheme-handler/tel=dialer.desktop;\n", {"dialer.desktop"}, true},
+        {"only removed", "[Removed Associations]\nx-scheme-handler/tel=dialer.desktop;\n", {"dialer.desktop"}, false},
+        {"added then removed",
+         "[Added Associations]\nx-scheme-handler/tel=dialer.desktop;\n[Removed Associations]\nx-scheme-handler/tel=dialer.desktop;\n",
+         {"dialer.desktop"},
+         false},
+        {"a missing program", "[Default Applications]\nx-scheme-handler/tel=gone.desktop\n", {}, false},
+        {"the second of two", "[Added Associations]\nx-scheme-handler/tel=gone.desktop;dialer.desktop;\n", {"dialer.desktop"}, true},
+        {"in a vendor folder", "[Default Applications]\nx-scheme-handler/tel=vendor-dialer.desktop\n", {"vendor/dialer.desktop"}, true},
+        {"another scheme", "[Default Applications]\nx-scheme-handler/telnet=dialer.desktop\n", {"dialer.desktop"}, false},
+        {"an unknown section", "[Something Else]\nx-scheme-handler/tel=dialer.desktop\n", {"dialer.desktop"}, false},
+    };
+    auto &app = Application::sharedApplication();
+    for (const Case &c : cases) {
+        testing_support::FakeDesktop desktop;
+        ASSERT_TRUE(desktop.appendAssociations(c.associations)) << c.what;
+        for (const QString &id : c.installed)
+            ASSERT_TRUE(desktop.installEntry(id)) << c.what;
+        EXPECT_EQ(app.canOpenURL(QUrl(QStringLiteral("tel:10086"))), c.handled) << c.what;
+    }
+    // Mail is asked for the same way.
+    testing_support::FakeDesktop desktop;
+    EXPECT_FALSE(app.canOpenURL(QUrl(QStringLiteral("mailto:a@example.org"))));
+    ASSERT_TRUE(desktop.installHandlerFor(QStringLiteral("mailto")));
+    EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("mailto:a@example.org"))));
+}

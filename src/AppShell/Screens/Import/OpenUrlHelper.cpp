@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
 
 using platform::Dispatch;
 
@@ -417,11 +416,9 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
                 point->setCreaterId(user->first);
             points.append(point);
         }
-        store->addInterestPoints(points);
-        // The store gives every point it kept its row's address.
-        const bool stored = !points.isEmpty()
-                            && std::all_of(points.cbegin(), points.cend(),
-                                           [](const InterestPointDataPtr &p) { return !p->dataBaseStoreUrl().isEmpty(); });
+        // All or none, then into their folder.
+        const bool added = !points.isEmpty() && store->addInterestPoints(points);
+        const bool stored = added && store->movePointsToDirectory(points, folder);
         // Every point holds a copy of its own; the marks' files were only on their way.
         QStringList unused = movedFiles;
         for (const InterestPointDataPtr &point : std::as_const(points)) {
@@ -429,13 +426,12 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
                 unused.removeAll(file->storedPath());
         }
         ImportWorkFolder::removeStoredAttachments(unused);
-        if (stored) {
-            store->movePointsToDirectory(points, folder);
-        } else {
+        if (!stored) {
             // All or nothing: the points that were kept, their folder and their files go again.
             for (const InterestPointDataPtr &point : std::as_const(points)) {
                 if (!point->dataBaseStoreUrl().isEmpty()) {
-                    store->deletePointByURIRepresentation(point->dataBaseStoreUrl());
+                    if (!store->deletePointByURIRepresentation(point->dataBaseStoreUrl()))
+                        qCWarning(lcAppShell) << "an imported interest point could not be taken back";
                     continue;
                 }
                 for (const KorvaFileInfoPtr &file : point->allAttachments()) {
@@ -443,9 +439,8 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
                         QFile::remove(file->storedPath());
                 }
             }
-            // The import is reported failed either way; a folder the store would not remove
-            // stays in the list with what it still holds.
-            std::ignore = store->removeDirectory(folder);
+            if (!store->removeDirectory(folder))
+                qCWarning(lcAppShell) << "the folder of a refused import could not be removed";
         }
         if (!stored) {
             finish(task, localizedText("导入失败"), MessageStatus::Failed);

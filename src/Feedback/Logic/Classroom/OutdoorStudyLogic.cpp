@@ -189,7 +189,8 @@ void OutdoorStudyLogic::downloadFileWithFileId(qint64 fileId, bool quietly)
         self->fail(Failure::DownloadFailed);
     };
     HttpClientEngine::TaskPtr task =
-        m_engine.downloadFileOfID(fileId, kPackageFileType, kPackageSpec, std::move(progress), std::move(completion));
+        m_engine.downloadFileOfID(fileId, kPackageFileType, kPackageSpec, std::move(progress), std::move(completion),
+                                  DownloadCap::classroomPackage());
     if (m_generation == generation && (quietly ? m_updating : isDownloading()))
         m_download = task;
 }

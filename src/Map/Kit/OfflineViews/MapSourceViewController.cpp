@@ -16,7 +16,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 
+#include <QLoggingCategory>
 #include <QLabel>
+
+Q_LOGGING_CATEGORY(lcMapSourceList, "pendari.map.sourcelist")
 
 namespace {
 const QString kCellId = QStringLiteral("CellIdentifier");
@@ -190,8 +193,8 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
             deleteTask->finish();
             if (*alive && self)
                 self->finishDeletion(source);
-            else
-                KRMapSourceManager::defaultManager().removeMapSourceWithId(source->uuid());
+            else if (!KRMapSourceManager::defaultManager().removeMapSourceWithId(source->uuid()))
+                qCWarning(lcMapSourceList) << "a map source whose tiles were deleted stays listed";
         });
     });
 }
@@ -199,7 +202,14 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
 void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
 {
     KRMapSourceManager &manager = KRMapSourceManager::defaultManager();
+    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
     m_mapSources = manager.allMapSources();
+    if (!manager.removeMapSourceWithId(source->uuid())) {
+        // Still in the catalogue: it stays listed (its downloaded tiles are gone).
+        m_tableView->reloadData();
+        ViewControllerProgress::showMessage(this, KRLocalizedString(QStringLiteral("删除失败")));
+        return;
+    }
     int row = -1;
     for (int i = 0; i < m_mapSources.size(); ++i)
         if (m_mapSources.at(i)->uuid() == source->uuid())
@@ -210,8 +220,6 @@ void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
     } else {
         m_tableView->reloadData();
     }
-    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
-    manager.removeMapSourceWithId(source->uuid());
     // The maps never keep showing a source that is gone.
     if (common && common->uuid() == source->uuid()) {
         if (KRMapSourcePtr fallback = manager.getMapSourceWithId(KRMapSourceManager::kDefaultMapSourceId)) {

@@ -322,7 +322,11 @@ void TileSourceEditorViewController::saveButtonTapped()
         return;
     }
     m_mapSource->setTileUrlTemplate(m_mapSource->tileUrlTemplate().trimmed());
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource);
+    // Said saved only once the catalogue file holds it; the editor stays open to try again.
+    if (!KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource)) {
+        ViewControllerProgress::showMessage(this, KRLocalizedString(QStringLiteral("保存失败")));
+        return;
+    }
     if (m_delegate)
         m_delegate->didSaveMapSource(this, m_mapSource);
 }

@@ -12,7 +12,10 @@
 #include "Platform/UI/BarItems.h"
 #include "Map/Screens/MapStyle.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcContourColors, "pendari.map.contourcolors")
 
 namespace {
 bool isSatellite(const QString &uuid)
@@ -185,8 +188,8 @@ void ContourColorPickerViewController::setContourColorWithColor(const QColor &co
     }
     m_frame->stop();
     applyToSource(color);
-    if (const KRMapSourcePtr edited = source())
-        KRMapSourceManager::defaultManager().addOrUpdateMapSource(edited);
+    if (const KRMapSourcePtr edited = source(); edited && !KRMapSourceManager::defaultManager().addOrUpdateMapSource(edited))
+        qCWarning(lcContourColors) << "the colour could not be stored: the next launch has the old one";
     platform::NotificationCenter::defaultCenter().post(kContourOrTrackNetColorDidChangeNotification);
     if (m_delegate)
         m_delegate->contourColorPickerViewControllerDidSelColor(m_color, m_uuid);
@@ -215,7 +218,8 @@ void ContourColorPickerViewController::restoreToDefault()
         edited->setTrackNetColor(restored);
     }
     setColor(eightBit(restored, 1));
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(edited);
+    if (!KRMapSourceManager::defaultManager().addOrUpdateMapSource(edited))
+        qCWarning(lcContourColors) << "the colour could not be stored: the next launch has the old one";
     platform::NotificationCenter::defaultCenter().post(kContourOrTrackNetColorDidChangeNotification);
     if (m_delegate)
         m_delegate->contourColorPickerViewControllerDidSelColor(m_color, m_uuid);

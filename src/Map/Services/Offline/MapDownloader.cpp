@@ -320,7 +320,7 @@ void MapDownloader::startTask(const MapDownloadTaskPtr &task)
     }
     const QString path = documents() + u'/' + task->savePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    auto *request = new HttpDownloadTask(task->url(), path, kTileTimeout, m_context.get());
+    auto *request = new HttpDownloadTask(task->url(), path, DownloadCap::mapTile(), kTileTimeout, m_context.get());
     m_request = request;
     request->setCompletionBlock([this, task, request, path](bool success) {
         const int status = request->httpStatus();

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 
 #include <mutex>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcMapSources, "pendari.map.sources")
 
@@ -199,7 +200,9 @@ KRMapSourceManager::KRMapSourceManager() : KRMapSourceManager(catalogueFilePath(
 
 KRMapSourceManager::KRMapSourceManager(const QString &path) : m_path(path), m_sources(getMapSouce())
 {
-    save();
+    // Brings the file up to the current built-ins; a refused write leaves the old file, which
+    // reads the same, and the next change writes it again.
+    std::ignore = save();
 }
 
 KRMapSourceManager &KRMapSourceManager::defaultManager()
@@ -221,25 +224,39 @@ KRMapSourcePtr KRMapSourceManager::getMapSourceWithId(const QString &uuid) const
     return nullptr;
 }
 
-void KRMapSourceManager::addOrUpdateMapSource(const KRMapSourcePtr &source)
+bool KRMapSourceManager::addOrUpdateMapSource(const KRMapSourcePtr &source)
 {
     if (!source)
-        return;
-    if (KRMapSourcePtr existing = getMapSourceWithId(source->uuid()))
+        return false;
+    if (KRMapSourcePtr existing = getMapSourceWithId(source->uuid())) {
+        const KRMapSourcePtr before = existing->copy();
         existing->copyPropertiesFromSourceObject(*source);
-    else
-        m_sources.append(source);
-    save();
+        if (save())
+            return true;
+        existing->copyPropertiesFromSourceObject(*before);
+        return false;
+    }
+    m_sources.append(source);
+    if (save())
+        return true;
+    m_sources.removeOne(source);
+    return false;
 }
 
-void KRMapSourceManager::removeMapSourceWithId(const QString &uuid)
+bool KRMapSourceManager::removeMapSourceWithId(const QString &uuid)
 {
-    if (KRMapSourcePtr existing = getMapSourceWithId(uuid))
-        m_sources.removeOne(existing);
-    save();
+    const KRMapSourcePtr existing = getMapSourceWithId(uuid);
+    if (!existing)
+        return save(); // nothing to remove; the file is still brought up to date
+    const qsizetype at = m_sources.indexOf(existing);
+    m_sources.removeAt(at);
+    if (save())
+        return true;
+    m_sources.insert(at, existing);
+    return false;
 }
 
-void KRMapSourceManager::save() const
+bool KRMapSourceManager::save() const
 {
     QVariantList sources;
     for (const KRMapSourcePtr &source : m_sources)
@@ -247,6 +264,8 @@ void KRMapSourceManager::save() const
     const QVariantMap root{{QStringLiteral("mapSources"), sources}, {QStringLiteral("version"), kCatalogueVersion}};
     QString error;
     QDir().mkpath(QFileInfo(m_path).path());
-    if (!platform::KeyedArchiver::archiveRootObject(root, m_path, &error))
-        qCWarning(lcMapSources) << "could not write" << m_path << error;
+    if (platform::KeyedArchiver::archiveRootObject(root, m_path, &error))
+        return true;
+    qCWarning(lcMapSources) << "could not write the map source catalogue" << error;
+    return false;
 }

@@ -31,9 +31,11 @@ public:
     QList<KRMapSourcePtr> getMapSouce() const;
     QList<KRMapSourcePtr> allMapSources() const { return m_sources; }
     KRMapSourcePtr getMapSourceWithId(const QString &uuid) const;
-    void addOrUpdateMapSource(const KRMapSourcePtr &source);
-    void removeMapSourceWithId(const QString &uuid);
-    void save() const;
+    // Each change is written at once; when the file is not written the list in memory is put
+    // back as it was, so what is listed is what the next launch reads.
+    [[nodiscard]] bool addOrUpdateMapSource(const KRMapSourcePtr &source);
+    [[nodiscard]] bool removeMapSourceWithId(const QString &uuid);
+    [[nodiscard]] bool save() const;
 
 private:
     QString m_path;

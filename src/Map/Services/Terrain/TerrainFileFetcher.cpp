@@ -44,7 +44,8 @@ void TerrainFileFetcher::fetch(qint64 fileId, int fileType, Progress progress, C
                 return;
             }
             platform::Dispatch::after(delay, [=] { fetch(fileId, fileType, progress, completion, retriesLeft - 1, delay * 2); });
-        });
+        },
+        DownloadCap::offlineMapPackage());
     if (!*holder && completion)
         completion(QString()); // the engine is gone
 }

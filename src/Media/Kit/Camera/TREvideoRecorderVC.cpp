@@ -488,18 +488,14 @@ void TREvideoRecorderVC::tapYesButton()
         m_yesButton->setEnabled(false);
         m_noButton->setEnabled(false);
         QPointer<TREvideoRecorderVC> self(this);
-        convertVideoWithURL(tempFileURL(), [self](const QString &output, const QString &error) {
+        convertVideoWithURL(tempFileURL(), [self](const QString &converted, const QString &error) {
             if (!self)
                 return;
+            QString output = converted;
             if (output.isEmpty()) {
-                // The recording stays for another try or for no; nothing half-made is handed on.
-                self->m_yesButton->setEnabled(true);
-                self->m_noButton->setEnabled(true);
-                if (!self->m_supportEdit)
-                    self->setOtherButtonHidden(true, 0);
-                self->showMessage(KRLocalizedString(QStringLiteral("视频生成失败")), ViewProgress::kMessageDuration);
-                qCWarning(lcCameraScreen) << "conversion failed:" << error;
-                return;
+                // The unconverted recording goes on instead, and stays where it is.
+                qCWarning(lcCameraScreen) << "conversion failed, handing on the recording:" << error;
+                output = self->tempFileURL();
             }
             if (SettingManager::defaultManager().enableAutoSaveVideo())
                 self->saveVideoToAlbum(output);

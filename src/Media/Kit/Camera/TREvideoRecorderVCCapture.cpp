@@ -80,12 +80,18 @@ void TREvideoRecorderVC::setupAVCaptureInfo()
     const bool withAudio = m_cameraRecodeType != PhotoOnly;
     m_capture = makeCapture(withAudio);
     if (!m_capture || !m_capture->open(CameraPosition::Back)) {
-        qCWarning(lcCameraScreen) << "no camera input:" << (m_capture ? m_capture->errorString() : QString());
+        const QString error = m_capture ? m_capture->errorString() : QString();
+        // A microphone that cannot be opened is told; a missing camera closes without a word.
+        const bool tell = m_capture && m_capture->microphoneFailed();
+        qCWarning(lcCameraScreen) << (tell ? "no audio input:" : "no camera input:") << error;
         m_capture.reset();
         QPointer<TREvideoRecorderVC> self(this);
-        platform::Dispatch::asyncOnMain([self] {
-            if (self)
-                self->backToHomeVCCompletion({});
+        platform::Dispatch::asyncOnMain([self, tell, error] {
+            if (!self)
+                return;
+            self->backToHomeVCCompletion({});
+            if (tell)
+                ViewProgress::showMessageOnKeyWindow(error);
         });
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Controls/Views/ScaledPicture.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <tuple>
@@ -27,15 +29,32 @@ QImage WebImage::image()
         m_progress = 1;
         return m_path.isEmpty() ? QImage() : QImage(m_path);
     }
-    const QImage full = LocalFileManager::imageOfID(m_fileId, kFullSpec);
-    if (!full.isNull()) {
+    if (!m_full.isNull()) {
         m_progress = 1;
-        return full;
+        return m_full;
     }
-    const QImage preview = LocalFileManager::imageOfID(m_fileId, kPreviewSpec);
-    if (!m_started)
-        startDownload();
-    return preview;
+    if (!m_started && !m_decoding) {
+        const QString stored = LocalFileManager::pathForImage(m_fileId, kFullSpec);
+        if (!stored.isEmpty() && QFileInfo::exists(stored))
+            decodeStored(stored);
+        else
+            startDownload();
+    }
+    return LocalFileManager::imageOfID(m_fileId, kPreviewSpec);
+}
+
+// The copy on disk is read scaled on a worker; one that cannot be read is fetched again.
+void WebImage::decodeStored(const QString &path)
+{
+    m_decoding = true;
+    ScaledPicture::decodeFileAsync(path, {}, this, [this](const QImage &image) {
+        m_decoding = false;
+        if (image.isNull()) {
+            startDownload();
+            return;
+        }
+        shown(image);
+    });
 }
 
 void WebImage::startDownload()
@@ -71,15 +90,24 @@ void WebImage::downloadFinished(qint64 fileId, const QVariant &response)
     if (fileId != m_fileId)
         return;
     const QByteArray data = response.toByteArray();
-    if (data.isEmpty() || QImage::fromData(data).isNull()) {
-        m_failed = true;
-        if (m_delegate)
-            m_delegate->webImageDidFailLoad(*this);
-        return;
-    }
-    // The copy on disk is a cache: the image is shown from these bytes and fetched again when
-    // the copy could not be kept.
-    std::ignore = LocalFileManager::saveImageData(data, m_fileId, kFullSpec);
+    // Tested by decoding it as it is shown, off the main thread.
+    ScaledPicture::decodeAsync(data, {}, this, [this, data](const QImage &image) {
+        if (image.isNull()) {
+            m_failed = true;
+            if (m_delegate)
+                m_delegate->webImageDidFailLoad(*this);
+            return;
+        }
+        // The copy on disk is a cache: the image is shown from these bytes and fetched again
+        // when the copy could not be kept.
+        std::ignore = LocalFileManager::saveImageData(data, m_fileId, kFullSpec);
+        shown(image);
+    });
+}
+
+void WebImage::shown(const QImage &image)
+{
+    m_full = image;
     m_progress = 1;
     if (m_delegate)
         m_delegate->webImageDidFinishLoad(*this);

@@ -18,9 +18,11 @@ public:
     virtual void webImageDidFailLoad(WebImage &) {}
 };
 
-// One picture of the gallery, by server file id or by local path. It answers what the image
-// cache holds now and starts, once in its life, one download of the full picture through the
-// client engine, which merges it with any transfer of the same file that already runs.
+// One picture of the gallery, by server file id or by local path. It answers what it holds now
+// (the full picture once decoded, else the preview) and, once in its life, reads the copy on
+// disk or starts one download of the full picture through the client engine, which merges it
+// with any transfer of the same file that already runs. The full picture is decoded on a
+// worker, scaled to what a screen shows; the delegate hears when it is there.
 class WebImage : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,8 @@ public:
     WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent = nullptr);
     explicit WebImage(const QString &path, QObject *parent = nullptr);
 
-    // The full picture when cached, else the preview (or nothing) while the download runs;
-    // never waits for the network.
+    // The full picture once decoded, else the preview (or nothing) while it is read or
+    // downloaded; never waits for the disk or the network.
     QImage image();
 
     qint64 fileID() const { return m_fileId; }
@@ -47,14 +49,18 @@ public:
     WebImageLoadDelegate *delegate() const { return m_delegate; }
 
 private:
+    void decodeStored(const QString &path);
     void startDownload();
     void downloadProgressed(qint64 done, qint64 total);
     void downloadFinished(qint64 fileId, const QVariant &response);
+    void shown(const QImage &image);
 
     qint64 m_fileId = 0;
     HttpClientEngine *m_engine = nullptr;
     QString m_path;
     float m_progress = 0;
+    QImage m_full;
+    bool m_decoding = false;
     bool m_started = false;
     bool m_failed = false;
     WebImageLoadDelegate *m_delegate = nullptr;

@@ -748,7 +748,7 @@ void MessageHandler::downloadFileForMessage(const KorvaIMMessagePtr &message)
                     const QString why = *made ? (*made)->errorString() : QString();
                     downloadFinished(number, message, ok ? partial : QString(), destination, why);
                 },
-                cap);
+                DownloadCap::ofBytes(cap));
             *made = task;
         }
         if (!task) {

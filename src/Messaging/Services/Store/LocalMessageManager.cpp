@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -461,59 +462,68 @@ void LocalMessageManager::deleteChatFileInfoByChatMessage(const KorvaIMMessage &
         LocalFileManager::removeAllFilesOfID(file->fileID(), file->fileType);
 }
 
-void LocalMessageManager::deleteRows(const QList<ManagedObjectPtr> &rows)
+bool LocalMessageManager::deleteRows(const QList<ManagedObjectPtr> &rows)
 {
-    // The rows going together may share a file among themselves: it goes when only they held it.
-    QMap<std::pair<qint64, qint32>, qint64> leaving;
+    if (rows.isEmpty())
+        return true;
     QList<std::shared_ptr<MessageSubFile>> files;
+    QSet<std::pair<qint64, qint32>> seen;
     for (const ManagedObjectPtr &row : rows) {
         const KorvaIMMessagePtr message = messageForDbMessage(row);
         const auto file = message->messageHeader().messageType == 4 ? message->file() : nullptr;
-        if (!file || file->fileID() == 0)
-            continue;
-        if (leaving[{file->fileID(), file->fileType}]++ == 0)
+        if (file && file->fileID() != 0 && !seen.contains({file->fileID(), file->fileType})) {
+            seen.insert({file->fileID(), file->fileType});
             files.append(file);
-    }
-    for (const auto &file : std::as_const(files)) {
-        if (!isChatFileReferenced(*file, leaving.value({file->fileID(), file->fileType})))
-            LocalFileManager::removeAllFilesOfID(file->fileID(), file->fileType);
-    }
-    for (const ManagedObjectPtr &row : rows) {
-        removeChaceForManagedObject(row);
+        }
         context()->deleteObject(row);
     }
+    // A refusal rolls the deletions back, so they cannot go out with the next message saved.
+    if (!save())
+        return false;
+    for (const ManagedObjectPtr &row : rows)
+        removeChaceForManagedObject(row);
+    // The rows are gone: whatever still counts is another record.
+    for (const auto &file : std::as_const(files)) {
+        if (!isChatFileReferenced(*file, 0))
+            LocalFileManager::removeAllFilesOfID(file->fileID(), file->fileType);
+    }
+    return true;
 }
 
-void LocalMessageManager::deleteMessage(const KorvaIMMessagePtr &message)
+bool LocalMessageManager::deleteMessage(const KorvaIMMessagePtr &message)
 {
     if (!message)
-        return;
-    auto lock = lockStore();
-    const ManagedObjectPtr row = dataBaseStoreInContext(*message);
-    if (!row)
-        return;
-    deleteChatFileInfoByChatMessage(*message);
-    removeChaceForManagedObject(row);
-    context()->deleteObject(row);
-    save();
+        return false;
+    {
+        auto lock = lockStore();
+        const ManagedObjectPtr row = dataBaseStoreInContext(*message);
+        if (!row)
+            return true;
+        if (!deleteRows({row}))
+            return false;
+    }
     NotificationCenter::defaultCenter().post(kDidDeleteMessageNote, message.get());
+    return true;
 }
 
-void LocalMessageManager::deleteAllMessagesWithChatter(qint64 chatter, quint8 type)
+bool LocalMessageManager::deleteAllMessagesWithChatter(qint64 chatter, quint8 type)
 {
     if (!context())
-        return;
-    auto lock = lockStore();
-    deleteRows(resultsWithPredicate(conversation(chatter, type), {0, kToTheEnd}, false));
+        return false;
+    {
+        auto lock = lockStore();
+        if (!deleteRows(resultsWithPredicate(conversation(chatter, type), {0, kToTheEnd}, false)))
+            return false;
+    }
     NotificationCenter::defaultCenter().post(kDidDeleteAllMessagesOfChatterNote, nullptr, chatterInfo(chatter, type));
-    save();
+    return true;
 }
 
-void LocalMessageManager::deleteMessagesWithChatter(qint64 chatter, quint8 receiverType, quint16 messageType, qint64 senderID,
+bool LocalMessageManager::deleteMessagesWithChatter(qint64 chatter, quint8 receiverType, quint16 messageType, qint64 senderID,
                                                     qint64 receiverID)
 {
     if (!context() || (chatter == 0 && receiverType == 0 && messageType == 0 && senderID == 0 && receiverID == 0))
-        return;
+        return false;
     Predicate selection;
     auto add = [&selection](const char *key, qint64 value) {
         if (value != 0)
@@ -524,23 +534,27 @@ void LocalMessageManager::deleteMessagesWithChatter(qint64 chatter, quint8 recei
     add("messageType", messageType);
     add("sender", senderID);
     add("receiver", receiverID);
-    auto lock = lockStore();
-    deleteRows(resultsWithPredicate(selection, {0, kToTheEnd}, false));
-    if (chatter != 0 && receiverType != 0)
-        NotificationCenter::defaultCenter().post(kDidDeletePartMessagesOfChatterNote, nullptr, chatterInfo(chatter, receiverType));
-    save();
-}
-
-void LocalMessageManager::deleteAllLocalMessages()
-{
-    if (!context())
-        return;
     {
         auto lock = lockStore();
-        deleteRows(resultsWithPredicate({}, {0, kToTheEnd}, false));
-        save();
+        if (!deleteRows(resultsWithPredicate(selection, {0, kToTheEnd}, false)))
+            return false;
+    }
+    if (chatter != 0 && receiverType != 0)
+        NotificationCenter::defaultCenter().post(kDidDeletePartMessagesOfChatterNote, nullptr, chatterInfo(chatter, receiverType));
+    return true;
+}
+
+bool LocalMessageManager::deleteAllLocalMessages()
+{
+    if (!context())
+        return false;
+    {
+        auto lock = lockStore();
+        if (!deleteRows(resultsWithPredicate({}, {0, kToTheEnd}, false)))
+            return false;
     }
     NotificationCenter::defaultCenter().post(kDidDeleteAllMessagesInDataBaseNote);
+    return true;
 }
 
 // ---- recent conversations

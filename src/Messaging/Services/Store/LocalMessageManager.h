@@ -63,11 +63,15 @@ public:
     qint64 allUnreadMessageCountOfType(quint8 type);
 
     bool clearUnreadCountForChatter(qint64 chatter, quint8 type);
-    void deleteMessage(const KorvaIMMessagePtr &message);
-    void deleteAllMessagesWithChatter(qint64 chatter, quint8 type);
-    void deleteMessagesWithChatter(qint64 chatter, quint8 receiverType, quint16 messageType, qint64 senderID, qint64 receiverID);
+    // Deletions answer whether the store took them (true also when nothing matched). Only then
+    // do the files of the file messages go and the notices go out; a refusal leaves nothing
+    // pending and every message where it was.
+    [[nodiscard]] bool deleteMessage(const KorvaIMMessagePtr &message);
+    [[nodiscard]] bool deleteAllMessagesWithChatter(qint64 chatter, quint8 type);
+    [[nodiscard]] bool deleteMessagesWithChatter(qint64 chatter, quint8 receiverType, quint16 messageType, qint64 senderID,
+                                                 qint64 receiverID);
     // Every row, with the files of the file messages.
-    void deleteAllLocalMessages();
+    [[nodiscard]] bool deleteAllLocalMessages();
     // Removes a file message's file unless something else still refers to its server id.
     void deleteChatFileInfoByChatMessage(const KorvaIMMessage &message);
 
@@ -94,7 +98,8 @@ private:
     static platform::Predicate unread();
     QList<KorvaIMMessagePtr> messagesOf(const QList<platform::ManagedObjectPtr> &rows);
     qint64 count(const platform::Predicate &predicate);
-    void deleteRows(const QList<platform::ManagedObjectPtr> &rows);
+    // Deletes and saves the rows, then the files no other record names.
+    [[nodiscard]] bool deleteRows(const QList<platform::ManagedObjectPtr> &rows);
     // True when rows other than the `leaving` ones being deleted, or another store, still
     // refer to the file.
     bool isChatFileReferenced(const MessageSubFile &file, qint64 leaving);

@@ -227,8 +227,10 @@ void FriendBusinessHandler::revceivedPushHandle(const KorvaneIMPackageSend &push
     case 13: {
         const auto apply = MessageSubFriendApply::initByExtractingDataFromData(data);
         const KorvaIMMessagePtr message = KorvaIMMessage::initWithFriendApplyMessage(apply);
-        if (const auto store = LocalMessageManager::manager())
-            store->deleteMessagesWithChatter(-5, 6, 257, apply->applyUser ? apply->applyUser->uid : 0, 0);
+        // A refused deletion leaves the applicant's earlier request listed beside the new one.
+        if (const auto store = LocalMessageManager::manager();
+            store && !store->deleteMessagesWithChatter(-5, 6, 257, apply->applyUser ? apply->applyUser->uid : 0, 0))
+            qCWarning(lcFriends) << "an earlier friend request could not be replaced";
         dispatcher.receiveMessage(message);
         break;
     }

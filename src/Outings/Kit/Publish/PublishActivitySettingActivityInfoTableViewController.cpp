@@ -1193,11 +1193,8 @@ void PublishActivitySettingActivityInfoTableViewController::dismissVC()
                 self->closeForm();
                 return;
             }
-            // An incomplete outing is not sent: the leader finishes its rows first.
-            if (!self->makeSureCanPublish()) {
-                ViewProgress::showMessage(self->view(), formText("请先完善活动信息"));
-                return;
-            }
+            // The leader asked to publish: the rows are not checked here, the server answers for
+            // what it accepts.
             self->tapPublishButton();
         });
         return;

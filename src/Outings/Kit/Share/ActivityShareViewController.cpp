@@ -161,6 +161,7 @@ void ActivityShareViewController::shareToPlatform(const QString &platformName)
     const auto user = AccountManager::currentLoginUserInfo();
     UMShareModel model =
         ActivityShareLogic::shareModel(*m_activityInfo, platformType, user ? user->displayName() : QString());
+    model.imageUrl = m_activityInfo->urlOfCoverPicWithSpecification(kCoverSpecification);
     if (!m_activityInfo->coverPicUrl().isEmpty()) {
         const QImage cover =
             KRImageLoader::sharedLoader().cachedImage(m_activityInfo->urlOfCoverPicWithSpecification(kCoverSpecification));

@@ -5,6 +5,7 @@
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
@@ -21,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QScrollArea>
@@ -39,7 +38,8 @@ const QString kDraftFileName = QStringLiteral("creatActivityDraft.draft");
 const QString kDraftOutingLines = QStringLiteral("outingLines");
 const QString kDraftRichHtml = QStringLiteral("html");
 const QString kDraftRichPictures = QStringLiteral("pictures");
-constexpr int kDraftModelPageTimeoutMs = 15000;
+// The model page is a short text; a longer reply is no model page.
+constexpr qint64 kMaxModelPageBytes = qint64(1) << 20;
 
 // Every picture of the document with the name it is shown under.
 QList<std::pair<QString, QImage>> picturesOf(const QTextDocument &document)
@@ -228,25 +228,22 @@ void ActivityModelSelectViewController::requestActivityModelString()
         qCDebug(lcOutingModels) << "activity model request failed {no web site configured}";
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kDraftModelPageTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
     QPointer<ActivityModelSelectViewController> self(this);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [self, reply] {
-        reply->deleteLater();
-        const QString text = QString::fromUtf8(reply->readAll());
-        if (reply->error() != QNetworkReply::NoError || text.isEmpty()) {
-            qCDebug(lcOutingModels).noquote() << QStringLiteral("activity model request failed {%1}").arg(reply->errorString());
-            return;
-        }
-        ArchiverHelper::saveCacheData(text, QString::fromLatin1(kModelCacheKey), false);
-        if (self && !self->m_modleSection.isEmpty()) {
-            if (auto outing = std::dynamic_pointer_cast<KRActivityInfo>(self->m_modleSection.first()))
-                outing->detailsDescription = text;
-        }
-    });
+    HttpClientEngine::httpGetRequest(
+        QNetworkRequest(url), {},
+        [self](const QVariant &response, bool ok) {
+            const QString text = ok ? QString::fromUtf8(response.toByteArray()) : QString();
+            if (text.isEmpty()) {
+                qCDebug(lcOutingModels) << "activity model request failed";
+                return;
+            }
+            ArchiverHelper::saveCacheData(text, QString::fromLatin1(kModelCacheKey), false);
+            if (self && !self->m_modleSection.isEmpty()) {
+                if (auto outing = std::dynamic_pointer_cast<KRActivityInfo>(self->m_modleSection.first()))
+                    outing->detailsDescription = text;
+            }
+        },
+        kMaxModelPageBytes);
 }
 
 void ActivityModelSelectViewController::setupDataSource()

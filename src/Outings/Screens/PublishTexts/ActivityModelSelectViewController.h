@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
 class QVBoxLayout;
 class QPushButton;
 class ActivityModelSelectViewController;
@@ -117,5 +116,4 @@ private:
     QPointer<QWidget> m_table;
     QPointer<QVBoxLayout> m_rows;
     QPointer<QPushButton> m_loadMore;
-    QPointer<QNetworkAccessManager> m_network;
 };

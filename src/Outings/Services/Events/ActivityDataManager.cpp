@@ -89,9 +89,21 @@ QList<KROutdoorActivityInfoPtr> ActivityDataManager::records(const QList<Managed
     return events;
 }
 
+namespace {
+
+// The events listed for a user: the user's own and those stored while nobody was logged in,
+// which belong to whoever uses the device (a row keeps its owner 0 until it is saved again).
+Predicate listedFor(qint64 userId)
+{
+    const Predicate own = Predicate::equal(kEventOwner, userId);
+    return userId == 0 ? own : (own || Predicate::equal(kEventOwner, qint64(0)));
+}
+
+} // namespace
+
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::allActivityInfoOfID(qint64 activityId, qint64 userId)
 {
-    return records(rows(Predicate::equal(kEventActId, activityId) && Predicate::equal(kEventOwner, userId)));
+    return records(rows(Predicate::equal(kEventActId, activityId) && listedFor(userId)));
 }
 
 ManagedObjectPtr ActivityDataManager::dbActivityOfId(qint64 activityId, qint64 groupId, qint64 userId)
@@ -108,12 +120,12 @@ KROutdoorActivityInfoPtr ActivityDataManager::activityInfoOfID(qint64 activityId
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getAllActivitiesWithUserId(qint64 userId)
 {
-    return records(rows(Predicate::equal(kEventOwner, userId)));
+    return records(rows(listedFor(userId)));
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesByStatus(quint64 status, qint64 userId)
 {
-    return records(rows(Predicate::equal(kEventStatus, qint64(status)) && Predicate::equal(kEventOwner, userId)));
+    return records(rows(Predicate::equal(kEventStatus, qint64(status)) && listedFor(userId)));
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesOnGoingAtTime(const QDateTime &time, double threshold,
@@ -123,7 +135,7 @@ QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesOnGoingAtTime(
     const Predicate running =
         Predicate::compare(kEventStart, Predicate::Op::LessOrEqual, time.addMSecs(spread))
         && Predicate::compare(kEventEnd, Predicate::Op::GreaterOrEqual, time.addMSecs(-spread))
-        && Predicate::equal(kEventStatus, qint64(status)) && Predicate::equal(kEventOwner, userId);
+        && Predicate::equal(kEventStatus, qint64(status)) && listedFor(userId);
     return records(rows(running));
 }
 

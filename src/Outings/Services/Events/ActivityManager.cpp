@@ -183,21 +183,24 @@ void ActivityManager::compareSeameActivityAndDefferenteGroupWithActivityArray(
     for (const KROutdoorActivityInfoPtr &other : stored) {
         if (other->groupId == event->groupId)
             continue;
-        // Unasked, the new group is stored beside the other: a user may be registered in two
-        // groups of one event, and a registration is deleted only when the user says so.
-        if (!withWarning) {
-            saveOutdoorActivity(event);
-            continue;
-        }
         if (!other->hasSignedPoint()) {
+            // A group without sign-ins gives way to the arriving one, on the server too.
+            auto replace = [other, event] {
+                sharedManager().deleteActivityMessageInSeverAndLocalWithActivityInfo(other, nullptr);
+                sharedManager().saveOutdoorActivity(event);
+            };
+            if (!withWarning) {
+                replace();
+                continue;
+            }
             ask(KRLocalizedString(QStringLiteral("是否将“我的活动”中的“%1 %2”替换为“%3 %4”"))
                     .arg(other->name, other->subGroup, event->name, event->subGroup),
-                [other, event](bool yes) {
-                    if (!yes)
-                        return;
-                    sharedManager().deleteActivityMessageInSeverAndLocalWithActivityInfo(other, nullptr);
-                    sharedManager().saveOutdoorActivity(event);
+                [replace](bool yes) {
+                    if (yes)
+                        replace();
                 });
+        } else if (!withWarning) {
+            saveOutdoorActivity(event); // beside the group with sign-ins
         } else {
             ask(KRLocalizedString(QStringLiteral("是否在“我的活动下”生成新增“活动%1 %2”")).arg(event->name, event->subGroup),
                 [event](bool yes) {
@@ -245,7 +248,8 @@ void ActivityManager::deleteActivityMessageInSeverAndLocalWithActivityInfo(const
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("groupId"), event->groupId);
     parameters.insert(QStringLiteral("activityId"), event->activityID);
-    sendEventRequest(kEventDeletePath, parameters, false, [event, completion](const QVariant &response, bool success) {
+    // A second deletion cancels one still in flight; that one ends as a failure, its row kept.
+    sendEventRequest(kEventDeletePath, parameters, true, [event, completion](const QVariant &response, bool success) {
         if (!success) {
             if (completion)
                 completion(kEventNoReplyCode, false, eventNoReplyText());

@@ -45,9 +45,9 @@ public:
     // "name-group" when the event has a group name, else the name.
     QString displayNameWithGroup() const;
 
-    // The owner as stored: 0 for an event stored while nobody was logged in. Such an event
-    // stays unowned until the user who logs in agrees to take it (ActivityManager), so it is
-    // never handed to an account silently.
+    // The owner as stored: 0 for an event stored while nobody was logged in. Such an event is
+    // listed for whoever is logged in, and stays unowned in the store until the user agrees to
+    // take it into the account (ActivityManager).
     qint64 userId() const { return m_userId; }
     void setUserId(qint64 userId) { m_userId = userId; }
 

@@ -212,8 +212,11 @@ void CloudPointDetailViewController::downLoadItemTapped()
         return;
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
     if (m_ownerType == 1) {
-        if (store.getInterestPointWithRemoteId(point->upLoadId()) == nullptr || point->upLoadId() == 0)
-            store.addInterestPoint(point->copy());
+        if ((store.getInterestPointWithRemoteId(point->upLoadId()) == nullptr || point->upLoadId() == 0)
+            && !store.addInterestPoint(point->copy())) {
+            ViewProgress::showMessage(view(), text("保存失败"));
+            return;
+        }
         m_toolBar->setItemEnabled(DownloadItem, false);
         if (CloudPointDetailViewControllerDelegate *target = delegate())
             target->cloudPointDetailViewControllerDidDownloadOtherPersonSendToMeInterstPointInData(this, point);

@@ -27,6 +27,7 @@
 
 #include <QPointer>
 #include <QToolButton>
+#include <tuple>
 
 namespace {
 
@@ -197,13 +198,16 @@ void LocalPointDetailViewController::toggleLoadOnMap()
     if (!point)
         return;
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
-    if (point->showType() == 1) {
-        point->setShowType(0);
-        store.updateInterestPointData(point);
+    const qint32 wasShown = point->showType();
+    point->setShowType(wasShown == 1 ? 0 : 1);
+    if (!store.updateInterestPointData(point)) {
+        point->setShowType(wasShown);
+        ViewProgress::showMessage(view(), text("保存失败"));
+        return;
+    }
+    if (wasShown == 1) {
         KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
     } else {
-        point->setShowType(1);
-        store.updateInterestPointData(point);
         SettingManager &settings = SettingManager::defaultManager();
         if (settings.shouldDisplayCommonInterestPoints()) {
             KRMapViewData::addInterestPointsToCommonAnnotations({point});
@@ -310,9 +314,9 @@ void LocalPointDetailViewController::didUploadPoint(InterestPointUploader &, con
         if (self)
             ViewProgress::showMessageWithStatus(self->view(), text("云备份成功"), MessageStatus::Success);
     }, this);
+    // The uploader reports only what it stored.
     point->setIsSynced(true);
     point->setUpLoadId(uploaded->upLoadId());
-    KDInterestedPointManager::sharedManager().updateInterestPointData(point);
     if (m_toolBar) {
         m_toolBar->setItemEnabled(BackupItem, false);
         m_toolBar->setDisabledImage(BackupItem, QStringLiteral("haveUpload"));
@@ -376,11 +380,15 @@ void LocalPointDetailViewController::deleteTheInterestPoint()
     alert->setOtherButtonAction([self, point](AlertView *) {
         if (!self)
             return;
+        const qint64 localId = point->interestPointID();
+        // The pin and the list's row stay while the store keeps the point.
+        if (!KDInterestedPointManager::sharedManager().deletePointByInterestPointID(localId)) {
+            ViewProgress::showMessage(self->view(), text("删除失败"));
+            return;
+        }
+        KRMapViewData::removeInterestPointFromCommonAnnotationsById(localId);
         if (self->m_delegate)
             self->m_delegate->didDeleteInterestPointData(self, point);
-        const qint64 localId = point->interestPointID();
-        KDInterestedPointManager::sharedManager().deletePointByInterestPointID(localId);
-        KRMapViewData::removeInterestPointFromCommonAnnotationsById(localId);
         if (platform::NavigationController *navigation = self->navigationController())
             navigation->popViewController(true);
     });
@@ -424,7 +432,10 @@ void LocalPointDetailViewController::importButtonTapped()
     const InterestPointDataPtr point = pointData();
     if (!point)
         return;
-    KDInterestedPointManager::manager()->addInterestPoint(importCopyOf(*point));
+    if (!KDInterestedPointManager::manager()->addInterestPoint(importCopyOf(*point))) {
+        ViewProgress::showMessage(view(), text("导入失败"));
+        return;
+    }
     ViewProgress::showMessageWithStatus(view(), text("导入成功"), MessageStatus::Success);
     QPointer<LocalPointDetailViewController> self(this);
     platform::Dispatch::after(0.5, [self] {
@@ -466,11 +477,12 @@ void LocalPointDetailViewController::checkAllAttachmentFileExist()
             if (data.isEmpty())
                 return;
             // A reduced picture keeps the name of its size and is never taken for the original.
+            // A copy that could not be kept is fetched again when the point is next shown.
             if (gotSpec != 0)
-                LocalFileManager::saveImageData(data, fileId, gotSpec);
+                std::ignore = LocalFileManager::saveImageData(data, fileId, gotSpec);
             else
-                LocalFileManager::saveData(data, fileId, type);
-        }, HttpClientEngine::maxBytesForFileType(type));
+                std::ignore = LocalFileManager::saveData(data, fileId, type);
+        }, DownloadCap::fileOfType(type));
     };
     // The reduced picture is what the screens show; editing needs the original.
     for (const KorvaFileInfoPtr &picture : point->pictures()) {

@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <tuple>
+
 namespace {
 
 using platform::keytext::text;
@@ -122,8 +124,7 @@ void PoiEditorViewController::buildCellData()
         if (!self || !self->m_pointData)
             return;
         self->m_pointData->setShowType(cell.isOn() ? 1 : 0);
-        if (self->m_isEdit)
-            self->savePoint();
+        self->saveEdit();
     };
     m_cellDataArray = {
         {row(text("名称"), [](const InterestPointData &p) { return p.name(); }),
@@ -262,8 +263,7 @@ void PoiEditorViewController::didSaveWithText(SettingTitleViewController *screen
         return;
     if (indexPath && m_tableView)
         m_tableView->reloadRowsAtIndexPaths({*indexPath});
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
 }
 
 void PoiEditorViewController::didSaveWithText(SettingTextViewController *screen, const QString &value,
@@ -280,8 +280,7 @@ void PoiEditorViewController::didSaveWithText(SettingTextViewController *screen,
         return;
     if (indexPath && m_tableView)
         m_tableView->reloadRowsAtIndexPaths({*indexPath});
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
 }
 
 void PoiEditorViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
@@ -291,8 +290,7 @@ void PoiEditorViewController::didSelectCoordinate(const platform::LocationCoordi
     m_pointData->setCoordinate(coordinate.latitude, coordinate.longitude);
     if (m_tableView)
         m_tableView->reloadData();
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     if (platform::NavigationController *navigation = navigationController())
         navigation->popToViewController(this, true);
 }
@@ -304,38 +302,52 @@ void PoiEditorViewController::typeSelected(qint64 type)
     m_pointData->setPointType(type);
     if (m_tableView)
         m_tableView->reloadRowsAtIndexPaths({{1, 0}});
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
 }
 
 // ---- saving
 
-void PoiEditorViewController::savePoint()
+bool PoiEditorViewController::savePoint()
 {
     if (!m_pointData)
-        return;
+        return false;
+    const bool wasSynced = m_pointData->isSynced();
     m_pointData->setIsSynced(false);
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
+    bool saved = false;
     if (m_pointData->interestPointID() != 0) {
-        store.updateInterestPointData(m_pointData);
+        saved = store.updateInterestPointData(m_pointData);
     } else {
         if (!m_pointData->recordTime().isValid())
             m_pointData->setRecordTime(platform::Clock::now());
-        store.addInterestPoint(m_pointData);
+        saved = store.addInterestPoint(m_pointData);
         // A new point earns 3, at most 15 a day; editing one earns nothing.
-        if (!m_isEdit)
+        if (saved && !m_isEdit)
             ExperienceAward::award(ExperienceType::kNewInterestPoint, 0, 0, ExperienceAward::Cap::Type,
                                    ExperienceAward::upTo(3, 15));
     }
-    for (const QString &path : std::as_const(m_toDeletedFilePathArray)) {
-        if (QFile::exists(path))
-            QFile::remove(path);
+    if (!saved) {
+        // The stored point still names the removed files: they stay, here and on the server,
+        // until a save is taken.
+        m_pointData->setIsSynced(wasSynced);
+        ViewProgress::showMessage(view(), text("保存失败"));
+        return false;
     }
+    for (const QString &path : std::as_const(m_toDeletedFilePathArray))
+        KDInterestedPointManager::removeUnnamedFiles({{0, 0, path}});
     m_toDeletedFilePathArray.clear();
     for (const KorvaFileInfoPtr &file : std::as_const(m_toDeletedServerFiles))
         AttachmentDeletionSender::send(*m_pointData, *file, QCoreApplication::instance());
     m_toDeletedServerFiles.clear();
     interestPointLoadOnMap();
+    return true;
+}
+
+void PoiEditorViewController::saveEdit()
+{
+    // savePoint tells of a refusal; the edit stays on screen and the next change saves it again.
+    if (m_isEdit)
+        std::ignore = savePoint();
 }
 
 void PoiEditorViewController::interestPointLoadOnMap()
@@ -367,7 +379,8 @@ void PoiEditorViewController::saveData()
         return;
     }
     if (!m_isEdit) {
-        savePoint();
+        if (!savePoint())
+            return;
         showStatus(text("已保存兴趣点"), MessageStatus::Success);
     }
     didSaveSuccess();

@@ -67,7 +67,11 @@ public:
     static QString stringFormCoordina(double degrees);
     static QString positionText(double latitude, double longitude);
     void saveData();
-    void savePoint();
+    // Stores the point; the removed files go from the device and the server only once it was
+    // stored. A refusal is told on screen and keeps them.
+    [[nodiscard]] bool savePoint();
+    // The save of an edit of a stored point, at each change.
+    void saveEdit();
     void leave();
     void openRow(const platform::IndexPath &indexPath);
     bool navigationControllerShouldPopBack() override;

@@ -230,8 +230,7 @@ void PoiEditorViewController::addPhotoFiles(const QStringList &paths)
     if (added.isEmpty())
         return;
     m_pointData->setPictureFileInfoArray(m_pointData->pictures() + added);
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
 }
 
@@ -270,8 +269,7 @@ void PoiEditorViewController::didRecorderFinished(const QByteArray &amr, const Q
     // The note it replaces goes with the next save, like a removed one.
     scheduleRemoval(m_pointData->voiceFileInfo());
     m_pointData->setVoiceFileInfo(KorvaFileInfo::initWithFileAtPath(path, 1));
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
     if (m_tableView)
         m_tableView->reloadData();
@@ -303,8 +301,7 @@ void PoiEditorViewController::didRecordVideo(const KorvaFileInfoPtr &file)
     } else {
         return;
     }
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
 }
 
@@ -406,8 +403,7 @@ void PoiEditorViewController::removePhotoAt(int index)
     scheduleRemoval(pictures.at(index));
     pictures.removeAt(index);
     m_pointData->setPictureFileInfoArray(pictures);
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
     if (m_tableView)
         m_tableView->reloadData();
@@ -417,8 +413,7 @@ void PoiEditorViewController::removeVoice()
 {
     scheduleRemoval(m_pointData->voiceFileInfo());
     m_pointData->setVoiceFileInfo(nullptr);
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
     if (m_tableView)
         m_tableView->reloadData();
@@ -428,8 +423,7 @@ void PoiEditorViewController::removeVideo()
 {
     scheduleRemoval(m_pointData->vedioFileInfo());
     m_pointData->setVedioFileInfo(nullptr);
-    if (m_isEdit)
-        savePoint();
+    saveEdit();
     reloadScrollerAndScrollToEnd(true);
     if (m_tableView)
         m_tableView->reloadData();

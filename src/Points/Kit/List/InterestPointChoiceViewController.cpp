@@ -220,22 +220,30 @@ void InterestPointChoiceViewController::cancel()
 void InterestPointChoiceViewController::updateMaps(const InterestPointList &chosen)
 {
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
+    bool refused = false;
+    // A point the store did not take keeps the state the map shows after the reload.
+    auto show = [&](const InterestPointDataPtr &point, qint32 showType) {
+        const qint32 was = point->showType();
+        point->setShowType(showType);
+        if (!store.updateInterestPointData(point)) {
+            point->setShowType(was);
+            refused = true;
+        }
+    };
     QSet<qint64> chosenIds;
     for (const InterestPointDataPtr &point : chosen)
         chosenIds.insert(point->interestPointID());
     for (qint64 id : std::as_const(m_defaultSelectedIds)) {
         if (chosenIds.contains(id))
             continue;
-        if (const InterestPointDataPtr point = store.getPointWithId(id)) {
-            point->setShowType(0);
-            store.updateInterestPointData(point);
-        }
+        if (const InterestPointDataPtr point = store.getPointWithId(id))
+            show(point, 0);
     }
-    for (const InterestPointDataPtr &point : chosen) {
-        point->setShowType(1);
-        store.updateInterestPointData(point);
-    }
+    for (const InterestPointDataPtr &point : chosen)
+        show(point, 1);
     KRMapViewData::reloadAllCommonAnnotations();
+    if (refused)
+        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("保存失败")));
 }
 
 void InterestPointChoiceViewController::confirm()

@@ -252,8 +252,11 @@ void AddMarkPointToInterestPointViewController::confirmToSaveTheMarkPointsAsInte
     for (const TrackPointDataPtr &mark : m_selectArray)
         if (mark)
             points.append(InterestPointData::initWithTrackPoint(*mark, m_trackData.get()));
-    if (const auto store = KDInterestedPointManager::manager())
-        store->addInterestPoints(points);
+    const auto store = KDInterestedPointManager::manager();
+    if (!store || !store->addInterestPoints(points)) {
+        ViewProgress::showMessage(view(), text("保存失败"));
+        return;
+    }
     platform::NavigationController *navigation = navigationController();
     if (!navigation)
         return;

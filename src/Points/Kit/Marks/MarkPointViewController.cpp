@@ -7,6 +7,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -16,6 +17,7 @@
 #include "Points/Kit/Marks/FileListViewController.h"
 #include "Media/MediaRoutes.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QEvent>
@@ -228,11 +230,26 @@ void MarkPointViewController::didImportPhotoMarks(const TrackPointDataList &mark
     if (!m_trackData)
         return;
     if (!marks.isEmpty()) {
+        const KorvaTrackInfoPtr info = m_trackData->trackInfo();
+        const qint8 backedUp = info ? info->trackBackUpMarkStatus() : 0;
         m_trackData->addPlaceMarks(marks);
-        if (const KorvaTrackInfoPtr info = m_trackData->trackInfo())
+        if (info)
             info->setTrackBackUpMarkStatus(0);
-        if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
-            store->saveTrackData(m_trackData);
+        const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+        if (!store || !store->saveTrackData(m_trackData)) {
+            // The track keeps the marks it had; the imported copies of the photos name nothing.
+            m_trackData->removePlaceMarks(marks);
+            if (info)
+                info->setTrackBackUpMarkStatus(backedUp);
+            for (const TrackPointDataPtr &mark : marks) {
+                const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(mark->fileInfo());
+                if (file && !file->storedPath.isEmpty())
+                    FileReferenceRegistry::removeIfUnnamed({file->fileId, file->fileType, file->storedPath});
+            }
+            ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), text("保存失败"), MessageStatus::Error);
+            reloadList();
+            return;
+        }
     }
     ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), AddPhotosLogic::importMessage(marks.size(), skipped),
                                         marks.isEmpty() ? MessageStatus::Warning : MessageStatus::Success);

@@ -145,28 +145,28 @@ LocalPointStoreActions::MoveCheck LocalPointStoreActions::moveItems(KDInterested
     const MoveCheck check = checkMove(store, folders, points, target, fromDirectory);
     if (check != MoveCheck::Ok)
         return check;
-    QList<DirectoryItem> items;
+    QList<KRDirectoryPtr> moved;
     for (const MyFolderPtr &folder : folders) {
         if (folder && folder->directory())
-            items.append(std::static_pointer_cast<DatabaseDirectoryItemProtocol>(folder->directory()));
+            moved.append(folder->directory());
     }
-    if (!items.isEmpty())
-        store.moveItems(items, target);
-    if (!points.isEmpty())
-        store.movePointsToDirectory(points, target);
-    return MoveCheck::Ok;
+    return store.movePointsToDirectory(points, target, moved) ? MoveCheck::Ok : MoveCheck::Refused;
 }
 
-void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
+bool LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
                                            const InterestPointDataPtr &point, bool onMap)
 {
     if (!point)
-        return;
+        return false;
+    const qint64 wasShown = point->showType();
     point->setShowType(onMap ? 1 : 0);
-    store.updateInterestPointData(point);
+    if (!store.updateInterestPointData(point)) {
+        point->setShowType(wasShown);
+        return false;
+    }
     if (!onMap) {
         KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
-        return;
+        return true;
     }
     if (settings.shouldDisplayCommonInterestPoints()) {
         KRMapViewData::addInterestPointsToCommonAnnotations({point});
@@ -174,32 +174,36 @@ void LocalPointStoreActions::setPointOnMap(KDInterestedPointManager &store, Sett
         settings.setShouldDisplayCommonInterestPoints(true);
         KRMapViewData::reloadAllCommonAnnotations();
     }
+    return true;
 }
 
-void LocalPointStoreActions::deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point)
+bool LocalPointStoreActions::deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point)
 {
     if (!point)
-        return;
-    KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
-    if (!point->dataBaseStoreUrl().isEmpty())
-        store.deletePointByURIRepresentation(point->dataBaseStoreUrl());
-    else
-        store.deletePointByInterestPointID(point->interestPointID());
+        return false;
+    const bool deleted = !point->dataBaseStoreUrl().isEmpty()
+                             ? store.deletePointByURIRepresentation(point->dataBaseStoreUrl())
+                             : store.deletePointByInterestPointID(point->interestPointID());
+    // The pin stays while the point does.
+    if (deleted)
+        KRMapViewData::removeInterestPointFromCommonAnnotationsById(point->interestPointID());
+    return deleted;
 }
 
-void LocalPointStoreActions::deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
+bool LocalPointStoreActions::deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder)
 {
     if (!folder || folder->isTopDirectory())
-        return;
+        return false;
     QList<qint64> ids;
     for (const InterestPointDirectoryItem &item : listed(store, folder)) {
         if (item.point)
             ids.append(item.point->interestPointID());
     }
+    if (!store.removeDirectory(folder))
+        return false;
     if (!ids.isEmpty())
         KRMapViewData::removeInterestPointsFromCommonAnnotationsWithIds(ids);
-    store.removeItemsInDirectory(folder);
-    store.removeDirectory(folder);
+    return true;
 }
 
 QString LocalPointStoreActions::exportName(const QDateTime &now)

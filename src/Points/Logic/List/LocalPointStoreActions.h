@@ -18,7 +18,7 @@ class SettingManager;
 class LocalPointStoreActions
 {
 public:
-    enum class MoveCheck { Ok, NothingToMove, IntoItself, SameFolder };
+    enum class MoveCheck { Ok, NothingToMove, IntoItself, SameFolder, Refused };
 
     // The user logged in now, 0 when nobody is.
     static qint64 currentUserId();
@@ -43,18 +43,21 @@ public:
     static MoveCheck checkMove(KDInterestedPointManager &store, const QList<MyFolderPtr> &folders,
                                const InterestPointList &points, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);
-    // Checks first; moves nothing unless the whole move is allowed.
+    // Checks first; moves nothing unless the whole move is allowed, and all in one write
+    // (Refused when the store did not take it).
     static MoveCheck moveItems(KDInterestedPointManager &store, const QList<MyFolderPtr> &folders,
                                const InterestPointList &points, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);
 
     // Puts a point on every map or takes it off, and stores its new display state; putting one
-    // on turns on the settings' common points when they are off.
-    static void setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
+    // on turns on the settings' common points when they are off. False, the map and the point
+    // unchanged, when the store refused.
+    [[nodiscard]] static bool setPointOnMap(KDInterestedPointManager &store, SettingManager &settings,
                               const InterestPointDataPtr &point, bool onMap);
-    static void deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point);
-    // Takes the folder's direct points off the map and removes the folder with everything in it.
-    static void deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
+    // The pin leaves the map only once the point has left the store.
+    [[nodiscard]] static bool deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point);
+    // Removes the folder with everything in it, then takes its direct points off the map.
+    [[nodiscard]] static bool deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
 
     // The document an export writes: one mark per point, named after the time of the export.
     // Two exports within the same second get different names.

@@ -261,9 +261,9 @@ void FileInfoBrowserViewController::downloadWithFileInfo(const KorvaFileInfoPtr 
             self->m_downloading.remove(id);
         const QByteArray bytes = response.toByteArray();
         platform::Dispatch::async(platform::QueuePriority::Default, [self, id, type, bytes] {
-            if (!bytes.isEmpty())
-                LocalFileManager::saveData(bytes, id, type);
-            platform::Dispatch::runOnMain([self, id, ok = !bytes.isEmpty()] {
+            // A file that could not be kept counts as not downloaded.
+            const bool ok = !bytes.isEmpty() && !LocalFileManager::saveData(bytes, id, type).isEmpty();
+            platform::Dispatch::runOnMain([self, id, ok] {
                 if (!self)
                     return;
                 if (!ok) {
@@ -283,7 +283,7 @@ void FileInfoBrowserViewController::downloadWithFileInfo(const KorvaFileInfoPtr 
                 }
             });
         });
-    }, HttpClientEngine::maxBytesForFileType(type));
+    }, DownloadCap::fileOfType(type));
 }
 
 void FileInfoBrowserViewController::markFailed(qint64 fileId)

@@ -257,6 +257,11 @@ void InterestAttachmentBrowserViewController::deleteNow()
         return;
     const qsizetype index = qsizetype(currentIndex());
     const KorvaFileInfoPtr current = m_fileInfoArray.value(index);
+    const QList<KorvaFileInfoPtr> shownBefore = m_fileInfoArray;
+    const auto picturesBefore = m_pointData->pictureFileInfoArray();
+    const KorvaFileInfoPtr voiceBefore = m_pointData->voiceFileInfo();
+    const KorvaFileInfoPtr videoBefore = m_pointData->vedioFileInfo();
+    const bool syncedBefore = m_pointData->isSynced();
     KorvaFileInfoPtr removed;
     switch (current ? current->fileType() : -1) {
     case 2:
@@ -277,16 +282,21 @@ void InterestAttachmentBrowserViewController::deleteNow()
     default:
         break;
     }
-    if (removed) {
-        // The server copy of the point changes too: it is sent again, and the server is told.
-        m_pointData->setIsSynced(false);
-        AttachmentDeletionSender::send(*m_pointData, *removed, QCoreApplication::instance());
+    if (removed)
+        m_pointData->setIsSynced(false); // the server copy changes too: the point is sent again
+    if (!KDInterestedPointManager::sharedManager().updateInterestPointData(m_pointData)) {
+        // Nothing was deleted: the point, its file and the server keep the attachment.
+        m_pointData->setPictureFileInfoArray(picturesBefore);
+        m_pointData->setVoiceFileInfo(voiceBefore);
+        m_pointData->setVedioFileInfo(videoBefore);
+        m_pointData->setIsSynced(syncedBefore);
+        m_fileInfoArray = shownBefore;
+        ViewProgress::showMessage(view(), text("删除失败"));
+        return;
     }
-    KDInterestedPointManager::sharedManager().updateInterestPointData(m_pointData);
     if (removed) {
-        const QString path = removed->localExistFilePath();
-        if (!path.isEmpty() && QFile::exists(path))
-            QFile::remove(path);
+        AttachmentDeletionSender::send(*m_pointData, *removed, QCoreApplication::instance());
+        KDInterestedPointManager::removeUnnamedFile(*removed);
         platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get());
     }
     if (m_fileInfoArray.isEmpty()) {

@@ -98,7 +98,7 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
                     return;
                 if (self->showVideoStill(path))
                     self->placeCenterIcon(QStringLiteral("interest_poi_video_nor"));
-            }, HttpClientEngine::kMaxVideoBytes);
+            }, DownloadCap::fileOfType(2));
         }
         // While the still is read the video counts as shown: the header keeps its place.
         videoShown = videoPending || !m_imageView->image().isNull();

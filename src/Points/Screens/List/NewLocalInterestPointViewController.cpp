@@ -360,16 +360,17 @@ void NewLocalInterestPointViewController::didSaveWithText(SettingTitleViewContro
     const QString name = value.trimmed();
     if (!manager || name.isEmpty())
         return;
+    // A refused name leaves the folder as it was listed.
+    bool stored = true;
     if (screen->isMend()) {
-        if (indexPath && indexPath->row < m_items.size() && m_items.at(indexPath->row).isFolder()) {
-            const KRDirectoryPtr folder = m_items.at(indexPath->row).folder->directory();
-            folder->setName(name);
-            manager->renameDirectory(folder, name);
-        }
+        if (indexPath && indexPath->row < m_items.size() && m_items.at(indexPath->row).isFolder())
+            stored = manager->renameDirectory(m_items.at(indexPath->row).folder->directory(), name);
     } else {
-        manager->createDirectoryWithName(name, m_currentDirectory, false);
+        stored = manager->createDirectoryWithName(name, m_currentDirectory, false) != nullptr;
     }
     updateData();
+    if (!stored)
+        showMessage(text("保存失败"));
 }
 
 // ---- row menus and deletions
@@ -425,10 +426,13 @@ void NewLocalInterestPointViewController::sureDelete(UIInterestPointAssistObject
 void NewLocalInterestPointViewController::removeFromMap(const InterestPointList &points)
 {
     auto manager = store();
+    bool refused = !manager;
     for (const InterestPointDataPtr &point : points) {
-        if (manager)
-            LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, false);
+        if (manager && !LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, false))
+            refused = true;
     }
+    if (refused)
+        showMessage(text("保存失败"));
 }
 
 void NewLocalInterestPointViewController::deleteForSide()
@@ -437,36 +441,45 @@ void NewLocalInterestPointViewController::deleteForSide()
         return;
     const int row = *m_singleRow;
     const LocalPointListEntry entry = m_items.at(row);
-    if (auto manager = store()) {
-        if (entry.isFolder())
-            LocalPointStoreActions::deleteFolder(*manager, entry.folder->directory());
-        else if (entry.isPoint())
-            LocalPointStoreActions::deletePoint(*manager, entry.point);
+    m_singleRow.reset();
+    auto manager = store();
+    const bool deleted = manager
+                         && (entry.isFolder() ? LocalPointStoreActions::deleteFolder(*manager, entry.folder->directory())
+                                              : entry.isPoint() && LocalPointStoreActions::deletePoint(*manager, entry.point));
+    if (!deleted) {
+        showMessage(text("删除失败"));
+        return;
     }
     removeRows({row});
-    m_singleRow.reset();
     updateTitle();
 }
 
 void NewLocalInterestPointViewController::deleteSelectedItems(bool deleteCache)
 {
     QList<int> rows;
+    bool refused = false;
     auto manager = store();
     for (int i = 1; i < m_items.size(); ++i) {
         const LocalPointListEntry &entry = m_items.at(i);
         const bool checked = (entry.isFolder() && entry.folder->isChecked()) || (entry.isPoint() && entry.point->isChecked());
         if (!checked)
             continue;
+        if (deleteCache) {
+            // A row the store kept stays listed.
+            const bool deleted = manager
+                                 && (entry.isFolder() ? LocalPointStoreActions::deleteFolder(*manager, entry.folder->directory())
+                                                      : LocalPointStoreActions::deletePoint(*manager, entry.point));
+            if (!deleted) {
+                refused = true;
+                continue;
+            }
+        }
         rows.append(i);
-        if (!deleteCache || !manager)
-            continue;
-        if (entry.isFolder())
-            LocalPointStoreActions::deleteFolder(*manager, entry.folder->directory());
-        else
-            LocalPointStoreActions::deletePoint(*manager, entry.point);
     }
     removeRows(rows);
     updateTitle();
+    if (refused)
+        showMessage(text("删除失败"));
     QPointer<NewLocalInterestPointViewController> self(this);
     platform::Dispatch::after(0.3, [self] {
         if (self)
@@ -506,8 +519,10 @@ void NewLocalInterestPointViewController::addPointItemClick(UIInterestPointAssis
 
 void NewLocalInterestPointViewController::didSaveInterestPointData(NewPoiPickerViewController *, const InterestPointDataPtr &point)
 {
-    if (auto manager = store(); manager && point && m_currentDirectory)
-        manager->movePointsToDirectory({point}, m_currentDirectory);
+    // The point is stored already; a refused move leaves it in the top folder, where the list
+    // shows it.
+    if (auto manager = store(); manager && point && m_currentDirectory && !manager->movePointsToDirectory({point}, m_currentDirectory))
+        showMessage(text("移动失败"));
 }
 
 // ---- table

@@ -84,11 +84,16 @@ void NewLocalInterestPointViewController::addToMapItemClick(UIInterestPointAssis
     if (!checkSelectedInterestPoints())
         return;
     const InterestPointList points = selectedInterestPoints();
-    if (auto manager = store()) {
-        for (const InterestPointDataPtr &point : points) {
-            if (point->showType() == 0)
-                LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, true);
-        }
+    auto manager = store();
+    bool refused = !manager;
+    for (const InterestPointDataPtr &point : points) {
+        if (manager && point->showType() == 0
+            && !LocalPointStoreActions::setPointOnMap(*manager, SettingManager::defaultManager(), point, true))
+            refused = true;
+    }
+    if (refused) {
+        showMessage(text("保存失败"));
+        return;
     }
     QString message = text("成功加载%d个兴趣点到地图上。立即跳转到地图主界面去查看所加载的兴趣点？");
     message.replace(QStringLiteral("%d"), QString::number(points.size()));
@@ -247,15 +252,21 @@ void NewLocalInterestPointViewController::setAlarmsOnSelectedPoints()
                    && other->coordinate().longitude == alarm.coordinate().longitude;
         });
     };
+    bool refused = false;
     for (const InterestPointDataPtr &point : selectedInterestPoints()) {
         const AlarmClockDataPtr alarm = LocalPointStoreActions::alarmForPoint(*point, platform::Clock::now());
         // Choosing a point twice would ring twice at one place.
         if (alreadySet(*alarm))
             continue;
-        alarms.addClockPoint(alarm);
+        if (!alarms.addClockPoint(alarm))
+            refused = true;
     }
     AlarmUtility::refreshAlarmAnnotations();
     cancelEditing();
+    if (refused) {
+        showMessage(text("保存失败"));
+        return;
+    }
     ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("已设置为闹钟"), MessageStatus::Success);
 }
 

@@ -178,7 +178,9 @@ void AutoUploadInterestPoint::offerLoggedOutPoints(qint64 userId)
     offerHook()(orphans, [self, orphans, userId](bool accepted) {
         if (!self || !accepted || loggedInUserId() != userId)
             return;
-        KDInterestedPointManager::sharedManager().assignCreater(orphans, userId);
+        // Refused, they stay everybody's and are offered again at the next log-in.
+        if (!KDInterestedPointManager::sharedManager().assignCreater(orphans, userId))
+            return;
         if (self->m_wifiReachability)
             self->startOrCancleUploadWith(self->m_wifiReachability->currentReachabilityStatus());
     });

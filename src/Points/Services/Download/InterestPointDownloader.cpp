@@ -89,8 +89,13 @@ void InterestPointDownloader::getInterestPointDetailWithIdsFinished(InterestPoin
     }
     for (const InterestPointDataPtr &point : *points)
         point->setIsSynced(true);
-    if (auto store = KDInterestedPointManager::manager())
-        store->addInterestPoints(*points);
+    const auto store = KDInterestedPointManager::manager();
+    if (!store || !store->addInterestPoints(*points)) {
+        // Nothing was stored: no point is reported downloaded and no file is fetched for it.
+        for (const InterestPointDataPtr &point : requested)
+            reportFailed(point);
+        return;
+    }
 
     for (const InterestPointDataPtr &asked : requested) {
         InterestPointDataPtr match;
@@ -145,7 +150,8 @@ void InterestPointDownloader::downloadFile(const InterestPointDataPtr &point, co
         [self, point, label, file, path](bool success) {
             if (self)
                 self->fileEnded(point, label, file, path, success);
-        });
+        },
+        DownloadCap::fileOfType(file->fileType()));
     if (m_tasks.contains(label))
         m_tasks[label] = task;
 }
@@ -157,18 +163,24 @@ void InterestPointDownloader::fileEnded(const InterestPointDataPtr &point, const
         return; // cancelled with its point
     m_tasks.remove(label);
     if (success && QFileInfo(path).isFile()) {
+        bool stored = true;
         if (path != LocalFileManager::pathForFileId(file->fileID(), file->fileType())) {
             // The point finds its reduced picture through the record's own path.
+            const auto before = point->pictureFileInfoArray();
             QList<KorvaFileInfoPtr> photos = point->pictures();
             for (KorvaFileInfoPtr &photo : photos)
                 if (photo == file)
                     photo = file->copyWithLocalPath(path);
             point->setPictureFileInfoArray(photos);
-            KDInterestedPointManager::sharedManager().updateInterestPointData(point);
+            stored = KDInterestedPointManager::sharedManager().updateInterestPointData(point);
+            if (!stored)
+                point->setPictureFileInfoArray(before);
         }
-        if (fileTaskOfPointId(point->upLoadId()).isEmpty() && !m_failed.contains(point->upLoadId()))
-            reportFinished(point);
-        return;
+        if (stored) {
+            if (fileTaskOfPointId(point->upLoadId()).isEmpty() && !m_failed.contains(point->upLoadId()))
+                reportFinished(point);
+            return;
+        }
     }
     for (const QString &other : fileTaskOfPointId(point->upLoadId())) {
         const HttpClientEngine::TaskPtr task = m_tasks.take(other);

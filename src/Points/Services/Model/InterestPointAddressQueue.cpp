@@ -97,10 +97,12 @@ void InterestPointAddressQueue::finish(const Place &place, const std::optional<Q
             InterestPointDataPtr point = weak.lock();
             if (!point)
                 continue;
+            const QString was = point->locationInfo();
             point->setLocationInfo(*address);
-            if (point->interestPointID() > 0)
-                KDInterestedPointManager::sharedManager().updateInterestPointLocationInfo(point->interestPointID(),
-                                                                                         *address);
+            // A refused address is asked for again when the point is next shown.
+            if (point->interestPointID() > 0
+                && !KDInterestedPointManager::sharedManager().updateInterestPointLocationInfo(point->interestPointID(), *address))
+                point->setLocationInfo(was);
         }
     }
     schedule(kRequestInterval);

@@ -102,10 +102,17 @@ void InterestPointAssistObject::deleteMyInterestPointFromCloud(const QList<qint6
             if (InterestPointDataPtr local = store->getInterestPointWithRemoteId(id)) {
                 // The user removed it from the cloud: the copy stays here, and automatic
                 // backup must not bring it back.
+                const bool synced = local->isSynced();
+                const bool kept = local->isKeptLocal();
                 local->setIsSynced(false);
                 local->setIsKeptLocal(true);
                 local->setUpLoadId(0);
-                store->updateInterestPointData(local);
+                if (!store->updateInterestPointData(local)) {
+                    // The copy still names the deleted cloud point on disk; memory says so too.
+                    local->setIsSynced(synced);
+                    local->setIsKeptLocal(kept);
+                    local->setUpLoadId(id);
+                }
             }
         }
     });

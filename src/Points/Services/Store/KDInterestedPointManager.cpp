@@ -108,14 +108,21 @@ qint64 KDInterestedPointManager::getMaxID()
     return maxVlueForKeyPath(kLocalId, kEntity).value_or(0);
 }
 
-void KDInterestedPointManager::addInterestPoint(const InterestPointDataPtr &point)
+bool KDInterestedPointManager::addInterestPoint(const InterestPointDataPtr &point)
 {
-    if (point)
-        addInterestPoints({point});
+    return point && addInterestPoints({point});
 }
 
-void KDInterestedPointManager::addInterestPoints(const InterestPointList &points)
+bool KDInterestedPointManager::addInterestPoints(const InterestPointList &points)
 {
+    struct Before
+    {
+        InterestPointDataPtr point;
+        qint64 id;
+        QString folderId;
+        qint64 createrId;
+    };
+    QList<Before> before;
     bool saved = true;
     {
         auto lock = lockStore();
@@ -131,6 +138,7 @@ void KDInterestedPointManager::addInterestPoints(const InterestPointList &points
                 saved = false;
                 break;
             }
+            before.append({point, point->interestPointID(), point->folderId(), point->createrId()});
             point->setInterestPointID(++nextId);
             point->setFolderId(label);
             if (point->createrId() == 0)
@@ -142,7 +150,12 @@ void KDInterestedPointManager::addInterestPoints(const InterestPointList &points
             row.setCreaterId(point->createrId());
             added.append({point, record});
         }
-        saved = saved && save();
+        if (saved) {
+            saved = save(); // a refusal rolls back every row inserted here
+        } else if (context()) {
+            for (const ManagedObjectPtr &record : context()->rollback())
+                removeChaceForManagedObject(record);
+        }
         if (saved) {
             for (const auto &[point, record] : added) {
                 point->setDataBaseStoreUrl(record->objectID().uriRepresentation());
@@ -151,11 +164,17 @@ void KDInterestedPointManager::addInterestPoints(const InterestPointList &points
         }
     }
     if (!saved) {
-        qCWarning(lcPointStore) << "失败了！";
-        return;
+        qCWarning(lcPointStore) << "cannot add" << points.size() << "interest points";
+        for (const Before &was : before) {
+            was.point->setInterestPointID(was.id);
+            was.point->setFolderId(was.folderId);
+            was.point->setCreaterId(was.createrId);
+        }
+        return false;
     }
     InterestPointList list = points;
     NotificationCenter::defaultCenter().post(kKRPoiDidAddNotification, &list);
+    return true;
 }
 
 // ---- reading
@@ -225,18 +244,23 @@ InterestPointList KDInterestedPointManager::getUnUploadPointsOfCreater(qint64 us
     return pointsOf(rows(mine, QString(), true, {0, kWholeStore}));
 }
 
-void KDInterestedPointManager::assignCreater(const InterestPointList &points, qint64 userId)
+bool KDInterestedPointManager::assignCreater(const InterestPointList &points, qint64 userId)
 {
     auto lock = lockStore();
+    InterestPointList changed;
     for (const InterestPointDataPtr &point : points) {
         if (!point)
             continue;
         if (const ManagedObjectPtr row = rowOfPoint(*point)) {
             InterestedPoint(row).setCreaterId(userId);
-            point->setCreaterId(userId);
+            changed.append(point);
         }
     }
-    save();
+    if (!save())
+        return false;
+    for (const InterestPointDataPtr &point : changed)
+        point->setCreaterId(userId);
+    return true;
 }
 
 std::optional<InterestPointList> KDInterestedPointManager::interestPointsWithPredicate(const Predicate &predicate,
@@ -330,49 +354,59 @@ bool KDInterestedPointManager::updateInterestPointData(const InterestPointDataPt
     point->setDataBaseStoreUrl(row->objectID().uriRepresentation());
     if (!save()) {
         qCWarning(lcPointStore) << "cannot save the interest point" << point->interestPointID();
-        // The change would otherwise stay pending and go out with the next save.
         removeChaceForManagedObject(row);
-        initWithContext(managedObjectContextWithType(persistentStoreType()));
         return false;
     }
     cacheObject(point, row);
     return true;
 }
 
-void KDInterestedPointManager::updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo)
+bool KDInterestedPointManager::updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo)
 {
     auto lock = lockStore();
+    QList<InterestPointDataPtr> cached;
     for (const ManagedObjectPtr &row : rows(Predicate::equal(kLocalId, localId), QString(), false)) {
         InterestedPoint(row).setLocationInfo(locationInfo);
-        if (InterestPointDataPtr cached = cachedObjectForManagedObject<InterestPointData>(row))
-            cached->setLocationInfo(locationInfo);
+        if (InterestPointDataPtr point = cachedObjectForManagedObject<InterestPointData>(row))
+            cached.append(point);
     }
-    QString error;
-    if (context() && context()->hasChanges() && !context()->save(&error))
-        qCWarning(lcPointStore).noquote() << QStringLiteral("interest update failed {%1}").arg(error);
+    if (context() && context()->hasChanges() && !save()) {
+        qCWarning(lcPointStore) << "cannot store the address of the interest point" << localId;
+        return false;
+    }
+    for (const InterestPointDataPtr &point : cached)
+        point->setLocationInfo(locationInfo);
+    return true;
 }
 
 // ---- deleting
 
-void KDInterestedPointManager::deletAttachment(const ManagedObjectPtr &row)
+QList<FileReferenceRegistry::File> KDInterestedPointManager::attachmentsOf(const ManagedObjectPtr &row)
 {
+    QList<FileReferenceRegistry::File> files;
     if (!row || row->entityName() != kEntity)
-        return;
-    const QList<KorvaFileInfoPtr> files = InterestedPoint(row).attachments();
-    for (const KorvaFileInfoPtr &file : files) {
-        const QString path = file ? file->filePath() : QString();
-        if (path.isEmpty())
-            continue;
-        // The row is still stored: its own attachments naming the file do not count.
-        const FileReferenceRegistry::File named{file->fileID(), file->fileType(), file->filePath()};
-        const qint64 own = std::count_if(files.cbegin(), files.cend(), [&named](const KorvaFileInfoPtr &other) {
-            return other && FileReferenceRegistry::sameFile(named, {other->fileID(), other->fileType(), other->filePath()});
-        });
-        if (FileReferenceRegistry::isReferenced(named, own))
-            continue;
-        if (QFile::exists(path) && !QFile::remove(path))
-            qCWarning(lcPointStore).noquote() << "cannot remove the attachment" << path;
+        return files;
+    for (const KorvaFileInfoPtr &file : InterestedPoint(row).attachments())
+        if (file && !file->filePath().isEmpty())
+            files.append({file->fileID(), file->fileType(), file->filePath()});
+    return files;
+}
+
+void KDInterestedPointManager::removeUnnamedFiles(const QList<FileReferenceRegistry::File> &files)
+{
+    // Called once the rows that named them are gone from the store, so every record still
+    // counted is another one.
+    for (const FileReferenceRegistry::File &file : files) {
+        if (FileReferenceRegistry::removeIfUnnamed(file) == FileReferenceRegistry::Removal::NotRemoved)
+            qCWarning(lcPointStore) << "cannot remove an attachment of a deleted interest point";
     }
+}
+
+void KDInterestedPointManager::removeUnnamedFile(const KorvaFileInfo &file)
+{
+    const QString path = file.localExistFilePath();
+    if (!path.isEmpty())
+        removeUnnamedFiles({{file.fileID(), file.fileType(), path}});
 }
 
 void KDInterestedPointManager::postDeleted(const QList<qint64> &ids, const QString &storeId)
@@ -383,65 +417,84 @@ void KDInterestedPointManager::postDeleted(const QList<qint64> &ids, const QStri
     NotificationCenter::defaultCenter().post(kKRPoiArrayDidDeleteNotification, this, info);
 }
 
-void KDInterestedPointManager::deleteDbInterestPoint(const ManagedObjectPtr &row)
+bool KDInterestedPointManager::deleteRows(const QList<ManagedObjectPtr> &records, QList<qint64> *ids)
 {
-    if (!row || row->entityName() != kEntity || !context())
-        return;
-    qint64 id = 0;
-    QString storeId;
+    if (!context())
+        return false;
+    QList<FileReferenceRegistry::File> files;
     {
         auto lock = lockStore();
-        id = InterestedPoint(row).interestPointID();
-        storeId = row->objectID().uriRepresentation();
-        deletAttachment(row);
-        removeChaceForManagedObject(row);
-        context()->deleteObject(row);
-        if (!save()) {
-            qCWarning(lcPointStore) << "cannot delete the interest point" << id;
-            return;
+        for (const ManagedObjectPtr &row : records) {
+            if (!row || row->entityName() != kEntity)
+                continue;
+            if (ids)
+                ids->append(InterestedPoint(row).interestPointID());
+            files.append(attachmentsOf(row));
+            context()->deleteObject(row);
         }
+        if (!save())
+            return false;
+        for (const ManagedObjectPtr &row : records)
+            if (row)
+                removeChaceForManagedObject(row);
     }
-    postDeleted({id}, storeId);
+    removeUnnamedFiles(files);
+    return true;
 }
 
-void KDInterestedPointManager::deletePointByURIRepresentation(const QString &uri)
+bool KDInterestedPointManager::deleteDbInterestPoint(const ManagedObjectPtr &row)
+{
+    if (!row || row->entityName() != kEntity || !context())
+        return false;
+    const QString storeId = row->objectID().uriRepresentation();
+    QList<qint64> ids;
+    if (!deleteRows({row}, &ids)) {
+        qCWarning(lcPointStore) << "cannot delete the interest point" << ids;
+        return false;
+    }
+    postDeleted(ids, storeId);
+    return true;
+}
+
+bool KDInterestedPointManager::deletePointByURIRepresentation(const QString &uri)
 {
     const ObjectId id = ObjectId::fromUriRepresentation(uri);
     if (id.isNull() || id.entityName() != kEntity || !context())
-        return;
+        return false;
     ManagedObjectPtr row;
     {
         auto lock = lockStore();
         row = context()->existingObjectWithID(id);
     }
-    if (row)
-        deleteDbInterestPoint(row);
+    // A row already gone is what the caller wanted.
+    return !row || deleteDbInterestPoint(row);
 }
 
-void KDInterestedPointManager::deletePointByInterestPointID(qint64 localId)
+bool KDInterestedPointManager::deletePointByInterestPointID(qint64 localId)
 {
+    auto lock = lockStore();
     for (const ManagedObjectPtr &row : rows(Predicate::equal(kLocalId, localId), QString(), false))
-        deleteDbInterestPoint(row);
+        if (!deleteDbInterestPoint(row))
+            return false;
+    return true;
 }
 
-void KDInterestedPointManager::deleteByPointIds(const QList<qint64> &localIds, const QString &folderId)
+bool KDInterestedPointManager::deleteByPointIds(const QList<qint64> &localIds, const QString &folderId)
 {
     Q_UNUSED(folderId); // points are found by id wherever they lie
-    if (localIds.isEmpty() || !context())
-        return;
+    if (localIds.isEmpty())
+        return true;
+    if (!context())
+        return false;
     {
         auto lock = lockStore();
-        for (const ManagedObjectPtr &row : rows(Predicate::in(kLocalId, idList(localIds)), QString(), false)) {
-            deletAttachment(row);
-            removeChaceForManagedObject(row);
-            context()->deleteObject(row);
-        }
-        if (!save()) {
+        if (!deleteRows(rows(Predicate::in(kLocalId, idList(localIds)), QString(), false), nullptr)) {
             qCWarning(lcPointStore) << "cannot delete the interest points" << localIds;
-            return;
+            return false;
         }
     }
     postDeleted(localIds, QString());
+    return true;
 }
 
 // ---- folders
@@ -484,31 +537,53 @@ KRDirectoryPtr KDInterestedPointManager::parentDirectoryForInterestPoint(const I
     return row ? parentDirectoryForItem(row) : nullptr;
 }
 
-void KDInterestedPointManager::movePointsToDirectory(const InterestPointList &points, const KRDirectoryPtr &directory)
+bool KDInterestedPointManager::movePointsToDirectory(const InterestPointList &points, const KRDirectoryPtr &directory,
+                                                     const QList<KRDirectoryPtr> &folders)
 {
-    if (!directory)
-        return;
-    QList<DirectoryItem> items;
+    if (!directory || directory->representUrl().isEmpty())
+        return false;
+    const QString target = directory->representUrl();
     auto lock = lockStore();
+    if (!dbDirectoryFromDirectory(directory)) {
+        qCWarning(lcPointStore) << "not moving interest points into a folder that no longer exists";
+        return false;
+    }
+    QList<KRDirectoryPtr> moved;
+    for (const KRDirectoryPtr &folder : folders) {
+        const ManagedObjectPtr record = folder ? dbDirectoryFromDirectory(folder) : nullptr;
+        if (!record || directoryIsSameOrBelow(folder, directory))
+            continue; // a folder moved below itself would leave the tree
+        record->setValue(QStringLiteral("parentDirectoryUrl"), target);
+        moved.append(folder);
+    }
     for (const InterestPointDataPtr &point : points)
         if (const ManagedObjectPtr row = point ? rowOfPoint(*point) : nullptr)
-            items.append(row);
-    moveItems(items, directory);
+            InterestedPoint(row).setParentDirectoryUrl(target);
+    if (!save())
+        return false;
+    for (const KRDirectoryPtr &folder : moved)
+        folder->setParentDirectoryUrl(target);
+    return true;
 }
 
-void KDInterestedPointManager::movePointIds(const QList<qint64> &localIds, const QString &fromFolderId,
+bool KDInterestedPointManager::movePointIds(const QList<qint64> &localIds, const QString &fromFolderId,
                                             const QString &toFolderId)
 {
     Q_UNUSED(fromFolderId);
     if (localIds.isEmpty())
-        return;
+        return true;
     auto lock = lockStore();
+    QList<InterestPointDataPtr> cached;
     for (const ManagedObjectPtr &row : rows(Predicate::in(kLocalId, idList(localIds)), QString(), false)) {
         InterestedPoint(row).setFolderId(toFolderId);
-        if (InterestPointDataPtr cached = cachedObjectForManagedObject<InterestPointData>(row))
-            cached->setFolderId(toFolderId);
+        if (InterestPointDataPtr point = cachedObjectForManagedObject<InterestPointData>(row))
+            cached.append(point);
     }
-    save();
+    if (!save())
+        return false;
+    for (const InterestPointDataPtr &point : cached)
+        point->setFolderId(toFolderId);
+    return true;
 }
 
 ManagedObjectPtr KDInterestedPointManager::DBDataForInterestPoint(const InterestPointDataPtr &point, bool createIfNotExist)
@@ -532,9 +607,10 @@ ManagedObjectPtr KDInterestedPointManager::dataBaseModelForData(const DirectoryI
     return DataBaseManager::dataBaseModelForData(item);
 }
 
-void KDInterestedPointManager::removeDataItem(const ManagedObjectPtr &record)
+void KDInterestedPointManager::dataItemsRemoved(const QList<ManagedObjectPtr> &records)
 {
-    if (record && record->entityName() == kEntity)
-        deletAttachment(record);
-    DataBaseManager::removeDataItem(record);
+    QList<FileReferenceRegistry::File> files;
+    for (const ManagedObjectPtr &record : records)
+        files.append(attachmentsOf(record));
+    removeUnnamedFiles(files);
 }

@@ -28,7 +28,9 @@ struct InterestPointDirectoryItem
 // users), in the folder tree under "我的兴趣点". Hands out one object per stored row, gives
 // local ids, keeps the attachment archives and deletes attachment files with their point.
 // "kKRPoiDidAddNotification" carries a pointer to the added InterestPointList as its object.
-// Every call holds the store lock, so reads never overlap another thread's writes.
+// Every call holds the store lock, so reads never overlap another thread's writes. Every
+// write answers whether the store took it; a refused one leaves nothing pending, the objects
+// in memory as they were, posts nothing and deletes no file.
 class KDInterestedPointManager : public DataBaseManager
 {
 public:
@@ -45,8 +47,9 @@ public:
     }
 
     // ---- adding
-    void addInterestPoints(const InterestPointList &points);
-    void addInterestPoint(const InterestPointDataPtr &point);
+    // All or none: on a refusal the points keep the ids and folder they had.
+    [[nodiscard]] bool addInterestPoints(const InterestPointList &points);
+    [[nodiscard]] bool addInterestPoint(const InterestPointDataPtr &point);
     qint64 getMaxID();
 
     // ---- reading; newest first is by local id, descending
@@ -66,7 +69,7 @@ public:
     // The points of one user that automatic backup may send, most recently added first (0:
     // points made while nobody was logged in); points kept local on purpose are not among them.
     InterestPointList getUnUploadPointsOfCreater(qint64 userId);
-    void assignCreater(const InterestPointList &points, qint64 userId);
+    [[nodiscard]] bool assignCreater(const InterestPointList &points, qint64 userId);
     std::optional<InterestPointList> interestPointsWithPredicate(const platform::Predicate &predicate, StoreRange range,
                                                                  bool sort);
     // Names containing the keyword, ignoring case and diacritics; type -1 for all types.
@@ -79,29 +82,41 @@ public:
 
     // ---- changing
     // False when the point has no row or the store refused; nothing is then left pending.
-    bool updateInterestPointData(const InterestPointDataPtr &point);
-    void updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo);
+    [[nodiscard]] bool updateInterestPointData(const InterestPointDataPtr &point);
+    [[nodiscard]] bool updateInterestPointLocationInfo(qint64 localId, const QString &locationInfo);
 
     // ---- deleting
-    void deleteDbInterestPoint(const platform::ManagedObjectPtr &row);
-    void deletePointByURIRepresentation(const QString &uri);
-    void deletePointByInterestPointID(qint64 localId);
-    void deleteByPointIds(const QList<qint64> &localIds, const QString &folderId);
-    void deletAttachment(const platform::ManagedObjectPtr &row);
+    // True once the rows are gone from the store (also when there was none to delete); the
+    // attachments no other record names go only then.
+    [[nodiscard]] bool deleteDbInterestPoint(const platform::ManagedObjectPtr &row);
+    [[nodiscard]] bool deletePointByURIRepresentation(const QString &uri);
+    [[nodiscard]] bool deletePointByInterestPointID(qint64 localId);
+    [[nodiscard]] bool deleteByPointIds(const QList<qint64> &localIds, const QString &folderId);
 
     // ---- folders
     KRDirectoryPtr interestPointTopDirectory();
     std::optional<QList<InterestPointDirectoryItem>> itemsInDirectory(const KRDirectoryPtr &directory, StoreRange range);
     KRDirectoryPtr parentDirectoryForInterestPoint(const InterestPointDataPtr &point);
-    // Moves points into a folder of the tree (the folder link, not the label).
-    void movePointsToDirectory(const InterestPointList &points, const KRDirectoryPtr &directory);
+    // Moves points (and folders, never below themselves) into a folder of the tree (the folder
+    // link, not the label) in one write; false when the folder is gone or the store refused.
+    [[nodiscard]] bool movePointsToDirectory(const InterestPointList &points, const KRDirectoryPtr &directory,
+                                             const QList<KRDirectoryPtr> &folders = {});
     // Sets the folder label only.
-    void movePointIds(const QList<qint64> &localIds, const QString &fromFolderId, const QString &toFolderId);
+    [[nodiscard]] bool movePointIds(const QList<qint64> &localIds, const QString &fromFolderId, const QString &toFolderId);
     platform::ManagedObjectPtr DBDataForInterestPoint(const InterestPointDataPtr &point, bool createIfNotExist);
     platform::ManagedObjectPtr dataBaseModelForData(const DirectoryItem &item) override;
-    void removeDataItem(const platform::ManagedObjectPtr &record) override;
+    // Removes the device's copy of each file that no stored record names; called only once the
+    // change that stopped naming it was stored.
+    static void removeUnnamedFiles(const QList<FileReferenceRegistry::File> &files);
+    static void removeUnnamedFile(const KorvaFileInfo &file);
+    // The points of emptied folders are gone from the store: their attachments no other record
+    // names go now.
+    void dataItemsRemoved(const QList<platform::ManagedObjectPtr> &records) override;
 
 private:
+    // Deletes the rows, then the attachments no stored record names any more.
+    [[nodiscard]] bool deleteRows(const QList<platform::ManagedObjectPtr> &rows, QList<qint64> *ids);
+    static QList<FileReferenceRegistry::File> attachmentsOf(const platform::ManagedObjectPtr &row);
     QList<platform::ManagedObjectPtr> rows(const platform::Predicate &predicate, const QString &sortKey, bool reverse,
                                            StoreRange range = {0, kWholeStore});
     InterestPointList pointsOf(const QList<platform::ManagedObjectPtr> &rows);

@@ -239,7 +239,6 @@ void InterestPointUploader::searchMyInterestPoints(InterestPointAssistObject &, 
     for (const InterestPointDataPtr &server : *points) {
         if (server && isSamePoint(*m_current, *server)) {
             qCInfo(lcPointUpload) << "an unanswered post of a point had arrived";
-            unansweredPointPosts().answered(postKey(*m_current));
             pointCreated(server->upLoadId());
             return;
         }
@@ -269,9 +268,9 @@ void InterestPointUploader::uploadInterestPointDataReturnId(InterestPointAssistO
 {
     if (!m_current || m_step != Step::Point)
         return;
-    if (!unanswered(response))
-        unansweredPointPosts().answered(postKey(*m_current));
     if (!response.isSuccess()) {
+        if (!unanswered(response))
+            unansweredPointPosts().answered(postKey(*m_current));
         finishCurrent(false, response.error());
         return;
     }
@@ -282,7 +281,14 @@ void InterestPointUploader::pointCreated(qint64 serverId)
 {
     m_current->setUpLoadId(serverId);
     // Kept at once, so that a later attempt updates this server point instead of adding one.
-    KDInterestedPointManager::sharedManager().updateInterestPointData(m_current);
+    // The post stays marked sent until its id is stored: a refused write leaves the mark,
+    // and the next run finds the server's copy instead of posting a second one.
+    if (!KDInterestedPointManager::sharedManager().updateInterestPointData(m_current)) {
+        m_current->setUpLoadId(0);
+        finishCurrent(false, std::nullopt);
+        return;
+    }
+    unansweredPointPosts().answered(postKey(*m_current));
     const QVariantList attachments = m_current->attachmentList();
     if (attachments.isEmpty()) {
         finishCurrent(true, std::nullopt);

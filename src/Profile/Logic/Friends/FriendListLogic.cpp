@@ -10,6 +10,10 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFriendList, "pendari.profile.friendlist")
+
 QList<KorvaIMBaseUserInfoPtr> FriendListLogic::visibleFriends(const QList<KorvaIMBaseUserInfoPtr> &source,
                                                               const QList<qint64> &notShown)
 {
@@ -69,7 +73,9 @@ void FriendListLogic::deleteFriend(HttpClientEngine &engine, platform::Notificat
             platform::Dispatch::runOnMain([&center, user, done, deleted] {
                 if (deleted) {
                     ContactMananger::manager()->saveUserInfo(user, false);
-                    LocalMessageManager::manager()->deleteAllMessagesWithChatter(user->uid, KorvaIMMessage::UserReceiver);
+                    // The friend is gone on the server either way; a refused deletion keeps the chat.
+                    if (!LocalMessageManager::manager()->deleteAllMessagesWithChatter(user->uid, KorvaIMMessage::UserReceiver))
+                        qCWarning(lcFriendList) << "the chat of a removed friend could not be deleted";
                     center.post(kDidRemoveFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
                 }
                 if (done)

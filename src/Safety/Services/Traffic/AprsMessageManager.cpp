@@ -9,6 +9,8 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Base/Extensions/StringOtherMethod.h"
+#include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -17,7 +19,6 @@
 #include "Safety/Logic/Emergency/SendSOSLogic.h"
 #include "Safety/Services/Traffic/TeamAprsPositionHandler.h"
 
-#include <QRandomGenerator>
 
 using platform::Dispatch;
 using platform::NotificationCenter;
@@ -102,22 +103,25 @@ void AprsMessageManager::heatBeat()
 std::optional<platform::Location> AprsMessageManager::currentFix()
 {
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    return user ? user->location() : std::nullopt;
+    if (!user)
+        return std::nullopt;
+    const std::optional<platform::Location> fix = user->location();
+    // An empty location reads as 0,0: no packet may send a walker there.
+    if (fix && !SendSOSLogic::helpPosition(fix))
+        return std::nullopt;
+    return fix;
 }
 
 qint64 AprsMessageManager::anonymousSenderId()
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    qint64 id = defaults.integerForKey(kAnonymousSenderIdKey);
-    if (id <= 0) {
-        // 48 random bits, never 0: unique enough among the handsets in range, and it names no
-        // device.
-        do {
-            id = qint64(QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFULL);
-        } while (id == 0);
-        defaults.setInteger(id, kAnonymousSenderIdKey);
-    }
-    return id;
+    return anonymousSenderIdOf(platform::DeviceModel::uniqueIdentifier());
+}
+
+qint64 AprsMessageManager::anonymousSenderIdOf(const QString &deviceIdentifier)
+{
+    // The identifier's last twelve characters read as a hexadecimal number: stable for as long
+    // as the installation keeps its identifier.
+    return hexStringFromString(deviceIdentifier.mid(24));
 }
 
 qint64 AprsMessageManager::senderId()
@@ -131,7 +135,7 @@ QString AprsMessageManager::senderNickName()
 {
     if (const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo())
         return user->nickName.trimmed();
-    return {};
+    return platform::DeviceModel::deviceString();
 }
 
 void AprsMessageManager::stampSender(AprsData &packet) const

@@ -49,8 +49,6 @@ public:
     static constexpr double kAlertIntervalSeconds = 30;
     // Senders remembered for the alert limit; the least recent is forgotten beyond it.
     static constexpr int kMaxRememberedSenders = 256;
-    // The setting that holds this installation's sender id while nobody is logged in.
-    static inline const QString kAnonymousSenderIdKey = QStringLiteral("kAprsAnonymousSenderId");
 
     static AprsMessageManager &sharedInstance();
     ~AprsMessageManager();
@@ -73,11 +71,12 @@ public:
     void notiAutoSendMessage();
     void refreshSendAprsPositionDataInDB();
 
-    // Who the composed packets say they are from: the logged-in user, or this installation's
-    // random id with no name (no device model goes on air).
+    // Who the composed packets say they are from: the logged-in user, or, logged out, a number
+    // from this installation's identifier with the device's model as the name.
     static qint64 senderId();
     static QString senderNickName();
     static qint64 anonymousSenderId();
+    static qint64 anonymousSenderIdOf(const QString &deviceIdentifier);
 
     // The groups of forwarded positions, in order: 12 give 5, 5 and 2.
     static QList<QList<KorvaIMUserPosInfo>> fowardGroups(const QList<KorvaIMUserPosInfo> &positions);

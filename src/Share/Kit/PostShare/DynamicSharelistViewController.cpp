@@ -1,5 +1,7 @@
 #include "Share/Kit/PostShare/DynamicSharelistViewController.h"
 
+#include "Core/Network/NSParameterHelper.h"
+
 #include "Core/Network/StringEncoding.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
@@ -110,6 +112,22 @@ QImage DynamicSharelistLogic::thumbnail(const DynamicInfo &post)
     return Icons::image(IconId::AppLogo, 120, PaletteRole::Brand, 1);
 }
 
+QString DynamicSharelistLogic::pictureAddress(const DynamicInfo &post)
+{
+    for (const KorvaFileInfoPtr &file : post.files) {
+        if (!file)
+            continue;
+        qint64 id = file->fileID();
+        if (file->fileType() == LocalFileManager::Video) {
+            const auto record = std::dynamic_pointer_cast<KorvaFileDto>(file);
+            id = record ? record->firstPicId() : 0;
+        }
+        if (id != 0)
+            return NSParameterHelper::urlForFileID(id, 92);
+    }
+    return {};
+}
+
 UMShareModel DynamicSharelistLogic::model(const DynamicInfo &post, qint64 platformType)
 {
     QString userName;
@@ -123,6 +141,7 @@ UMShareModel DynamicSharelistLogic::model(const DynamicInfo &post, qint64 platfo
     model.title = shareTitle(post, userName);
     model.content = KRLocalizedString(QStringLiteral("精彩户外直播，看遍大江南北"));
     model.thumImage = thumbnail(post);
+    model.imageUrl = pictureAddress(post);
     return model;
 }
 

@@ -45,6 +45,8 @@ public:
     // The first of the post's files with a cached picture (a video by its cover, with the play
     // mark), else the application's logo.
     static QImage thumbnail(const DynamicInfo &post);
+    // The server address of the post's first picture (a video's cover); empty without one.
+    static QString pictureAddress(const DynamicInfo &post);
     // A video cover with the play mark centred on it, a third of its shorter side.
     static QImage coverWithPlayMark(const QImage &cover);
     // The web page request for the platform number, from the logged-in user's view.

@@ -66,13 +66,20 @@ QList<ShareViewControllerLogic::Row> ShareViewControllerLogic::rows(const ShareD
         rows.append({ShareRowKey_WechatSession, QStringLiteral("微信"), QStringLiteral("icon-share-wechat")});
     if (qq)
         rows.append({ShareRowKey_Qzone, QStringLiteral("QQ空间"), QStringLiteral("icon-share-qzone")});
-    rows.append({ShareRowKey_Sina, QStringLiteral("新浪微博"), QStringLiteral("icon-share-to-sina-weibo")});
+    rows.append({ShareRowKey_Sina, QStringLiteral("新浪微博"), QStringLiteral("icon-share-to-sina-weibo"),
+                 data && sinaPageLosesPicture(*data) ? QStringLiteral("仅分享文字和链接") : QString()});
     if (qq)
         rows.append({ShareRowKey_QQ, QStringLiteral("QQ"), QStringLiteral("icon-share-qq")});
     // Asked for, and a program here to send it.
     if (supportSms && kit.isInstalled(UMSocialPlatformType_Sms))
         rows.append({ShareRowKey_Sms, QStringLiteral("手机短信"), QStringLiteral("icon-share-sms")});
     return rows;
+}
+
+bool ShareViewControllerLogic::sinaPageLosesPicture(const ShareData &data)
+{
+    return platform::SocialShare::sharesSinaByWebPage() && data.shareType == 2 && !data.shareImage.isNull()
+           && data.shareImageUrl.isEmpty();
 }
 
 qint64 ShareViewControllerLogic::platformForKey(quint64 key)
@@ -172,7 +179,8 @@ void ShareViewController::viewDidLoad()
     m_rows.clear();
     QPointer<ShareViewController> self(this);
     for (const ShareViewControllerLogic::Row &row : ShareViewControllerLogic::rows(m_shareData.get(), m_supportSms)) {
-        auto data = AKTableViewCellData::cellDataWithTitle(KRLocalizedString(row.title), QString(), 0, 1);
+        auto data = AKTableViewCellData::cellDataWithTitle(
+            KRLocalizedString(row.title), row.detail.isEmpty() ? QString() : KRLocalizedString(row.detail), 0, 1);
         data->image = Icons::imageForName(row.icon, 30, 1);
         data->key = QString::number(row.key);
         m_rows.append(data);

@@ -43,7 +43,12 @@ public:
         quint64 key;
         QString title; // the localisation key
         QString icon;
+        // Shown beside the title: what the platform will not receive (a localisation key).
+        QString detail = {};
     };
+    // The micro-blog's web page fetches a picture by its address only: a picture share whose
+    // picture has none goes there as its text and link.
+    static bool sinaPageLosesPicture(const ShareData &data);
     // The rows in display order, by the content, the kit's installed tests and the SMS switch.
     static QList<Row> rows(const ShareData *data, bool supportSms);
     // The share platform number of a row key; -2 for the feed row or an unknown key.

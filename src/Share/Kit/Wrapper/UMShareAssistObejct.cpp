@@ -89,6 +89,9 @@ SocialShareMessage UMShareAssistObejct::messageForModel(const UMShareModel &mode
             object.thumbnail = model.thumImage.isNull() ? model.shareImage : model.thumImage;
         }
         object.image = model.shareImage;
+        // The micro-blog's web share page takes the link beside the picture.
+        if (model.platformType == UMSocialPlatformType_Sina)
+            object.url = model.url;
         break;
     case UMShareKind_WebPage:
         object.kind = SocialShareObject::Kind::WebPage;
@@ -140,7 +143,8 @@ void UMShareAssistObejct::send(qint64 platformType, const SocialShareMessage &me
                                                    const std::optional<platform::SocialShareError> &error) {
             if (completion)
                 completion(result, error);
-            if (self)
+            // A page opened in the browser is no finished share: nothing to report here.
+            if (self && !(platform::SocialShare::isHandedOver(result) && !error))
                 self->shareWithError(error);
         });
 }

@@ -25,7 +25,8 @@ inline constexpr const char kUMShareToTencent[] = "UMShareToTencent";
 inline constexpr const char kUMShareToQQ[] = "UMShareToQQ";
 
 // Every share of the application goes through one of these: it builds the kit's message from a
-// UMShareModel, shares from its screen and shows "分享成功" or "分享失败" there afterwards.
+// UMShareModel, shares from its screen and shows "分享成功" or "分享失败" there afterwards
+// (nothing for a share handed to another program, such as a web page opened in the browser).
 // A screen keeps one for all its shares (parented to it, or held).
 class UMShareAssistObejct : public QObject
 {

@@ -72,6 +72,8 @@ std::shared_ptr<ShareData> ShareData::shareDataWithOldActivityInfo(const std::sh
     data->shareText = KRLocalizedString(QStringLiteral("快来参加活动:“%@”，就等你了~")).replace(QStringLiteral("%@"), outing->activityName);
     data->shareUrl = webURLStringWithActivityInfo(*outing);
     data->shareImage = Icons::imageForName(QStringLiteral("logo"), 60);
+    // The outing's cover on the server, for the pages that fetch a picture themselves.
+    data->shareImageUrl = outing->urlOfCoverPicWithSpecification(kOutingCoverSpecification);
     data->shareTitle = KRLocalizedString(QStringLiteral("维克萨途岚宝活动"));
     data->shareType = 1;
     data->shareContent = outing;

@@ -23,6 +23,9 @@ public:
                                  std::shared_ptr<TrackAlbumData>, std::shared_ptr<InterestPointData>>;
 
     // Default feed texts by dynamicType.
+    // The size of an outing's cover that its shares name.
+    static constexpr qint32 kOutingCoverSpecification = 21;
+
     enum DynamicType : qint8 { Image = 0, Track = 1, SportRecord = 2, Outing = 3, Team = 4, Album = 5, InterestPoint = 6 };
 
     QString shareText;

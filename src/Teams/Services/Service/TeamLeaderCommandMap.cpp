@@ -113,8 +113,8 @@ void TeamLeaderCommandMap::loadTeamLeaderCommandData(const QList<TeamLeaderComma
                 missing.append(item.dataId);
                 continue;
             }
-            if (point->interestPointID() < 1)
-                points.addInterestPoint(point);
+            if (point->interestPointID() < 1 && !points.addInterestPoint(point))
+                qCWarning(lcTeamCommands) << "a published interest point could not be stored";
             point->setExpireDate(expiry);
             shown.append(point);
         } else if (item.type == kPointItem) {
@@ -178,7 +178,10 @@ void TeamLeaderCommandMap::getInterestPointDetailWithIdsFinished(InterestPointAs
     if (!response.isSuccess() || !points || points->isEmpty())
         return;
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
-    store.addInterestPoints(*points);
+    // Shown either way; only stored points keep their expiry in the store.
+    const bool stored = store.addInterestPoints(*points);
+    if (!stored)
+        qCWarning(lcTeamCommands) << "published interest points could not be stored";
     QList<TeamLeaderCommandData> items;
     const qint64 loaded = m_service.handler().loadingTeamId();
     if (const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager()) {
@@ -192,7 +195,8 @@ void TeamLeaderCommandMap::getInterestPointDetailWithIdsFinished(InterestPointAs
                 break;
             }
         }
-        store.updateInterestPointData(point);
+        if (stored && !store.updateInterestPointData(point))
+            qCWarning(lcTeamCommands) << "the expiry of a published interest point could not be stored";
     }
     KRMapViewData::addInterestPointsToCommonAnnotations(*points);
 }

@@ -16,6 +16,10 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTeamPush, "pendari.teams.push")
+
 using platform::Dispatch;
 
 namespace {
@@ -131,9 +135,11 @@ void TeamPushHandler::applyToJoin(KorvaneIMPackageData &data)
         return;
     if (const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager())
         contacts->saveUserInfo(applicant);
-    if (const std::shared_ptr<LocalMessageManager> messages = LocalMessageManager::manager())
-        messages->deleteMessagesWithChatter(kApplicationChatter, KorvaIMMessage::NoticeReceiver, kApplyNoticeType,
-                                            applicant->uid, team->teamID);
+    // A refused deletion leaves the earlier application listed beside the new one.
+    if (const std::shared_ptr<LocalMessageManager> messages = LocalMessageManager::manager();
+        messages && !messages->deleteMessagesWithChatter(kApplicationChatter, KorvaIMMessage::NoticeReceiver, kApplyNoticeType,
+                                                         applicant->uid, team->teamID))
+        qCWarning(lcTeamPush) << "an earlier team application could not be replaced";
     hand(KorvaIMMessage::initJoinTeamApplyMessage(*team, *applicant, identifier, text));
 }
 
@@ -183,9 +189,10 @@ void TeamPushHandler::invited(KorvaneIMPackageData &data)
     }
     contacts->saveTeamInfo(team);
     contacts->saveUserInfo(inviter);
-    if (const std::shared_ptr<LocalMessageManager> messages = LocalMessageManager::manager())
-        messages->deleteMessagesWithChatter(kApplicationChatter, KorvaIMMessage::NoticeReceiver, kInviteNoticeType,
-                                            inviter->uid, team->teamID);
+    if (const std::shared_ptr<LocalMessageManager> messages = LocalMessageManager::manager();
+        messages && !messages->deleteMessagesWithChatter(kApplicationChatter, KorvaIMMessage::NoticeReceiver, kInviteNoticeType,
+                                                         inviter->uid, team->teamID))
+        qCWarning(lcTeamPush) << "an earlier team invitation could not be replaced";
     hand(KorvaIMMessage::initJoinTeamInviteMessage(*team, *inviter));
 }
 

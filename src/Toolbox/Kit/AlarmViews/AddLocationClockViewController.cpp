@@ -360,11 +360,17 @@ void AddLocationClockViewController::saveAlarm()
     }
     KDLocationAlarmManager &store = KDLocationAlarmManager::sharedManager();
     // Saved as it is: editing does not re-arm a rung alarm.
+    bool saved = false;
     if (m_alarmData->pointNum() != 0) {
-        store.updateAlarmClockData(m_alarmData);
+        saved = store.updateAlarmClockData(m_alarmData);
     } else {
         m_alarmData->setCreateTime(platform::Clock::now());
-        store.addClockPoint(m_alarmData);
+        saved = store.addClockPoint(m_alarmData);
+    }
+    if (!saved) {
+        // The screen stays with what was entered.
+        ViewProgress::showMessage(view(), text("保存失败"));
+        return;
     }
     AlarmUtility::refreshAlarmAnnotations();
     close();
@@ -378,7 +384,10 @@ void AddLocationClockViewController::deleteAlarm()
         if (!self || !self->m_alarmData)
             return;
         // A prefilled alarm never stored has number 0: nothing to delete, the screen just closes.
-        KDLocationAlarmManager::sharedManager().deleteAlarmClockByPointID(self->m_alarmData->pointNum());
+        if (!KDLocationAlarmManager::sharedManager().deleteAlarmClockByPointID(self->m_alarmData->pointNum())) {
+            ViewProgress::showMessage(self->view(), text("删除失败"));
+            return;
+        }
         self->close();
         AlarmUtility::refreshAlarmAnnotations();
     });

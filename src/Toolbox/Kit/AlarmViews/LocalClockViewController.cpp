@@ -1,6 +1,7 @@
 #include "Toolbox/Kit/AlarmViews/LocalClockViewController.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -146,9 +147,18 @@ void LocalClockViewController::openTheAlarmClockWithData(const AlarmClockDataPtr
     if (!alarm)
         return;
     // Switching either way re-arms it; the maps follow when the user leaves the list.
+    const bool wasOpen = alarm->isOpen();
+    const qint32 rung = alarm->ringNum();
     alarm->setIsOpen(isOpen);
     alarm->setRingNum(0);
-    KDLocationAlarmManager::sharedManager().updateAlarmClockData(alarm);
+    if (!KDLocationAlarmManager::sharedManager().updateAlarmClockData(alarm)) {
+        // The switch goes back to what is stored.
+        alarm->setIsOpen(wasOpen);
+        alarm->setRingNum(rung);
+        if (m_tableView)
+            m_tableView->reloadData();
+        ViewProgress::showMessage(view(), text("保存失败"));
+    }
 }
 
 void LocalClockViewController::addNewAlarm()

@@ -172,24 +172,28 @@ void KDLocationAlarmManager::writeAlarm(const ManagedObjectPtr &row, const Alarm
     row->setValue(kRingNum, qint64(alarm.ringNum()));
 }
 
-void KDLocationAlarmManager::addClockPoint(const AlarmClockDataPtr &alarm)
+bool KDLocationAlarmManager::addClockPoint(const AlarmClockDataPtr &alarm)
 {
     followCurrentUser();
     if (!alarm || !context())
-        return;
+        return false;
+    const qint32 before = alarm->pointNum();
     alarm->setPointNum(qint32(getMaxID() + 1));
     const ManagedObjectPtr row = context()->insertNewObject(kEntity);
     if (!row) {
-        qCWarning(lcAlarmStore) << "失败了！";
-        return;
+        qCWarning(lcAlarmStore) << "cannot make an alarm row";
+        alarm->setPointNum(before);
+        return false;
     }
     writeAlarm(row, *alarm);
-    if (save()) {
-        setMaxID(alarm->pointNum());
-        didChange();
-    } else {
-        qCWarning(lcAlarmStore) << "失败了！";
+    if (!save()) {
+        qCWarning(lcAlarmStore) << "cannot store the alarm";
+        alarm->setPointNum(before);
+        return false;
     }
+    setMaxID(alarm->pointNum());
+    didChange();
+    return true;
 }
 
 QList<ManagedObjectPtr> KDLocationAlarmManager::fetchInOwnContext(const Predicate &predicate)
@@ -208,24 +212,36 @@ QList<ManagedObjectPtr> KDLocationAlarmManager::fetchInOwnContext(const Predicat
     return *rows;
 }
 
-void KDLocationAlarmManager::updateAlarmClockData(const AlarmClockDataPtr &alarm)
+bool KDLocationAlarmManager::updateAlarmClockData(const AlarmClockDataPtr &alarm)
 {
     if (!alarm)
-        return;
+        return false;
     const QList<ManagedObjectPtr> rows = fetchInOwnContext(Predicate::equal(kPointNum, qint64(alarm->pointNum())));
+    if (rows.isEmpty())
+        return false;
     for (const ManagedObjectPtr &row : rows)
         writeAlarm(row, *alarm);
-    if (!rows.isEmpty() && save())
-        didChange();
+    if (!save()) {
+        qCWarning(lcAlarmStore) << "cannot store the change of alarm" << alarm->pointNum();
+        return false;
+    }
+    didChange();
+    return true;
 }
 
-void KDLocationAlarmManager::deleteAlarmClockByPointID(qint32 pointNum)
+bool KDLocationAlarmManager::deleteAlarmClockByPointID(qint32 pointNum)
 {
     const QList<ManagedObjectPtr> rows = fetchInOwnContext(Predicate::equal(kPointNum, qint64(pointNum)));
+    if (rows.isEmpty())
+        return true;
     for (const ManagedObjectPtr &row : rows)
         context()->deleteObject(row);
-    if (!rows.isEmpty() && save())
-        didChange();
+    if (!save()) {
+        qCWarning(lcAlarmStore) << "cannot delete alarm" << pointNum;
+        return false;
+    }
+    didChange();
+    return true;
 }
 
 AlarmClockDataPtr KDLocationAlarmManager::alarmFromRecord(const ManagedObjectPtr &row)

@@ -45,11 +45,15 @@ public:
     // Only ever raises the remembered number, so numbers are not reused while running.
     void setMaxID(qint64 maxId);
 
-    // Numbers the alarm one above the highest and stores it; the object keeps its number.
-    void addClockPoint(const AlarmClockDataPtr &alarm);
-    // Overwrites the stored alarm of the same number; inserts nothing when there is none.
-    void updateAlarmClockData(const AlarmClockDataPtr &alarm);
-    void deleteAlarmClockByPointID(qint32 pointNum);
+    // Numbers the alarm one above the highest and stores it; the object keeps its number. A
+    // refusal leaves nothing pending (so the next alarm cannot take it along under the same
+    // number) and the object its old number.
+    [[nodiscard]] bool addClockPoint(const AlarmClockDataPtr &alarm);
+    // Overwrites the stored alarm of the same number; inserts nothing and answers false when
+    // there is none.
+    [[nodiscard]] bool updateAlarmClockData(const AlarmClockDataPtr &alarm);
+    // True also when no alarm has the number.
+    [[nodiscard]] bool deleteAlarmClockByPointID(qint32 pointNum);
 
     static AlarmClockDataPtr alarmFromRecord(const platform::ManagedObjectPtr &row);
 

@@ -87,7 +87,8 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
             // Left its distance without a confirmation: armed again for the next approach.
             if (alarm->ringNum() > 0 && d > double(alarm->distanceNum())) {
                 alarm->setRingNum(0);
-                store.updateAlarmClockData(alarm);
+                if (!store.updateAlarmClockData(alarm))
+                    qCWarning(lcAlarmService) << "alarm" << alarm->pointNum() << "could not be re-armed";
             }
             continue;
         }
@@ -96,7 +97,9 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
         qCInfo(lcAlarmService) << "alarm" << alarm->pointNum() << "rings";
         AlarmUtility::playLocationAlert(*alarm);
         alarm->setRingNum(alarm->ringNum() + 1);
-        store.updateAlarmClockData(alarm);
+        // Unstored, the alarm rings again at the next fix rather than stay silent.
+        if (!store.updateAlarmClockData(alarm))
+            qCWarning(lcAlarmService) << "alarm" << alarm->pointNum() << "rang, which could not be stored";
         platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get(),
                                                            {{kRungAlarmKey, QVariant::fromValue(alarm)}});
         if (!platform::ApplicationLifecycle::isActive())
@@ -109,12 +112,15 @@ void LocationAlarmService::clearAlarm(const AlarmClockDataPtr &alarm)
     if (!alarm)
         return;
     KDLocationAlarmManager &store = KDLocationAlarmManager::sharedManager();
+    // A refusal keeps the alarm as stored, on; it rings again at the next approach.
     if (alarm->isOnlyOnce()) {
-        store.deleteAlarmClockByPointID(alarm->pointNum());
+        if (!store.deleteAlarmClockByPointID(alarm->pointNum()))
+            qCWarning(lcAlarmService) << "a one-time alarm could not be deleted";
     } else {
         alarm->setIsOpen(false);
         alarm->setRingNum(0);
-        store.updateAlarmClockData(alarm);
+        if (!store.updateAlarmClockData(alarm))
+            qCWarning(lcAlarmService) << "alarm" << alarm->pointNum() << "could not be switched off";
     }
     AlarmUtility::refreshAlarmAnnotations();
 }

@@ -311,7 +311,8 @@ void TrackDownloadManager::downloadUnfinishedAttachmentsForTask(const DownloadTr
                 return; // a paused or removed task's late answer
             task->setDownloadTask(nullptr);
             self->attachmentFinished(task, file, path);
-        });
+        },
+        DownloadCap::fileOfType(file->fileType()));
     *started = true;
     if (*answeredAtOnce) {
         // Refused before any transfer (no place for the file): the task must not wait forever.
@@ -513,7 +514,8 @@ void TrackDownloadManager::loadTrackDataWithTrackID(qint64 trackId, ByteProgress
                         completion(result.first, result.second);
                 });
             });
-        });
+        },
+        DownloadCap::trackArchive());
     if (sessionTask)
         *sessionTask = task;
 }

@@ -27,6 +27,7 @@ namespace {
 const QString kGxNamespace = QStringLiteral("http://www.google.com/kml/ext/2.2");
 // KML 2.3 took Track and MultiTrack into the standard, with their children, unprefixed.
 const QString kKml23Namespace = QStringLiteral("http://www.opengis.net/kml/2.3");
+const QString kKml22Namespace = QStringLiteral("http://www.opengis.net/kml/2.2");
 
 using DataList = QList<std::pair<QString, std::optional<QString>>>;
 
@@ -113,8 +114,10 @@ public:
     bool read()
     {
         if (m_xml.nextStart()) {
-            if (m_xml.name() == u"kml")
+            if (m_xml.name() == u"kml") {
+                m_declares23 = m_xml.attribute(QLatin1String("version")) == u"2.3";
                 kml();
+            }
             else
                 m_xml.raiseError(QStringLiteral("not a KML document"));
         } else if (!m_xml.hasError()) {
@@ -135,9 +138,16 @@ private:
     // KML 2.3 twins.
     bool isGx(QLatin1String qualified, QStringView localName)
     {
-        return m_xml.qualifiedName() == qualified
-               || (m_xml.name() == localName
-                   && (m_xml.namespaceUri() == kGxNamespace || m_xml.namespaceUri() == kKml23Namespace));
+        if (m_xml.qualifiedName() == qualified)
+            return true;
+        if (m_xml.name() != localName)
+            return false;
+        const QStringView space = m_xml.namespaceUri();
+        if (space == kGxNamespace || space == kKml23Namespace)
+            return true;
+        // Recorders write 2.3's twins on the 2.2 namespace: a document declaring version 2.3,
+        // and an unprefixed MultiTrack holding gx:Tracks.
+        return space == kKml22Namespace && (m_declares23 || localName == u"MultiTrack");
     }
 
     QString text() { return m_xml.text(); }
@@ -476,6 +486,7 @@ private:
     }
 
     TrackXmlReader m_xml;
+    bool m_declares23 = false;
 };
 
 // ---- conversion into track data

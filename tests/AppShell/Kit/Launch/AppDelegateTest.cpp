@@ -521,7 +521,7 @@ TEST_F(AppDelegateTest, MapDownloadsPausedByTheApplicationResumeOnceTheLaunchHas
     });
     auto source = std::make_shared<KRMapSource>(QStringLiteral("launch-test"));
     source->setTileUrlTemplate(server().url(QStringLiteral("/tile")) + QStringLiteral("?x={x}&y={y}&z={z}"));
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(source);
+    EXPECT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(source));
     auto task = MapAreaDownloadTaskProvider::create({{40.012, 116.101}, {40.031, 116.132}, {40.001, 116.151}}, {14});
     task->setName(QStringLiteral("valley"));
     task->setMapType(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("launch-test")));
@@ -711,14 +711,14 @@ TEST_F(AppDelegateTest, AnOpenLocationAlarmKeepsLocationRunningWhileTheApplicati
     auto alarm = std::make_shared<AlarmClockData>(platform::LocationCoordinate2D{30.27, 120.15}, QStringLiteral("断桥"));
     alarm->setDistanceNum(300);
     alarm->setIsOpen(true);
-    KDLocationAlarmManager::sharedManager().addClockPoint(alarm);
+    EXPECT_TRUE(KDLocationAlarmManager::sharedManager().addClockPoint(alarm));
     KRLocationService &location = KRLocationService::sharedService();
     location.startUserLocationService();
     m_delegate->applicationWillResignActive(Application::sharedApplication());
     EXPECT_TRUE(location.isRunning()) << "the switched-on alarm has to hear the fixes";
 
     alarm->setIsOpen(false);
-    KDLocationAlarmManager::sharedManager().updateAlarmClockData(alarm);
+    EXPECT_TRUE(KDLocationAlarmManager::sharedManager().updateAlarmClockData(alarm));
     location.startUserLocationService();
     m_delegate->applicationWillResignActive(Application::sharedApplication());
     EXPECT_FALSE(location.isRunning()) << "with every alarm off nothing keeps it";

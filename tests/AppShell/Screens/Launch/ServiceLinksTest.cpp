@@ -70,7 +70,7 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
     InterestPointDataPtr point = InterestPointData::create();
     point->setName(QStringLiteral("spring"));
     point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(kPointPicture, 0)});
-    KDInterestedPointManager::sharedManager().addInterestPoint(point);
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
 
     auto mark = std::make_shared<TrackPointData>();
     mark->setPointType(TrackPointData::kMarkPointType);
@@ -93,7 +93,7 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
     store->saveMessage(pictureFromPeer(kMarkPicture, 1700000401));
     store->saveMessage(pictureFromPeer(kChatOnly, 1700000402));
 
-    store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver);
+    EXPECT_TRUE(store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver));
     EXPECT_EQ(store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), 0);
     EXPECT_TRUE(QFile::exists(pointFile)) << "the point's picture";
     EXPECT_TRUE(QFile::exists(markFile)) << "the mark's picture";
@@ -114,7 +114,7 @@ TEST_F(ServiceLinksTest, RemovingATrackKeepsThePicturesOfMessagesAndPoints)
     InterestPointDataPtr point = InterestPointData::create();
     point->setName(QStringLiteral("spring"));
     point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileAtPath(pointFile, 0)});
-    KDInterestedPointManager::sharedManager().addInterestPoint(point);
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
     auto store = LocalMessageManager::manager();
     ASSERT_TRUE(store);
     store->saveMessage(pictureFromPeer(kSentPicture, 1700000500));

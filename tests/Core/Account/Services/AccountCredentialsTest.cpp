@@ -168,7 +168,8 @@ TEST_F(AccountCredentials, FailedRequestsLogThePathAndStatusButNoSecret)
     std::optional<bool> downloaded;
     HttpClientEngine::shareClientEngine().downloadFileFromUrl(
         server().url(QStringLiteral("/f/dn1?authCode=%1&password=%2").arg(kSessionCode, QStringLiteral("s3cret"))),
-        QDir(home()).filePath(QStringLiteral("file.bin")), {}, [&](bool ok) { downloaded = ok; });
+        QDir(home()).filePath(QStringLiteral("file.bin")), {}, [&](bool ok) { downloaded = ok; },
+        DownloadCap::fileOfType(4));
     ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }));
     EXPECT_FALSE(*downloaded);
 

@@ -383,8 +383,9 @@ TEST_F(FeedTabsTest, ComposeGoesOnToTheTabsWhoseBackClosesTheWholeStack)
         EXPECT_TRUE(tabsBeforeNote) << "the tabs are there when the post is announced";
         auto *tabs = qobject_cast<DiscoverDynamicViewController *>(stack->topViewController());
         EXPECT_TRUE(tabs->backToDismiss());
-        for (DynamicListViewController *list : tabs->controllers())
+        for (DynamicListViewController *list : tabs->controllers()) {
             EXPECT_TRUE(list->backToDismiss());
+        }
         EXPECT_EQ(stack->viewControllers().size(), 2);
         EXPECT_EQ(navigation->presentedViewController(), stack.data());
 
@@ -681,7 +682,7 @@ TEST_F(FeedTabsTest, TheOpenersShowTheDetailWithThePostAndAStoredPointAsStored)
     ASSERT_TRUE(store);
     const InterestPointDataPtr kept = InterestPointData::create();
     kept->setName(QStringLiteral("观景台"));
-    store->addInterestPoint(kept);
+    EXPECT_TRUE(store->addInterestPoint(kept));
     ASSERT_FALSE(kept->dataBaseStoreUrl().isEmpty());
     struct PointCase
     {

@@ -117,7 +117,7 @@ protected:
         point->setName(QStringLiteral("点%1").arg(id));
         point->setCoordinate(latitude, 116.4);
         point->setShowType(1);
-        KDInterestedPointManager::sharedManager().addInterestPoint(point);
+        EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
         return point;
     }
 
@@ -167,8 +167,9 @@ TEST_F(SetMapLayerViewTest, ChoosingASourceFromThePanelRedrawsTheMaps)
 
     const QList<KRMapSourcePtr> offered = panel->mapSourceArray();
     ASSERT_GE(offered.size(), 3);
-    for (const KRMapSourcePtr &source : offered)
+    for (const KRMapSourcePtr &source : offered) {
         EXPECT_TRUE(KRMapView::isSelectableMapSource(source.get())) << source->uuid().toStdString();
+    }
     const int current = int(offered.indexOf(sourceWithId(QStringLiteral("10005"))));
     auto *currentCell = static_cast<SetMapLayerCell *>(panel->collectionView()->cellForItemAtIndexPath({0, current}));
     ASSERT_TRUE(currentCell);
@@ -209,7 +210,7 @@ TEST_F(SetMapLayerViewTest, DownloadOnlyMapsOfferOnlyTileSources)
     auto drawnByPlatform = std::make_shared<KRMapSource>(QStringLiteral("no-tiles"));
     drawnByPlatform->setName(QStringLiteral("no tiles"));
     drawnByPlatform->setTileUrlTemplate({});
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(drawnByPlatform);
+    EXPECT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(drawnByPlatform));
 
     LayerHostScreen *screen = openHost();
     SetMapLayerView all(QRectF(0, 0, 280, 667));

@@ -18,6 +18,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -129,6 +132,41 @@ TEST_F(MapSourceViewControllerTest, ANewSourceIsSavedOnlyWithANameAndAValidTempl
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->name(), QStringLiteral("山地"));
     EXPECT_EQ(stored->tileUrlTemplate(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
+}
+
+// The editor says saved only once the catalogue file holds the source: a file that cannot be
+// written (here a folder stands where it goes) keeps the editor open and the list as it was.
+TEST_F(MapSourceViewControllerTest, ASourceTheCatalogueCannotTakeIsNotSaidSaved)
+{
+    auto *screen = new MapSourceViewController;
+    showInWindow(screen);
+    const qsizetype before = screen->mapSources().size();
+    const QString path = KRMapSourceManager::defaultManager().path();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+
+    screen->addButtonTapped();
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<TileSourceEditorViewController *>(screen->navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->nameButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("山地"));
+    editor->tileUrlButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
+    const QString uuid = editor->mapSource()->uuid();
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("保存失败"));
+    EXPECT_EQ(screen->navigationController()->topViewController(), editor) << "the entries stay to be saved again";
+    EXPECT_EQ(screen->mapSources().size(), before);
+    EXPECT_FALSE(KRMapSourceManager::defaultManager().getMapSourceWithId(uuid)) << "listed only what the file holds";
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+    EXPECT_EQ(screen->mapSources().size(), before + 1);
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 TEST_F(MapSourceViewControllerTest, DeletingASourceAsksThenRemovesItsTasksAndTilesOffTheMainThread)

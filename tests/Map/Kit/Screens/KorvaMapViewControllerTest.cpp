@@ -70,7 +70,7 @@ protected:
         interest = InterestPointData::create();
         interest->setName(QStringLiteral("山顶小屋"));
         interest->setCoordinate(QGeoCoordinate(originPlus(0).latitude, originPlus(0).longitude + 0.0015));
-        KDInterestedPointManager::sharedManager().addInterestPoint(interest);
+        EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(interest));
         interestAnnotation = KRPointAnnotation::annotationWithPoint(interest);
         alarm = std::make_shared<AlarmClockData>(
             platform::LocationCoordinate2D{originPlus(0).latitude, originPlus(0).longitude - 0.0015},

@@ -299,7 +299,7 @@ TEST_F(CommonMapData, ReloadingInterestPointsFollowsTheSetting)
     auto common = InterestPointData::create();
     common->setInterestPointID(5);
     common->setShowType(1);
-    KDInterestedPointManager::manager()->addInterestPoint(common);
+    EXPECT_TRUE(KDInterestedPointManager::manager()->addInterestPoint(common));
     const qint64 commonId = common->interestPointID(); // the store numbers the point
     auto stale = InterestPointData::create();
     stale->setInterestPointID(commonId + 100);

@@ -47,7 +47,7 @@ protected:
         });
         m_source = std::make_shared<KRMapSource>(QStringLiteral("offline-test"));
         m_source->setTileUrlTemplate(m_server.url(QStringLiteral("/tile")) + QStringLiteral("?x={x}&y={y}&z={z}"));
-        KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_source);
+        EXPECT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_source));
         m_source = KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("offline-test"));
     }
 

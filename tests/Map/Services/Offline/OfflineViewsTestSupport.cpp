@@ -26,7 +26,7 @@ void OfflineViewsTest::SetUp()
     for (const KRMapSourcePtr &shipped : KRMapSourceManager::defaultManager().allMapSources())
         if (!shipped->tileUrlTemplate().isEmpty())
             shipped->setTileUrlTemplate(source->tileUrlTemplate());
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(source);
+    EXPECT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(source));
     source = KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback"));
 }
 

@@ -190,7 +190,7 @@ TEST_F(MapSourceCatalogueTest, UserSourceRoundTripsThroughTheFile)
     QImage icon(4, 4, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     source->setIcon(icon);
-    KRMapSourceManager::defaultManager().addOrUpdateMapSource(source);
+    EXPECT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(source));
 
     const QVariantList stored = storedCatalogue().value("mapSources").toList();
     ASSERT_EQ(stored.size(), 11);
@@ -216,7 +216,7 @@ TEST_F(MapSourceCatalogueTest, UpdateReplacesFieldsInPlaceAndRemoveAlwaysWrites)
     replacement->setName("local mirror");
     replacement->setTileUrlTemplate("http://127.0.0.1:9/{z}/{x}/{y}.png");
     replacement->setIsSystemMapSource(false);
-    manager.addOrUpdateMapSource(replacement);
+    EXPECT_TRUE(manager.addOrUpdateMapSource(replacement));
 
     EXPECT_EQ(manager.allMapSources().size(), 10);
     EXPECT_EQ(shown->name(), "local mirror"); // holders see the change
@@ -225,10 +225,10 @@ TEST_F(MapSourceCatalogueTest, UpdateReplacesFieldsInPlaceAndRemoveAlwaysWrites)
     EXPECT_EQ(shown->contourNorColor(), Palette::color(PaletteRole::ContourLine));
 
     QFile::remove(KRMapSourceManager::catalogueFilePath());
-    manager.removeMapSourceWithId("no-such-id");
+    EXPECT_TRUE(manager.removeMapSourceWithId("no-such-id"));
     EXPECT_EQ(manager.allMapSources().size(), 10);
     EXPECT_TRUE(QFile::exists(KRMapSourceManager::catalogueFilePath()));
-    manager.removeMapSourceWithId("10002");
+    EXPECT_TRUE(manager.removeMapSourceWithId("10002"));
     EXPECT_EQ(manager.getMapSourceWithId("10002"), nullptr);
 }
 

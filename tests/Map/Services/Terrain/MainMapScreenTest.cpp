@@ -711,7 +711,7 @@ TEST_F(MainMapTest, TheToolboxMarksSwitchedOnAlarms)
         auto alarm = std::make_shared<AlarmClockData>(map_screen_testing::originPlus(100 * i), QStringLiteral("闹钟%1").arg(i));
         alarm->setDistanceNum(200);
         alarm->setIsOpen(i < 3);
-        KDLocationAlarmManager::sharedManager().addClockPoint(alarm);
+        EXPECT_TRUE(KDLocationAlarmManager::sharedManager().addClockPoint(alarm));
     }
     EXPECT_FALSE(mark->isVisibleTo(screen->toolBoxBtn())) << "the mark waits for the reload";
     platform::NotificationCenter::defaultCenter().post(AlarmUtility::kLocationAlarmDidReloadNote);

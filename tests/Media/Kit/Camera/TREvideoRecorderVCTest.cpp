@@ -353,31 +353,57 @@ TEST_F(CameraScreenTest, NoAfterAVideoDropsItAndBringsTheCameraBack)
     EXPECT_TRUE(videos.isEmpty());
 }
 
-TEST_F(CameraScreenTest, AFailedConversionIsReportedAndHandsNothingOn)
+TEST_F(CameraScreenTest, AFailedConversionHandsOnTheUnconvertedRecording)
 {
     ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(3.5);
     ASSERT_TRUE(waitForCamera([this] { return confirming(); }));
     camera->imageShowView()->removePlayer();
-    QFile broken(camera->tempFileURL());
+    const QString recording = camera->tempFileURL();
+    QFile broken(recording);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("not a video");
     broken.close();
     const QStringList before = QDir(QDir(platform::Paths::documents()).filePath("video")).entryList(QDir::Files);
 
     camera->yesButton()->click();
-    ASSERT_TRUE(waitForCamera([this] { return !camera->isConverting(); }));
-    EXPECT_FALSE(isClosed()) << "the screen stays for another try or no";
-    EXPECT_TRUE(videos.isEmpty()) << "the raw recording is not handed on";
-    EXPECT_TRUE(camera->yesButton()->isEnabled());
-    EXPECT_TRUE(camera->noButton()->isEnabled());
+    ASSERT_TRUE(waitForCamera([this] { return !videos.isEmpty(); }));
+    EXPECT_EQ(videos, QStringList{recording});
+    EXPECT_TRUE(QFile::exists(recording)) << "the recording stays where it is";
     EXPECT_EQ(QDir(QDir(platform::Paths::documents()).filePath("video")).entryList(QDir::Files), before)
         << "no half-written output";
-    QStringList texts;
-    for (const QLabel *label : camera->view()->window()->findChildren<QLabel *>())
-        if (label->isVisible())
-            texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("视频生成失败"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(isClosed());
+}
+
+TEST_F(CameraScreenTest, AMicrophoneThatCannotOpenClosesTheScreenWithItsError)
+{
+    const QString error = QStringLiteral("麦克风被其他程序占用");
+    TREvideoRecorderVC::setCaptureFactory([&](bool withAudio) {
+        auto capture = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
+        capture->setMicrophoneError(error);
+        lastWithAudio = withAudio;
+        return capture;
+    });
+    struct Case { MediaRoutes::CameraRequest::Use use; bool closes; };
+    for (const Case c : {Case{MediaRoutes::CameraRequest::Use::PhotoAndVideo, true},
+                         Case{MediaRoutes::CameraRequest::Use::Video, true},
+                         Case{MediaRoutes::CameraRequest::Use::Photo, false}}) {
+        ASSERT_NE(open(c.use), nullptr);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(isClosed(), c.closes) << int(c.use);
+        QStringList texts;
+        for (const QLabel *label : window.findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+        EXPECT_EQ(texts.contains(error), c.closes) << texts.join('|').toStdString();
+        if (!c.closes) {
+            EXPECT_NE(camera->capture(), nullptr) << "photos need no microphone";
+            root->dismissViewController(false);
+        }
+        for (ProgressHUD *hud : window.findChildren<ProgressHUD *>())
+            delete hud;
+    }
 }
 
 TEST_F(CameraScreenTest, EachConversionWritesAFileOfItsOwn)

@@ -1,7 +1,9 @@
 #include "Media/Logic/Viewers/WebImage.h"
 
+#include "Controls/Views/ScaledPicture.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/HttpClientEngine.h"
+#include "Core/Network/RemoteImage/RemoteImageLoader.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -11,6 +13,8 @@
 #include "support/TestUtilities.h"
 
 #include <QBuffer>
+#include <QMutex>
+#include <QThread>
 #include <QPainter>
 
 using testing_support::HttpRequestRecord;
@@ -76,6 +80,10 @@ TEST_F(WebImageTest, CachedPicturesAnswerAtOnceAndPreviewsStillFetchTheFullPictu
 {
     ASSERT_TRUE(LocalFileManager::saveImageData(pngOf({64, 48}, Qt::darkGreen), 701, WebImage::kFullSpec));
     WebImage cached(701, HttpClientEngine::shareClientEngine());
+    Recorder cachedHeard;
+    cached.setDelegate(&cachedHeard);
+    EXPECT_TRUE(cached.image().isNull()) << "the copy on disk is read on a worker";
+    ASSERT_TRUE(waitUntil([&] { return cachedHeard.finished == 1; }));
     EXPECT_EQ(cached.image().size(), QSize(64, 48));
     EXPECT_FLOAT_EQ(cached.progress(), 1);
     EXPECT_FALSE(cached.hasStartedDownload());
@@ -155,4 +163,38 @@ TEST_F(WebImageTest, FailuresAreReportedOnceAndNeverRetried)
         EXPECT_EQ(recorder.finished, 0);
         EXPECT_TRUE(LocalFileManager::imageOfID(c.fileId, WebImage::kFullSpec).isNull());
     }
+}
+
+// Another person's photo far larger than any screen is decoded scaled, on a worker: the main
+// thread only hears the result.
+TEST_F(WebImageTest, AHugePictureIsDecodedScaledOffTheMainThread)
+{
+    QImage huge(4800, 3200, QImage::Format_Grayscale8);
+    huge.fill(90);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    huge.save(&buffer, "PNG", 100);
+    answers.insert(730, HttpResponse::text(bytes, "image/png"));
+
+    QMutex mutex;
+    QList<QThread *> decodedOn;
+    ScaledPicture::setDecodeObserver([&](const QSize &) {
+        QMutexLocker lock(&mutex);
+        decodedOn.append(QThread::currentThread());
+    });
+    WebImage picture(730, HttpClientEngine::shareClientEngine());
+    Recorder recorder;
+    picture.setDelegate(&recorder);
+    picture.image();
+    ASSERT_TRUE(waitUntil([&] { return recorder.finished == 1; }, 20000));
+    ScaledPicture::setDecodeObserver({});
+    const QSize shown = picture.image().size();
+    EXPECT_LE(std::max(shown.width(), shown.height()), RemoteImageLoader::kLargestDecodedSide);
+    EXPECT_EQ(shown, QSize(4800, 3200).scaled(2048, 2048, Qt::KeepAspectRatio));
+    QMutexLocker lock(&mutex);
+    ASSERT_EQ(decodedOn.size(), 1);
+    EXPECT_NE(decodedOn.first(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(QFileInfo(LocalFileManager::pathForImage(730, WebImage::kFullSpec)).size(), bytes.size())
+        << "the whole file is kept on disk";
 }

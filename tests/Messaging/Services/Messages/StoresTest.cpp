@@ -11,9 +11,13 @@
 #include "Platform/Store/Store.h"
 #include "Platform/Store/StoreStatement.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "support/RefusedTable.h"
 
 #include <QFile>
 #include <QScopeGuard>
+
+#include <functional>
 
 #include <QTimeZone>
 
@@ -339,7 +343,7 @@ TEST_F(StoresTest, DeletingAllMessagesDeletesTheirFiles)
     store->saveMessage(message);
     store->saveMessage(textFromPeer(QStringLiteral("kept?"), 1700000201));
 
-    store->deleteAllLocalMessages();
+    EXPECT_TRUE(store->deleteAllLocalMessages());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(store->countOfMessageOfChatter(kPeer, 0), 0);
 }
@@ -379,13 +383,70 @@ TEST_F(StoresTest, DeletingAConversationKeepsFilesOthersStillUse)
     });
     const auto forget = qScopeGuard([] { FileReferenceRegistry::setCheck(QStringLiteral("points"), {}); });
 
-    store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver);
+    EXPECT_TRUE(store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver));
     EXPECT_TRUE(QFile::exists(shared)) << "another conversation still shows it";
     EXPECT_FALSE(QFile::exists(onlyHere));
     EXPECT_TRUE(QFile::exists(pointPicture)) << "a point's attachment";
 
     const auto other = store->loadMessageWithChatter(kOtherPeer, KorvaIMMessage::UserReceiver, {0, LocalMessageManager::kToTheEnd});
     ASSERT_EQ(other.size(), 1);
-    store->deleteMessage(other.first());
+    EXPECT_TRUE(store->deleteMessage(other.first()));
     EXPECT_FALSE(QFile::exists(shared)) << "the last message that kept it is gone";
+}
+
+// A deletion the store refused keeps every message and its picture, tells nobody, and leaves
+// nothing for the next save to take along.
+TEST_F(StoresTest, ARefusedDeletionKeepsTheMessagesTheirFilesAndItsNoticesToItself)
+{
+    constexpr qint64 kFile = 71;
+    auto store = LocalMessageManager::manager();
+    auto picture = textFromPeer(QString(), 1700000400);
+    picture->messageHeader().messageType = 4;
+    auto body = std::make_shared<MessageSubFile>();
+    body->fileType = MessageSubFile::kPicture;
+    body->setFileID(kFile);
+    picture->setBody(body);
+    const QString path = LocalFileManager::pathForFileId(kFile, MessageSubFile::kPicture);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpeg");
+    }
+    store->saveMessage(picture);
+    store->saveMessage(textFromPeer(QStringLiteral("words"), 1700000401));
+    ASSERT_EQ(store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), 2);
+    QStringList notes;
+    QObject owner;
+    for (const QString &name : {kDidDeleteMessageNote, kDidDeleteAllMessagesOfChatterNote, kDidDeletePartMessagesOfChatterNote,
+                                kDidDeleteAllMessagesInDataBaseNote})
+        platform::NotificationCenter::defaultCenter().addObserver(&owner, name, nullptr,
+                                                                  [&notes, name](const platform::Notification &) { notes << name; });
+
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> remove;
+    };
+    const QList<Case> cases{
+        {"one message", [&] { return store->deleteMessage(picture); }},
+        {"the conversation", [&] { return store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver); }},
+        {"the pictures", [&] { return store->deleteMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver, 4, 0, 0); }},
+        {"everything", [&] { return store->deleteAllLocalMessages(); }},
+    };
+    qint64 seconds = 1700000500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        notes.clear();
+        {
+            testing_support::RefusedTable refusal(store->persistentStoreCoordinator(), QString::fromLatin1(LocalMessageManager::kEntityName),
+                                                  testing_support::RefusedTable::Deletes);
+            EXPECT_FALSE(c.remove());
+        }
+        EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
+        EXPECT_TRUE(QFile::exists(path)) << "the picture's message is still stored";
+        const qint64 before = store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver);
+        store->saveMessage(textFromPeer(QStringLiteral("later"), ++seconds));
+        EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), before + 1)
+            << "the refused deletion did not go out with the next save";
+    }
 }

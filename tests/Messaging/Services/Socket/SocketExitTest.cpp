@@ -38,7 +38,7 @@ TEST_F(SocketSessionTest, ResettingWithAnEngineCallFromAPushHandlerInFlightEnds)
         entered = true;
         QThread::msleep(50); // the main thread is in the reset by now
         HttpClientEngine::shareClientEngine().downloadFileFromUrl(QStringLiteral("http://127.0.0.1:1/track.kml"),
-                                                                  target, {}, {});
+                                                                  target, {}, {}, DownloadCap::trackArchive());
         returned = true;
     });
     ASSERT_TRUE(connectSession());

@@ -52,7 +52,7 @@ TEST_F(ChatScreenPaging, PagesComeNewestFirstTwelveAtATime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0);
+        EXPECT_TRUE(LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0));
         for (int i = 1; i <= c.stored; ++i)
             storeText(i % 2 ? kPeer : kMe, QStringLiteral("m%1").arg(i), m_base.addSecs(i * 10));
         DialogLogic logic(chatListStores());
@@ -145,7 +145,7 @@ TEST_F(ChatScreenPaging, ThePullDownHeaderShowsWhileOlderMessagesRemain)
             other->uid = kPeer + 1;
             previous->setChatter(other);
         }
-        LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0);
+        EXPECT_TRUE(LocalMessageManager::manager()->deleteAllMessagesWithChatter(kPeer, 0));
         // A minute apart, so every row shows its time and the heights are all alike.
         for (int i = 1; i <= c.stored; ++i)
             storeText(kPeer, QStringLiteral("m%1").arg(i), m_base.addSecs(i * 60));

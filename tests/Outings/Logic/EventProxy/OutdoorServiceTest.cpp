@@ -533,7 +533,7 @@ TEST_F(OutdoorServiceTest, ADownloadedEventTrackIsStoredBackedUpAndLoaded)
     EXPECT_EQ(event->status, 0u);
 }
 
-TEST_F(OutdoorServiceTest, EventsOfNoAccountAreBoundOnlyWhenTheUserAgrees)
+TEST_F(OutdoorServiceTest, EventsOfNoAccountAreWatchedForWhoeverIsLoggedInAndBoundOnlyWhenAgreed)
 {
     AccountManager::setHasLoggedIn(false);
     const KROutdoorActivityInfoPtr unowned = storeEvent(eventDict(30, 6, {pointDict(1, 30.0)}));
@@ -543,7 +543,7 @@ TEST_F(OutdoorServiceTest, EventsOfNoAccountAreBoundOnlyWhenTheUserAgrees)
 
     struct Case { int answer; qint64 owner; int watched; const char *why; };
     const Case cases[] = {
-        {0, 0, 0, "refused: left unbound and not watched for the account"},
+        {0, 0, 1, "refused: left unowned, and watched for whoever is logged in"},
         {1, 77, 1, "agreed: bound and watched"},
     };
     for (const Case &c : cases) {

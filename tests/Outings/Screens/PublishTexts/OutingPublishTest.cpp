@@ -297,6 +297,25 @@ TEST_F(OutingPublishTest, templateOutingIsPublishedThenAnInPlaceGatherSiteEditSe
     EXPECT_EQ(sent.first().second, Logic::changeNoticePayload(90031, *notice));
 }
 
+TEST_F(OutingPublishTest, yesToTheLeaveQuestionPublishesAnEditWithAnIncompleteRow)
+{
+    server().routeJson("POST", QStringLiteral("/outing/updateOuting"), QVariantMap{{"errCode", 0}});
+    Form *form = openEdit(publishedOuting(90062));
+    form->baseInfoViewControllerIsFinished(nullptr, false, std::nullopt); // the basic row left unfinished
+    ASSERT_TRUE(form->hasEdited());
+    ASSERT_FALSE(form->makeSureCanPublish());
+
+    EXPECT_FALSE(form->navigationControllerShouldPopBack());
+    QApplication::processEvents();
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->title(), QStringLiteral("编辑后的活动内容发布后才能生效，是否立即发布？"));
+    topAlert()->actionButtons().at(1)->click();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(QStringLiteral("/outing/updateOuting")).isEmpty(); }, 5000))
+        << "the server answers for what it accepts";
+    EXPECT_EQ(requestsTo(QStringLiteral("/outing/updateOuting")).first().queryValue(QStringLiteral("outingId")),
+              std::optional<QString>(QStringLiteral("90062")));
+}
+
 TEST_F(OutingPublishTest, createReplyWithoutIdIsAFailureAndKeepsTheForm)
 {
     server().routeJson("POST", QStringLiteral("/outing/createOuting"), QVariantMap{{"errCode", 0}});

@@ -257,7 +257,7 @@ TEST_F(OutingEventsTest, AFailedSavePostsNothing)
     EXPECT_TRUE(notes.names.isEmpty()) << "observers hear of nothing that was not stored";
 }
 
-TEST_F(OutingEventsTest, ASyncOfTwoGroupsKeepsEveryRegistrationAndItsSignIns)
+TEST_F(OutingEventsTest, ASyncMergesSignedGroupsAndReplacesAnotherGroupWithoutSignIns)
 {
     logIn(77);
     AccountManager::saveAuthCode(QStringLiteral("00112233445566778899aabbccddeeff"));
@@ -290,9 +290,13 @@ TEST_F(OutingEventsTest, ASyncOfTwoGroupsKeepsEveryRegistrationAndItsSignIns)
     EXPECT_EQ(sent[0].queryValue(QStringLiteral("version")), QStringLiteral("1"));
     EXPECT_FALSE(sent[0].queryValue(QStringLiteral("authCode"))) << "the session stays out of the URL";
     EXPECT_EQ(sent[0].header("authCode"), QByteArray("00112233445566778899aabbccddeeff"));
-    EXPECT_TRUE(m_server.requestsTo(kDelete).isEmpty()) << "a sync deletes no registration on the server";
-
-    EXPECT_EQ(groupsOf(manager().allActivityInfoOfID(1)), (QList<qint64>{2, 5, 8})) << "every group stays";
+    // Group 8 arrives beside group 2, which has sign-ins, and replaces group 5, which has none,
+    // on the server too.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return groupsOf(manager().allActivityInfoOfID(1)) == QList<qint64>{2, 8}; }));
+    const QList<HttpRequestRecord> deletions = m_server.requestsTo(kDelete);
+    ASSERT_EQ(deletions.size(), 1);
+    EXPECT_EQ(deletions[0].queryValue(QStringLiteral("groupId")), QStringLiteral("5"));
+    EXPECT_EQ(deletions[0].queryValue(QStringLiteral("activityId")), QStringLiteral("1"));
     const KROutdoorActivityInfoPtr merged = manager().activityInfoOfID(1, 2);
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->name, QStringLiteral("Ridge run 2")) << "the server's content";
@@ -303,7 +307,7 @@ TEST_F(OutingEventsTest, ASyncOfTwoGroupsKeepsEveryRegistrationAndItsSignIns)
     EXPECT_EQ(merged->teamNumber, QStringLiteral("T-9"));
     EXPECT_EQ(manager().activityInfoOfID(4, 1)->name, QStringLiteral("Ridge run")) << "a newer stored copy wins";
     EXPECT_EQ(notes.names.count(kHasUpdateActivityFromeSeverNotification), 3) << "one per event of the reply";
-    EXPECT_EQ(notes.names.count(kDidRemoveinfoOfActivitykNotification), 0);
+    EXPECT_EQ(notes.names.count(kDidRemoveinfoOfActivitykNotification), 1);
 
     // An empty store sends the null marker; a server error and no server are reported.
     logIn(78);
@@ -317,7 +321,7 @@ TEST_F(OutingEventsTest, ASyncOfTwoGroupsKeepsEveryRegistrationAndItsSignIns)
     EXPECT_TRUE(!none || none->isEmpty()) << "no stored event: the empty value";
 }
 
-TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndDeletionsAreNeverCancelled)
+TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndASecondDeletionCancelsTheFirst)
 {
     logIn(77);
     m_server.route("GET", kSync, [](const HttpRequestRecord &) {
@@ -357,7 +361,7 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndDeletionsAreNeverCancell
     ASSERT_EQ(e->signPoints.size(), 2);
     EXPECT_TRUE(e->signPoints[0]->isSigned()) << "the stored sign-in time is kept";
 
-    // Two deletions back to back both reach the server and both rows go.
+    // Two deletions back to back: the second cancels the first, whose row stays.
     ASSERT_TRUE(manager().saveOutdoorActivity(event(1, 5, 3)));
     m_server.route("GET", kDelete, [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{"errCode", 0}}).held();
@@ -366,11 +370,13 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndDeletionsAreNeverCancell
     for (qint64 group : {2, 5})
         manager().deleteActivityMessageInSeverAndLocalWithActivityInfo(
             manager().activityInfoOfID(1, group), [&](int code, bool, const QString &) { deleted.append(code); });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return m_server.heldCount() == 2; }));
-    m_server.releaseHeld();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return deleted.size() == 2; }));
-    EXPECT_EQ(deleted, (QList<int>{0, 0}));
-    EXPECT_TRUE(manager().allActivityInfoOfID(1).isEmpty());
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        m_server.releaseHeld();
+        return !deleted.isEmpty();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deleted, QList<int>{0}) << "the cancelled deletion calls nobody";
+    EXPECT_EQ(groupsOf(manager().allActivityInfoOfID(1)), QList<qint64>{2}) << "and its row stays";
 }
 
 TEST_F(OutingEventsTest, GroupQuestionsDecideWhatAnArrivingEventChanges)
@@ -410,18 +416,21 @@ TEST_F(OutingEventsTest, GroupQuestionsDecideWhatAnArrivingEventChanges)
     EXPECT_EQ(groupsOf(manager().allActivityInfoOfID(1)), (QList<qint64>{0, 2, 8}));
 }
 
-TEST_F(OutingEventsTest, EventsOfNoAccountWaitForTheUserWhoLogsInToTakeThem)
+TEST_F(OutingEventsTest, EventsOfNoAccountAreListedForWhoeverLogsInAndTakenOnlyWhenAgreed)
 {
     ASSERT_TRUE(manager().saveOutdoorActivity(event(1, 2, 3)));
     ASSERT_EQ(manager().getAllActivities().size(), 1) << "listed while logged out";
 
     logIn(77);
-    EXPECT_TRUE(manager().getAllActivities().isEmpty()) << "not the account's before it agrees";
+    ASSERT_EQ(manager().getAllActivities().size(), 1) << "listed for whoever is logged in";
+    EXPECT_EQ(manager().getAllActivities()[0]->userId(), 0) << "still unowned in the store";
+    EXPECT_EQ(manager().allActivityInfoOfID(1).size(), 1);
     EXPECT_EQ(manager().getTempAccountActivity().size(), 1);
     answerQuestionsWith(0);
     manager().boundAtivityToAccount();
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(manager().getAllActivities().isEmpty()) << "\"否\" leaves it unowned";
+    ASSERT_EQ(manager().getAllActivities().size(), 1);
+    EXPECT_EQ(manager().getAllActivities()[0]->userId(), 0) << "\"否\" leaves it unowned";
     EXPECT_EQ(ActivityDataManager::manager()->getAllActivitiesWithUserId(0).size(), 1);
 
     StoreNotes notes;

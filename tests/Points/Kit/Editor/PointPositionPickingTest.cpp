@@ -98,7 +98,7 @@ TEST_F(PointPositionPickingTest, EditorPositionRowMovesThePointOnTheFullPickerAn
     auto p = point(QStringLiteral("Golden summit"));
     p->setCoordinate(kPeak.latitude, kPeak.longitude);
     p->setLocationInfo(QStringLiteral("峨眉山"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     auto *editor = new PoiEditorViewController;
     editor->setPointData(p);
     editor->setIsEdit(true);

@@ -14,10 +14,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include "Points/Services/Store/InterestedPoint.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 
 #include <QPushButton>
+
+#include "support/RefusedTable.h"
 
 class MarkPointsScreensTest : public TrackListTest
 {
@@ -79,6 +82,28 @@ TEST_F(MarkPointsScreensTest, ChosenMarksBecomeInterestPointsInTheOrderChosen)
     EXPECT_EQ(names, (QStringList{"mark 3", "标注点0", "mark 2"})) << "numbered as chosen; an unnamed first mark is 0";
     EXPECT_EQ(data->placeMarks().size(), 4) << "the marks stay in the track";
     EXPECT_TRUE(testing_support::shownMessages(navigation->view()).contains(QStringLiteral("已保存3个兴趣点")));
+}
+
+// Marks the point store refuses stay marks only: the screen says so and stays open.
+TEST_F(MarkPointsScreensTest, MarksThePointStoreRefusesAreNotSaidSaved)
+{
+    const KorvaTrackDataPtr data = trackWithMarks();
+    AddMarkPointToInterestPointViewController *screen = open(data, false);
+    platform::NavigationController *navigation = screen->navigationController();
+    screen->toggleRow(1);
+    screen->toggleRow(2);
+    {
+        const auto points = KDInterestedPointManager::manager();
+        testing_support::RefusedTable refusal(points->persistentStoreCoordinator(),
+                                              QString::fromLatin1(InterestedPoint::kEntityName),
+                                              testing_support::RefusedTable::Inserts);
+        screen->confirmToSaveTheMarkPointsAsInterestPoint();
+        settle();
+    }
+    EXPECT_TRUE(testing_support::shownMessages(screen->view()).contains(QStringLiteral("保存失败")));
+    EXPECT_FALSE(testing_support::shownMessages(navigation->view()).contains(QStringLiteral("已保存2个兴趣点")));
+    EXPECT_EQ(navigation->topViewController(), screen) << "the choice stays to try again";
+    EXPECT_TRUE(KDInterestedPointManager::manager()->getAllPoints().isEmpty());
 }
 
 TEST_F(MarkPointsScreensTest, SelectAllTogglesAndDeletingAsksFirst)

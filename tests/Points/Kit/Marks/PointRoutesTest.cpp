@@ -3,6 +3,7 @@
 
 #include "Tracks/Services/Colors/TrackListFixture.h"
 
+#include "Controls/Overlays/ShownMessages.h"
 #include "Navigation/Kit/PlaceViews/CoordinatePickerViewController.h"
 #include "Points/Kit/Detail/CloudPointDetailViewController.h"
 #include "Points/Kit/Detail/LocalPointDetailViewController.h"
@@ -15,6 +16,8 @@
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
+#include "support/RefusedTable.h"
 
 #include <QLineEdit>
 
@@ -39,7 +42,7 @@ protected:
         point->setName(name);
         point->setCoordinate(30.25, 120.125);
         point->setShowType(showType);
-        points().addInterestPoint(point);
+        EXPECT_TRUE(points().addInterestPoint(point));
         return point;
     }
 
@@ -166,8 +169,8 @@ TEST_F(PointRoutesTest, ConfirmingWithShowOnMapsDecidesWhichPointsEveryMapShows)
         SCOPED_TRACE(c.what);
         hut->setShowType(1);
         spring->setShowType(0);
-        points().updateInterestPointData(hut);
-        points().updateInterestPointData(spring);
+        EXPECT_TRUE(points().updateInterestPointData(hut));
+        EXPECT_TRUE(points().updateInterestPointData(spring));
         PointChoiceRequest request;
         request.multiple = true;
         request.selectedIds = {hut->interestPointID()};
@@ -214,6 +217,18 @@ TEST_F(PointRoutesTest, TrackMarksPageIsTheMarkListAndTellsItsHostAfterAnImport)
     added->setPointType(TrackPointData::kMarkPointType);
     added->setName(QStringLiteral("photo"));
     added->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+    {
+        // A track the store refuses keeps its marks, and the import is not said done.
+        testing_support::RefusedTable refusal(m_manager->persistentStoreCoordinator(), QString::fromLatin1(DBTrackInfo::kEntityName));
+        list->didImportPhotoMarks({added}, 0);
+        settle();
+    }
+    const QStringList shown = testing_support::shownMessages(m_navigation->view());
+    EXPECT_TRUE(shown.contains(QStringLiteral("保存失败"))) << shown.join(", ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("已添加1张照片")));
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 3);
+    EXPECT_EQ(track->placeMarks().size(), 3);
+    EXPECT_EQ(redrawn, 0);
     list->didImportPhotoMarks({added}, 0);
     settle();
     EXPECT_EQ(redrawn, 1) << "the host redraws its map";

@@ -107,7 +107,7 @@ TEST_F(LocalPointDetail, ShareLinkCarriesTheTypeAndThePercentEncodedEncipheredSe
 TEST_F(LocalPointDetail, APointWithoutAddressDescriptionOrTelephoneShowsTitleTimeAndUnknownAddress)
 {
     auto p = point(QStringLiteral("Spring"), 2);
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
 
     EXPECT_EQ(detail->numberOfSectionsInTableView(detail->tableView()), 2);
@@ -132,7 +132,7 @@ TEST_F(LocalPointDetail, ALongDescriptionFoldsAndUnfoldsWithItsButton)
     p->setDescriptionStr(QString(QStringLiteral("A long path along the ridge with views. ")).repeated(12));
     p->setPhoneNum(QStringLiteral("0571-1234"));
     p->setLocationInfo(QStringLiteral("Hangzhou"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
 
     ASSERT_NE(detail->openBtn(), nullptr);
@@ -158,7 +158,7 @@ TEST_F(LocalPointDetail, LoadingOntoTheMapsTurnsTheSettingOnAndUnloadingAsksNoth
 {
     SettingManager::defaultManager().setShouldDisplayCommonInterestPoints(false);
     auto p = point(QStringLiteral("Peak"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
 
     detail->didSelectRowAtIndexPath(detail->tableView(), {1, 0});
@@ -179,14 +179,14 @@ TEST_F(LocalPointDetail, EditingWaitsForAttachmentFilesThatAreOnlyOnTheServer)
 {
     auto p = point(QStringLiteral("Cave"));
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(777, 0)});
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
     EXPECT_FALSE(detail->isDataReadyToEdit());
     detail->editItemTapped();
     EXPECT_EQ(detail->navigationController()->topViewController(), detail) << "no editor";
 
     auto plain = point(QStringLiteral("Meadow"));
-    store().addInterestPoint(plain);
+    EXPECT_TRUE(store().addInterestPoint(plain));
     LocalPointDetailViewController *other = open(plain);
     EXPECT_TRUE(other->isDataReadyToEdit()) << "nothing to wait for";
     other->editItemTapped();
@@ -201,7 +201,7 @@ TEST_F(LocalPointDetail, DeletingAsksThenRemovesThePointAndTellsTheList)
         void didDeleteInterestPointData(LocalPointDetailViewController *, const InterestPointDataPtr &p) override { deleted = p; }
     } listener;
     auto p = point(QStringLiteral("Old hut"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
     detail->setDelegate(&listener);
     platform::NavigationController *navigation = detail->navigationController();
@@ -223,7 +223,7 @@ TEST_F(LocalPointDetail, AReceivedPointIsImportedAndDeletedWithoutTouchingOtherF
     auto own = point(QStringLiteral("Mine"));
     const KorvaFileInfoPtr ownPhoto = localFile(0, QByteArray("own-photo"));
     own->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{ownPhoto});
-    store().addInterestPoint(own);
+    EXPECT_TRUE(store().addInterestPoint(own));
     const QString victim = ownPhoto->filePath();
     ASSERT_TRUE(QFile::exists(victim));
 
@@ -252,7 +252,7 @@ TEST_F(LocalPointDetail, AReceivedPointIsImportedAndDeletedWithoutTouchingOtherF
     EXPECT_EQ(imported->voiceFileInfo()->fileID(), 8080);
     EXPECT_TRUE(imported->voiceFileInfo()->storedPath().isEmpty()) << "found by its id only";
 
-    store().deletePointByInterestPointID(imported->interestPointID());
+    EXPECT_TRUE(store().deletePointByInterestPointID(imported->interestPointID()));
     EXPECT_TRUE(QFile::exists(victim)) << "the user's own photo survives";
     EXPECT_NE(store().getPointWithId(own->interestPointID()), nullptr);
 
@@ -271,7 +271,7 @@ TEST_F(LocalPointDetail, AMissingAddressIsFilledFromTheGeocoder)
                                                           {"addressComponent", QVariantMap{{"city", QStringLiteral("Hangzhou")},
                                                                                            {"district", QStringLiteral("Xihu")}}}}}});
     auto p = point(QStringLiteral("Bridge"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
     ASSERT_TRUE(waitUntil([&] { return !p->locationInfo().isEmpty(); }));
     EXPECT_EQ(p->locationInfo(), QStringLiteral("Zhejiang Hangzhou West Lake")) << "no street: the whole address";
@@ -288,7 +288,7 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     server().routeJson("POST", "/upipoint", QVariantMap{{"errCode", 0}, {"id", 9001}});
     server().routeJson("GET", "/addipointattch", QVariantMap{{"errCode", 0}, {"errMsg", ""}});
     auto p = point(QStringLiteral("Temple"), 3);
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
     std::optional<ShareRoutes::ShareScreenRequest> shared;
     ShareRoutes::shared().openShareScreen.install(
@@ -324,7 +324,7 @@ TEST_F(LocalPointDetail, APictureOnlyOnTheServerIsFetchedReducedUnderItsSpecAndA
     auto p = point(QStringLiteral("Gallery"));
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(photo, 0)});
     p->setVoiceFileInfo(KorvaFileInfo::initWithFileId(voice, 1));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
 
     const QString reduced = LocalFileManager::pathForFile(photo, 0, 91);
@@ -343,7 +343,7 @@ TEST_F(LocalPointDetail, DeletingTheLastAttachmentRemovesTheHeader)
 {
     auto p = point(QStringLiteral("Pond"));
     p->setVoiceFileInfo(localFile(1, QByteArray("#!AMR\n")));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     LocalPointDetailViewController *detail = open(p);
     EXPECT_EQ(detail->numberOfFileInfo(), 1u) << "a voice alone counts one";
     ASSERT_NE(detail->tableView()->tableHeaderView(), nullptr);

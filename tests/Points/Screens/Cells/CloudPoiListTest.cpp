@@ -253,11 +253,11 @@ TEST_F(CloudPoiList, ALocalPointDeletedElsewhereShowsItsBadgeAgain)
     auto local = point(QStringLiteral("Kept"));
     local->setUpLoadId(2000);
     local->setIsSynced(true);
-    store().addInterestPoint(local);
+    EXPECT_TRUE(store().addInterestPoint(local));
     CloudPoiListViewController *list = open();
     ASSERT_TRUE(waitUntil([&] { return list->pointsArray().size() == 1; }));
     ASSERT_TRUE(list->pointsArray().first()->isSynced());
-    store().deletePointByInterestPointID(local->interestPointID());
+    EXPECT_TRUE(store().deletePointByInterestPointID(local->interestPointID()));
     EXPECT_FALSE(list->pointsArray().first()->isSynced());
     EXPECT_EQ(list->pointsArray().first()->interestPointID(), 0);
 }

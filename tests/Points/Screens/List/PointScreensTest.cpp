@@ -7,6 +7,7 @@
 #include "Points/Services/Model/PointsTestFixture.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/ImageTittledButton.h"
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Images/ASImageScrollView.h"
@@ -33,6 +34,7 @@
 #include "Points/Screens/Attachments/InterestAttachmentBrowserViewController.h"
 #include "Points/Screens/Cells/InterestPointCell.h"
 #include "Points/Screens/Cells/SelectInterestPointCell.h"
+#include "Points/Kit/Detail/LocalPointDetailViewController.h"
 #include "Points/Kit/Editor/PoiEditorViewController.h"
 #include "Points/Kit/Editor/PoiMediaSource.h"
 #include "Points/Kit/List/InterestPointChoiceViewController.h"
@@ -46,6 +48,7 @@
 #include "Points/Kit/Location/LocationBottomView.h"
 #include "Points/Screens/Map/MapViewController.h"
 #include "Points/Screens/Types/PointTypeSelectViewController.h"
+#include "Points/Services/Store/InterestedPoint.h"
 #include "Points/Services/Upload/InterestPointUploader.h"
 #include "Profile/Services/Experience/ExperiInfoDataManager.h"
 #include "Share/ShareRoutes.h"
@@ -53,6 +56,7 @@
 #include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"
 #include "Tracks/Services/FileFormats/RouteCreateKml.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "support/RefusedTable.h"
 #include "support/TestUtilities.h"
 
 #include "Controls/Overlays/ShownMessages.h"
@@ -66,6 +70,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -159,11 +165,13 @@ protected:
     InterestPointDataPtr stored(const QString &name, qint64 creator = 0, const KRDirectoryPtr &in = {})
     {
         auto p = point(name);
-        store().addInterestPoint(p);
-        if (creator != 0)
-            store().assignCreater({p}, creator);
-        if (in)
-            store().movePointsToDirectory({p}, in);
+        EXPECT_TRUE(store().addInterestPoint(p));
+        if (creator != 0) {
+            EXPECT_TRUE(store().assignCreater({p}, creator));
+        }
+        if (in) {
+            EXPECT_TRUE(store().movePointsToDirectory({p}, in));
+        }
         return p;
     }
 
@@ -221,8 +229,9 @@ TEST_F(PointScreens, EditorStoresANewPointWithAPhotoAVoiceNoteAndAVideo)
     const InterestPointDataPtr again = store().getPointWithId(p->interestPointID());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->allAttachments().size(), 3);
-    for (const KorvaFileInfoPtr &file : again->allAttachments())
+    for (const KorvaFileInfoPtr &file : again->allAttachments()) {
         EXPECT_TRUE(QFile::exists(file->localExistFilePath())) << file->fileType();
+    }
 }
 
 TEST_F(PointScreens, NewPointsEarnThreeExperienceUpToFifteenADayAndEditsNothing)
@@ -241,7 +250,7 @@ TEST_F(PointScreens, NewPointsEarnThreeExperienceUpToFifteenADayAndEditsNothing)
         auto *editor = new PoiEditorViewController;
         editor->setPointData(point(QStringLiteral("new %1").arg(i)));
         show(editor);
-        editor->savePoint();
+        EXPECT_TRUE(editor->savePoint());
     }
     EXPECT_EQ(earned(), 15) << "the sixth point of the day earns nothing";
 
@@ -249,7 +258,7 @@ TEST_F(PointScreens, NewPointsEarnThreeExperienceUpToFifteenADayAndEditsNothing)
     editor->setPointData(stored(QStringLiteral("kept")));
     editor->setIsEdit(true);
     show(editor);
-    editor->savePoint();
+    EXPECT_TRUE(editor->savePoint());
     EXPECT_EQ(earned(), 15) << "an edit earns nothing";
     AccountManager::setHasLoggedIn(false);
 }
@@ -258,7 +267,7 @@ TEST_F(PointScreens, EditingAStoredPointRemovesAReplacedVoiceNoteOnSave)
 {
     auto p = point(QStringLiteral("Spring"));
     p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "first-voice"));
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     const QString firstVoice = p->voiceFileInfo()->localExistFilePath();
     ASSERT_TRUE(QFile::exists(firstVoice));
 
@@ -270,7 +279,7 @@ TEST_F(PointScreens, EditingAStoredPointRemovesAReplacedVoiceNoteOnSave)
     QApplication::processEvents();
     ASSERT_TRUE(p->voiceFileInfo());
     EXPECT_NE(p->voiceFileInfo()->localExistFilePath(), firstVoice);
-    editor->savePoint();
+    EXPECT_TRUE(editor->savePoint());
     EXPECT_FALSE(QFile::exists(firstVoice)) << "the replaced recording leaves the device";
     EXPECT_TRUE(QFile::exists(p->voiceFileInfo()->localExistFilePath()));
 }
@@ -383,7 +392,7 @@ TEST_F(PointScreens, SearchMatchesNameOrDescriptionInEveryFolder)
     stored(QStringLiteral("Blue Lake"));
     const InterestPointDataPtr described = stored(QStringLiteral("Hut"), 0, deep);
     described->setDescriptionStr(QStringLiteral("near the lake shore"));
-    store().updateInterestPointData(described);
+    EXPECT_TRUE(store().updateInterestPointData(described));
     stored(QStringLiteral("100%_done"));
 
     auto *search = new SearchLocalInterestPointViewController;
@@ -457,10 +466,10 @@ TEST_F(PointScreens, AlarmsAtChosenPointsAreSetOnceAndShownOnTheMaps)
 {
     const InterestPointDataPtr hut = stored(QStringLiteral("Hut"));
     hut->setLocationInfo(QStringLiteral("West ridge"));
-    store().updateInterestPointData(hut);
+    EXPECT_TRUE(store().updateInterestPointData(hut));
     const InterestPointDataPtr spring = stored(QStringLiteral("Spring"));
     spring->setCoordinate(30.5, 120.5);
-    store().updateInterestPointData(spring);
+    EXPECT_TRUE(store().updateInterestPointData(spring));
 
     auto *main = new MainInterestPointViewController;
     show(main);
@@ -516,9 +525,9 @@ TEST_F(PointScreens, DeletingAnAttachmentTellsTheServerThePointAndTheFile)
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
     p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "voice"));
     p->setUpLoadId(77);
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     p->setIsSynced(true);
-    store().updateInterestPointData(p);
+    EXPECT_TRUE(store().updateInterestPointData(p));
 
     auto *browser = new InterestAttachmentBrowserViewController;
     browser->setPointData(p);
@@ -676,7 +685,7 @@ TEST_F(PointScreens, ChoiceScreenKeepsToItsLimitAndReportsTheCheckedListedPoints
     for (int i = 0; i < 5; ++i)
         points.append(stored(QStringLiteral("p%1").arg(i)));
     points[4]->setDescriptionStr(QStringLiteral("by the xabcx road"));
-    store().updateInterestPointData(points[4]);
+    EXPECT_TRUE(store().updateInterestPointData(points[4]));
 
     auto *choice = new InterestPointChoiceViewController;
     choice->setSelectionMode(InterestPointChoiceViewController::Multiple);
@@ -856,9 +865,9 @@ TEST_F(PointScreens, LocationPanelShowsDistanceAltitudeAndAsksTheServerOnlyWitho
 TEST_F(PointScreens, StoreSearchNarrowsByTypeAndSearchesAgainWhenTheTypeChanges)
 {
     auto lake = point(QStringLiteral("Lake view"), 2);
-    store().addInterestPoint(lake);
+    EXPECT_TRUE(store().addInterestPoint(lake));
     auto hut = point(QStringLiteral("Lake hut"), 5);
-    store().addInterestPoint(hut);
+    EXPECT_TRUE(store().addInterestPoint(hut));
     auto *search = new SearchLocalPointsViewController;
     show(search);
     ASSERT_TRUE(activateWindow());
@@ -1045,4 +1054,133 @@ TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)
     ASSERT_TRUE(posted);
     EXPECT_EQ(*posted, qint64(types->items().at(1).menuId));
     EXPECT_EQ(navigation->topViewController(), root);
+}
+
+// A store that refuses the write: each screen tells the user, says nothing of success, and the
+// rows, their photos and the pin on the maps stay as they were.
+TEST_F(PointScreens, ARefusedWriteIsToldAndLeavesTheRowsTheirPhotosAndThePinInPlace)
+{
+    using testing_support::RefusedTable;
+    const InterestPointDataPtr loose = stored(QStringLiteral("Waterfall"));
+    const KorvaFileInfoPtr loosePhoto = localFile(LocalFileManager::Picture, "waterfall-photo");
+    loose->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{loosePhoto});
+    loose->setShowType(1);
+    ASSERT_TRUE(store().updateInterestPointData(loose));
+    KRMapViewData::addInterestPointsToCommonAnnotations({loose});
+    const KRDirectoryPtr trips = folder(QStringLiteral("Trips"));
+    const InterestPointDataPtr inside = stored(QStringLiteral("Inside"), 0, trips);
+    const KorvaFileInfoPtr insidePhoto = localFile(LocalFileManager::Picture, "inside-photo");
+    inside->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{insidePhoto});
+    ASSERT_TRUE(store().updateInterestPointData(inside));
+
+    const auto pinShown = [&] {
+        const KRAnnotationList common = KRMapViewData::sharedInstance().annotations();
+        return std::any_of(common.begin(), common.end(), [&](const platform::AnnotationPtr &a) {
+            auto *pin = qobject_cast<KRPointAnnotation *>(a.get());
+            return pin && pin->interestPoint() && pin->interestPoint()->interestPointID() == loose->interestPointID();
+        });
+    };
+    const auto listRow = [this](const std::function<int(NewLocalInterestPointViewController *)> &row) {
+        auto *main = new MainInterestPointViewController;
+        show(main);
+        NewLocalInterestPointViewController *local = main->localPage();
+        local->didSelectMenuAtIndex(local->tableView(), 1, {0, row(local)}); // a row's "删除"
+        EXPECT_TRUE(local->singleRow());
+        local->sureDelete(local->assistObject(), true);
+        return local;
+    };
+    struct Case
+    {
+        const char *what;
+        int refused;
+        QString told;
+        QString neverTold;
+        std::function<void()> act;
+    };
+    // The editor's case comes last: it keeps its edit in memory, on the shared point object.
+    const QList<Case> cases{
+        {"a new point saved in the editor", RefusedTable::Inserts, "保存失败", "已保存兴趣点",
+         [this] {
+             auto *editor = new PoiEditorViewController;
+             editor->setPointData(point(QStringLiteral("never stored")));
+             show(editor);
+             editor->saveData();
+         }},
+        {"a point deleted in the list", RefusedTable::Deletes, "删除失败", QString(),
+         [&] {
+             NewLocalInterestPointViewController *local = listRow([&](NewLocalInterestPointViewController *l) {
+                 return int(l->indexOfInterestId(loose->interestPointID()));
+             });
+             EXPECT_GE(local->indexOfInterestId(loose->interestPointID()), 0) << "the row stays listed";
+         }},
+        {"a folder deleted in the list", RefusedTable::Deletes, "删除失败", QString(),
+         [&] {
+             NewLocalInterestPointViewController *local = listRow([](NewLocalInterestPointViewController *l) {
+                 return int(l->indexOfDictoryWithTitle(QStringLiteral("Trips")));
+             });
+             EXPECT_GE(local->indexOfDictoryWithTitle(QStringLiteral("Trips")), 1) << "the folder stays listed";
+         }},
+        {"a point deleted on its detail", RefusedTable::Deletes, "删除失败", QString(),
+         [&] {
+             auto *detail = new LocalPointDetailViewController;
+             detail->setPointData(loose);
+             platform::NavigationController *navigation = show(new platform::ViewController);
+             navigation->pushViewController(detail, false);
+             QApplication::processEvents();
+             detail->deleteButton()->click();
+             QXAlertView::currentAlert()->tapOtherButton();
+             QApplication::processEvents();
+             EXPECT_EQ(navigation->topViewController(), detail) << "the detail stays";
+         }},
+        {"a received point imported on its detail", RefusedTable::Inserts, "导入失败", "导入成功",
+         [&] {
+             auto received = point(QStringLiteral("From a friend"));
+             received->setUpLoadId(5005);
+             auto *detail = new LocalPointDetailViewController;
+             detail->setPointData(received);
+             detail->setNeedInput(true);
+             platform::NavigationController *navigation = show(new platform::ViewController);
+             navigation->pushViewController(detail, false);
+             QApplication::processEvents();
+             detail->bottomClickView(detail->importBottomView(), 0);
+         }},
+        {"a photo removed in the editor", RefusedTable::Updates, "保存失败", QString(),
+         [&] {
+             auto *editor = new PoiEditorViewController;
+             editor->setPointData(loose);
+             editor->setIsEdit(true);
+             show(editor);
+             editor->removePhotoAt(0);
+         }},
+    };
+    const qint64 count = store().countOfAllPoints();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RefusedTable refusal(store().persistentStoreCoordinator(), QString::fromLatin1(InterestedPoint::kEntityName),
+                                 c.refused);
+            c.act();
+            QApplication::processEvents();
+        }
+        const QStringList shown = testing_support::shownMessages(m_window.get());
+        EXPECT_TRUE(shown.contains(c.told)) << shown.join(", ").toStdString();
+        if (!c.neverTold.isEmpty()) {
+            EXPECT_FALSE(shown.contains(c.neverTold));
+        }
+        EXPECT_EQ(store().countOfAllPoints(), count);
+        EXPECT_TRUE(QFile::exists(loosePhoto->filePath()));
+        EXPECT_TRUE(QFile::exists(insidePhoto->filePath()));
+        EXPECT_TRUE(pinShown()) << "the pin leaves only with a deletion that was stored";
+        DataBaseManager::pruneObjectCache();
+        const auto fresh = KDInterestedPointManager::manager();
+        const InterestPointDataPtr row = fresh->getPointWithId(loose->interestPointID());
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->pictures().size(), 1) << "the stored row still names its photo";
+        EXPECT_TRUE(fresh->getPointWithId(inside->interestPointID()));
+        // A fresh window, so that no message of this case shows in the next.
+        m_window = std::make_unique<platform::Window>();
+        m_window->resize(375, 667);
+        QApplication::processEvents();
+    }
+    KRMapViewData::removeInterestPointFromCommonAnnotationsById(loose->interestPointID());
 }

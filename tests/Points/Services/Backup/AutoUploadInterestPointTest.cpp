@@ -49,7 +49,7 @@ protected:
     {
         auto p = point(name);
         p->setCreaterId(creater);
-        store().addInterestPoint(p);
+        EXPECT_TRUE(store().addInterestPoint(p));
         return p;
     }
 

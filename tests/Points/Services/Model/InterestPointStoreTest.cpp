@@ -27,16 +27,16 @@ class InterestPointStore : public PointsTest
 
 TEST_F(InterestPointStore, GivesLocalIdsInOrderAndReusesOnlyTheLargest)
 {
-    store().addInterestPoints({point("a"), point("b"), point("c")});
+    EXPECT_TRUE(store().addInterestPoints({point("a"), point("b"), point("c")}));
     EXPECT_EQ(idsOf(store().getAllPoints()), (QList<qint64>{3, 2, 1})) << "newest first";
 
-    store().deletePointByInterestPointID(3);
-    store().addInterestPoint(point("d"));
+    EXPECT_TRUE(store().deletePointByInterestPointID(3));
+    EXPECT_TRUE(store().addInterestPoint(point("d")));
     EXPECT_EQ(store().getAllPoints().first()->interestPointID(), 3);
 
-    store().deletePointByInterestPointID(2);
+    EXPECT_TRUE(store().deletePointByInterestPointID(2));
     auto e = point("e");
-    store().addInterestPoint(e);
+    EXPECT_TRUE(store().addInterestPoint(e));
     EXPECT_EQ(e->interestPointID(), 4);
     EXPECT_FALSE(e->dataBaseStoreUrl().isEmpty());
     EXPECT_EQ(store().getAllPoints().first(), e) << "the new point comes first";
@@ -51,8 +51,8 @@ TEST_F(InterestPointStore, BatchTakesTheFirstPointsFolderLabelAndAlwaysAnnounces
     auto first = point("first");
     auto second = point("second");
     second->setFolderId(QStringLiteral("9"));
-    store().addInterestPoints({first, second});
-    store().addInterestPoints({});
+    EXPECT_TRUE(store().addInterestPoints({first, second}));
+    EXPECT_TRUE(store().addInterestPoints({}));
     EXPECT_EQ(announced, (QList<int>{2, 0}));
     EXPECT_EQ(store().getPointCountOfFolderId(QStringLiteral("1")), 2);
     EXPECT_EQ(store().getPointCountOfFolderId(QStringLiteral("9")), 0);
@@ -63,14 +63,14 @@ TEST_F(InterestPointStore, OneObjectPerRowAndUpdatesReachTheRow)
     auto p = point("Ridge");
     auto voice = KorvaFileInfo::initWithFileId(5, 1);
     p->setVoiceFileInfo(voice);
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     EXPECT_EQ(store().getPointWithId(p->interestPointID()), p) << "the cached object, not a copy";
     EXPECT_EQ(store().getInterestPointDataFromURIRepresentation(p->dataBaseStoreUrl()), p);
 
     // A fresh object that only knows the local id is written through it.
     auto known = point("Ridge renamed");
     known->setInterestPointID(p->interestPointID());
-    store().updateInterestPointData(known);
+    EXPECT_TRUE(store().updateInterestPointData(known));
     known.reset();
     p.reset();
     DataBaseManager::pruneObjectCache();
@@ -81,13 +81,13 @@ TEST_F(InterestPointStore, OneObjectPerRowAndUpdatesReachTheRow)
     EXPECT_FALSE(reread->voiceFileInfo()) << "the update carried no voice file";
 
     auto stranger = point("never stored");
-    store().updateInterestPointData(stranger);
+    EXPECT_FALSE(store().updateInterestPointData(stranger)) << "a point never stored is not inserted";
     EXPECT_EQ(store().countOfAllPoints(), 1);
 }
 
 TEST_F(InterestPointStore, SearchIgnoresCaseAndDiacriticsAndFiltersByType)
 {
-    store().addInterestPoints({point("CAFÉ Nord", 2), point("cafe sud", 3), point("Museum", 3)});
+    EXPECT_TRUE(store().addInterestPoints({point("CAFÉ Nord", 2), point("cafe sud", 3), point("Museum", 3)}));
     EXPECT_EQ(store().searchPointsWithKeyword(QStringLiteral("café"), -1).size(), 2);
     const auto typed = store().searchPointsWithKeyword(QStringLiteral("cafe"), 3);
     ASSERT_EQ(typed.size(), 1);
@@ -100,17 +100,17 @@ TEST_F(InterestPointStore, DeletingRemovesAttachmentFilesAndAnnouncesIds)
     const KorvaFileInfoPtr photo = localFile(LocalFileManager::Picture, "pixels");
     const QString path = photo->filePath();
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
-    store().addInterestPoints({p, point("other")});
+    EXPECT_TRUE(store().addInterestPoints({p, point("other")}));
 
     QVariantMap info;
     NotificationCenter::defaultCenter().addObserver(kKRPoiArrayDidDeleteNotification, nullptr,
                                                     [&](const platform::Notification &n) { info = n.userInfo; });
-    store().deletePointByURIRepresentation(p->dataBaseStoreUrl());
+    EXPECT_TRUE(store().deletePointByURIRepresentation(p->dataBaseStoreUrl()));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(info.value(kKROperationTarget).toList(), QVariantList{qint64(1)});
     EXPECT_TRUE(info.contains(kInterestPointSotreID));
 
-    store().deleteByPointIds({2, 42}, QString());
+    EXPECT_TRUE(store().deleteByPointIds({2, 42}, QString()));
     EXPECT_EQ(store().countOfAllPoints(), 0);
     EXPECT_FALSE(info.contains(kInterestPointSotreID));
 }
@@ -119,10 +119,10 @@ TEST_F(InterestPointStore, FilesThatLiveOnlyOnTheDeviceGoWithThePointWhicheverWa
 {
     struct Case { const char *why; std::function<void(const InterestPointDataPtr &)> remove; };
     const Case cases[] = {
-        {"by its row", [](const InterestPointDataPtr &p) { store().deletePointByURIRepresentation(p->dataBaseStoreUrl()); }},
-        {"by its id", [](const InterestPointDataPtr &p) { store().deleteByPointIds({p->interestPointID()}, QString()); }},
+        {"by its row", [](const InterestPointDataPtr &p) { EXPECT_TRUE(store().deletePointByURIRepresentation(p->dataBaseStoreUrl())); }},
+        {"by its id", [](const InterestPointDataPtr &p) { EXPECT_TRUE(store().deleteByPointIds({p->interestPointID()}, QString())); }},
         {"with its folder", [](const InterestPointDataPtr &p) {
-             store().removeDirectory(store().parentDirectoryForInterestPoint(p));
+             EXPECT_TRUE(store().removeDirectory(store().parentDirectoryForInterestPoint(p)));
          }},
     };
     for (const Case &c : cases) {
@@ -133,10 +133,10 @@ TEST_F(InterestPointStore, FilesThatLiveOnlyOnTheDeviceGoWithThePointWhicheverWa
         p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
         p->setVoiceFileInfo(voice);
         p->setVedioFileInfo(video);
-        store().addInterestPoint(p);
+        EXPECT_TRUE(store().addInterestPoint(p));
         const KRDirectoryPtr folder =
             store().createDirectoryWithName(QString::fromUtf8(c.why), store().interestPointTopDirectory(), false);
-        store().movePointsToDirectory({p}, folder);
+        EXPECT_TRUE(store().movePointsToDirectory({p}, folder));
         const QStringList paths{photo->filePath(), voice->filePath(), video->filePath()};
         for (const QString &path : paths)
             ASSERT_TRUE(QFileInfo::exists(path)) << c.why;
@@ -154,9 +154,9 @@ TEST_F(InterestPointStore, FoldersListSubfoldersThenPoints)
     EXPECT_EQ(top->name(), QStringLiteral("我的兴趣点"));
     auto a = point("a");
     auto b = point("b");
-    store().addInterestPoints({a, b});
+    EXPECT_TRUE(store().addInterestPoints({a, b}));
     KRDirectoryPtr trips = store().createDirectoryWithName(QStringLiteral("Trips"), top, false);
-    store().movePointsToDirectory({a}, trips);
+    EXPECT_TRUE(store().movePointsToDirectory({a}, trips));
 
     const auto items = store().itemsInDirectory(top, {0, KDInterestedPointManager::kWholeStore});
     ASSERT_TRUE(items);
@@ -170,19 +170,19 @@ TEST_F(InterestPointStore, FoldersListSubfoldersThenPoints)
     EXPECT_EQ(folder->numberOfDirectory(), 1u);
     EXPECT_EQ(folder->numberOfURLs(), 1u);
 
-    store().removeDirectory(trips);
+    EXPECT_TRUE(store().removeDirectory(trips));
     EXPECT_EQ(store().countOfAllPoints(), 1) << "removing a folder removes its points";
 }
 
 TEST_F(InterestPointStore, UnsyncedPointsAreListedPerCreator)
 {
     auto anonymous = point("before login");
-    store().addInterestPoint(anonymous);
+    EXPECT_TRUE(store().addInterestPoint(anonymous));
     logIn(42);
     auto mine = point("mine");
     auto synced = point("synced");
     synced->setIsSynced(true);
-    store().addInterestPoints({mine, synced});
+    EXPECT_TRUE(store().addInterestPoints({mine, synced}));
     EXPECT_EQ(mine->createrId(), 42);
     EXPECT_EQ(store().getUnUploadPointsOfCreater(42), InterestPointList{mine});
     EXPECT_EQ(store().getUnUploadPointsOfCreater(0), InterestPointList{anonymous});
@@ -192,7 +192,7 @@ TEST_F(InterestPointStore, UnsyncedPointsAreListedPerCreator)
 
     auto kept = point("deleted from the cloud");
     kept->setIsKeptLocal(true);
-    store().addInterestPoint(kept);
+    EXPECT_TRUE(store().addInterestPoint(kept));
     EXPECT_EQ(store().getUnUploadPointsOfCreater(42), InterestPointList{mine}) << "automatic backup leaves it alone";
     EXPECT_EQ(store().getUnUploadPointsInRange({0, KDInterestedPointManager::kWholeStore}),
               (InterestPointList{kept, mine, anonymous}))
@@ -220,7 +220,7 @@ TEST_F(InterestPointStore, AddressLookupsAreSharedPerPlaceAndSpacedOut)
     auto sameSpot = point("same spot");
     auto elsewhere = point("elsewhere");
     elsewhere->setCoordinate(31.0, 121.0);
-    store().addInterestPoints({here, sameSpot, elsewhere});
+    EXPECT_TRUE(store().addInterestPoints({here, sameSpot, elsewhere}));
 
     // Every row shown asks; the lookups do not multiply.
     for (int row = 0; row < 3; ++row)

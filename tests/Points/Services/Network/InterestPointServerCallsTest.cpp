@@ -57,7 +57,7 @@ TEST_F(InterestPointServerCalls, DeletionSendsEveryIdAndForgetsTheServerCopy)
     auto b = point("b");
     b->setUpLoadId(34);
     b->setIsSynced(true);
-    store().addInterestPoints({a, b});
+    EXPECT_TRUE(store().addInterestPoints({a, b}));
 
     InterestPointAssistObject calls(&recorder);
     calls.deleteMyInterestPointFromCloud({12, 34});
@@ -74,7 +74,7 @@ TEST_F(InterestPointServerCalls, ListsMarkWhatIsAlreadyOnTheDevice)
 {
     auto local = point("here");
     local->setUpLoadId(7);
-    store().addInterestPoint(local);
+    EXPECT_TRUE(store().addInterestPoint(local));
     const QVariantMap reply{{"errCode", 0}, {"ipoints", QVariantList{QVariantMap{{"id", 7}}, QVariantMap{{"id", 8}}}}};
     server().routeJson("GET", "/myipoint", reply);
     server().routeJson("GET", "/searchipoint", reply);

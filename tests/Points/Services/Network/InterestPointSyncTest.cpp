@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Points/Services/Network/InterestPointAssistObject.h"
 #include "Points/Services/Store/InterestedPoint.h"
+#include "support/RefusedTable.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ protected:
         auto p = point("Waterfall");
         p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{localFile(LocalFileManager::Picture, "photo-bytes")});
         p->setVoiceFileInfo(localFile(LocalFileManager::Voice, "voice-bytes"));
-        store().addInterestPoint(p);
+        EXPECT_TRUE(store().addInterestPoint(p));
         return p;
     }
 
@@ -86,7 +87,7 @@ TEST_F(InterestPointSync, UploadThenDownloadKeepsPointAndAttachments)
     EXPECT_EQ(listed.at(1).toMap().value("fileid").toString(), QString::number(voiceId));
 
     // The same point on a device that has not got it.
-    store().deletePointByInterestPointID(p->interestPointID());
+    EXPECT_TRUE(store().deletePointByInterestPointID(p->interestPointID()));
     EXPECT_FALSE(QFileInfo::exists(LocalFileManager::pathForFileId(photoId, LocalFileManager::Picture)));
     const QVariantList attachmentsOnServer{QVariantMap{{"fileid", photoId}, {"filetype", 0}},
                                            QVariantMap{{"fileid", voiceId}, {"filetype", 1}}};
@@ -132,7 +133,7 @@ TEST_F(InterestPointSync, FailedUploadLeavesPointUnsyncedAndIsRetried)
         {HttpResponse::text("<html>", "text/html", 502), KRError::kNetworkErrorCode, "a broken reply"},
     };
     auto p = point("Cave");
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     for (const Case &c : cases) {
         uploads.failed.clear();
         uploads.errors.clear();
@@ -179,7 +180,7 @@ TEST_F(InterestPointSync, APostWhoseAnswerWasLostIsFoundInsteadOfPostedAgain)
         onServer << QVariantMap{{"id", 100 + i}, {"name", "other"}, {"latitude", 30.25}, {"longitude", 120.125 + (i ? 0.01 * i : 0)},
                                 {"time", qint64(1600000000000) + i}};
     auto p = point("Spring");
-    store().addInterestPoint(p);
+    EXPECT_TRUE(store().addInterestPoint(p));
     uploader().uploadPoints({p});
     ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
     ASSERT_EQ(uploads.failed, InterestPointList{p});
@@ -207,12 +208,53 @@ TEST_F(InterestPointSync, APostWhoseAnswerWasLostIsFoundInsteadOfPostedAgain)
     // Answered posts are not looked up again.
     const qsizetype lookups = server().requestsTo("/myipoint").size();
     auto q = point("Ridge");
-    store().addInterestPoint(q);
+    EXPECT_TRUE(store().addInterestPoint(q));
     uploads.uploaded.clear();
     uploader().uploadPoints({q});
     ASSERT_TRUE(waitUntil([&] { return uploads.uploaded.size() == 1; }));
     EXPECT_EQ(server().requestsTo("/myipoint").size(), lookups);
     EXPECT_EQ(onServer.size(), 62);
+}
+
+// The post stays marked sent until the server's id is stored: a refused write and a restart
+// find the server's copy instead of posting a second one.
+TEST_F(InterestPointSync, AnAnsweredPostWhoseIdWasNotStoredIsFoundNotPostedAgain)
+{
+    QVariantList onServer;
+    server().route("POST", "/upipoint", [&](const HttpRequestRecord &r) {
+        QVariantMap stored = uploadedPoint(r);
+        stored.insert("id", kServerPointId);
+        onServer.prepend(stored);
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"id", kServerPointId}});
+    });
+    server().route("GET", "/myipoint", [&](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ipoints", onServer}});
+    });
+    auto p = point("Spring");
+    EXPECT_TRUE(store().addInterestPoint(p));
+    {
+        testing_support::RefusedTable refusal(store().persistentStoreCoordinator(),
+                                              QString::fromLatin1(InterestedPoint::kEntityName), testing_support::RefusedTable::Updates);
+        uploader().uploadPoints({p});
+        ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    }
+    EXPECT_EQ(uploads.failed, InterestPointList{p});
+    EXPECT_EQ(p->upLoadId(), 0) << "memory says what the store holds";
+    ASSERT_EQ(onServer.size(), 1);
+
+    platform::Shared<InterestPointUploader>::reset();
+    uploader().setDelegate(&uploads);
+    uploads.failed.clear();
+    uploader().uploadPoints({p});
+    ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 1; }));
+    EXPECT_EQ(uploads.uploaded, InterestPointList{p});
+    EXPECT_EQ(server().requestsTo("/upipoint").size(), 1);
+    EXPECT_EQ(onServer.size(), 1) << "the server keeps the point once";
+    DataBaseManager::pruneObjectCache();
+    const InterestPointDataPtr stored = KDInterestedPointManager::manager()->getPointWithId(p->interestPointID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->upLoadId(), kServerPointId);
+    EXPECT_TRUE(stored->isSynced());
 }
 
 // The photo's copy under its server id comes first, then the row naming it; a row the store
@@ -253,7 +295,7 @@ TEST_F(InterestPointSync, FailedFileUploadReportsThePointAndGoesOn)
     server().route("POST", "/f/upfile", [](const HttpRequestRecord &) { return HttpResponse::text("", "text/plain", 500); });
     const InterestPointDataPtr withPhoto = storedPointWithPhotoAndVoice();
     auto plain = point("Plain");
-    store().addInterestPoint(plain);
+    EXPECT_TRUE(store().addInterestPoint(plain));
     uploader().uploadPoints({withPhoto, plain});
     ASSERT_TRUE(waitUntil([&] { return uploads.reports() == 2; }));
     EXPECT_EQ(uploads.failed, InterestPointList{withPhoto});
@@ -281,7 +323,7 @@ TEST_F(InterestPointSync, CancelKeepsTheServerIdOfAPointRequestAlreadySent)
         auto p = point("Held");
         if (c.withAttachment)
             p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileId(77, LocalFileManager::Picture)});
-        store().addInterestPoint(p);
+        EXPECT_TRUE(store().addInterestPoint(p));
         uploader().uploadPoints({p, point("queued")});
         ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; })) << c.why;
         uploader().pointsCancelUpload();
@@ -358,6 +400,31 @@ TEST_F(InterestPointSync, DownloadFailuresAreReportedOncePerPoint)
     const auto stored = store().getInterestPointWithRemoteId(12);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->isSynced());
+}
+
+// A downloaded point the store refuses is reported failed, and none of its files is fetched.
+TEST_F(InterestPointSync, ADownloadTheStoreRefusesIsReportedFailedAndFetchesNoFile)
+{
+    const qint64 photo = server().addFile("photo-bytes", "image/jpeg");
+    const QVariantMap listed{{"id", 12}, {"name", "cloud"}, {"attchs", QVariantList{QVariantMap{{"fileid", photo}, {"filetype", 0}}}}};
+    server().routeJson("GET", "/ipointdetail", QVariantMap{{"errCode", 0}, {"ipoints", QVariantList{listed}}});
+    auto asked = InterestPointData::create();
+    asked->setUpLoadId(12);
+    DownloadRecorder downloads;
+    InterestPointDownloader downloader;
+    downloader.setDelegate(&downloads);
+    {
+        testing_support::RefusedTable refusal(store().persistentStoreCoordinator(),
+                                              QString::fromLatin1(InterestedPoint::kEntityName), testing_support::RefusedTable::Inserts);
+        downloader.downloadPoints({asked});
+        ASSERT_TRUE(waitUntil([&] { return downloads.reports() == 1; }));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(downloads.failed, InterestPointList{asked});
+    EXPECT_TRUE(downloads.finished.isEmpty());
+    EXPECT_FALSE(store().getInterestPointWithRemoteId(12));
+    EXPECT_TRUE(downloader.fileTaskOfPointId(12).isEmpty());
+    EXPECT_EQ(server().requests().size(), 1) << "only the detail was asked for";
 }
 
 TEST(InterestPointDownloadLabels, PointsAreToldApartByTheirWholeId)

@@ -12,6 +12,7 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Device/BluetoothSimulated.h"
+#include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -412,15 +413,18 @@ TEST_F(AprsMessageManagerTest, ReceivedHelpIsOneRecordAndAlertsAreLimitedPerSend
     EXPECT_NE(m_deliveries->helps.first()->storeID, VelmoraTeamDataManager::aprsHelpDataWithHelpID(9, 4444)->storeID);
 }
 
-TEST_F(AprsMessageManagerTest, LoggedOutSenderIsRandomPerInstallationAndNamesNoDevice)
+TEST_F(AprsMessageManagerTest, LoggedOutSenderIsTheInstallationsIdentifierAndTheDeviceModel)
 {
     EXPECT_EQ(AprsMessageManager::senderId(), kMe);
     AccountManager::setHasLoggedIn(false);
+    const QString identifier = platform::DeviceModel::uniqueIdentifier();
+    ASSERT_EQ(identifier.size(), 36);
     const qint64 first = AprsMessageManager::senderId();
-    EXPECT_GT(first, 0);
-    EXPECT_LE(first, 0xFFFFFFFFFFFFLL);
-    EXPECT_EQ(AprsMessageManager::senderId(), first);
-    EXPECT_TRUE(AprsMessageManager::senderNickName().isEmpty());
+    EXPECT_EQ(first, identifier.mid(24).toLongLong(nullptr, 16));
+    EXPECT_EQ(AprsMessageManager::anonymousSenderIdOf(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")),
+              0x00C04FC964FFLL);
+    EXPECT_EQ(AprsMessageManager::senderNickName(), platform::DeviceModel::deviceString());
+    EXPECT_FALSE(AprsMessageManager::senderNickName().isEmpty());
 
     // Logged out, packets name no team.
     linkPhones();
@@ -431,11 +435,27 @@ TEST_F(AprsMessageManagerTest, LoggedOutSenderIsRandomPerInstallationAndNamesNoD
     ASSERT_EQ(sentPackets().size(), 1);
     EXPECT_EQ(sentPackets().first()->senderId, first);
     EXPECT_TRUE(sentPackets().first()->groupIDs.isEmpty());
-    EXPECT_TRUE(sentPackets().first()->nickName.isEmpty());
+    EXPECT_EQ(sentPackets().first()->nickName, platform::DeviceModel::deviceString());
 
-    // Another installation draws its own.
-    platform::UserDefaults::standardUserDefaults().removeObjectForKey(AprsMessageManager::kAnonymousSenderIdKey);
-    EXPECT_NE(AprsMessageManager::senderId(), first);
+    // The identifier is kept, so the next launch sends under the same number.
+    platform::Shared<AprsMessageManager>::reset();
+    EXPECT_EQ(AprsMessageManager::senderId(), first);
+}
+
+TEST_F(AprsMessageManagerTest, AnEmptyLocationIsNoFix)
+{
+    linkPhones();
+    setFix(fixAt(0, 0));
+    EXPECT_FALSE(manager().sendPosition());
+    const QVariantMap call{{kHelpIDKey, qint64(77)}, {kNeedFowardKey, false}};
+    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, nullptr, call);
+    tick(301);
+    EXPECT_TRUE(sentPackets().isEmpty()) << "nothing says a walker is at 0,0";
+
+    setFix(fixAt(0, 0.5));
+    EXPECT_TRUE(manager().sendPosition());
+    advance(2);
+    EXPECT_FALSE(sentPackets().isEmpty());
 }
 
 TEST_F(AprsMessageManagerTest, StartDropsSentRecordsOlderThanAnHour)

@@ -482,3 +482,39 @@ TEST_F(ShareScreenTest, ThePictureOfTheShareScreen)
     EXPECT_EQ(shownKeys(screen), (QList<quint64>{1, 2, 3, 5, 7, 4})) << "a link share offers no feed row";
     EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("Share/ShareViewController")).isEmpty());
 }
+
+// The micro-blog's web page fetches a picture only by its web address.
+TEST_F(ShareScreenTest, TheMicroBlogPageGetsThePicturesAddressOrTheRowSaysItGoesWithout)
+{
+    auto outing = std::make_shared<KRActivityBaseInfo>();
+    outing->activityID = 77;
+    outing->setCoverPicUrl(QStringLiteral("https://pics.example/cover/77.jpg"));
+    EXPECT_EQ(ShareData::shareDataWithOldActivityInfo(outing)->shareImageUrl,
+              outing->urlOfCoverPicWithSpecification(ShareData::kOutingCoverSpecification));
+    EXPECT_TRUE(ShareData::shareDataWithOldActivityInfo(std::make_shared<KRActivityBaseInfo>())->shareImageUrl.isEmpty());
+
+    const auto sinaDetail = [](const ShareData &data) {
+        for (const ShareViewControllerLogic::Row &row : ShareViewControllerLogic::rows(&data, false))
+            if (row.key == 5)
+                return row.detail;
+        return QStringLiteral("no row");
+    };
+    kit->installed = {};
+    ShareDataPtr local = screenTrackShare(2);
+    EXPECT_EQ(sinaDetail(*local), QStringLiteral("仅分享文字和链接")) << "a picture only this device has";
+    ShareDataPtr page = screenTrackShare(1);
+    EXPECT_EQ(sinaDetail(*page), QString()) << "a page share loses only its thumbnail";
+    ShareDataPtr online = screenTrackShare(2);
+    online->shareImageUrl = QStringLiteral("https://pics.example/42.jpg");
+    EXPECT_EQ(sinaDetail(*online), QString());
+    kit->installed = {0};
+    EXPECT_EQ(sinaDetail(*local), QString()) << "the application takes the picture itself";
+
+    kit->installed = {};
+    ShareViewController *screen = open(shareRequest(local));
+    ASSERT_TRUE(screen);
+    const QList<quint64> keys = shownKeys(screen);
+    const int row = int(keys.indexOf(5));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(screen->rowModels().at(row)->detailText, QStringLiteral("仅分享文字和链接"));
+}

@@ -3,6 +3,7 @@
 #include "Platform/UI/Application.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -81,6 +82,7 @@ TEST_F(ShareWrapperTest, EachPlatformAndKindBuildsTheKitMessageByItsRules)
     const QString smsText = QStringLiteral("这条轨迹太赞了 ") + link;
     const QList<Case> cases{
         {"text to the micro-blog", wrapperModel(0, 0), SocialShareObject::Kind::Text, true, WrapperThumb::Small, false, {}},
+        {"image to the micro-blog, with its link", wrapperModel(0, 1), SocialShareObject::Kind::Image, true, WrapperThumb::Small, true, link},
         {"image to WeChat", wrapperModel(1, 1), SocialShareObject::Kind::Image, true, WrapperThumb::Small, true, {}},
         {"image without thumbnail", wrapperModel(2, 1, false), SocialShareObject::Kind::Image, true, WrapperThumb::Full, true, {}},
         {"image to QQ: the picture alone", wrapperModel(4, 1), SocialShareObject::Kind::Image, false, WrapperThumb::None, true, {}},
@@ -213,13 +215,23 @@ TEST_F(ShareWrapperTest, TheDefaultKitHasNoPlatformApplicationButSendsSmsThrough
         ASSERT_TRUE(testing_support::waitUntil([&] { return answered; }));
         EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, code);
     }
+    // A message program that took the text has not necessarily sent it.
+    QVariant handed;
+    composer->result = platform::MessageComposer::Result::HandedOver;
+    answered = false;
+    assist.shareWithUMShareModel(wrapperModel(13, 2), [&](const QVariant &result, const auto &) {
+        answered = true;
+        handed = result;
+    });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answered; }));
+    EXPECT_TRUE(platform::SocialShare::isHandedOver(handed));
     EXPECT_EQ(composer->bodies.last(), QStringLiteral("这条轨迹太赞了 ") + wrapperModel(13, 2).url);
     composer->available = false;
     EXPECT_FALSE(defaultKit.isInstalled(13)) << "no SMS without a program to send it";
 }
 
 // The micro-blog takes a share without its application: its web share page opens in the
-// browser, and the share is done once the page is open.
+// browser, which is a hand-over: no error, and no word of a finished share.
 TEST_F(ShareWrapperTest, TheMicroBlogIsSharedThroughItsWebPageInTheBrowser)
 {
     platform::SocialShare::setBackend(nullptr);
@@ -235,10 +247,16 @@ TEST_F(ShareWrapperTest, TheMicroBlogIsSharedThroughItsWebPageInTheBrowser)
     page.url = QStringLiteral("https://web.example/track/track_detail.htm?trackId=a+b&type=1");
     page.imageUrl = QStringLiteral("https://web.example/pic/42.jpg");
     std::optional<std::optional<SocialShareError>> answer;
-    assist.shareWithUMShareModel(page, [&](const QVariant &, const std::optional<SocialShareError> &e) { answer = e; });
+    QVariant result;
+    assist.shareWithUMShareModel(page, [&](const QVariant &r, const std::optional<SocialShareError> &e) {
+        answer = e;
+        result = r;
+    });
     ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }));
-    EXPECT_FALSE(answer->has_value()) << "done once the page is open";
-    EXPECT_EQ(overlayText(root->view()), QStringLiteral("分享成功"));
+    EXPECT_FALSE(answer->has_value()) << "no error once the page is open";
+    EXPECT_TRUE(platform::SocialShare::isHandedOver(result));
+    QCoreApplication::processEvents();
+    EXPECT_NE(overlayText(root->view()), QStringLiteral("分享成功")) << "the user has not shared anything yet";
     ASSERT_EQ(opened.size(), 1);
     const QUrl url = opened.first();
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
@@ -262,6 +280,8 @@ TEST_F(ShareWrapperTest, TheMicroBlogIsSharedThroughItsWebPageInTheBrowser)
     EXPECT_EQ((*answer)->code, SocialShareError::Code::Failed);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_FALSE(QUrlQuery(opened.last()).hasQueryItem(QStringLiteral("pic")));
+    EXPECT_EQ(QUrlQuery(opened.last()).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded), picture.url)
+        << "the text and the link still go";
     EXPECT_EQ(overlayText(root->view()), QStringLiteral("分享失败"));
     platform::Application::sharedApplication().setExternalURLOpener({});
 }

@@ -205,7 +205,7 @@ TEST_F(TeamLoadPanelTest, TheMessageRowFollowsNewAndDeletedMessages)
         return shown && shown->messageLabel()->text().endsWith(QStringLiteral("我到山脚了"));
     }));
 
-    LocalMessageManager::manager()->deleteAllMessagesWithChatter(team, 1);
+    EXPECT_TRUE(LocalMessageManager::manager()->deleteAllMessagesWithChatter(team, 1));
     EXPECT_TRUE(settleUntil([&] {
         auto *shown = qobject_cast<TeamMessageCell *>(cellAt(table, {0, 0}));
         return shown && shown->messageLabel()->text() == QStringLiteral("尚未收到聊天消息");

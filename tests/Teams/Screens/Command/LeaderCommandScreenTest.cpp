@@ -491,8 +491,8 @@ TEST_F(LeaderCommandScreenTest, InterestPointsAreBackedUpBeforeTheyArePublished)
     auto onDevice = InterestPointData::create();
     onDevice->setName(QStringLiteral("水源"));
     onDevice->setCoordinate(30.5, 120.5);
-    KDInterestedPointManager::sharedManager().addInterestPoint(onServer);
-    KDInterestedPointManager::sharedManager().addInterestPoint(onDevice);
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(onServer));
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(onDevice));
     http().routeJson("POST", QStringLiteral("/upipoint"), QVariantMap{{"errCode", 1}, {"errMsg", "busy"}});
 
     LeaderOrderViewController *screen = openLeaderOrder(team);

@@ -22,6 +22,7 @@
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 #include "Core/Files/LocalFileManager.h"
 #include "support/PendariTest.h"
+#include "support/RefusedTable.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ protected:
         a->setIsOpen(open);
         a->setPositionName(place);
         a->setCreateTime(platform::Clock::now());
-        alarms().addClockPoint(a);
+        EXPECT_TRUE(alarms().addClockPoint(a));
         return a;
     }
     void push(platform::ViewController *screen)
@@ -130,7 +131,7 @@ TEST_F(LocationAlarmScreensTest, TheListShowsEveryAlarmInMetresAndItsSwitchReArm
     stored(QStringLiteral("西湖断桥"), 1500, true, QStringLiteral("浙江省杭州市西湖区北山街"));
     const AlarmClockDataPtr rung = stored(QStringLiteral("灵隐寺"), 300, true, QStringLiteral("杭州市西湖区法云弄1号"));
     rung->setRingNum(1);
-    alarms().updateAlarmClockData(rung);
+    EXPECT_TRUE(alarms().updateAlarmClockData(rung));
     stored(QStringLiteral("九溪烟树"), 200, false, QStringLiteral("西湖区九溪路"));
 
     auto *list = new LocalClockViewController;
@@ -259,11 +260,53 @@ TEST_F(LocationAlarmScreensTest, ANewAlarmNeedsANameAndAPositionAndThenIsStoredO
     EXPECT_EQ(top(), m_root) << "saving closes the editor";
 }
 
+// A store that refuses: the editor says so and stays with what was entered, the list's switch
+// goes back to what is stored; once the store takes writes again the alarm is stored once.
+TEST_F(LocationAlarmScreensTest, ARefusedSaveIsToldAndKeepsTheScreenAsEntered)
+{
+    using testing_support::RefusedTable;
+    const platform::StorePtr file = DataBaseManager::persistentStoreCoordinatorWithType(DataBaseManager::UserStore);
+    const QString table = QString::fromLatin1(KDLocationAlarmManager::kEntityName);
+    auto *editor = new AddLocationClockViewController;
+    push(editor);
+    editor->alarmData()->setPointName(QStringLiteral("北高峰"));
+    editor->coordinatePickerDidSelectCoordinate({30.2589, 120.1191}, QStringLiteral("北高峰索道"));
+    {
+        RefusedTable refusal(file, table, RefusedTable::Inserts);
+        editor->saveAlarm();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lastShownMessage(editor->view()), QStringLiteral("保存失败"));
+    EXPECT_EQ(top(), editor) << "the editor stays with what was entered";
+    EXPECT_TRUE(alarms().allAlarms().isEmpty());
+    editor->saveAlarm();
+    QApplication::processEvents();
+    ASSERT_EQ(alarms().allAlarms().size(), 1);
+    EXPECT_EQ(alarms().allAlarms().first()->pointNum(), 1);
+    EXPECT_EQ(top(), m_root);
+
+    auto *list = new LocalClockViewController;
+    push(list);
+    auto *cell = qobject_cast<UIClockTableCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->isOn());
+    {
+        RefusedTable refusal(file, table, RefusedTable::Updates);
+        QTest::mouseClick(cell->switchBtn(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lastShownMessage(list->view()), QStringLiteral("保存失败"));
+    EXPECT_TRUE(alarms().getAlarmClockPointDataByID(1)->isOpen());
+    cell = qobject_cast<UIClockTableCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isOn()) << "the switch shows what is stored";
+}
+
 TEST_F(LocationAlarmScreensTest, EditingWorksOnACopyKeepsTheRingAndDeletesOnlyWhatIsStored)
 {
     const AlarmClockDataPtr alarm = stored(QStringLiteral("断桥"), 1500, true, QStringLiteral("北山街"));
     alarm->setRingNum(1);
-    alarms().updateAlarmClockData(alarm);
+    EXPECT_TRUE(alarms().updateAlarmClockData(alarm));
 
     auto *editor = new AddLocationClockViewController;
     editor->setAlarmData(alarm);

@@ -100,7 +100,7 @@ protected:
         a->setIsOpen(true);
         a->setIsOnlyOnce(onlyOnce);
         a->setCreateTime(Clock::now());
-        alarms().addClockPoint(a);
+        EXPECT_TRUE(alarms().addClockPoint(a));
         return a;
     }
     static void fixAt(double latitude) { KRLocationService::sharedService().refrashFakeLocation(Location(latitude, kLongitude)); }
@@ -189,7 +189,7 @@ TEST_F(LocationAlarmServiceTest, TheReminderDistanceIsTheBoundaryAndZeroNeverRin
         addAlarm(QString::fromLatin1(c.name), place, c.metres);
     const AlarmClockDataPtr off = addAlarm(QStringLiteral("switched off"), place, 5000);
     off->setIsOpen(false);
-    alarms().updateAlarmClockData(off);
+    EXPECT_TRUE(alarms().updateAlarmClockData(off));
 
     fixAt(fix);
     for (const Case &c : cases)
@@ -267,11 +267,11 @@ TEST_F(LocationAlarmServiceTest, TheKeptAlarmsFollowStoreWritesAndTheUserLoggedI
     // A write the service did not make (the list's switch, say) is seen at the next fix.
     const AlarmClockDataPtr mine = addAlarm(QStringLiteral("mine"), 30.002, 500);
     mine->setIsOpen(false);
-    alarms().updateAlarmClockData(mine);
+    EXPECT_TRUE(alarms().updateAlarmClockData(mine));
     fixAt(30.0);
     EXPECT_TRUE(rung.isEmpty());
     mine->setIsOpen(true);
-    alarms().updateAlarmClockData(mine);
+    EXPECT_TRUE(alarms().updateAlarmClockData(mine));
     fixAt(30.0);
     EXPECT_EQ(rung, QStringList{QStringLiteral("mine")});
 

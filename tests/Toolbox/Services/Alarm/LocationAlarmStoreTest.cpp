@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
 #include "support/PendariTest.h"
+#include "support/RefusedTable.h"
 
 #include <QDateTime>
 
@@ -48,21 +49,21 @@ protected:
 TEST_F(LocationAlarmStoreTest, NumbersStartAtOneNeverComeBackAndContinueAfterARestart)
 {
     const auto first = alarm(QStringLiteral("first"));
-    alarms().addClockPoint(first);
+    EXPECT_TRUE(alarms().addClockPoint(first));
     EXPECT_EQ(first->pointNum(), 1) << "the caller's object carries its number";
     const auto second = alarm(QStringLiteral("second"));
-    alarms().addClockPoint(second);
+    EXPECT_TRUE(alarms().addClockPoint(second));
     EXPECT_EQ(second->pointNum(), 2);
 
-    alarms().deleteAlarmClockByPointID(2);
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(2));
     const auto third = alarm(QStringLiteral("third"));
-    alarms().addClockPoint(third);
+    EXPECT_TRUE(alarms().addClockPoint(third));
     EXPECT_EQ(third->pointNum(), 3) << "a deleted number is not reused while running";
 
-    alarms().deleteAlarmClockByPointID(3);
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(3));
     restartProcess();
     const auto afterRestart = alarm(QStringLiteral("after"));
-    alarms().addClockPoint(afterRestart);
+    EXPECT_TRUE(alarms().addClockPoint(afterRestart));
     EXPECT_EQ(afterRestart->pointNum(), 2) << "one above the highest stored";
 }
 
@@ -70,8 +71,8 @@ TEST_F(LocationAlarmStoreTest, StoredAlarmsReadBackWholeAndChangeOnlyThroughAnUp
 {
     const auto a = alarm(QStringLiteral("Hut"));
     a->setRingNum(2);
-    alarms().addClockPoint(a);
-    alarms().addClockPoint(alarm(QStringLiteral("off"), false));
+    EXPECT_TRUE(alarms().addClockPoint(a));
+    EXPECT_TRUE(alarms().addClockPoint(alarm(QStringLiteral("off"), false)));
 
     const AlarmClockDataPtr read = alarms().getAlarmClockPointDataByID(a->pointNum());
     ASSERT_NE(read, nullptr);
@@ -90,14 +91,14 @@ TEST_F(LocationAlarmStoreTest, StoredAlarmsReadBackWholeAndChangeOnlyThroughAnUp
     read->setIsOpen(false);
     EXPECT_TRUE(alarms().getAlarmClockPointDataByID(a->pointNum())->isOpen()) << "not stored until updated";
     EXPECT_EQ(alarms().getNumberOfAlarmOn(), 1u);
-    alarms().updateAlarmClockData(read);
+    EXPECT_TRUE(alarms().updateAlarmClockData(read));
     EXPECT_EQ(alarms().getNumberOfAlarmOn(), 0u);
     EXPECT_EQ(alarms().getTheOpenAlarmClock(false).size(), 2);
 
     const auto stranger = alarm(QStringLiteral("never stored"));
     stranger->setPointNum(99);
-    alarms().updateAlarmClockData(stranger);
-    alarms().deleteAlarmClockByPointID(0);
+    EXPECT_FALSE(alarms().updateAlarmClockData(stranger)) << "an alarm never stored is not inserted";
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(0));
     EXPECT_EQ(alarms().allAlarms().size(), 2) << "an unknown number creates and deletes nothing";
     EXPECT_EQ(alarms().getAlarmClockPointDataByID(99), nullptr);
 }
@@ -107,7 +108,7 @@ TEST_F(LocationAlarmStoreTest, AlarmsBelongToTheUserAndLoggedOutToUserZero)
     // The user's places stay the user's: another account on the device sees none of them,
     // and the manager follows the switch without a restart, numbering per store.
     const auto mine = alarm(QStringLiteral("logged out"));
-    alarms().addClockPoint(mine);
+    EXPECT_TRUE(alarms().addClockPoint(mine));
     EXPECT_EQ(mine->pointNum(), 1);
 
     const auto switchUser = [](qint64 uid) {
@@ -118,15 +119,15 @@ TEST_F(LocationAlarmStoreTest, AlarmsBelongToTheUserAndLoggedOutToUserZero)
     EXPECT_TRUE(alarms().allAlarms().isEmpty()) << "user 0's alarm is not shown to user 42";
     EXPECT_EQ(alarms().getNumberOfAlarmOn(), 0u);
     const auto theirs = alarm(QStringLiteral("user 42"));
-    alarms().addClockPoint(theirs);
-    alarms().addClockPoint(alarm(QStringLiteral("user 42 again")));
+    EXPECT_TRUE(alarms().addClockPoint(theirs));
+    EXPECT_TRUE(alarms().addClockPoint(alarm(QStringLiteral("user 42 again"))));
     EXPECT_EQ(theirs->pointNum(), 1) << "numbers count in the user's own store";
 
     switchUser(0);
     ASSERT_EQ(alarms().allAlarms().size(), 1);
     EXPECT_EQ(alarms().allAlarms().first()->pointName(), QStringLiteral("logged out"));
     const auto next = alarm(QStringLiteral("next"));
-    alarms().addClockPoint(next);
+    EXPECT_TRUE(alarms().addClockPoint(next));
     EXPECT_EQ(next->pointNum(), 2) << "not 3: user 42's numbers are not carried over";
 
     switchUser(42);
@@ -140,19 +141,19 @@ TEST_F(LocationAlarmStoreTest, EveryStoredChangeIsAnnouncedAndNothingElse)
     platform::NotificationCenter::defaultCenter().addObserver(&owner, kLocationAlarmsDidChangeNote, nullptr,
                                                               [&changes](const platform::Notification &) { ++changes; });
     const auto a = alarm(QStringLiteral("a"));
-    alarms().addClockPoint(a);
+    EXPECT_TRUE(alarms().addClockPoint(a));
     EXPECT_EQ(changes, 1);
     a->setDistanceNum(500);
-    alarms().updateAlarmClockData(a);
+    EXPECT_TRUE(alarms().updateAlarmClockData(a));
     EXPECT_EQ(changes, 2);
     alarms().allAlarms();
     alarms().getTheOpenAlarmClock(true);
     const auto stranger = alarm(QStringLiteral("never stored"));
     stranger->setPointNum(77);
-    alarms().updateAlarmClockData(stranger);
-    alarms().deleteAlarmClockByPointID(77);
+    EXPECT_FALSE(alarms().updateAlarmClockData(stranger));
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(77));
     EXPECT_EQ(changes, 2) << "reads and changes of unknown numbers change nothing";
-    alarms().deleteAlarmClockByPointID(a->pointNum());
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(a->pointNum()));
     EXPECT_EQ(changes, 3);
 }
 
@@ -172,8 +173,8 @@ TEST_F(LocationAlarmStoreTest, MapsShowTheSwitchedOnAlarmsInTheirSourcesSystem)
     EXPECT_TRUE(data.annotationsInGroup(AlarmUtility::kAlarmAnnotationGroup).value_or(KRAnnotationList()).isEmpty());
 
     const auto on = alarm(QStringLiteral("on"));
-    alarms().addClockPoint(on);
-    alarms().addClockPoint(alarm(QStringLiteral("off"), false, 31));
+    EXPECT_TRUE(alarms().addClockPoint(on));
+    EXPECT_TRUE(alarms().addClockPoint(alarm(QStringLiteral("off"), false, 31)));
     AlarmUtility::refreshAlarmAnnotations();
     AlarmUtility::refreshAlarmAnnotations();
     EXPECT_EQ(reloads, 3);
@@ -186,4 +187,49 @@ TEST_F(LocationAlarmStoreTest, MapsShowTheSwitchedOnAlarmsInTheirSourcesSystem)
     EXPECT_DOUBLE_EQ(marker->coordinate().latitude, expected.latitude);
     EXPECT_DOUBLE_EQ(marker->coordinate().longitude, expected.longitude);
     EXPECT_DOUBLE_EQ(alarms().allAlarms().first()->coordinate().latitude, 30.25) << "the store keeps WGS-84";
+}
+
+// A refused alarm leaves nothing pending: the next one is stored alone under its own number,
+// and deleting that number deletes only it. Refused changes and deletions keep the stored alarm.
+TEST_F(LocationAlarmStoreTest, ARefusedWriteLeavesNothingForTheNextOneToTakeAlong)
+{
+    const QString table = QString::fromLatin1(KDLocationAlarmManager::kEntityName);
+    const platform::StorePtr file = DataBaseManager::persistentStoreCoordinatorWithType(DataBaseManager::UserStore);
+    ASSERT_TRUE(alarms().addClockPoint(alarm(QStringLiteral("kept"))));
+    QStringList notes;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, kLocationAlarmsDidChangeNote, nullptr,
+                                                              [&notes](const platform::Notification &) { notes << "changed"; });
+    const auto refused = alarm(QStringLiteral("refused"));
+    {
+        testing_support::RefusedTable refusal(file, table, testing_support::RefusedTable::Inserts);
+        EXPECT_FALSE(alarms().addClockPoint(refused));
+    }
+    EXPECT_EQ(refused->pointNum(), 0) << "an unstored alarm has no number";
+    const auto next = alarm(QStringLiteral("next"));
+    ASSERT_TRUE(alarms().addClockPoint(next));
+    EXPECT_EQ(next->pointNum(), 2);
+    restartProcess();
+    QStringList names;
+    for (const AlarmClockDataPtr &a : alarms().allAlarms())
+        names << QStringLiteral("%1 %2").arg(a->pointNum()).arg(a->pointName());
+    EXPECT_EQ(names, (QStringList{"1 kept", "2 next"}));
+
+    notes.clear();
+    const auto changed = alarms().getAlarmClockPointDataByID(1);
+    ASSERT_TRUE(changed);
+    changed->setPointName(QStringLiteral("renamed"));
+    {
+        testing_support::RefusedTable refusal(file, table, testing_support::RefusedTable::Updates | testing_support::RefusedTable::Deletes);
+        EXPECT_FALSE(alarms().updateAlarmClockData(changed));
+        EXPECT_FALSE(alarms().deleteAlarmClockByPointID(2));
+    }
+    EXPECT_TRUE(notes.isEmpty()) << "observers hear of nothing that was not stored";
+    // A later good write carries neither.
+    EXPECT_TRUE(alarms().deleteAlarmClockByPointID(1));
+    restartProcess();
+    names.clear();
+    for (const AlarmClockDataPtr &a : alarms().allAlarms())
+        names << QStringLiteral("%1 %2").arg(a->pointNum()).arg(a->pointName());
+    EXPECT_EQ(names, QStringList{"2 next"});
 }

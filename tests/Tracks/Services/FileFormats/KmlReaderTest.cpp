@@ -252,6 +252,42 @@ TEST_F(KmlReaderTest, Kml23TracksReadAsTheirGxTwins)
     EXPECT_TRUE(read(kmlOf(plain22))->trackSegments().isEmpty());
 }
 
+// Two dialects real recorders write on the KML 2.2 namespace.
+TEST_F(KmlReaderTest, RecordersKml22DialectsReadAsTracks)
+{
+    struct Case
+    {
+        const char *why;
+        QByteArray file;
+        qsizetype segments;
+    };
+    const QByteArray declared23 =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\" version=\"2.3\"><Document><Placemark><Track>"
+        "<when>2016-05-01T08:30:00Z</when><when>2016-05-01T08:31:00Z</when>"
+        "<coord>120 30 100</coord><coord>120.001 30.001 150</coord></Track></Placemark></Document></kml>";
+    const QByteArray bareMultiTrack = kmlOf(
+        "<Document><Placemark><MultiTrack>"
+        "<gx:Track><when>2016-05-01T08:30:00Z</when><when>2016-05-01T08:31:00Z</when>"
+        "<gx:coord>120 30 100</gx:coord><gx:coord>120.001 30.001 150</gx:coord></gx:Track>"
+        "<gx:Track><when>2016-05-01T09:00:00Z</when><gx:coord>120.01 30.01 200</gx:coord></gx:Track>"
+        "</MultiTrack></Placemark></Document>");
+    const QList<Case> cases{
+        {"a plain Track in a document declaring 2.3", declared23, 1},
+        {"an unprefixed MultiTrack of gx:Tracks", bareMultiTrack, 2},
+        {"a plain Track without the declaration stays unread",
+         kmlOf("<Document><Placemark><Track><coord>120 30 1</coord></Track></Placemark></Document>"), 0},
+    };
+    for (const Case &c : cases) {
+        const KorvaTrackDataPtr data = read(c.file);
+        ASSERT_TRUE(data) << c.why;
+        ASSERT_EQ(data->trackSegments().size(), c.segments) << c.why;
+        if (c.segments == 0)
+            continue;
+        expectTimedPoints(data->trackSegments()[0], {{120.0, 30.0, 100, kT0}, {120.001, 30.001, 150, kT0 + 60}});
+    }
+}
+
 // A track long enough to be written in blocks reads back point for point, timed and untimed.
 TEST_F(KmlReaderTest, ALongTrackWrittenInBlocksReadsBackPointForPoint)
 {

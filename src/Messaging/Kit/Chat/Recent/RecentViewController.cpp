@@ -318,8 +318,10 @@ void RecentViewController::commitEditingStyle(platform::TableView *, platform::T
                 ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
             return;
         }
-        LocalMessageManager::manager()->deleteAllMessagesWithChatter(message->chatterID(),
-                                                                     message->messageHeader().receiverType);
+        if (!LocalMessageManager::manager()->deleteAllMessagesWithChatter(message->chatterID(),
+                                                                          message->messageHeader().receiverType)
+            && self)
+            ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
     });
 }
 

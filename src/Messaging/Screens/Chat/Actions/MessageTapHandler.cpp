@@ -1,5 +1,6 @@
 #include "Messaging/Screens/Chat/Actions/MessageTapHandler.h"
 
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Media/Kit/Voice/VoicePlayer.h"
 #include "Messaging/Screens/Chat/Actions/MessageEditMenu.h"
@@ -79,7 +80,7 @@ MessageTapServices MessageTapServices::standard()
     services.stopVoice = [] { VoicePlayer::sharedInstance().stop(); };
     services.downloadFile = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().downloadFileForMessage(message); };
     services.saveMessage = [](const KorvaIMMessagePtr &message) { LocalMessageManager::manager()->saveMessage(message); };
-    services.deleteMessage = [](const KorvaIMMessagePtr &message) { LocalMessageManager::manager()->deleteMessage(message); };
+    services.deleteMessage = [](const KorvaIMMessagePtr &message) { return LocalMessageManager::manager()->deleteMessage(message); };
     services.loadImageList = [](qint64 chatter, quint8 receiverType) {
         return LocalMessageManager::manager()->loadImageMessagesWithChatter(chatter, receiverType,
                                                                             {0, LocalMessageManager::kToTheEnd});
@@ -517,8 +518,12 @@ int MessageTapHandler::deleteSelectedMessage()
     const KorvaIMMessagePtr message = m_editingCell->message();
     if (row < 0 || !message)
         return -1;
+    if (!m_services.deleteMessage(message)) {
+        if (platform::ViewController *chat = m_host->chatViewController())
+            ViewProgress::showMessage(chat->view(), KRLocalizedString(QStringLiteral("删除失败")));
+        return -1;
+    }
     m_nextAutoPlay.removeAll(message);
-    m_services.deleteMessage(message);
     m_host->removeMessageRow(row);
     m_host->didDeleteMessage(message);
     m_editingCell.clear();

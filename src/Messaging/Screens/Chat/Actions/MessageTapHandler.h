@@ -66,7 +66,8 @@ struct MessageTapServices
     std::function<void()> stopVoice;
     std::function<void(const KorvaIMMessagePtr &message)> downloadFile;
     std::function<void(const KorvaIMMessagePtr &message)> saveMessage;
-    std::function<void(const KorvaIMMessagePtr &message)> deleteMessage;
+    // Whether the store took the deletion.
+    std::function<bool(const KorvaIMMessagePtr &message)> deleteMessage;
     // The chat's pictures oldest first: a server file id (qint64) or a local path (QString).
     std::function<QVariantList(qint64 chatter, quint8 receiverType)> loadImageList;
     std::function<void(const QString &text)> copyText;
@@ -130,7 +131,8 @@ public:
     // The open menu, while it shows.
     MessageEditMenu *menu() const { return m_menu; }
     void copyContent();
-    // The deleted row, or -1 when the cell has no row any more.
+    // The deleted row, or -1 when the cell has no row any more or the store kept the message
+    // (the row stays, and the user is told).
     int deleteSelectedMessage();
     // Reports the user on the cell's avatar for this message.
     void reportMessage();

@@ -3,13 +3,14 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Views/ScaledPicture.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 
-#include <QImageReader>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -47,21 +48,6 @@ protected:
         platform::ImageView::paintEvent(event);
     }
 };
-
-// The file's picture, decoded no larger than twice the room it is shown in.
-QImage loadChatPicture(const QString &path, const QSizeF &shownSize)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    const QSize bound = (shownSize * 2).toSize();
-    if (full.isValid() && bound.isValid() && !bound.isEmpty()
-        && (full.width() > bound.width() || full.height() > bound.height()))
-        reader.setScaledSize(full.scaled(bound, Qt::KeepAspectRatio));
-    return reader.read();
-}
 
 } // namespace
 
@@ -108,18 +94,39 @@ void ImageMessageCell::displayImage()
     QString path = file ? file->storedFilePath() : QString();
     if (file && path.isEmpty())
         path = file->localFilePath();
-    const QImage picture = loadChatPicture(path, contentSize());
-    if (!picture.isNull()) {
-        if (shown->direction() == 1 && shown->goingStatus() != KorvaIMMessage::Done) {
-            shown->setGoingStatus(KorvaIMMessage::Done);
-            LocalMessageManager::manager()->saveMessage(shown);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        m_shownPath.clear();
+        m_imageView->setImage(Icons::image(shown->goingStatus() == KorvaIMMessage::DownloadFailed
+                                               ? IconId::ChatImageFailed
+                                               : IconId::ImagePlaceholder,
+                                           48));
+        return;
+    }
+    if (m_shownPath == path && m_shownMessage.lock() == shown)
+        return; // already shown, or being read
+    m_shownPath = path;
+    m_shownMessage = shown;
+    m_imageView->setImage(Icons::image(IconId::ImagePlaceholder, 48));
+    // Another person's picture: read on a worker, no larger than twice the room it is shown in.
+    const std::weak_ptr<KorvaIMMessage> asked = shown;
+    ScaledPicture::decodeFileAsync(path, (contentSize() * 2).toSize(), this, [this, asked, path](const QImage &picture) {
+        const KorvaIMMessagePtr current = message();
+        if (!current || current != asked.lock() || m_shownPath != path || !m_imageView)
+            return; // the row shows another message now
+        if (picture.isNull()) {
+            m_shownPath.clear();
+            m_imageView->setImage(Icons::image(current->goingStatus() == KorvaIMMessage::DownloadFailed
+                                                   ? IconId::ChatImageFailed
+                                                   : IconId::ImagePlaceholder,
+                                               48));
+            return;
+        }
+        if (current->direction() == 1 && current->goingStatus() != KorvaIMMessage::Done) {
+            current->setGoingStatus(KorvaIMMessage::Done);
+            LocalMessageManager::manager()->saveMessage(current);
         }
         m_imageView->setImage(picture);
-    } else if (shown->goingStatus() == KorvaIMMessage::DownloadFailed) {
-        m_imageView->setImage(Icons::image(IconId::ChatImageFailed, 48));
-    } else {
-        m_imageView->setImage(Icons::image(IconId::ImagePlaceholder, 48));
-    }
+    });
 }
 
 QWidget *ImageMessageCell::updateMessageStatus()

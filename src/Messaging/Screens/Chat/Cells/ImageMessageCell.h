@@ -21,7 +21,8 @@ public:
                      QWidget *parent = nullptr);
 
     void setMessage(const KorvaIMMessagePtr &message) override;
-    // Shows the picture of the message's local file, or the placeholder of its state. A
+    // Shows the picture of the message's local file, or the placeholder of its state. The file
+    // is decoded on a worker, scaled to the bubble; the placeholder stands until then. A
     // received picture shown from its file marks the message done, once, in the store.
     void displayImage();
     // The picture first, then the base cell's marks.
@@ -41,4 +42,7 @@ private:
 
     platform::ImageView *m_imageView = nullptr;
     QPointer<QLabel> m_progressLabel;
+    // The file shown or being read, and for which message.
+    QString m_shownPath;
+    std::weak_ptr<KorvaIMMessage> m_shownMessage;
 };

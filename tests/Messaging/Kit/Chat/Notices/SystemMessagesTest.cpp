@@ -141,7 +141,7 @@ TEST_F(SystemMessagesTest, PagesOfTwentyFromTheNewest)
 {
     for (const int total : {45, 20}) {
         SCOPED_TRACE(total);
-        LocalMessageManager::manager()->deleteAllMessagesWithChatter(-2, KorvaIMMessage::NoticeReceiver);
+        EXPECT_TRUE(LocalMessageManager::manager()->deleteAllMessagesWithChatter(-2, KorvaIMMessage::NoticeReceiver));
         QList<KorvaIMMessagePtr> notices;
         for (int minute = 0; minute < total; ++minute)
             notices << systemNotice(441, minute);

@@ -186,13 +186,13 @@ TEST_F(ChatRecentScreenTest, DeletesAndClearsApplyToTheRowsAtOnce)
     ASSERT_TRUE(screen);
     ASSERT_EQ(names(screen), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
 
-    store->deleteMessage(annLast);
+    EXPECT_TRUE(store->deleteMessage(annLast));
     QApplication::processEvents();
     ASSERT_EQ(screen->recentChats().size(), 3);
     EXPECT_EQ(cell(screen, 0)->detailInfo().value_or(QString()), QStringLiteral("ann 1"));
     EXPECT_EQ(cell(screen, 0)->badge()->text(), QStringLiteral("1"));
 
-    store->deleteMessage(boOnly);
+    EXPECT_TRUE(store->deleteMessage(boOnly));
     QApplication::processEvents();
     EXPECT_EQ(names(screen), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cy")}));
 
@@ -201,7 +201,7 @@ TEST_F(ChatRecentScreenTest, DeletesAndClearsApplyToTheRowsAtOnce)
     for (int row = 0; row < 2; ++row)
         EXPECT_TRUE(cell(screen, row)->badge()->text().isNull()) << "every row of the type, row " << row;
 
-    store->deleteAllMessagesWithChatter(kCy, KorvaIMMessage::UserReceiver);
+    EXPECT_TRUE(store->deleteAllMessagesWithChatter(kCy, KorvaIMMessage::UserReceiver));
     QApplication::processEvents();
     EXPECT_EQ(names(screen), QStringList{QStringLiteral("Ann")});
 }

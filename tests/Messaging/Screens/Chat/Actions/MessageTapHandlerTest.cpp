@@ -89,7 +89,10 @@ public:
             message->setGoingStatus(KorvaIMMessage::Downloading);
         };
         s.saveMessage = [this](const KorvaIMMessagePtr &message) { calls << QStringLiteral("save %1").arg(name(message)); };
-        s.deleteMessage = [this](const KorvaIMMessagePtr &message) { calls << QStringLiteral("delete %1").arg(name(message)); };
+        s.deleteMessage = [this](const KorvaIMMessagePtr &message) {
+            calls << QStringLiteral("delete %1").arg(name(message));
+            return !refuseDeletes;
+        };
         s.loadImageList = [this](qint64 chatter, quint8 type) {
             calls << QStringLiteral("images of %1/%2").arg(chatter).arg(type);
             return imageList;
@@ -115,6 +118,7 @@ public:
     KorvaIMMessagePtr playing;
     QVariantList imageList;
     QStringList calls;
+    bool refuseDeletes = false; // the store keeps every message
 
 private:
     std::function<void(const KorvaIMMessagePtr &)> m_finished;
@@ -640,7 +644,16 @@ TEST_F(ChatActionsTest, MenuEntriesActOnTheirRowOnlyWhileItExists)
     EXPECT_EQ(fakes.calls, QStringList{"copy second words"});
     EXPECT_FALSE(handler->menu()->isVisible()) << "a choice closes the menu";
 
+    // A deletion the store refused keeps the row and tells nobody it went.
     fakes.calls.clear();
+    fakes.refuseDeletes = true;
+    EXPECT_EQ(handler->deleteSelectedMessage(), -1);
+    EXPECT_EQ(fakes.calls, QStringList{"delete " + ChatTapFakeServices::name(second->message())});
+    EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(", ").toStdString();
+    EXPECT_EQ(handler->editingCell(), second);
+
+    fakes.calls.clear();
+    fakes.refuseDeletes = false;
     EXPECT_EQ(handler->deleteSelectedMessage(), 1);
     EXPECT_EQ(fakes.calls, QStringList{"delete " + ChatTapFakeServices::name(second->message())});
     EXPECT_EQ(host.calls, (QStringList{"remove row 1", "did delete"}));

@@ -1,6 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/ChatCellFixture.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Views/ScaledPicture.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Messaging/Screens/Chat/Cells/DistanceIndicator.h"
 #include "Messaging/Screens/Chat/Cells/ImageMessageCell.h"
@@ -23,7 +24,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
+#include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <limits>
@@ -202,8 +205,22 @@ TEST_F(ChatCellPartsTest, ReceivedPictureShownFromItsFileIsMarkedDoneOnceAndStor
     received->file()->setLocalFilePath(writePicture(dir.path(), QStringLiteral("p.png"), QColor(20, 120, 200)));
     ASSERT_FALSE(received->storeID());
 
+    QMutex mutex;
+    QList<QThread *> decodedOn;
+    ScaledPicture::setDecodeObserver([&](const QSize &) {
+        QMutexLocker lock(&mutex);
+        decodedOn.append(QThread::currentThread());
+    });
     ImageMessageCell *cell = imageRow(received);
-    EXPECT_EQ(received->goingStatus(), KorvaIMMessage::Done);
+    EXPECT_EQ(cell->imageView()->image().cacheKey(), Icons::image(IconId::ImagePlaceholder, 48).cacheKey())
+        << "the placeholder stands while the file is read";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return received->goingStatus() == KorvaIMMessage::Done; }));
+    ScaledPicture::setDecodeObserver({});
+    {
+        QMutexLocker lock(&mutex);
+        ASSERT_EQ(decodedOn.size(), 1);
+        EXPECT_NE(decodedOn.first(), QCoreApplication::instance()->thread()) << "decoded on a worker";
+    }
     ASSERT_TRUE(received->storeID()) << "the done state is stored";
     const KorvaIMMessagePtr stored = LocalMessageManager::manager()->messageByID(*received->storeID());
     ASSERT_NE(stored, nullptr);
@@ -216,7 +233,10 @@ TEST_F(ChatCellPartsTest, ReceivedPictureShownFromItsFileIsMarkedDoneOnceAndStor
     // Own pictures stay as they are: their state belongs to the upload.
     auto own = imageMessage(kMe, 200, 100, KorvaIMMessage::Sending);
     own->file()->setLocalFilePath(writePicture(dir.path(), QStringLiteral("o.png"), Qt::green));
-    imageRow(own);
+    ImageMessageCell *ownCell = imageRow(own);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return ownCell->imageView()->image().cacheKey() != Icons::image(IconId::ImagePlaceholder, 48).cacheKey();
+    }));
     EXPECT_EQ(own->goingStatus(), KorvaIMMessage::Sending);
     EXPECT_FALSE(own->storeID());
     testing_support::renderToPng(window(), QStringLiteral("Chat/ImageMessageCell"));
