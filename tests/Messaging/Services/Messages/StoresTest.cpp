@@ -21,8 +21,6 @@
 
 #include <QTimeZone>
 
-#include <functional>
-
 namespace {
 
 constexpr qint64 kMe = 1001;
@@ -255,15 +253,6 @@ TEST_F(StoresTest, RefusedContactWritesKeepWhatWasThere)
         9, QDateTime::fromSecsSinceEpoch(1800000000, QTimeZone::utc()));
 
     const platform::StorePtr store = contacts->persistentStoreCoordinator();
-    const auto refuse = [&](const char *entity, bool on) {
-        std::lock_guard lock(store->lock());
-        for (const char *op : {"INSERT", "UPDATE", "DELETE"}) {
-            const QString name = QStringLiteral("refuse%1%2").arg(QLatin1String(entity), QLatin1String(op));
-            ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON \"%3\" BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                             .arg(name, QLatin1String(op), QLatin1String(entity))
-                                       : QStringLiteral("DROP TRIGGER %1").arg(name)));
-        }
-    };
     struct Case
     {
         const char *why;
@@ -299,9 +288,10 @@ TEST_F(StoresTest, RefusedContactWritesKeepWhatWasThere)
          }},
     };
     for (const Case &c : cases) {
-        refuse(c.entity, true);
-        EXPECT_FALSE(c.write()) << c.why;
-        refuse(c.entity, false);
+        {
+            testing_support::RefusedTable refused(store, QString::fromLatin1(c.entity));
+            EXPECT_FALSE(c.write()) << c.why;
+        }
         c.check();
         // An unrelated save afterwards stores only its own change.
         auto other = std::make_shared<KorvaIMBaseUserInfo>();
