@@ -68,6 +68,14 @@ struct HttpResponse
     static HttpResponse text(const QByteArray &body, const QByteArray &contentType = "text/plain", int status = 200);
     static HttpResponse redirect(const QString &location, int status = 307);
     HttpResponse held() const { HttpResponse r = *this; r.hold = true; return r; }
+    // The request was taken (the route did its work) and the answer is lost on the way.
+    // Only the head goes out: the engine reads no reply and cannot resend the request.
+    static HttpResponse droppedConnection()
+    {
+        HttpResponse r = json(QVariantMap{{QStringLiteral("errCode"), 0}});
+        r.cutAfter = 0;
+        return r;
+    }
 };
 
 // A real HTTP/1.1 server on 127.0.0.1 for tests: JSON routes, multipart uploads into a file

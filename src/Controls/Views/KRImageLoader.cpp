@@ -1,6 +1,6 @@
 #include "Controls/Views/KRImageLoader.h"
 
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"

@@ -68,6 +68,16 @@ public:
     }
 };
 
+// Whether a server's refusal judges the work sent. No login session (1113), an expired login
+// (8800) or an unwell server (5xx) says nothing of it: counting those would set aside for good
+// what the user made.
+inline bool refusalOfTheRecords(qint64 code)
+{
+    constexpr qint64 kNoSession = 1113;
+    constexpr qint64 kLoginExpired = 8800;
+    return code != kNoSession && code != kLoginExpired && !(code >= 500 && code <= 599);
+}
+
 // Refusals by the server of work sent again on its own (sign-ins, batches): counted per task
 // across launches, with a growing pause between tries and a limit. Only a refusal counts: work
 // the network did not deliver is sent at every chance, or what was made offline would be lost.

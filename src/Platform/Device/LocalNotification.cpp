@@ -45,20 +45,50 @@ bool desktopServiceRegistered()
     return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService);
 }
 
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+// Whether the service draws markup in the body, asked once: a service that does not would
+// show the escapes themselves.
+bool serviceDrawsMarkup(QDBusConnection &bus)
+{
+    static std::once_flag asked;
+    static bool draws = true; // unanswered: escaping is the safe side
+    std::call_once(asked, [&bus] {
+        const QDBusMessage answer =
+            bus.call(QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetCapabilities")),
+                     QDBus::Block, 2000);
+        if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
+            draws = answer.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
+    });
+    return draws;
+}
+
 // The desktop's notification service, asked without waiting for its answer.
 bool showOnDesktop(const QString &body, const QString &sound)
 {
     if (!desktopServiceRegistered())
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
-                                                      kService, QStringLiteral("Notify"));
-    QVariantMap hints;
-    if (!sound.isEmpty())
-        hints.insert(QStringLiteral("sound-name"), sound);
-    call << QCoreApplication::applicationName() << quint32(0) << QString() << QCoreApplication::applicationName()
-         << body << QStringList() << hints << qint32(-1);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+    call.setArguments(LocalNotification::desktopNotifyArguments(body, sound, serviceDrawsMarkup(bus)));
     return bus.send(call);
+}
+
+QString markupEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            escaped += QLatin1String("&amp;");
+        else if (c == u'<')
+            escaped += QLatin1String("&lt;");
+        else if (c == u'>')
+            escaped += QLatin1String("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 void deliver(const LocalNotification::Request &request)
@@ -162,6 +192,15 @@ QList<LocalNotification::Pending> LocalNotification::pendingNotifications()
 bool LocalNotification::isServiceAvailable()
 {
     return desktopServiceRegistered();
+}
+
+QVariantList LocalNotification::desktopNotifyArguments(const QString &body, const QString &sound, bool serviceDrawsMarkup)
+{
+    QVariantMap hints;
+    if (!sound.isEmpty())
+        hints.insert(QStringLiteral("sound-name"), sound);
+    return {QCoreApplication::applicationName(), quint32(0), QString(), QCoreApplication::applicationName(),
+            serviceDrawsMarkup ? markupEscaped(body) : body, QStringList(), hints, qint32(-1)};
 }
 
 } // namespace platform

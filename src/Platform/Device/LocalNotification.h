@@ -49,6 +49,11 @@ public:
 
     // Whether the desktop session offers a notification service.
     static bool isServiceAvailable();
+
+    // The arguments of the desktop's Notify call for a notice. The body is other people's text (a sender's
+    // name, a message); a service that draws body markup gets it with &, < and > escaped, so
+    // that it shows as the text it is, never as markup.
+    static QVariantList desktopNotifyArguments(const QString &body, const QString &sound, bool serviceDrawsMarkup);
 };
 
 } // namespace platform

@@ -54,8 +54,13 @@ ObserverToken NotificationCenter::add(QObject *owner, const QString &name, const
         // Direct: runs on whichever thread destroys the owner, before its QObject part goes.
         entry->ownerWatch = QObject::connect(owner, &QObject::destroyed, [weak = std::weak_ptr<Entry>(entry)] {
             if (EntryPtr e = weak.lock()) {
-                std::lock_guard ownerLock(e->ownerMutex);
-                e->ownerAlive = false;
+                {
+                    std::lock_guard ownerLock(e->ownerMutex);
+                    e->ownerAlive = false;
+                }
+                // A worker may be running the block on an owner of a thread without an event
+                // loop: the rest of the owner goes only after it.
+                retire(e);
             }
         });
     }
@@ -67,31 +72,80 @@ ObserverToken NotificationCenter::add(QObject *owner, const QString &name, const
     return entry->token;
 }
 
+void NotificationCenter::deliver(const EntryPtr &entry, const Notification &notification)
+{
+    const void *const here = QThread::currentThread();
+    {
+        std::lock_guard lock(entry->deliveryMutex);
+        if (entry->removed)
+            return;
+        entry->deliveringThreads.push_back(here);
+    }
+    struct Done
+    {
+        Entry &entry;
+        const void *thread;
+        ~Done()
+        {
+            {
+                std::lock_guard lock(entry.deliveryMutex);
+                auto &threads = entry.deliveringThreads;
+                threads.erase(std::find(threads.begin(), threads.end(), thread));
+            }
+            entry.deliveryDone.notify_all();
+        }
+    } done{*entry, here};
+    entry->block(notification);
+}
+
+void NotificationCenter::retire(const EntryPtr &entry)
+{
+    const void *const here = QThread::currentThread();
+    std::unique_lock lock(entry->deliveryMutex);
+    entry->removed = true;
+    // Not while m_mutex is held: a block being waited for may post.
+    entry->deliveryDone.wait(lock, [&] {
+        return std::all_of(entry->deliveringThreads.begin(), entry->deliveringThreads.end(),
+                           [here](const void *thread) { return thread == here; });
+    });
+}
+
 void NotificationCenter::removeObserver(ObserverToken token)
 {
-    std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const EntryPtr &e) { return e->token == token; });
-    if (it == m_entries.end())
-        return;
-    (*it)->removed = true;
-    QObject::disconnect((*it)->ownerWatch);
-    m_entries.erase(it);
+    EntryPtr removed;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const EntryPtr &e) { return e->token == token; });
+        if (it == m_entries.end())
+            return;
+        removed = *it;
+        removed->removed = true;
+        QObject::disconnect(removed->ownerWatch);
+        m_entries.erase(it);
+    }
+    retire(removed);
 }
 
 void NotificationCenter::removeObserver(const QObject *owner, const QString &name, const void *object)
 {
     if (!owner)
         return;
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_entries, [&](const EntryPtr &e) {
-        const bool match = e->hasOwner && e->ownerKey == owner && (name.isEmpty() || e->name == name)
-                           && (!object || e->object == object);
-        if (match) {
-            e->removed = true;
-            QObject::disconnect(e->ownerWatch);
-        }
-        return match;
-    });
+    std::vector<EntryPtr> removed;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_entries, [&](const EntryPtr &e) {
+            const bool match = e->hasOwner && e->ownerKey == owner && (name.isEmpty() || e->name == name)
+                               && (!object || e->object == object);
+            if (match) {
+                e->removed = true;
+                QObject::disconnect(e->ownerWatch);
+                removed.push_back(e);
+            }
+            return match;
+        });
+    }
+    for (const EntryPtr &e : removed)
+        retire(e);
 }
 
 void NotificationCenter::post(const QString &name, const void *object, const QVariantMap &userInfo)
@@ -122,7 +176,7 @@ void NotificationCenter::post(const Notification &notification)
         if (e->removed)
             continue;
         if (!e->hasOwner) {
-            e->block(notification);
+            deliver(e, notification);
             continue;
         }
         bool gone = false;
@@ -138,15 +192,15 @@ void NotificationCenter::post(const Notification &notification)
                 QMetaObject::invokeMethod(
                     owner,
                     [e, note = notification] {
-                        if (!e->removed && !(e->hasOwner && e->owner.isNull()))
-                            e->block(note);
+                        if (!e->owner.isNull())
+                            deliver(e, note);
                     },
                     Qt::QueuedConnection);
                 queued = true;
             }
         }
         if (!gone && !queued)
-            e->block(notification);
+            deliver(e, notification);
     }
 }
 

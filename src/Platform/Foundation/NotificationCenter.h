@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,7 +35,10 @@ using NotificationBlock = std::function<void(const Notification &)>;
 using ObserverToken = quint64;
 
 // Broadcasts by name, in the order observers were added. An observer removed during a post,
-// or before a queued delivery runs, is not called after its removal.
+// or before a queued delivery runs, is not called after its removal; a removal (or an owner's
+// destruction) on one thread waits for a delivery of that observer running on another, so
+// whatever the observer's block uses may be freed once it returns. A block that removes
+// itself does not wait for itself.
 //
 // Delivery follows the observer's owner. A post on the owner's own thread, or to an observer
 // without an owner, runs synchronously before post returns. A post from another thread to an
@@ -78,10 +82,17 @@ private:
         QMetaObject::Connection ownerWatch;
         NotificationBlock block;
         std::atomic<bool> removed{false};
+        // The threads running the block now; a removal waits until none but its own is left.
+        std::mutex deliveryMutex;
+        std::condition_variable deliveryDone;
+        std::vector<const void *> deliveringThreads;
     };
     using EntryPtr = std::shared_ptr<Entry>;
 
     ObserverToken add(QObject *owner, const QString &name, const void *object, NotificationBlock block);
+    static void deliver(const EntryPtr &entry, const Notification &notification);
+    // Marks the entry removed and waits for its deliveries on other threads.
+    static void retire(const EntryPtr &entry);
 
     mutable std::mutex m_mutex;
     std::vector<EntryPtr> m_entries;

@@ -79,8 +79,9 @@ private:
     static quint32 crcStep(quint32 crc, quint8 b) { return quint32(get_crc_table()[(crc ^ b) & 0xff]) ^ (crc >> 8); }
     quint8 streamByte() const
     {
-        const quint16 t = quint16(m_k2 | 2);
-        return quint8((t * (t ^ 1)) >> 8);
+        // Unsigned all through: a 16-bit value squared would overflow the int it is promoted to.
+        const quint32 t = (m_k2 | 2) & 0xffffu;
+        return quint8((t * (t ^ 1u)) >> 8);
     }
     void update(quint8 b)
     {

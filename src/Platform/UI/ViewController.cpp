@@ -230,6 +230,24 @@ ViewController::~ViewController()
     liveControllers().remove(this);
     if (m_presenting && m_presenting->m_presented == this)
         m_presenting->m_presented = nullptr;
+    // Child and presented controllers go first: their views live inside this one's (or its
+    // window's), and their destructors may still use their widgets, which deleting this view
+    // would free under them. They no longer see this controller as their parent, since only
+    // its base is left by now.
+    QList<QPointer<ViewController>> owned;
+    for (QObject *child : children())
+        if (auto *controller = qobject_cast<ViewController *>(child))
+            owned.append(controller);
+    for (const QPointer<ViewController> &controller : owned) {
+        if (!controller)
+            continue;
+        controller->m_parent = nullptr;
+        if (controller->m_presenting == this)
+            controller->m_presenting = nullptr;
+        delete controller.data();
+    }
+    m_children.clear();
+    m_presented = nullptr;
     delete m_view.data();
 }
 

@@ -1,6 +1,6 @@
 #include "Controls/Views/KRImageLoader.h"
 #include "Controls/Views/KRImageView.h"
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 
 #include "Platform/UI/UiTestSupport.h"
 #include "Controls/Style/ControlsTest.h"

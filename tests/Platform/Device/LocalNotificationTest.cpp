@@ -104,3 +104,28 @@ TEST_F(LocalNotificationTest, ANoticeNobodyShowsLeavesItsTextOutOfTheLog)
     EXPECT_FALSE(log.lines().isEmpty()) << "the log still says a notice was given";
     EXPECT_FALSE(log.contains(QStringLiteral("北门")));
 }
+
+// Other people's text goes to a service that draws markup as text: a name or message holding
+// tags or entities shows as typed, never as bold, a link or an image.
+TEST_F(LocalNotificationTest, TheDesktopGetsOtherPeoplesTextEscapedWhereItDrawsMarkup)
+{
+    struct Case { QString body; QString drawn; };
+    const Case cases[] = {
+        {QStringLiteral("阿宁：明天七点北门见"), QStringLiteral("阿宁：明天七点北门见")},
+        {QStringLiteral("<b>Ann</b>(山友):<a href=\"x\">点我</a>"),
+         QStringLiteral("&lt;b&gt;Ann&lt;/b&gt;(山友):&lt;a href=\"x\"&gt;点我&lt;/a&gt;")},
+        {QStringLiteral("Tom & Jerry &amp; <img src=\"file:///etc/passwd\"/>"),
+         QStringLiteral("Tom &amp; Jerry &amp;amp; &lt;img src=\"file:///etc/passwd\"/&gt;")},
+        {QStringLiteral("a<b>c"), QStringLiteral("a&lt;b&gt;c")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        const QList<QVariant> markup = LocalNotification::desktopNotifyArguments(c.body, QString(), true);
+        ASSERT_EQ(markup.size(), 8);
+        EXPECT_EQ(markup.at(4).toString(), c.drawn);
+        const QList<QVariant> plain = LocalNotification::desktopNotifyArguments(c.body, QString(), false);
+        EXPECT_EQ(plain.at(4).toString(), c.body) << "a service drawing plain text shows it as it is";
+    }
+    const QList<QVariant> withSound = LocalNotification::desktopNotifyArguments(QStringLiteral("x"), QStringLiteral("newMessage"), true);
+    EXPECT_EQ(withSound.at(6).toMap().value(QStringLiteral("sound-name")).toString(), QStringLiteral("newMessage"));
+}

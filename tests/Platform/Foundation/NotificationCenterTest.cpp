@@ -12,6 +12,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 
 #include <thread>
 
@@ -230,4 +232,65 @@ TEST_F(NotificationCenterTest, WorkerPostsWhileOwnersComeAndGo)
     EXPECT_GT(posted.load(), 0);
     EXPECT_GT(delivered, 0) << posted.load() << " posted";
     EXPECT_EQ(wrong, 0);
+}
+
+// A removal on the main thread while a worker runs the observer's block returns only after the
+// block has finished, so the removing side may free what the block uses; a block removing
+// itself, or removed by its owner key, does not wait for itself.
+TEST_F(NotificationCenterTest, RemovalWaitsForADeliveryRunningOnAnotherThread)
+{
+    struct Case { bool byOwner; const char *why; };
+    for (const Case c : {Case{false, "by token"}, Case{true, "by owner"}}) {
+        SCOPED_TRACE(c.why);
+        std::atomic<bool> entered{false}, release{false}, finished{false};
+        QObject *owner = nullptr;
+        platform::ObserverToken token = 0;
+        auto block = [&](const Notification &) {
+            entered = true;
+            while (!release)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            finished = true;
+        };
+        std::unique_ptr<QObject> workerOwner;
+        std::atomic<bool> registered{false};
+        std::thread worker([&] {
+            if (c.byOwner) {
+                // An owner of a thread without an event loop is called on the posting thread.
+                workerOwner = std::make_unique<QObject>();
+                owner = workerOwner.get();
+                center().addObserver(owner, QStringLiteral("held"), nullptr, block);
+            } else {
+                token = center().addObserver(QStringLiteral("held"), nullptr, block);
+            }
+            registered = true;
+            center().post(QStringLiteral("held"));
+        });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return entered.load(); }));
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            release = true;
+        });
+        if (c.byOwner)
+            center().removeObserver(owner);
+        else
+            center().removeObserver(token);
+        EXPECT_TRUE(finished) << "the removal returned while the block still ran";
+        releaser.join();
+        worker.join();
+        center().post(QStringLiteral("held"));
+    }
+
+    int calls = 0;
+    platform::ObserverToken self = 0;
+    self = center().addObserver(QStringLiteral("self"), nullptr, [&](const Notification &) {
+        ++calls;
+        center().removeObserver(self);
+    });
+    std::thread worker([&] {
+        center().post(QStringLiteral("self"));
+        center().post(QStringLiteral("self"));
+    });
+    worker.join();
+    EXPECT_EQ(calls, 1);
 }

@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
+
+#include <functional>
 
 using namespace platform;
 using ui_testing::centreInWindow;
@@ -360,6 +363,111 @@ TEST_F(NavigationTest, WindowGrabShowsPresentedScreensAndBadges)
     tabs->presentViewController(cover, false);
     shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(dot), QColor(10, 200, 30));
+}
+
+// A screen with widgets of its own that its destructor still reads, as many screens do (to
+// save a draft, stop a player, disconnect a field). It notes what it read, or that the widget
+// had already gone under it.
+class WidgetScreen : public ViewController
+{
+public:
+    WidgetScreen(const QString &name, QStringList *farewells)
+        : m_name(name)
+        , m_farewells(farewells)
+    {
+    }
+    ~WidgetScreen() override
+    {
+        // The guard shows the fault as a failed expectation rather than a read of freed memory.
+        m_farewells->append(m_name + QLatin1Char('=') + (m_label ? m_label->text() : QStringLiteral("(freed)")));
+    }
+
+protected:
+    void loadView() override
+    {
+        auto *view = new QWidget;
+        m_label = new QLabel(m_name, view);
+        setView(view);
+    }
+
+private:
+    QString m_name;
+    QStringList *m_farewells;
+    QPointer<QLabel> m_label;
+};
+
+// However a stack of screens goes away (the window closing, a navigation stack deleted, a
+// presented stack dismissed), every screen on it still has its own widgets in its destructor:
+// the container's view, which holds theirs, goes after them.
+TEST_F(NavigationTest, ScreensGoingAwayWithTheirContainerStillHaveTheirWidgets)
+{
+    struct Case
+    {
+        const char *why;
+        // Builds screens on the window, then takes them away; returns the screens' names.
+        std::function<QStringList(Window *, QStringList *)> run;
+    };
+    // Every screen of a stack has been shown once, so each has its widgets.
+    const auto stack = [](const QString &prefix, QStringList *farewells, int depth) {
+        const auto shown = [&](int i) {
+            auto *screen = new WidgetScreen(prefix + QString::number(i), farewells);
+            screen->view();
+            return screen;
+        };
+        auto *nav = new NavigationController(shown(0));
+        for (int i = 1; i < depth; ++i)
+            nav->pushViewController(shown(i), false);
+        return nav;
+    };
+    const Case cases[] = {
+        {"the window closes over tabs of stacks and a presented stack",
+         [&](Window *w, QStringList *farewells) {
+             auto *tabs = new TabBarController;
+             auto *first = stack(QStringLiteral("a"), farewells, 3);
+             tabs->setViewControllers({first, stack(QStringLiteral("b"), farewells, 1)});
+             w->setRootViewController(tabs);
+             w->makeKeyAndVisible();
+             first->topViewController()->presentViewController(stack(QStringLiteral("m"), farewells, 2), false);
+             delete w;
+             return QStringList{"a0", "a1", "a2", "b0", "m0", "m1"};
+         }},
+        {"a navigation stack is deleted while it is shown",
+         [&](Window *w, QStringList *farewells) {
+             auto *nav = stack(QStringLiteral("n"), farewells, 3);
+             w->setRootViewController(nav);
+             w->makeKeyAndVisible();
+             delete nav;
+             delete w;
+             return QStringList{"n0", "n1", "n2"};
+         }},
+        {"a presented stack over a screen presented from it is dismissed",
+         [&](Window *w, QStringList *farewells) {
+             auto *root = new WidgetScreen(QStringLiteral("r"), farewells);
+             w->setRootViewController(root);
+             w->makeKeyAndVisible();
+             auto *modal = stack(QStringLiteral("p"), farewells, 2);
+             root->presentViewController(modal, false);
+             modal->topViewController()->presentViewController(new WidgetScreen(QStringLiteral("q"), farewells), false);
+             root->dismissViewController(false);
+             flushDeletes();
+             QStringList gone{"p0", "p1", "q"};
+             EXPECT_EQ(farewells->size(), gone.size()) << "the presenter stays";
+             delete w;
+             gone.append(QStringLiteral("r"));
+             return gone;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QStringList farewells;
+        const QStringList names = c.run(new Window, &farewells);
+        QStringList expected;
+        for (const QString &name : names)
+            expected << name + QLatin1Char('=') + name;
+        farewells.sort();
+        expected.sort();
+        EXPECT_EQ(farewells, expected);
+    }
 }
 
 } // namespace

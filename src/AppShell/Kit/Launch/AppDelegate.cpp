@@ -97,6 +97,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 using platform::Application;
 using platform::Dispatch;
@@ -111,6 +113,9 @@ constexpr double kResumeTransfersDelay = 3.0;
 
 // Posted by the socket session when the connection drops without being closed.
 const QString kSocketLostNote = QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
+// The session watches for silence after the keep-alives this delegate sends.
+static_assert(AppDelegate::kSocketKeepAliveCommand == KorvaneIMSocketHandle::kKeepAliveCommand);
+static_assert(AppDelegate::kSocketKeepAliveSeconds == KorvaneIMSocketHandle::kKeepAliveSeconds);
 
 const QString kMapDownloadInBackgroundBody = QStringLiteral(
     "维克萨途岚宝正在下载离线地图，为了保证下载正常进行，推荐保持在维克萨途岚宝界面内。");
@@ -427,10 +432,11 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
 
     QPointer<AppDelegate> self(this);
     startServices();
-    NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &) {
-        Dispatch::runOnMain([self] {
-            if (self && self->hasLoggedIn())
-                self->scheduleSocketRetry(kSocketRetrySeconds);
+    NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &note) {
+        const bool faulty = note.userInfo.value(kSocketLostFaultyKey).toBool();
+        Dispatch::runOnMain([self, faulty] {
+            if (self)
+                self->socketLost(faulty);
         });
     });
 
@@ -543,7 +549,8 @@ void AppDelegate::startServices()
         // The pop-up advertisements of this launch, once the posts are on their way.
         AdPopupManager::sharedManager().start();
         // Feedback an earlier run left waiting or uploading is offered again as failed.
-        FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
+        // A record the store would not mark stays unfinished and is marked at the next launch.
+        std::ignore = FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
         if (links.hasLoggedIn && links.hasLoggedIn())
             FeedbackBusinessHandle::sharedInstance().prepareForHandle();
         TerrainCatalogueImport::importCatalogues();
@@ -623,7 +630,10 @@ void AppDelegate::setIgnoringInteractionEvents(bool ignoring)
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_ignoringInteractionEvents || !m_window)
+    // The window is looked at only for input: every other event also reaches this filter while
+    // the window is being destroyed, when it is no longer a Window and reading the guard (a cast
+    // to one) is undefined.
+    if (!m_ignoringInteractionEvents)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -637,7 +647,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *widget = qobject_cast<QWidget *>(watched);
-        return widget && widget->window() == m_window;
+        return widget && m_window && widget->window() == m_window;
     }
     default:
         return false;
@@ -698,9 +708,24 @@ void AppDelegate::openSocket()
 void AppDelegate::socketConnectFinished(bool opened, quint64 ticket)
 {
     if (opened) {
-        m_socketBackoff->succeeded(ticket);
         Dispatch::cancel(m_socketRetry);
         m_socketRetry = 0;
+        Dispatch::cancel(m_socketProven);
+        m_socketProven = 0;
+        if (m_socketFaulty) {
+            // A server whose connections open and then fail would otherwise start the delays
+            // over at every opening: this one counts only once it has lasted.
+            m_openSocketTicket = ticket;
+            m_socketProven = Dispatch::after(kSocketProvenSeconds, [this, ticket] {
+                m_socketProven = 0;
+                m_socketFaulty = false;
+                m_socketBackoff->succeeded(ticket);
+                m_openSocketTicket = m_socketBackoff->begin();
+            }, this);
+        } else {
+            m_socketBackoff->succeeded(ticket);
+            m_openSocketTicket = m_socketBackoff->begin(); // answering: the round a fault counts in
+        }
         if (hasLoggedIn())
             readyForReceiveingOffLineData();
         return;
@@ -711,6 +736,22 @@ void AppDelegate::socketConnectFinished(bool opened, quint64 ticket)
         return;
     }
     scheduleSocketRetry(platform::Clock::now().msecsTo(m_socketBackoff->retryAt()) / 1000.0);
+}
+
+void AppDelegate::socketLost(bool faulty)
+{
+    Dispatch::cancel(m_socketProven);
+    m_socketProven = 0;
+    const std::optional<quint64> ticket = std::exchange(m_openSocketTicket, std::nullopt);
+    if (!hasLoggedIn())
+        return;
+    if (faulty && ticket) {
+        m_socketFaulty = true;
+        m_socketBackoff->failed(*ticket, QStringLiteral("the connection was unreadable or silent"));
+        scheduleSocketRetry(platform::Clock::now().msecsTo(m_socketBackoff->retryAt()) / 1000.0);
+        return;
+    }
+    scheduleSocketRetry(kSocketRetrySeconds);
 }
 
 void AppDelegate::scheduleSocketRetry(double delay)
@@ -730,6 +771,7 @@ void AppDelegate::socketNetworkChanged()
 {
     // Another network: the long delays of the last one say nothing about it.
     m_socketBackoff->reset();
+    m_socketFaulty = false;
     if (m_socketRetry == 0)
         return;
     Dispatch::cancel(m_socketRetry);

@@ -51,6 +51,9 @@ public:
     // Reconnecting the socket: the first retry after this, doubling up to the cap.
     static constexpr double kSocketRetrySeconds = 5.0;
     static constexpr double kSocketRetryMaxSeconds = 300.0;
+    // After losses of connections that opened but were unreadable or went silent, a new one
+    // counts as the server's answer, starting the delays over, once it has lasted this long.
+    static constexpr double kSocketProvenSeconds = 60.0;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -155,6 +158,9 @@ private:
     void logUsageEvent(const QString &event);
     void setIgnoringInteractionEvents(bool ignoring);
     void socketConnectFinished(bool opened, quint64 ticket);
+    // faulty: the connection itself was at fault (unreadable bytes, silence), a failure of the
+    // chain like a refused connection.
+    void socketLost(bool faulty);
     void scheduleSocketRetry(double delay);
     void socketNetworkChanged();
 
@@ -172,4 +178,8 @@ private:
     // Every loss, activation and failure feeds this one chain of reconnections.
     std::unique_ptr<ServiceBackoff> m_socketBackoff;
     platform::PerformId m_socketRetry = 0; // 0: no reconnection waiting
+    // The chain's round the open connection belongs to, failed when it turns out faulty.
+    std::optional<quint64> m_openSocketTicket;
+    bool m_socketFaulty = false;            // the last losses were the connections' fault
+    platform::PerformId m_socketProven = 0; // 0: no open connection waiting to count
 };

@@ -30,6 +30,8 @@
 #include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
 
+#include <QCoreApplication>
+
 #include <tuple>
 
 namespace {
@@ -85,9 +87,9 @@ void installFeedbackStartup()
     auto &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(replyToken);
     center.removeObserver(leftToken);
-    replyToken = center.addObserver(kDidReceiveFeedBackInfoMsgNotition, nullptr,
+    replyToken = center.addObserver(QCoreApplication::instance(), kDidReceiveFeedBackInfoMsgNotition, nullptr,
                                     [](const platform::Notification &) { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
-    leftToken = center.addObserver(kFeedBackHistoryPopBackNotification, nullptr,
+    leftToken = center.addObserver(QCoreApplication::instance(), kFeedBackHistoryPopBackNotification, nullptr,
                                    [](const platform::Notification &) { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); });
 }
 

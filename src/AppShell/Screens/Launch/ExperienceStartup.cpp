@@ -14,6 +14,8 @@
 #include "Profile/Services/Experience/LevelAchievementHandle.h"
 #include "Tracks/Services/Backup/TrackExperienceHooks.h"
 
+#include <tuple>
+
 namespace experience_startup {
 
 constexpr double kRecordsKeptSeconds = 604800; // 7 days
@@ -80,6 +82,7 @@ void finishExperienceServices()
             return std::nullopt;
         return 10;
     });
-    ExperiInfoDataManager::manager<ExperiInfoDataManager>()->removeExpsBeforeSomeTime(
+    // A purge the store refused is tried again at the next opening; nothing is lost meanwhile.
+    std::ignore = ExperiInfoDataManager::manager<ExperiInfoDataManager>()->removeExpsBeforeSomeTime(
         platform::Clock::now().addMSecs(qint64(-kRecordsKeptSeconds * 1000)));
 }

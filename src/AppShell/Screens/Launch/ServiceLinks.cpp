@@ -39,6 +39,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -222,10 +223,10 @@ void installServiceLinks()
     });
     // The track push handler serves a logged-in user only.
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(kDidFinishLogBusinessHandleNote, nullptr, [](const platform::Notification &) {
+    center.addObserver(QCoreApplication::instance(), kDidFinishLogBusinessHandleNote, nullptr, [](const platform::Notification &) {
         platform::Dispatch::runOnMain([] { TrackBusinessHandler::sharedInstance().prepareForHandle(); });
     });
-    center.addObserver(kDidFinishSignOutBusinessHandleNote, nullptr, [](const platform::Notification &) {
+    center.addObserver(QCoreApplication::instance(), kDidFinishSignOutBusinessHandleNote, nullptr, [](const platform::Notification &) {
         platform::Dispatch::runOnMain([] { TrackBusinessHandler::stopHandler(); });
     });
 

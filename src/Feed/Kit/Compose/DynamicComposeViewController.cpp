@@ -98,7 +98,7 @@ DynamicComposeViewController::DynamicComposeViewController(QObject *parent) : pl
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     for (const QString &name : {platform::UIKeyboardWillShowNotification, platform::UIKeyboardWillHideNotification}) {
         const bool hiding = name == platform::UIKeyboardWillHideNotification;
-        m_observers << center.addObserver(name, nullptr, [self, hiding](const platform::Notification &note) {
+        m_observers << center.addObserver(this, name, nullptr, [self, hiding](const platform::Notification &note) {
             if (!self || self->m_emotionInput)
                 return;
             const double duration = note.userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
@@ -478,14 +478,19 @@ bool DynamicComposeViewController::shouldChangeText(int position, int length, co
 
 bool DynamicComposeViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView && event->type() == QEvent::InputMethod) {
+    // The type first: the field also sees events while it is being destroyed, when it is no
+    // longer a text edit and reading the guard (a cast to one) is undefined.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::InputMethod && type != QEvent::KeyPress)
+        return platform::ViewController::eventFilter(watched, event);
+    if (watched == m_textView && type == QEvent::InputMethod) {
         // Most text arrives from an input method, not as key presses.
         const QString commit = static_cast<QInputMethodEvent *>(event)->commitString();
         const QTextCursor cursor = m_textView->textCursor();
         if (!commit.isEmpty() && !shouldChangeText(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), commit))
             return true;
     }
-    if (watched == m_textView && event->type() == QEvent::KeyPress) {
+    if (watched == m_textView && type == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QTextCursor cursor = m_textView->textCursor();
         const int start = cursor.selectionStart();
@@ -783,7 +788,7 @@ void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr 
     } else {
         closeScreen();
     }
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get());
+    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }
 
 void DynamicComposeViewController::cancel()

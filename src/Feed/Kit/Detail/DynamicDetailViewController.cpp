@@ -956,7 +956,11 @@ void DynamicDetailViewController::reportCommentAtIndex(qint64 index)
     const QList<KRCommentModelPtr> &comments = dynamicComments();
     if (index < 0 || index >= comments.size() || !comments.at(index))
         return;
-    const KRCommentModelPtr &comment = comments.at(index);
+    reportComment(comments.at(index));
+}
+
+void DynamicDetailViewController::reportComment(const KRCommentModelPtr &comment)
+{
     FeedbackRoutes::ReportTarget target;
     target.userId = comment->userInfo ? comment->userInfo->uid : 0;
     target.targetId = comment->commentId;
@@ -966,15 +970,19 @@ void DynamicDetailViewController::reportCommentAtIndex(qint64 index)
 
 void DynamicDetailViewController::longPressedAtIndexPath(const IndexPath &indexPath)
 {
-    if (indexPath.section != DynamicDetailLogic::kCommentSection || !m_logic->commentForRow(indexPath.row))
+    if (indexPath.section != DynamicDetailLogic::kCommentSection)
         return;
-    const qint64 index = indexPath.row - 1;
+    // The comment pressed, not its row: a page that answers while the question is open
+    // replaces the rows, and the report must still name what the user chose.
+    const KRCommentModelPtr comment = m_logic->commentForRow(indexPath.row);
+    if (!comment)
+        return;
     QPointer<DynamicDetailViewController> self(this);
     UIAlertViewUtility::showAlert(QString(), detailText("确定举报该评论"), detailText("取消"), detailText("确定"),
-                                  [self, index](int button) {
+                                  [self, comment](int button) {
         // A report names its reporter: nobody logged in is asked to log in first.
         if (self && button == 1 && DynamicPostActions::checkLogin())
-            self->reportCommentAtIndex(index);
+            self->reportComment(comment);
     });
 }
 

@@ -91,6 +91,7 @@ public:
     void sharePost();
     void reportDynamic(const DynamicInfoPtr &dynamic);
     void reportCommentAtIndex(qint64 index);
+    void reportComment(const KRCommentModelPtr &comment);
     // The long press on a row of the table: a comment row asks whether to report it.
     void longPressedAtIndexPath(const platform::IndexPath &indexPath);
     // The author's friend request, through the application text when the author asks for one.

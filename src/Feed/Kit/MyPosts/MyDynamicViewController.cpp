@@ -36,6 +36,12 @@ QString myDynamicText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
+// The post a note tells of, carried in its user info: the poster may be gone by delivery.
+const DynamicInfo *postOf(const Notification &note)
+{
+    return note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
+}
+
 } // namespace
 
 MyDynamicViewController::MyDynamicViewController(QObject *parent)
@@ -100,11 +106,11 @@ void MyDynamicViewController::addNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kPublishNewDynamicNote, nullptr,
-                       [this](const Notification &note) { receivePublishNewDynamic(note.object); });
+                       [this](const Notification &note) { receivePublishNewDynamic(postOf(note)); });
     center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this](const Notification &note) { receiveDynamicIssueSuccess(note.object); });
+                       [this](const Notification &note) { receiveDynamicIssueSuccess(postOf(note)); });
     center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [this](const Notification &note) {
-        receiveDynamicDidDelete(note.object, note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
+        receiveDynamicDidDelete(postOf(note), note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
     });
 }
 

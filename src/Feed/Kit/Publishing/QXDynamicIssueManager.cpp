@@ -26,6 +26,7 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -174,7 +175,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
         return count;
     });
     m_backUpToken = NotificationCenter::defaultCenter().addObserver(
-        kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
+        QCoreApplication::instance(), kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
             const auto track = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
             if (!track || alive.expired())
                 return;
@@ -412,8 +413,6 @@ void QXDynamicIssueManager::issueDynamic(const QXDynamicIssueTaskPtr &task, bool
 namespace {
 
 constexpr qint64 kLookupPageSize = 20;
-// The server's clock and ours differ a little.
-constexpr qint64 kClockSlackSeconds = 600;
 
 qint64 firstFileId(const DynamicInfo &post)
 {
@@ -422,29 +421,38 @@ qint64 firstFileId(const DynamicInfo &post)
 
 } // namespace
 
-bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicInfo &server)
+QDateTime QXDynamicIssueManager::earliestServerTime(const DynamicInfo &local, const QDateTime &firstSent)
+{
+    QDateTime earliest = local.issueTime;
+    if (firstSent.isValid() && (!earliest.isValid() || firstSent < earliest))
+        earliest = firstSent;
+    return earliest.isValid() ? earliest.addSecs(-kClockSlackSeconds) : earliest;
+}
+
+bool QXDynamicIssueManager::isSamePost(const DynamicInfo &local, const DynamicInfo &server, const QDateTime &since)
 {
     if (server.dynamicId <= 0 || server.text != local.text || firstFileId(server) != firstFileId(local))
         return false;
-    if (!local.issueTime.isValid())
-        return true;
-    return server.issueTime.isValid() && server.issueTime.toSecsSinceEpoch() == local.issueTime.toSecsSinceEpoch();
+    // The server stamps the post with its own clock when the create arrives, not ours.
+    return !since.isValid() || !server.issueTime.isValid() || server.issueTime >= since;
 }
 
 void QXDynamicIssueManager::sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg)
 {
     if (task->createSentAt().isValid())
-        findArrivedPost(task, remindErrorMsg, 1);
+        findArrivedPost(task, remindErrorMsg, 1, 0);
     else
         createPost(task, remindErrorMsg);
 }
 
-void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex)
+void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex,
+                                            qint64 oldestMatch)
 {
     std::weak_ptr<bool> alive = m_alive;
     DynamicHttpHelper::dynamic_reqCustomerDynamiclist(
         task->uid(), pageIndex, kLookupPageSize, 0,
-        [this, alive, task, remindErrorMsg](qint32 code, const QString &, qint64 page, const QList<DynamicInfoPtr> &posts) {
+        [this, alive, task, remindErrorMsg, oldestMatch](qint32 code, const QString &, qint64 page,
+                                                         const QList<DynamicInfoPtr> &posts) {
             if (alive.expired())
                 return;
             if (code != 0) {
@@ -453,21 +461,25 @@ void QXDynamicIssueManager::findArrivedPost(const QXDynamicIssueTaskPtr &task, b
                 return;
             }
             const DynamicInfo &mine = *task->dynamicInfo();
-            const QDateTime first = task->createSentAt();
-            const QDateTime since = (mine.issueTime.isValid() ? mine.issueTime : first).addSecs(-kClockSlackSeconds);
+            const QDateTime since = earliestServerTime(mine, task->createSentAt());
+            // Newest first: the oldest match back to the earliest time the server could have
+            // stamped is the first create's copy; a later one of the same text is another post.
+            qint64 match = oldestMatch;
             bool older = false;
             for (const DynamicInfoPtr &post : posts) {
                 if (!post)
                     continue;
-                if (isSamePost(mine, *post)) {
-                    qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
-                    published(task, post->dynamicId);
-                    return;
-                }
+                if (isSamePost(mine, *post, since))
+                    match = post->dynamicId;
                 older = older || (since.isValid() && post->issueTime.isValid() && post->issueTime < since);
             }
             if (posts.size() >= kLookupPageSize && !older) {
-                findArrivedPost(task, remindErrorMsg, page + 1);
+                findArrivedPost(task, remindErrorMsg, page + 1, match);
+                return;
+            }
+            if (match > 0) {
+                qCInfo(lcDynamicIssue) << "an unanswered create had arrived";
+                published(task, match);
                 return;
             }
             createPost(task, remindErrorMsg);
@@ -565,7 +577,8 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
         m_tasks.removeOne(task);
     }
     m_failedRounds = 0;
-    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(), {{QStringLiteral("source"), post->source}});
+    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
+                                             {{QStringLiteral("source"), post->source}, {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }
 
 void QXDynamicIssueManager::scheduleRetry()

@@ -85,16 +85,22 @@ public:
     bool hasRetryScheduled() const;
     double nextRetryDelay() const;
 
-    // Whether a post of the user's server list is the task's post: its text, time and first
-    // picture.
-    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server);
+    // The server stamps a post with its own clock, which differs a little from ours.
+    static constexpr qint64 kClockSlackSeconds = 600;
+    // The earliest time the server could have stamped the post: the earlier of its writing and
+    // its first create, less the clock slack; invalid when neither is known.
+    static QDateTime earliestServerTime(const DynamicInfo &local, const QDateTime &firstSent);
+    // Whether a post of the user's server list is the task's post: its text and first picture,
+    // stamped no earlier than since (any time when since is invalid).
+    static bool isSamePost(const DynamicInfo &local, const DynamicInfo &server, const QDateTime &since);
 
 private:
     void sendPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     void createPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     // A create whose answer was lost may have made the post: the user's own list is read,
     // newest first, back to the post's time, before it is created again.
-    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex);
+    // oldestMatch carries the oldest matching post of the pages read so far.
+    void findArrivedPost(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg, qint64 pageIndex, qint64 oldestMatch);
     void published(const QXDynamicIssueTaskPtr &task, qint64 dynamicId);
     void sendFailed(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     bool writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks);

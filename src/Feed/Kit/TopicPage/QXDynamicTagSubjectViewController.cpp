@@ -430,7 +430,7 @@ void QXDynamicTagSubjectViewController::setInputControlActive(bool active)
 void QXDynamicTagSubjectViewController::receiveIssueSuccess(const Notification &note)
 {
     // The queue's notice carries the published post itself.
-    if (m_logic.refreshesAfterIssue(static_cast<const DynamicInfo *>(note.object)) && refreshControl())
+    if (m_logic.refreshesAfterIssue(note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get()) && refreshControl())
         refreshControl()->refreshControlDidStartLoading(tableView());
 }
 

@@ -184,6 +184,7 @@ void DynamicDetailLogic::loadCommentsDatePageIndex(qint64 page)
     if (id <= 0 || page < 1)
         return;
     m_currentPage = page;
+    m_loadingComments = true;
     QPointer<DynamicDetailLogic> self(this);
     DynamicHttpHelper::dynamic_reqDynamicCommentlistByid(
         id, page, kCommentPageSize,
@@ -199,6 +200,7 @@ void DynamicDetailLogic::commentsReplied(qint64 page, qint32 code, const QString
     // A reply to a page asked for before the latest request is of no use any more.
     if (page != m_currentPage)
         return;
+    m_loadingComments = false;
     if (code != 0) {
         // The next load-more asks for this page again.
         m_currentPage = m_lastGoodPage < page ? page - 1 : m_lastGoodPage;

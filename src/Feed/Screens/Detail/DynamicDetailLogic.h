@@ -77,6 +77,8 @@ public:
     qint64 currentPage() const { return m_currentPage; }
     bool allCommentsLoaded() const { return m_allLoaded; }
     bool isLoadingDynamic() const { return m_loadingDynamic; }
+    // The comment page last asked for has not answered yet.
+    bool isLoadingComments() const { return m_loadingComments; }
 
     // The table: head, likers, comments (a title row, then one row per comment).
     int numberOfSections() const;
@@ -139,6 +141,7 @@ private:
     qint64 m_lastGoodPage = 0;
     bool m_allLoaded = false;
     bool m_loadingDynamic = false;
+    bool m_loadingComments = false;
     bool m_sendingComment = false;
     bool m_praising = false;
 };

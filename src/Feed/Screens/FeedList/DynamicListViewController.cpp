@@ -248,7 +248,7 @@ void DynamicListViewController::addNotifications()
         return;
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kPublishNewDynamicNote, nullptr,
-                       [this](const Notification &note) { receivePublishNewDynamic(note.object); });
+                       [this](const Notification &note) { receivePublishNewDynamic(note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get()); });
     center.addObserver(this, kDynamicIssueSuccessNote, nullptr, [this](const Notification &) { reloadRows(); });
     center.addObserver(this, kDynamicIssueFailedNote, nullptr, [this](const Notification &) { reloadRows(); });
 }

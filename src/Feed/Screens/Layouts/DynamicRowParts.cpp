@@ -122,7 +122,7 @@ void DynamicRowParts::observeIssueState(QObject *observer, std::function<Dynamic
     platform::NotificationCenter::defaultCenter().addObserver(
         observer, kDynamicIssueStateChangedNote, nullptr,
         [shownPost = std::move(shownPost), changed = std::move(changed)](const platform::Notification &note) {
-            const auto *task = static_cast<const QXDynamicIssueTask *>(note.object);
+            const auto task = note.userInfo.value(QStringLiteral("task")).value<QXDynamicIssueTaskPtr>();
             const DynamicInfoPtr post = task ? shownPost() : nullptr;
             if (post && task->dynamicInfo() == post)
                 changed();

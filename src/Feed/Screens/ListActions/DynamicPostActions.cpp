@@ -220,7 +220,7 @@ std::optional<DynamicPostActions::DeletedNote> DynamicPostActions::deletedNote(c
     deleted.dynamicId = note.userInfo.value(QStringLiteral("dynamicId")).toLongLong();
     if (deleted.dynamicId <= 0) {
         deleted.dynamicId = 0;
-        deleted.unpublished = note.object;
+        deleted.unpublished = note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
     }
     if (deleted.dynamicId == 0 && !deleted.unpublished)
         return std::nullopt;

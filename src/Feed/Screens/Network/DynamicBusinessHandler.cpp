@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 
 using platform::NotificationCenter;
@@ -81,12 +82,12 @@ void DynamicBusinessHandler::prepareForHandle()
     }
     stopObserving();
     auto &center = NotificationCenter::defaultCenter();
-    m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [weak](const platform::Notification &note) {
+    m_pushToken = center.addObserver(QCoreApplication::instance(), kSeverDataPushNote, nullptr, [weak](const platform::Notification &note) {
         const KorvaneIMPackageSendPtr push = serverPushOfNote(note);
         if (const auto self = weak.lock(); self && push)
             self->revceiveSeverPushHandle(*push);
     });
-    m_beatToken = center.addObserver(kHeartBeatNote, nullptr, [weak](const platform::Notification &) {
+    m_beatToken = center.addObserver(QCoreApplication::instance(), kHeartBeatNote, nullptr, [weak](const platform::Notification &) {
         if (const auto self = weak.lock())
             self->timeBeatNotificationHandle();
     });

@@ -447,5 +447,6 @@ void DynamicDataManager::unissuedDynamicDidDelete(const DynamicInfoPtr &post)
         announced.posts.push_back(post);
     }
     platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, post.get(),
-                                                       {{QStringLiteral("dynamicId"), qint64(0)}});
+                                                       {{QStringLiteral("dynamicId"), qint64(0)},
+                                                        {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
 }

@@ -264,14 +264,16 @@ QList<FeedBackInfoPtr> FeedBackInfoDataManager::uploadingSubmitFeedInfoSortByCre
     return recordsInRange(FeedBackUploadUploading, range);
 }
 
-void FeedBackInfoDataManager::resetWaitOrUpdatingData()
+bool FeedBackInfoDataManager::resetWaitOrUpdatingData()
 {
     QList<FeedBackInfoPtr> unfinished = waitSubmitFeedInfoSortByCreatTimeInRange(kAll);
     unfinished += uploadingSubmitFeedInfoSortByCreatTimeInRange(kAll);
+    bool stored = true;
     for (const FeedBackInfoPtr &info : std::as_const(unfinished)) {
         info->uploadStatus = FeedBackUploadFailed;
-        std::ignore = saveFeedBackInfo(info); // refused, it is marked at the next launch
+        stored = saveFeedBackInfo(info) && stored;
     }
     if (!unfinished.isEmpty())
-        qCInfo(lcFeedbackStore) << unfinished.size() << "unfinished feedback records marked failed";
+        qCInfo(lcFeedbackStore) << unfinished.size() << "unfinished feedback records marked failed," << (stored ? "stored" : "not all stored");
+    return stored;
 }

@@ -44,7 +44,8 @@ public:
     QList<FeedBackInfoPtr> waitSubmitFeedInfoSortByCreatTimeInRange(StoreRange range);
     QList<FeedBackInfoPtr> uploadingSubmitFeedInfoSortByCreatTimeInRange(StoreRange range);
     // Launch: every waiting or uploading record (an earlier run ended under it) is failed.
-    void resetWaitOrUpdatingData();
+    // False when a record could not be stored so; it is tried again at the next launch.
+    [[nodiscard]] bool resetWaitOrUpdatingData();
     // The file registry's check: the pictures of stored feedback naming the file.
     static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
 

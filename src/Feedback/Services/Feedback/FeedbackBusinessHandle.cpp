@@ -3,6 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/RetryRecords.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Device/AdvertisingIdentifier.h"
@@ -12,6 +13,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Feedback/Services/Feedback/FeedbackNames.h"
 
+#include <QCryptographicHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFeedbackService, "pendari.support.feedback")
@@ -24,6 +26,32 @@ namespace {
 const QString kFeedbackNewPath = QStringLiteral("feedbackNew");
 const QString kHisFeedbackPath = QStringLiteral("hisFeedback");
 const QString kFeedbackFormContentType = QStringLiteral("application/x-www-form-urlencoded");
+
+// Submissions whose answer never came: the server may have the feedback. Kept across
+// launches, so that the user's history is searched before it is sent again.
+UnansweredPosts &unansweredFeedbackPosts()
+{
+    static UnansweredPosts posts(QStringLiteral("feedbackPostsAwaitingAnswerSince"));
+    return posts;
+}
+
+// The server stamps the feedback with its own clock, which differs a little from ours.
+constexpr qint64 kClockSlackSeconds = 600;
+// A history longer than this is not searched to its end: the lost one is among the newest.
+constexpr qint64 kMaxLookupPages = 30;
+
+// What stays the same for a record across launches: its writer, its time and its text.
+QString feedbackPostKey(const FeedBackInfo &info)
+{
+    if (info.userID == 0 || !info.creatTime.isValid())
+        return {};
+    const QByteArray text = QCryptographicHash::hash(info.content.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(info.userID)
+        .arg(info.creatTime.toMSecsSinceEpoch())
+        .arg(info.msgType)
+        .arg(QString::fromLatin1(text));
+}
 
 } // namespace
 
@@ -104,12 +132,66 @@ void FeedbackBusinessHandle::submitFeedback(const FeedBackInfoPtr &info, SubmitC
 {
     if (!info)
         return;
+    const QString key = feedbackPostKey(*info);
+    if (const std::optional<QDateTime> first = key.isEmpty() ? std::nullopt : unansweredFeedbackPosts().firstSent(key)) {
+        // An earlier submission went unanswered: the user's history decides before it goes again.
+        findSubmitted(info, key, first->addSecs(-kClockSlackSeconds), 1, std::move(completionBlock));
+        return;
+    }
+    postFeedback(info, key, std::move(completionBlock));
+}
+
+bool FeedbackBusinessHandle::isSameFeedback(const FeedBackInfo &local, const FeedBackInfo &server, const QDateTime &since)
+{
+    if (server.feedBackID <= 0 || server.reportType != 0)
+        return false;
+    if (server.content != local.content || server.msgType != local.msgType || server.bugType != local.bugType
+        || server.picIDs != local.picIDs)
+        return false;
+    return !since.isValid() || !server.creatTime.isValid() || server.creatTime >= since;
+}
+
+void FeedbackBusinessHandle::findSubmitted(const FeedBackInfoPtr &info, const QString &key, const QDateTime &since,
+                                           qint64 pageIndex, SubmitCompletion completionBlock)
+{
+    requestHistoryPage(pageIndex, [info, key, since, pageIndex, completionBlock](const QList<FeedBackInfoPtr> &records,
+                                                                                  bool success) {
+        if (!success) {
+            // Sending blind might make a second copy; the next submission looks again.
+            if (completionBlock)
+                completionBlock(info, false, KRLocalizedString(QStringLiteral("网络错误")));
+            return;
+        }
+        for (const FeedBackInfoPtr &record : records) {
+            if (record && isSameFeedback(*info, *record, since)) {
+                qCInfo(lcFeedbackService) << "an unanswered feedback had arrived";
+                unansweredFeedbackPosts().answered(key);
+                info->feedBackID = record->feedBackID;
+                if (completionBlock)
+                    completionBlock(info, true, QString());
+                return;
+            }
+        }
+        if (records.size() >= kHistoryPageSize && pageIndex < kMaxLookupPages) {
+            findSubmitted(info, key, since, pageIndex + 1, completionBlock);
+            return;
+        }
+        postFeedback(info, key, completionBlock);
+    });
+}
+
+void FeedbackBusinessHandle::postFeedback(const FeedBackInfoPtr &info, const QString &key, SubmitCompletion completionBlock)
+{
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("p_terminalType"), QStringLiteral("3"));
     info->setMutDictionary(parameters);
+    // Kept until an answer is read, so that a lost one is looked for before the next submission.
+    unansweredFeedbackPosts().sent(key);
     HttpClientEngine::shareClientEngine().sessionPostRequest(
         kFeedbackNewPath, submitBody(info->content), kFeedbackFormContentType, parameters,
-        [info, completionBlock = std::move(completionBlock)](const QVariant &response, bool success) {
+        [info, key, completionBlock = std::move(completionBlock)](const QVariant &response, bool success) {
+            if (success && response.typeId() == QMetaType::QVariantMap)
+                unansweredFeedbackPosts().answered(key);
             parseFeedbackSubmitInfoWithResponseDic(success ? response : QVariant(), info, completionBlock);
         });
 }
@@ -143,6 +225,11 @@ void FeedbackBusinessHandle::parseFeedbackSubmitInfoWithResponseDic(const QVaria
 // ---- hisFeedback
 
 void FeedbackBusinessHandle::requestFeedbackHistoryWithPageIndex(qint64 pageIndex, HistoryCompletion completionBlock)
+{
+    requestHistoryPage(pageIndex, std::move(completionBlock));
+}
+
+void FeedbackBusinessHandle::requestHistoryPage(qint64 pageIndex, HistoryCompletion completionBlock)
 {
     QVariantMap parameters = NSParameterHelper::baseParameter();
     NSParameterHelper::zuzSetObject(parameters, platform::AdvertisingIdentifier::advertisingIdentifier(),

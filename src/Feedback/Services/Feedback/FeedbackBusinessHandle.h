@@ -2,6 +2,7 @@
 
 #include "Feedback/Services/Feedback/FeedBackInfo.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QVariant>
 
@@ -40,8 +41,14 @@ public:
     void revceivedSeverPushHandle(const KorvaneIMPackageSend &push);
 
     // "feedbackNew": the text as the form body "content = <form-encoded text>", the record's
-    // fields as URL parameters, "authCode" in a header.
+    // fields as URL parameters, "authCode" in a header. A record whose earlier submission went
+    // unanswered (kept across launches) is first looked for in the user's history: found, it
+    // is accepted with the server's id and nothing is sent; when the history cannot be read,
+    // nothing is sent and the submission fails.
     void submitFeedback(const FeedBackInfoPtr &info, SubmitCompletion completionBlock);
+    // Whether an entry of the history is the local record: its text, kinds and pictures, from
+    // the user and stamped no earlier than since (the first submission less the clock slack).
+    static bool isSameFeedback(const FeedBackInfo &local, const FeedBackInfo &server, const QDateTime &since);
     // Sets the record's server id when accepted.
     static void parseFeedbackSubmitInfoWithResponseDic(const QVariant &response, const FeedBackInfoPtr &info,
                                                        const SubmitCompletion &completionBlock);
@@ -61,6 +68,11 @@ private:
     FeedbackBusinessHandle() = default;
     ~FeedbackBusinessHandle();
     static void handleReplyPush(const KorvaneIMPackageSend &push);
+    // Hold nothing of the instance: sign-out may drop it while a request runs.
+    static void requestHistoryPage(qint64 pageIndex, HistoryCompletion completionBlock);
+    static void findSubmitted(const FeedBackInfoPtr &info, const QString &key, const QDateTime &since, qint64 pageIndex,
+                              SubmitCompletion completionBlock);
+    static void postFeedback(const FeedBackInfoPtr &info, const QString &key, SubmitCompletion completionBlock);
 
     std::mutex m_mutex; // start-up and login may subscribe from two threads
     quint64 m_pushObserver = 0;

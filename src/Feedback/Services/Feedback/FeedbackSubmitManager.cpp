@@ -23,10 +23,13 @@ bool feedbackSubmitSave(const FeedBackInfoPtr &info)
     return FeedBackInfoDataManager::manager()->saveFeedBackInfo(info);
 }
 
+// The status is what the history shows; a refused write leaves the row's earlier one, which
+// the launch turns into "failed" when it was unfinished.
 void feedbackSubmitSetStatus(const FeedBackInfoPtr &info, qint32 status)
 {
     info->uploadStatus = status;
-    feedbackSubmitSave(info);
+    if (!feedbackSubmitSave(info))
+        qCWarning(lcFeedbackSubmit) << "a feedback's status could not be stored";
 }
 
 // The ids follow the order of the pictures, whichever attempt uploaded them.
@@ -142,7 +145,9 @@ void FeedbackSubmitManager::uploadPictures(const FeedBackInfoPtr &info, std::fun
     task->setFileUploadFinished([info](FileUploadTask &, const KorvaFileInfoPtr &file, qint64 fileId) {
         file->setWithFileIDAndMoveFileToManagedPath(fileId);
         feedbackSubmitSyncPicIDs(*info);
-        feedbackSubmitSave(info);
+        // Unstored, the picture's id is still in the record the submission sends.
+        if (!feedbackSubmitSave(info))
+            qCWarning(lcFeedbackSubmit) << "an uploaded feedback picture's id could not be stored";
     });
     task->setTaskFailed([info, shared](FileUploadTask &) {
         feedbackSubmitSetStatus(info, FeedBackUploadFailed);

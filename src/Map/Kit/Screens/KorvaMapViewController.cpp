@@ -212,10 +212,11 @@ QList<QWidget *> KorvaMapViewController::defaultRightItems()
 
 void KorvaMapViewController::mapSourceLabelSizeChanged(const platform::Notification &note)
 {
-    if (!m_mapView || !note.object)
+    // The source travels in the user info: the poster may be gone when a queued delivery runs.
+    const KRMapSourcePtr changed = note.userInfo.value(QStringLiteral("source")).value<KRMapSourcePtr>();
+    if (!m_mapView || !changed)
         return;
-    if (const KRMapSourcePtr source = m_mapLogic.sourceAfterLabelSizeChange(
-            m_mapView->mapSource(), static_cast<const KRMapSource *>(note.object)))
+    if (const KRMapSourcePtr source = m_mapLogic.sourceAfterLabelSizeChange(m_mapView->mapSource(), changed.get()))
         m_mapView->setMapSource(source);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 
 #include <QByteArray>
 #include <QFileInfo>

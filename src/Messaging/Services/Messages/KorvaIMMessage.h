@@ -188,6 +188,11 @@ public:
     // Sets the join text of a member or user as the body.
     void setupJoinTeamMessageTextForMember(const KorvaIMBaseUserInfo &member);
 
+    // Whether the team's creator sent this message. A member can send any message type, so a
+    // leader command is only the leader's when this holds; a team whose leader is not known
+    // yet leads nothing.
+    bool isSentByLeaderOf(const KorvaIMTeamInfo &team) const;
+
 private:
     QString leaderCommandText() const;
 

@@ -439,6 +439,11 @@ void KorvaIMMessage::setupJoinTeamMessageTextForMember(const KorvaIMBaseUserInfo
         setTextBody(fill(QStringLiteral("%@加入了队伍"), {member.displayName()}));
 }
 
+bool KorvaIMMessage::isSentByLeaderOf(const KorvaIMTeamInfo &team) const
+{
+    return team.creater && team.creater->uid > 0 && team.creater->uid == m_header.senderID;
+}
+
 // ---- display texts
 
 QString KorvaIMMessage::leaderCommandText() const
@@ -447,10 +452,13 @@ QString KorvaIMMessage::leaderCommandText() const
     if (!command)
         return QString();
     const qint64 teamId = m_header.receiverID;
+    const auto contacts = ContactMananger::manager();
+    const auto team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
+    // Another member's command is not labelled as the leader's.
+    if (!team || !isSentByLeaderOf(*team))
+        return QString();
     switch (command->commandType) {
     case 1: {
-        const auto contacts = ContactMananger::manager();
-        const auto team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
         const bool sharing = team && team->personalSetting && team->personalSetting->isShareLocation;
         return KRLocalizedString(sharing ? QStringLiteral("队长邀请您共享位置\n您已经共享了位置")
                                          : QStringLiteral("队长邀请您共享位置\n点击，开启队伍的“共享位置”开关"));

@@ -474,7 +474,9 @@ void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
         message->saveSenderToContacts();
         const bool silent = header.receiverType == KorvaIMMessage::TeamReceiver
                             && TeamBusinessHandler::sharedInstance().isMsgNoAwakeTeam(header.receiverID);
-        receiveMessage(message, !silent);
+        // The server may deliver a push twice (a lost answer, the offline batch after a live
+        // push): each message is stored and shown once.
+        receive(message, !silent, true);
     } else if (push.command.sub == 25) {
         const auto notice = MessageSubUmengMsg::initByExtractingDataFromData(data);
         auto message = KorvaIMMessage::create();
@@ -493,23 +495,33 @@ void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
 
 void MessageHandler::receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert)
 {
+    receive(message, enableAlert, false);
+}
+
+void MessageHandler::soundForMessage(bool enableAlert)
+{
+    if (!enableAlert)
+        return;
+    const quint8 type = messageAwakeType();
+    if (type == 1 || type == 3)
+        playWithFilename(QStringLiteral("newMessage"), QStringLiteral("mp3"));
+    if (type == 2 || type == 3)
+        platform::Vibration::vibrate();
+}
+
+void MessageHandler::receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
+{
     if (!message)
         return;
-    if (enableAlert) {
-        const quint8 type = messageAwakeType();
-        if (type == 1 || type == 3)
-            playWithFilename(QStringLiteral("newMessage"), QStringLiteral("mp3"));
-        if (type == 2 || type == 3)
-            platform::Vibration::vibrate();
-    }
     if (!message->messageHeader().time.isValid())
         message->messageHeader().time = platform::Clock::now();
     message->setGoingStatus(message->messageHeader().messageType == 4 ? KorvaIMMessage::NotDownloaded : KorvaIMMessage::Done);
     if (message->storeID()) {
+        soundForMessage(enableAlert);
         tellObservers([&](MessageHandleDelegate &observer) { observer.didChangeStatusOfMessage(*this, message); });
         return;
     }
-    deliverAndSaveReceivedMessage(message, enableAlert);
+    deliverAndSaveReceivedMessage(message, enableAlert, once);
 }
 
 bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
@@ -523,7 +535,7 @@ bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
     return header.senderID == MessagingAccount::myUid() || contacts->isUserOfIdMyFriend(header.senderID);
 }
 
-void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert)
+void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
 {
     bool markRead = isInOpenConversation(*message);
     for (const auto &observer : observers())
@@ -536,9 +548,16 @@ void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &mess
     if (message->messageHeader().messageType == 433) {
         if (const auto help = std::dynamic_pointer_cast<AprsData>(message->body()))
             help->setHasRead(markRead);
+    } else if (once) {
+        const auto store = LocalMessageManager::manager();
+        if (store && !store->saveMessageUnlessStored(message)) {
+            qCInfo(lcMessages) << "dropped a repeated message push";
+            return;
+        }
     } else {
         storeMessage(message);
     }
+    soundForMessage(enableAlert);
     tellObservers([&](MessageHandleDelegate &observer) { observer.didReceiveMessage(*this, message); });
 
     // Small tracks come down by themselves, but only from people and teams the user chose:

@@ -102,7 +102,9 @@ public:
     void receiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, true); }
     void silenceReceiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, false); }
     void receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert);
-    void deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert);
+    // once: a message already stored with the same sender, receiver, type and time is a
+    // repeated push and is dropped, neither stored nor shown again.
+    void deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once = false);
     void deliverAprsHelpAsMessage(const std::shared_ptr<AprsData> &help);
     static void saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice);
 
@@ -149,6 +151,8 @@ private:
     static bool placeDownloadedFile(const QString &partial, const QString &destination);
     qint64 downloadByteCap(const KorvaIMMessage &message) const;
     void startWaitingDownloads();
+    void receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once);
+    void soundForMessage(bool enableAlert);
     void alertForMessage(const KorvaIMMessagePtr &message, bool markedRead);
     void playWithFilename(const QString &name, const QString &type);
     bool isFromTrustedSender(const KorvaIMMessage &message) const;

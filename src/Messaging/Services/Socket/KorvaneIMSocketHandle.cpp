@@ -143,6 +143,7 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
         // opening has the last word.
         qint8 expected = Opening;
         if (opened && m_status.compare_exchange_strong(expected, Open)) {
+            ++m_connection;
             {
                 QMutexLocker lock(&m_queueMutex);
                 if (m_refusedWhileClosed > 1)
@@ -171,15 +172,10 @@ void KorvaneIMSocketHandle::closeSocket()
     NotificationCenter::defaultCenter().post(kSocketLostConnectionInitiativelyNote, this);
     // Whoever waits hears of the close: a message in flight is marked failed and can be sent
     // again, instead of staying "sending" with nobody left to answer it.
-    QHash<qint16, Waiting> waiting;
-    {
-        QMutexLocker lock(&m_mapMutex);
-        waiting.swap(m_reqResMap);
-    }
-    cancelAllRequest();
+    const QHash<qint16, Waiting> waiting = takeAllRequests();
     {
         QMutexLocker lock(&m_streamMutex);
-        m_reconnectedAfterBadStream = false;
+        m_unCompletedData.clear();
     }
     m_streamHandleQueue->clear();
     {
@@ -194,8 +190,9 @@ void KorvaneIMSocketHandle::closeSocket()
     }
 }
 
-void KorvaneIMSocketHandle::cancelAllRequest()
+QHash<qint16, KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeAllRequests()
 {
+    QHash<qint16, Waiting> waiting;
     qsizetype dropped = 0;
     {
         QMutexLocker lock(&m_queueMutex);
@@ -203,14 +200,18 @@ void KorvaneIMSocketHandle::cancelAllRequest()
                                 [](const QueuedRequest &request) { return request.serial == 0; });
         m_reqWaittingQueue.clear();
         m_handedOver.reset();
+        QMutexLocker mapLock(&m_mapMutex);
+        waiting.swap(m_reqResMap);
+        m_localIndex = 1;
     }
     if (dropped > 0)
         qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
-    {
-        QMutexLocker lock(&m_mapMutex);
-        m_reqResMap.clear();
-        m_localIndex = 1;
-    }
+    return waiting;
+}
+
+void KorvaneIMSocketHandle::cancelAllRequest()
+{
+    takeAllRequests();
     QMutexLocker lock(&m_streamMutex);
     m_unCompletedData.clear();
 }
@@ -221,14 +222,15 @@ void KorvaneIMSocketHandle::socketDidLostConnection(SocketCom *, const QString &
     connectionLost();
 }
 
-void KorvaneIMSocketHandle::connectionLost()
+void KorvaneIMSocketHandle::connectionLost(bool connectionsFault)
 {
     m_status = Closed;
     {
         QMutexLocker lock(&m_streamMutex);
         m_unCompletedData.clear();
     }
-    NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, this);
+    NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, this,
+                                             {{kSocketLostFaultyKey, connectionsFault}});
     failWaitingRequests();
 }
 
@@ -236,13 +238,15 @@ void KorvaneIMSocketHandle::failWaitingRequests()
 {
     QHash<qint16, Waiting> waiting;
     {
-        QMutexLocker lock(&m_mapMutex);
-        waiting.swap(m_reqResMap);
-    }
-    {
         // Requests whose callers hear of the failure leave the queue; those without a
-        // callback, and the answers to pushes, go out once the session is open again.
+        // callback, and the answers to pushes, go out once the session is open again. One
+        // lock over both, as sendData registers and queues under it: a request is either
+        // failed and gone, or waits and goes out, never told of a failure and sent anyway.
         QMutexLocker lock(&m_queueMutex);
+        {
+            QMutexLocker mapLock(&m_mapMutex);
+            waiting.swap(m_reqResMap);
+        }
         m_reqWaittingQueue.removeIf([](const QueuedRequest &request) { return request.serial != 0; });
     }
     for (const Waiting &entry : std::as_const(waiting)) {
@@ -280,14 +284,6 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
         NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName);
         return;
     }
-    if (!response) {
-        // The same request already waiting (a keep-alive during a long opening) stands for it.
-        QMutexLocker lock(&m_queueMutex);
-        for (const QueuedRequest &waiting : std::as_const(m_reqWaittingQueue)) {
-            if (waiting.serial == 0 && waiting.command == command && waiting.userData == data)
-                return;
-        }
-    }
     KorvaneIMPackageSend package;
     package.command = KorvaneIMCommand::fromWord(command);
     package.userID = clientUserID();
@@ -295,18 +291,27 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
     package.userData = data;
     quint64 serial = 0;
     {
-        QMutexLocker lock(&m_mapMutex);
-        package.index = m_localIndex;
-        m_localIndex = qint16(quint16(m_localIndex) + 1); // all 65,536 values, wrapping
-        if (response) {
-            // Stored before the write, so that a quick response finds it.
-            serial = m_nextSerial++;
-            m_reqResMap.insert(package.index, Waiting{std::move(response), serial});
-        }
-    }
-    {
-        // Through the queue, so a new request never overtakes waiting ones.
+        // The callback is registered and the packet queued in one step under the queue's
+        // lock, which a lost connection takes to fail both.
         QMutexLocker lock(&m_queueMutex);
+        if (!response) {
+            // The same request already waiting (a keep-alive during a long opening) stands for it.
+            for (const QueuedRequest &waiting : std::as_const(m_reqWaittingQueue)) {
+                if (waiting.serial == 0 && waiting.command == command && waiting.userData == data)
+                    return;
+            }
+        }
+        {
+            QMutexLocker mapLock(&m_mapMutex);
+            package.index = m_localIndex;
+            m_localIndex = qint16(quint16(m_localIndex) + 1); // all 65,536 values, wrapping
+            if (response) {
+                // Stored before the write, so that a quick response finds it.
+                serial = m_nextSerial++;
+                m_reqResMap.insert(package.index, Waiting{std::move(response), serial});
+            }
+        }
+        // Through the queue, so a new request never overtakes waiting ones.
         m_reqWaittingQueue.append(QueuedRequest{package.packetData(), command, data, package.index, serial});
         if (serial == 0) {
             const qsizetype withoutCallback = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
@@ -319,7 +324,11 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
             }
         }
     }
+    // Counted before the write, so that a quick reply is not taken for the silence before it.
+    const quint64 receivedBefore = m_receivedChunks.load();
     writeNextWaitingPacket();
+    if (command == kKeepAliveCommand)
+        watchForSilence(receivedBefore);
     if (serial == 0)
         return;
     const qint16 index = package.index;
@@ -430,23 +439,42 @@ bool KorvaneIMSocketHandle::responseForPakage(const KorvaneIMPackageSend &push, 
 
 void KorvaneIMSocketHandle::didRevceivedStream(SocketCom *, const QByteArray &chunk)
 {
+    ++m_receivedChunks;
     handleReceivedStreamData(chunk);
+}
+
+void KorvaneIMSocketHandle::dropConnection(const QString &reason)
+{
+    qCWarning(lcSocket).noquote() << "closing the connection:" << reason;
+    if (m_socket)
+        m_socket->close(); // no more of its bytes arrive
+    connectionLost(true);
 }
 
 void KorvaneIMSocketHandle::framingError(const QString &reason)
 {
-    // Reading on would take misaligned bytes for headers: start over on a new connection, at
-    // once, as the server itself is there. Called under m_streamMutex.
-    qCWarning(lcSocket).noquote() << "framing error, reconnecting:" << reason;
-    if (m_socket)
-        m_socket->close(); // on the connection's thread: no more of its bytes arrive
-    connectionLost();
-    if (m_reconnectedAfterBadStream) {
-        qCWarning(lcSocket) << "the new connection was unreadable too; leaving the reconnect to the retry";
+    // Reading on would take misaligned bytes for headers. The reconnection is not made here:
+    // a server that keeps sending bad bytes would otherwise have the client reconnect every
+    // round trip. Called under m_streamMutex.
+    dropConnection(QStringLiteral("framing error: ") + reason);
+}
+
+void KorvaneIMSocketHandle::watchForSilence(quint64 receivedBefore)
+{
+    const quint64 connection = m_connection.load();
+    platform::Dispatch::after(kSilenceLimitSeconds,
+                              [this, connection, receivedBefore] { silenceCheck(connection, receivedBefore); }, this);
+}
+
+void KorvaneIMSocketHandle::silenceCheck(quint64 connection, quint64 receivedBefore)
+{
+    // Another connection since, or one closed or opening again, is none of this check's business.
+    const qint8 status = m_status.load();
+    if (status == Closed || status == Opening || m_connection.load() != connection)
         return;
-    }
-    m_reconnectedAfterBadStream = true;
-    socketConnect();
+    if (m_receivedChunks.load() != receivedBefore)
+        return;
+    dropConnection(QStringLiteral("no byte within %1 s of a keep-alive").arg(kSilenceLimitSeconds));
 }
 
 void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
@@ -480,7 +508,6 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
             break;
         const QByteArray packet(buffer.constData() + offset, length);
         offset += length;
-        m_reconnectedAfterBadStream = false;
         switch (header->stream_type) {
         case KorvaneIMPackage::Response:
             m_streamHandleQueue->start([this, packet] { handleResponse(packet); });

@@ -31,6 +31,9 @@ KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note);
 inline const QString kApplicationSocketConnectedNote = QStringLiteral("ApplicationSocketConnectedNotification");
 inline const QString kSocketLostConnectionUnexpectedlyNote =
     QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
+// User info of the unexpected loss: true when the connection itself was at fault (unreadable
+// bytes, or silence after a keep-alive), so that opening it again is no success yet.
+inline const QString kSocketLostFaultyKey = QStringLiteral("faulty");
 inline const QString kSocketLostConnectionInitiativelyNote =
     QStringLiteral("SocketHandleDidLostConnectionInitiativelyNotification");
 // A server push; posted on the socket session's worker. User info kSeverDataPushKey holds the
@@ -64,6 +67,12 @@ public:
     // Requests without a callback wait across reconnects; past this many the oldest is
     // dropped, with a warning, so that a long time offline cannot fill the memory.
     static constexpr int kMaxWaitingWithoutCallback = 100;
+    // The keep-alive the application sends while the session is idle, and how often. A
+    // connection that sends no byte within twice that after a keep-alive went out is taken
+    // for dead (a half-open connection never reports its loss) and reported lost.
+    static constexpr quint16 kKeepAliveCommand = 0x0153;
+    static constexpr double kKeepAliveSeconds = 15.0;
+    static constexpr double kSilenceLimitSeconds = 2 * kKeepAliveSeconds;
 
     static QString noConnectionText();
     static QString noSessionText();
@@ -129,7 +138,15 @@ private:
         QueuedRequest request;
     };
 
-    void connectionLost();
+    void connectionLost(bool connectionsFault = false);
+    // Closes a connection that cannot be read on and reports it lost: the application's one
+    // chain of reconnections, which backs off, opens the next.
+    void dropConnection(const QString &reason);
+    void watchForSilence(quint64 receivedBefore);
+    void silenceCheck(quint64 connection, quint64 receivedBefore);
+    // Takes every callback and waiting request away, under the queue's lock so that no request
+    // registers between the two.
+    QHash<qint16, Waiting> takeAllRequests();
     bool writePacket(const QByteArray &bytes);
     bool writeNextWaitingPacket();
     void failWaitingRequests();
@@ -169,9 +186,10 @@ private:
 
     QRecursiveMutex m_streamMutex;
     QByteArray m_unCompletedData;
-    // Set by the reconnect after an unreadable stream, cleared by the next good packet: a
-    // server that keeps sending garbage is left to the application's slower retry.
-    bool m_reconnectedAfterBadStream = false;
+    // Counted on the connection's thread, read by the silence check: which connection is open,
+    // and how many chunks arrived on it.
+    std::atomic<quint64> m_connection{0};
+    std::atomic<quint64> m_receivedChunks{0};
     mutable QMutex m_timeMutex;
     std::optional<QDateTime> m_lastCommunication;
 };

@@ -223,6 +223,17 @@ void LocalMessageManager::saveMessage(const KorvaIMMessagePtr &message)
     cacheObject(message, row);
 }
 
+bool LocalMessageManager::saveMessageUnlessStored(const KorvaIMMessagePtr &message)
+{
+    if (!message || !context())
+        return false;
+    auto lock = lockStore();
+    if (isMessageExistInDataBase(*message))
+        return false;
+    saveMessage(message);
+    return true;
+}
+
 void LocalMessageManager::saveMessages(const QList<KorvaIMMessagePtr> &messages)
 {
     for (const KorvaIMMessagePtr &message : messages)

@@ -32,6 +32,10 @@ public:
     static void declareEntity();
 
     void saveMessage(const KorvaIMMessagePtr &message);
+    // Stores a received message unless one with the same sender, receiver, type and time is
+    // stored already; false then. The test and the insert are one step under the store's lock,
+    // so two copies handled at once store one row.
+    bool saveMessageUnlessStored(const KorvaIMMessagePtr &message);
     void saveMessages(const QList<KorvaIMMessagePtr> &messages);
     // Whether the rows reached the store; an empty list is nothing to refuse.
     [[nodiscard]] bool updateMessages(const QList<KorvaIMMessagePtr> &messages);

@@ -249,9 +249,9 @@ void SignInForOthersViewController::uploadRecord(const SignForOthersRecordModelP
         [self, recordId](SignForOthersUploader::Outcome outcome, const QString &message) {
             using Outcome = SignForOthersUploader::Outcome;
             if (outcome == Outcome::Accepted) {
-                // Stored as uploaded even when the screen has gone, so the watcher does not send it twice.
-                SignForOthersRecordCoreData::manager()->markUploaded(recordId);
-                if (self)
+                // Stored as uploaded even when the screen has gone, so the watcher does not send it
+                // twice. Refused, the row shows it unsent, as the store has it.
+                if (SignForOthersRecordCoreData::manager()->markUploaded(recordId) && self)
                     self->markUploaded(recordId);
             } else if (outcome == Outcome::Refused && self) {
                 self->showMessage(message);

@@ -114,7 +114,8 @@ void ActivitySignInListTableViewController::viewDidLoad()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kSignedActivityPointNotification, nullptr, [self](const platform::Notification &note) {
             if (self)
-                self->refreshViewWhenSignedSignPoint(note.object);
+                self->refreshViewWhenSignedSignPoint(
+                    note.userInfo.value(QStringLiteral("activity")).value<KROutdoorActivityInfoPtr>().get());
         });
 }
 

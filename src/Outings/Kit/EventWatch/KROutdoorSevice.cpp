@@ -770,7 +770,8 @@ void KROutdoorSevice::signPointsToSever(const QList<KRActivitySingPointPtr> &poi
             if (rank != 0)
                 *ranked = true;
             if (--*remaining == 0 && *ranked)
-                platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get());
+                platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get(),
+                                                       {{QStringLiteral("activity"), QVariant::fromValue(event)}});
         });
     }
 }
@@ -800,7 +801,8 @@ void KROutdoorSevice::showActivitySignAtPoint(const KRActivitySingPointPtr &poin
         return;
     if (m_services.showSignedPoint)
         m_services.showSignedPoint(point, event);
-    platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get());
+    platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get(),
+                                                       {{QStringLiteral("activity"), QVariant::fromValue(event)}});
 }
 
 void KROutdoorSevice::presentSignedPointDetail(const KRActivitySingPointPtr &point, const KROutdoorActivityInfoPtr &event)

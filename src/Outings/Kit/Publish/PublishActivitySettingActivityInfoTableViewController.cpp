@@ -859,7 +859,8 @@ void PublishActivitySettingActivityInfoTableViewController::publishActivityResul
         if (m_isDraft)
             ActivityModelSelectViewController::removeDraft();
         m_hasPubilshed = true;
-        outing->activityID = result.outingId;
+        if (result.outingId != 0)
+            outing->activityID = result.outingId;
         if (m_isSharedButton && m_isSharedButton->isChecked())
             sharedToDynamic();
     } else {

@@ -26,7 +26,7 @@ public:
     bool insertItem(const SignForOthersRecordModelPtr &record);
     bool saveItems(const QList<SignForOthersRecordModelPtr> &records);
     // Marks the stored row of that id uploaded; a deleted record stays deleted.
-    bool markUploaded(const QString &recordId);
+    [[nodiscard]] bool markUploaded(const QString &recordId);
     // Deletes the row of that id; saves only when one matched.
     bool deleteItem(const QString &recordId);
     bool clearAllItems();

@@ -82,6 +82,12 @@ HttpOperationPtr batchSignIn(HttpClientEngine &engine, const QList<SignForOthers
             const QVariantMap reply = response.toMap();
             bool numeric = false;
             const qint64 code = reply.value(QStringLiteral("errCode")).toLongLong(&numeric);
+            if (numeric && code != 0 && !refusalOfTheRecords(code)) {
+                qCInfo(lcSignForOthersUpload) << "sign-ins for others not taken, code" << code << "," << count << "wait";
+                if (completion)
+                    completion(Outcome::NotSent, QString());
+                return;
+            }
             if (!numeric || code != 0) {
                 qCInfo(lcSignForOthersUpload) << "sign-ins for others refused, code" << code;
                 if (completion)
@@ -93,6 +99,71 @@ HttpOperationPtr batchSignIn(HttpClientEngine &engine, const QList<SignForOthers
         });
 }
 
+namespace {
+
+// Marks the accepted records by id (a record deleted meanwhile is not brought back) and
+// announces them.
+void settleAccepted(const QList<SignForOthersRecordModelPtr> &accepted, platform::NotificationCenter &center)
+{
+    if (accepted.isEmpty())
+        return;
+    const auto store = SignForOthersRecordCoreData::manager();
+    QList<SignForOthersRecordModelPtr> marked;
+    for (const SignForOthersRecordModelPtr &record : accepted) {
+        refusals().forget(record->recordId);
+        if (!store->markUploaded(record->recordId)) {
+            // Left unsent in the store: the next round sends it again and the server takes it
+            // as the same sign-in.
+            qCWarning(lcSignForOthersUpload) << "an accepted sign-in for others could not be marked";
+            continue;
+        }
+        record->hasUploaded = true;
+        marked.append(record);
+    }
+    if (!marked.isEmpty())
+        postSignForOtherRecordDidUpdate(center, marked, nullptr);
+}
+
+struct SingleRound
+{
+    QList<SignForOthersRecordModelPtr> accepted;
+    bool refused = false;
+    QString message;
+};
+
+// The server refuses a batch whole: the records go one at a time, so that only the refused
+// ones count a refusal. A record the network did not deliver stops the round; the rest wait.
+void sendOneByOne(HttpClientEngine &engine, platform::NotificationCenter &center,
+                  QList<SignForOthersRecordModelPtr> rest, std::shared_ptr<SingleRound> round, Completion completion)
+{
+    if (rest.isEmpty()) {
+        settleAccepted(round->accepted, center);
+        if (completion)
+            completion(round->refused ? Outcome::Refused : Outcome::Accepted, round->message);
+        return;
+    }
+    const SignForOthersRecordModelPtr record = rest.takeFirst();
+    batchSignIn(engine, {record},
+                [&engine, &center, record, rest, round, completion](Outcome outcome, const QString &message) {
+                    if (outcome == Outcome::NotSent) {
+                        settleAccepted(round->accepted, center);
+                        if (completion)
+                            completion(round->refused ? Outcome::Refused : Outcome::NotSent, round->message);
+                        return;
+                    }
+                    if (outcome == Outcome::Accepted) {
+                        round->accepted.append(record);
+                    } else {
+                        refusals().refused(record->recordId);
+                        round->refused = true;
+                        round->message = message;
+                    }
+                    sendOneByOne(engine, center, rest, round, completion);
+                });
+}
+
+} // namespace
+
 HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::NotificationCenter &center,
                                       Completion completion)
 {
@@ -102,22 +173,17 @@ HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::Notifi
     // A refused record waits out its pause and is given up at the limit; records the network
     // did not deliver go at every trigger.
     pending.removeIf([](const SignForOthersRecordModelPtr &record) { return !record || !refusals().mayTry(record->recordId); });
-    auto answered = [pending, &center, completion = std::move(completion)](Outcome outcome, const QString &message) {
+    auto answered = [&engine, pending, &center, completion = std::move(completion)](Outcome outcome, const QString &message) {
+        if (outcome == Outcome::Refused && pending.size() > 1) {
+            sendOneByOne(engine, center, pending, std::make_shared<SingleRound>(), completion);
+            return;
+        }
         if (outcome == Outcome::Refused) {
             for (const SignForOthersRecordModelPtr &record : pending)
                 refusals().refused(record->recordId);
         }
-        if (outcome == Outcome::Accepted) {
-            for (const SignForOthersRecordModelPtr &record : pending)
-                refusals().forget(record->recordId);
-            // Marked by id: a record deleted while the request ran is not brought back.
-            const auto store = SignForOthersRecordCoreData::manager();
-            for (const SignForOthersRecordModelPtr &record : pending) {
-                record->hasUploaded = true;
-                store->markUploaded(record->recordId);
-            }
-            postSignForOtherRecordDidUpdate(center, pending, nullptr);
-        }
+        if (outcome == Outcome::Accepted)
+            settleAccepted(pending, center);
         if (completion)
             completion(outcome, message);
     };

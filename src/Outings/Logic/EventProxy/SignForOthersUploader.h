@@ -23,15 +23,18 @@ QList<SignForOthersRecordModelPtr> sendableRecords(const QList<SignForOthersReco
 // The JSON body {"signInReqs": [...]} of the records.
 QByteArray batchBody(const QList<SignForOthersRecordModelPtr> &records);
 
-// Posts the sendable records; NotSent at once when none is sendable. Does not touch the store.
+// Posts the sendable records; NotSent at once when none is sendable, and when the server's
+// refusal is about the session or the server. Does not touch the store.
 HttpOperationPtr batchSignIn(HttpClientEngine &engine, const QList<SignForOthersRecordModelPtr> &records,
                              Completion completion);
 
 // The watcher's re-send: every unsent record of the current login, in one request; on
 // acceptance they are marked uploaded, stored and announced with
-// kSignForOtherRecordDidUpdateNotification. A record the server refused waits a growing
-// pause before it goes again and is given up after eight refusals; the count outlives the
-// process. completion may be empty.
+// kSignForOtherRecordDidUpdateNotification. A refused batch is sent again record by record,
+// so that only the records the server refuses count a refusal. A record the server refused
+// waits a growing pause before it goes again and is given up after eight refusals; the count
+// outlives the process. A refusal about the session or the server (1113, 8800, 5xx) is no
+// refusal of the records: they wait, unjudged (NotSent). completion may be empty.
 HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::NotificationCenter &center,
                                       Completion completion = {});
 

@@ -186,13 +186,12 @@ PublishActivityLogic::PublishResult PublishActivityLogic::publishResult(bool tra
         return result;
     }
     if (create) {
+        // The server made the outing even when its reply names no id: calling it a failure
+        // would invite a second create of the same outing.
         bool ok = false;
         result.outingId = reply.value(QStringLiteral("outingId")).toLongLong(&ok);
-        if (!ok || result.outingId <= 0) {
+        if (!ok || result.outingId <= 0)
             result.outingId = 0;
-            result.message = logicText("发布失败，请稍后重试");
-            return result;
-        }
     }
     result.success = true;
     result.insuranceMode = reply.value(QStringLiteral("insuranceMode")).toBool();

@@ -66,11 +66,11 @@ public:
     {
         bool success = false;
         QString message;        // shown when not empty
-        qint64 outingId = 0;    // the create's new id
+        qint64 outingId = 0;    // the create's new id; 0 when the reply names none
         bool insuranceMode = false;
         QString insuranceUrl;
     };
-    // A create reply without "outingId" is a failure: nothing could open, share or manage it.
+    // A create answered with "errCode" 0 succeeded, with or without "outingId".
     static PublishResult publishResult(bool transportSuccess, const QVariantMap &reply, bool create);
     using PublishDone = std::function<void(const PublishResult &result)>;
     // POSTs through engine with the session code in a header; done on the main thread.

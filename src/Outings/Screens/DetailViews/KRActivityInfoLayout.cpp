@@ -8,6 +8,7 @@
 #include "Platform/UI/Window.h"
 #include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void KRActivityInfoLayout::setActivityInfo(const KRActivityInfoPtr &activityInfo
 void KRActivityInfoLayout::observeEdits()
 {
     m_observer = platform::NotificationCenter::defaultCenter().addObserver(
-        kEditeKRActivityInfoMessage, nullptr, [this](const platform::Notification &notification) {
+        QCoreApplication::instance(), kEditeKRActivityInfoMessage, nullptr, [this](const platform::Notification &notification) {
             const KRActivityInfoPtr outing = m_activityInfo.lock();
             const QVariant id = notification.userInfo.value(QStringLiteral("activityID"));
             if (!outing || !id.isValid() || id.toLongLong() != outing->activityID)

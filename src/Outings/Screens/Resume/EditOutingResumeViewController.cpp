@@ -7,6 +7,7 @@
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Media/MediaRoutes.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"
 #include "Outings/Screens/Certification/UploadCertificatePhotoCell.h"
@@ -408,35 +410,95 @@ void EditOutingResumeViewController::confirmBtnClick()
     parameters.insert(QStringLiteral("data"), QString::fromUtf8(json));
     ViewProgress::startLoading(view());
     setRequesting(true);
+    if (entry->resumeId == 0 && m_addUnanswered)
+        findAddedEntry(parameters);
+    else
+        sendAdd(parameters);
+}
+
+bool EditOutingResumeViewController::isSameEntry(const OutingResume &local, const OutingResume &server)
+{
+    const auto seconds = [](const std::optional<QDateTime> &time) {
+        return time && time->isValid() ? std::optional<qint64>(time->toSecsSinceEpoch()) : std::nullopt;
+    };
+    return server.resumeId > 0 && server.name == local.name && seconds(server.time) == seconds(local.time)
+           && server.address == local.address && server.content == local.content
+           && server.certificate == local.certificate;
+}
+
+void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameters)
+{
+    // An earlier add went unanswered: the server may hold the entry. The user's own list
+    // decides before it is added again.
+    QVariantMap query = NSParameterHelper::basicParameterWithAuthInfo(true);
+    const auto me = AccountManager::loggedInUserInfo();
+    query.insert(QStringLiteral("customerId"), me ? me->uid : 0);
     QPointer<EditOutingResumeViewController> self(this);
-    OutingsHttpHelper::outingOutingResumeAdd(parameters, [self](qint32 code, const QString &message, const OutingResumePtr &saved) {
+    OutingsHttpHelper::outingAuthenticateGuideDetail(
+        query, [self, parameters](qint32 code, const QString &message, const GuideAuthenticationSpaceDtoPtr &space) {
+            if (!self)
+                return;
+            if (code != 0 || !space) {
+                // Adding blind might make a second entry; the next tap looks again.
+                ViewProgress::stopLoading(self->view());
+                self->setRequesting(false);
+                ViewProgress::showMessage(self->view(), message.isEmpty() ? resumeEntryText("添加失败") : message);
+                return;
+            }
+            for (const OutingResumePtr &listed : space->resumes.value_or(QList<OutingResumePtr>())) {
+                if (listed && isSameEntry(*self->m_resume, *listed)) {
+                    self->m_addUnanswered = false;
+                    ViewProgress::stopLoading(self->view());
+                    self->addSaved(listed);
+                    return;
+                }
+            }
+            self->sendAdd(parameters);
+        });
+}
+
+void EditOutingResumeViewController::sendAdd(const QVariantMap &parameters)
+{
+    const bool adding = resume()->resumeId == 0;
+    QPointer<EditOutingResumeViewController> self(this);
+    OutingsHttpHelper::outingOutingResumeAdd(parameters, [self, adding](qint32 code, const QString &message, const OutingResumePtr &saved) {
         if (!self)
             return;
         ViewProgress::stopLoading(self->view());
         self->setRequesting(false);
+        // No answer, or an answer without the entry: the server may hold a new one all the same.
+        if (adding && (code == OutingsHttpHelper::kTransportFailure || (code == 0 && !saved)))
+            self->m_addUnanswered = true;
+        else if (code == 0)
+            self->m_addUnanswered = false;
         // Without the stored entry there is nothing to hand back: the editor stays as it is.
         if (code != 0 || !saved) {
             ViewProgress::showMessage(self->view(), message.isEmpty() || code == 0 ? resumeEntryText("添加失败") : message);
             return;
         }
-        if (!saved->certificateData && saved->certificate != 0 && self->m_resume->certificateData
-            && self->m_resume->certificateData->fileID() == saved->certificate)
-            saved->certificateData = self->m_resume->certificateData;
-        self->m_resume = saved;
-        self->m_saved = true;
-        self->setRequesting(false);
-        ViewProgress::showMessage(self->view(), resumeEntryText("添加成功"));
-        if (self->m_completeResumeBlock)
-            self->m_completeResumeBlock(self, saved);
-        QPointer<EditOutingResumeViewController> later(self);
-        platform::Dispatch::after(
-            kCloseDelaySeconds,
-            [later] {
-                if (later)
-                    later->leave();
-            },
-            self);
+        self->addSaved(saved);
     });
+}
+
+void EditOutingResumeViewController::addSaved(const OutingResumePtr &saved)
+{
+    if (!saved->certificateData && saved->certificate != 0 && m_resume->certificateData
+        && m_resume->certificateData->fileID() == saved->certificate)
+        saved->certificateData = m_resume->certificateData;
+    m_resume = saved;
+    m_saved = true;
+    setRequesting(false);
+    ViewProgress::showMessage(view(), resumeEntryText("添加成功"));
+    if (m_completeResumeBlock)
+        m_completeResumeBlock(this, saved);
+    QPointer<EditOutingResumeViewController> later(this);
+    platform::Dispatch::after(
+        kCloseDelaySeconds,
+        [later] {
+            if (later)
+                later->leave();
+        },
+        this);
 }
 
 void EditOutingResumeViewController::deleteBtnClick()

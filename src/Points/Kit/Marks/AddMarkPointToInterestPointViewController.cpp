@@ -295,17 +295,34 @@ void AddMarkPointToInterestPointViewController::deleteSelectedPointsNow()
     if (!m_trackData)
         return;
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
-    const TrackPointDataList deleted = m_selectArray;
-    if (info->isRecording()) {
-        for (const TrackPointDataPtr &mark : deleted)
-            TrackRecordingManager::sharedManager().deletePlaceMark(mark);
-    } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager()) {
-        for (const TrackPointDataPtr &mark : deleted)
-            store->deletePlaceMark(mark, info);
+    // Only the marks the store let go leave the list; the others stay and the user is told.
+    TrackPointDataList deleted;
+    const std::shared_ptr<TrackDataManager> store = info->isRecording() ? nullptr : TrackDataManager::manager();
+    for (const TrackPointDataPtr &mark : std::as_const(m_selectArray)) {
+        const bool gone = info->isRecording() ? TrackRecordingManager::sharedManager().deletePlaceMark(mark)
+                                              : store && store->deletePlaceMark(mark, info);
+        if (gone)
+            deleted.append(mark);
+    }
+    if (store && !deleted.isEmpty()) {
+        // The marks are gone either way; a refused status only leaves the backup unaware of it.
         info->setTrackBackUpMarkStatus(0);
-        store->saveTrackRecord(info);
+        std::ignore = store->saveTrackRecord(info);
     }
     m_trackData->removePlaceMarks(deleted);
+    if (deleted.size() != m_selectArray.size()) {
+        if (!deleted.isEmpty())
+            platform::NotificationCenter::defaultCenter().post(kPlaceMarkDeletedNotification, &deleted);
+        // The list shows what is stored: the refused marks, none of them selected.
+        m_array = m_trackData->placeMarks();
+        m_theDic.clear();
+        m_selectArray.clear();
+        reloadSelectedState();
+        if (m_tableView)
+            m_tableView->reloadData();
+        ViewControllerProgress::showMessageWithStatus(this, text("删除失败"), MessageStatus::Error);
+        return;
+    }
     platform::NotificationCenter::defaultCenter().post(kPlaceMarkDeletedNotification, &deleted);
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);

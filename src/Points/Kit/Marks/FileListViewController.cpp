@@ -527,9 +527,10 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     if (info && info->isRecording()) {
         stored = TrackRecordingManager::sharedManager().updatePlaceMark(changed);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
+        // The summary follows the mark; the mark is what the user sees stored.
         stored = store->updatePlaceMark(changed, info);
         if (stored)
-            store->saveTrackRecord(info);
+            std::ignore = store->saveTrackRecord(info);
     }
     if (!stored) {
         // The mark keeps the photo it has; the doodled copy goes.
@@ -544,7 +545,8 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
         QFile::remove(before->storedPath);
     if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
+    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
+                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
     changeTheBottomSmallImage(currentIndex());
     reloadItemAtIndex(currentIndex());
 }
@@ -599,12 +601,20 @@ void FileListViewController::deleteNow()
     if (!mark)
         return;
     const KorvaTrackInfoPtr info = mark->trackInfo() ? mark->trackInfo() : m_trackData->trackInfo();
+    bool deleted = false;
     if (info && info->isRecording()) {
-        TrackRecordingManager::sharedManager().deletePlaceMark(mark);
+        deleted = TrackRecordingManager::sharedManager().deletePlaceMark(mark);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
-        store->deletePlaceMark(mark, info);
-        info->setTrackBackUpMarkStatus(0);
-        store->saveTrackRecord(info);
+        deleted = store->deletePlaceMark(mark, info);
+        if (deleted) {
+            // The mark is gone either way; a refused status only leaves the backup unaware of it.
+            info->setTrackBackUpMarkStatus(0);
+            std::ignore = store->saveTrackRecord(info);
+        }
+    }
+    if (!deleted) {
+        ViewControllerProgress::showMessageWithStatus(this, text("删除失败"), MessageStatus::Error);
+        return;
     }
     m_trackData->removePlaceMarks({mark});
     const qsizetype left = m_trackData->placeMarks().size();

@@ -377,9 +377,10 @@ void MarkPointEditorViewController::saveTrackPointData()
     if (info && info->isRecording()) {
         stored = TrackRecordingManager::sharedManager().updatePlaceMark(m_originalPoint);
     } else if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager(); store && info) {
+        // The summary follows the mark; the mark is what the user sees stored.
         stored = store->updatePlaceMark(m_originalPoint, info);
         if (stored)
-            store->saveTrackRecord(info);
+            std::ignore = store->saveTrackRecord(info);
     }
     if (!stored) {
         // The mark keeps its name and file; only what was tried here goes.
@@ -398,7 +399,8 @@ void MarkPointEditorViewController::saveTrackPointData()
     removeUnkeptFiles(after ? after->storedPath : QString());
     if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get());
+    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
+                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);
 }

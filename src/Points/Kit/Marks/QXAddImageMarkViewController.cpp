@@ -136,7 +136,7 @@ void QXAddImageMarkViewController::viewDidLoad()
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     for (const QString &name : {platform::UIKeyboardWillShowNotification, platform::UIKeyboardWillHideNotification}) {
         const bool hiding = name == platform::UIKeyboardWillHideNotification;
-        m_observers << center.addObserver(name, nullptr, [self, hiding](const platform::Notification &note) {
+        m_observers << center.addObserver(this, name, nullptr, [self, hiding](const platform::Notification &note) {
             if (!self)
                 return;
             self->keyboardFrameChanged(hiding ? QRectF() : note.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF());

@@ -297,7 +297,8 @@ void InterestAttachmentBrowserViewController::deleteNow()
     if (removed) {
         AttachmentDeletionSender::send(*m_pointData, *removed, QCoreApplication::instance());
         KDInterestedPointManager::removeUnnamedFile(*removed);
-        platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get());
+        platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get(),
+                                                           {{QStringLiteral("point"), QVariant::fromValue(m_pointData)}});
     }
     if (m_fileInfoArray.isEmpty()) {
         if (platform::NavigationController *navigation = navigationController())

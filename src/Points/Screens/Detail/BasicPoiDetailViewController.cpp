@@ -90,7 +90,7 @@ void BasicPoiDetailViewController::viewDidLoad()
     });
     center.addObserver(this, kAttachmentDidChangedNotification, nullptr, [self](const platform::Notification &note) {
         if (self)
-            self->attachmentDidDeleteAction(static_cast<InterestPointData *>(const_cast<void *>(note.object)));
+            self->attachmentDidDeleteAction(note.userInfo.value(QStringLiteral("point")).value<InterestPointDataPtr>().get());
     });
 }
 

@@ -304,10 +304,14 @@ void UserHomeViewController::getUserInfo()
 void UserHomeViewController::observeNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
+    // The post travels in the user info: the poster may be gone by delivery.
+    const auto postOf = [](const Notification &note) {
+        return note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
+    };
     center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this](const Notification &note) { receiveDynamicIssueSuccess(note.object); });
-    center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [this](const Notification &note) {
-        receiveDynamicDidDelete(note.object, note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
+                       [this, postOf](const Notification &note) { receiveDynamicIssueSuccess(postOf(note)); });
+    center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [this, postOf](const Notification &note) {
+        receiveDynamicDidDelete(postOf(note), note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
     });
 }
 

@@ -37,6 +37,7 @@
 #include "Profile/Logic/Medals/ArchivementDataManager.h"
 #include "Core/Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
+#include "Feed/Services/Model/DynamicInfo.h"
 #include "Feedback/FeedbackRoutes.h"
 #include "Map/MapRoutes.h"
 #include "Messaging/MessagingRoutes.h"
@@ -169,10 +170,11 @@ void MeViewController::registerStartupObservers()
     center.addObserver(this, kDidAddActivityNote, nullptr, [onPage](const Notification &) {
         onPage([](MeViewController &page) { page.setupActivityCount(); });
     });
-    // The queue posts on the main thread with its own post as the object, for that call only.
+    // The queue posts on the main thread with its post in the user info.
     center.addObserver(this, kDynamicIssueSuccessNote, nullptr, [self](const Notification &note) {
-        if (self && note.object && note.userInfo.value(QStringLiteral("source")).toBool())
-            self->shareWithDynamic(*static_cast<const DynamicInfo *>(note.object));
+        const DynamicInfoPtr post = note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>();
+        if (self && post && note.userInfo.value(QStringLiteral("source")).toBool())
+            self->shareWithDynamic(*post);
     });
 }
 

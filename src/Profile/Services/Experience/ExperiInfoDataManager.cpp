@@ -206,7 +206,7 @@ ExperiInfoPtr ExperiInfoDataManager::grant(const ExperiInfo &record, const Grant
     return saveExp(granted) ? granted : nullptr;
 }
 
-void ExperiInfoDataManager::updateRows(const QList<ExperiInfoPtr> &records, const QString &key)
+bool ExperiInfoDataManager::updateRows(const QList<ExperiInfoPtr> &records, const QString &key)
 {
     const auto lock = lockStore();
     bool changed = false;
@@ -217,39 +217,45 @@ void ExperiInfoDataManager::updateRows(const QList<ExperiInfoPtr> &records, cons
         row->setValue(key, true);
         changed = true;
     }
-    if (changed)
-        save();
+    return !changed || save();
 }
 
-void ExperiInfoDataManager::markUploaded(const QList<ExperiInfoPtr> &records)
+bool ExperiInfoDataManager::markUploaded(const QList<ExperiInfoPtr> &records)
 {
+    if (!updateRows(records, kIsUpload))
+        return false;
+    // Only once the store says so: a refused write leaves them waiting, in memory too.
     for (const ExperiInfoPtr &record : records)
         if (record)
             record->isUpload = true;
-    updateRows(records, kIsUpload);
+    return true;
 }
 
-void ExperiInfoDataManager::markRefused(const QList<ExperiInfoPtr> &records)
+bool ExperiInfoDataManager::markRefused(const QList<ExperiInfoPtr> &records)
 {
-    updateRows(records, kRefused);
+    return updateRows(records, kRefused);
 }
 
-void ExperiInfoDataManager::removeExp(const ExperiInfoPtr &record)
+bool ExperiInfoDataManager::removeExp(const ExperiInfoPtr &record)
 {
-    if (record && !record->storeID.isNull())
-        removeExps({record});
+    if (!record || record->storeID.isNull())
+        return true;
+    return removeExps({record});
 }
 
-void ExperiInfoDataManager::removeExps(const QList<ExperiInfoPtr> &records)
+bool ExperiInfoDataManager::removeExps(const QList<ExperiInfoPtr> &records)
 {
     const auto lock = lockStore();
+    bool changed = false;
     for (const ExperiInfoPtr &record : records) {
         if (!record || record->storeID.isNull())
             continue;
-        if (const ManagedObjectPtr row = dbExpInfoWithExpInfo(record, false))
+        if (const ManagedObjectPtr row = dbExpInfoWithExpInfo(record, false)) {
             context()->deleteObject(row);
+            changed = true;
+        }
     }
-    save();
+    return !changed || save();
 }
 
 bool ExperiInfoDataManager::removeExpsBeforeSomeTime(const QDateTime &date)

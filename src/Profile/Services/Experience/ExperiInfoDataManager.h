@@ -36,27 +36,30 @@ public:
     QList<ExperiInfoPtr> unUploadExpsWithUserId(qint64 userId);
 
     // A new row, or the row of the record's storeID; false for no record or a failed save.
-    bool saveExp(const ExperiInfoPtr &record);
-    void removeExp(const ExperiInfoPtr &record);
-    void removeExps(const QList<ExperiInfoPtr> &records);
+    [[nodiscard]] bool saveExp(const ExperiInfoPtr &record);
+    // True when the rows are gone, or there was none to remove; false for a refused write.
+    [[nodiscard]] bool removeExp(const ExperiInfoPtr &record);
+    [[nodiscard]] bool removeExps(const QList<ExperiInfoPtr> &records);
     // Deletes the records older than the date that are uploaded or that the server refused;
     // a record held back only by a failed connection stays until it is sent.
-    bool removeExpsBeforeSomeTime(const QDateTime &date);
+    [[nodiscard]] bool removeExpsBeforeSomeTime(const QDateTime &date);
     // Marks the records the server refused, each on its own: they are not sent again and the
-    // purge may drop them.
-    void markRefused(const QList<ExperiInfoPtr> &records);
+    // purge may drop them. False for a refused write: they stay waiting.
+    [[nodiscard]] bool markRefused(const QList<ExperiInfoPtr> &records);
 
     // The rule and, when it grants, the record saved with its value: one step under the
     // store's lock. The saved record, or null when nothing was granted or saved.
     ExperiInfoPtr grant(const ExperiInfo &record, const GrantRule &rule);
     // Marks the rows of the records uploaded; a record whose row is gone (purged, or the
-    // store of another login) is left alone, never saved as a new row.
-    void markUploaded(const QList<ExperiInfoPtr> &records);
+    // store of another login) is left alone, never saved as a new row. False for a refused
+    // write: the records stay waiting, their isUpload unchanged.
+    [[nodiscard]] bool markUploaded(const QList<ExperiInfoPtr> &records);
 
     platform::ManagedObjectPtr dbExpInfoWithExpInfo(const ExperiInfoPtr &record, bool createIfNotExist);
     static ExperiInfoPtr expInfo(const platform::ManagedObjectPtr &row);
 
 private:
     qint64 countMatching(const platform::Predicate &predicate);
-    void updateRows(const QList<ExperiInfoPtr> &records, const QString &key);
+    // Sets the flag on the rows of the records that have one; false for a refused write.
+    [[nodiscard]] bool updateRows(const QList<ExperiInfoPtr> &records, const QString &key);
 };

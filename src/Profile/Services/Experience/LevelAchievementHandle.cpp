@@ -5,6 +5,7 @@
 #include "Core/Account/Services/LoginManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/RetryRecords.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -200,10 +201,11 @@ void LevelAchievementHandle::sendOneByOne(QList<ExperiInfoPtr> records)
 void LevelAchievementHandle::finishUploadOf(const QList<ExperiInfoPtr> &records, UploadOutcome outcome)
 {
     auto store = ExperiInfoDataManager::manager<ExperiInfoDataManager>();
-    if (outcome == UploadOutcome::Accepted)
-        store->markUploaded(records);
-    else if (outcome == UploadOutcome::Refused)
-        store->markRefused(records);
+    // A refused write leaves the records waiting: they go with the next upload.
+    if (outcome == UploadOutcome::Accepted && !store->markUploaded(records))
+        qCWarning(lcExperience) << "accepted experience could not be marked;" << records.size() << "records wait";
+    else if (outcome == UploadOutcome::Refused && !store->markRefused(records))
+        qCWarning(lcExperience) << "refused experience could not be set aside;" << records.size() << "records wait";
 }
 
 void LevelAchievementHandle::finishUpload(const QList<ExperiInfoPtr> &records, UploadOutcome outcome)
@@ -245,6 +247,13 @@ void LevelAchievementHandle::send(const QList<ExperiInfoPtr> &records, OutcomeCo
             }
             const QVariantMap map = reply.toMap();
             const qint64 code = map.value(QStringLiteral("errCode")).toLongLong();
+            if (code != 0 && !refusalOfTheRecords(code)) {
+                // About the login or the server, not the records: they wait, unjudged.
+                qCInfo(lcExperience) << "experience upload not taken, code" << code << "," << count << "records wait";
+                if (completion)
+                    completion(UploadOutcome::NotSent, map.value(QStringLiteral("errMsg")).toString());
+                return;
+            }
             if (code != 0) {
                 qCInfo(lcExperience) << "experience upload refused, code" << code;
                 if (completion)

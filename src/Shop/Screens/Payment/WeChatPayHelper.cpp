@@ -105,7 +105,7 @@ void WeChatPayHelper::send(const platform::WeChatPayRequest &pay)
     const QString description = QCoreApplication::applicationName();
     if (kit.registerApp(m_appId, description) && !m_observation) {
         m_observation = platform::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(kWechatPayNotification), nullptr,
+            this, QString::fromLatin1(kWechatPayNotification), nullptr,
             [this](const platform::Notification &notification) { receiveWechatPayNotification(notification); });
     }
     if (!kit.sendPayRequest(pay)) {

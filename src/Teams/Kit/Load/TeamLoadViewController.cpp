@@ -127,7 +127,7 @@ void TeamLoadViewController::viewDidLoad()
                                           }});
     setupTableView();
     m_loadingTeamToken = platform::NotificationCenter::defaultCenter().addObserver(
-        kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &note) {
+        this, kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &note) {
             if (!note.userInfo.contains(kTeamIdKey))
                 return;
             const qint64 teamId = note.userInfo.value(kTeamIdKey).toLongLong();

@@ -4,6 +4,7 @@
 #include "Core/Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/RetryRecords.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -117,6 +118,33 @@ QVariantMap pagedParameters(const QString &key, const QVariant &value, quint64 p
     return parameters;
 }
 
+// Creates whose answer never came: the server may have made the team. Kept across launches,
+// so that the user's own teams are searched before the same team is created again.
+UnansweredPosts &unansweredTeamCreates()
+{
+    static UnansweredPosts posts(QStringLiteral("teamCreatesAwaitingAnswerSince"));
+    return posts;
+}
+
+constexpr quint64 kCreateLookupPageSize = 50;
+// The server stamps the team with its own clock, which differs a little from ours.
+constexpr qint64 kClockSlackSeconds = 600;
+
+// One user's create of one team name; empty when it cannot be told apart.
+QString teamCreateKey(qint64 uid, const QVariantMap &info)
+{
+    const QString name = stringForKey(info, QStringLiteral("name")).trimmed();
+    if (uid == 0 || name.isEmpty())
+        return {};
+    return QString::number(uid) + QLatin1Char('/') + name;
+}
+
+qint64 teamLoggedInUid()
+{
+    const auto me = AccountManager::loggedInUserInfo();
+    return me ? qint64(me->uid) : 0;
+}
+
 } // namespace
 
 TeamAssistObject::TeamAssistObject(QObject *parent)
@@ -188,29 +216,36 @@ void TeamAssistObject::standardRequest(const QString &path, const QVariantMap &p
 {
     request(path, cancelPrevious ? path : QString(), parameters, transport,
             [path, success, transportText](TeamAssistObject &self, const QVariant &response, bool ok) {
-                if (!ok) {
-                    self.failed(path, TeamReplyCode::kTransportFailure, KRLocalizedString(transportText));
-                    return;
-                }
-                // A reply that carries nothing is reported to nobody.
-                if (!response.isValid() || response.isNull())
-                    return;
-                // Anything but a dictionary cannot be read: the screen must still stop waiting.
-                if (response.typeId() != QMetaType::QVariantMap) {
-                    self.failed(path, TeamReplyCode::kTransportFailure, KRLocalizedString(transportText));
-                    return;
-                }
-                const QVariantMap reply = response.toMap();
-                const qint32 code = qint32(intValueForKey(reply, kTeamReplyErrCode));
-                if (code != 0) {
-                    QString message = stringForKey(reply, kTeamReplyErrMsg);
-                    if (path == kCreateTeamPath && message.isNull())
-                        message = KRLocalizedString(QStringLiteral("未知错误"));
-                    self.failed(path, code, message);
-                    return;
-                }
-                success(self, reply);
+                self.standardReply(path, response, ok, success, transportText);
             });
+}
+
+void TeamAssistObject::standardReply(const QString &path, const QVariant &response, bool ok,
+                                     const std::function<void(TeamAssistObject &, const QVariantMap &)> &success,
+                                     const QString &transportText)
+{
+    if (!ok) {
+        failed(path, TeamReplyCode::kTransportFailure, KRLocalizedString(transportText));
+        return;
+    }
+    // A reply that carries nothing is reported to nobody.
+    if (!response.isValid() || response.isNull())
+        return;
+    // Anything but a dictionary cannot be read: the screen must still stop waiting.
+    if (response.typeId() != QMetaType::QVariantMap) {
+        failed(path, TeamReplyCode::kTransportFailure, KRLocalizedString(transportText));
+        return;
+    }
+    const QVariantMap reply = response.toMap();
+    const qint32 code = qint32(intValueForKey(reply, kTeamReplyErrCode));
+    if (code != 0) {
+        QString message = stringForKey(reply, kTeamReplyErrMsg);
+        if (path == kCreateTeamPath && message.isNull())
+            message = KRLocalizedString(QStringLiteral("未知错误"));
+        failed(path, code, message);
+        return;
+    }
+    success(*this, reply);
 }
 
 void TeamAssistObject::failed(const QString &path, qint32 code, const QString &message)
@@ -221,15 +256,76 @@ void TeamAssistObject::failed(const QString &path, qint32 code, const QString &m
 
 void TeamAssistObject::createTeamWithInfo(const QVariantMap &info)
 {
+    const qint64 uid = teamLoggedInUid();
+    const QString key = teamCreateKey(uid, info);
+    if (const std::optional<QDateTime> since = key.isEmpty() ? std::nullopt : unansweredTeamCreates().firstSent(key)) {
+        // An earlier create of this team went unanswered: the user's own teams decide first.
+        findCreatedTeam(info, key, uid, since->addSecs(-kClockSlackSeconds), 1);
+        return;
+    }
+    postCreateTeam(info, key);
+}
+
+bool TeamAssistObject::isCreatedTeam(const KorvaIMTeamInfo &team, const QString &name, qint64 uid, const QDateTime &since)
+{
+    if (team.teamID <= 0 || team.teamName.trimmed() != name.trimmed())
+        return false;
+    if (!team.creater || team.creater->uid != uid)
+        return false;
+    return !team.createTime.isValid() || !since.isValid() || team.createTime >= since;
+}
+
+void TeamAssistObject::findCreatedTeam(const QVariantMap &info, const QString &key, qint64 uid, const QDateTime &since,
+                                       quint64 pageIndex)
+{
+    QVariantMap parameters = pagedParameters(QStringLiteral("targetUserId"), uid, pageIndex, kCreateLookupPageSize);
+    parameters.insert(QStringLiteral("isShowTemp"), 1);
+    request(kJoinedTeamsPath, QString(), parameters, Transport::Query,
+            [info, key, uid, since, pageIndex](TeamAssistObject &self, const QVariant &response, bool ok) {
+                const QVariantMap reply = response.toMap();
+                if (!ok || response.typeId() != QMetaType::QVariantMap || intValueForKey(reply, kTeamReplyErrCode) != 0) {
+                    // Creating it blind might make a second team; the next tap looks again.
+                    self.failed(kCreateTeamPath, TeamReplyCode::kTransportFailure, teamNetworkText());
+                    return;
+                }
+                const QVariantList teams = teamReplyList(reply, kTeamReplyTeamsKey);
+                const QString name = stringForKey(info, QStringLiteral("name"));
+                for (const QVariant &entry : teams) {
+                    const QVariantMap dictionary = entry.toMap();
+                    const auto team = KorvaIMTeamInfo::initWithDictionary(dictionary);
+                    if (team && isCreatedTeam(*team, name, uid, since)) {
+                        unansweredTeamCreates().answered(key);
+                        if (TeamAssistObjectDelegate *target = self.delegate())
+                            target->assistObjectCreateTeamSuccess(&self, dictionary);
+                        return;
+                    }
+                }
+                if (quint64(teams.size()) >= kCreateLookupPageSize) {
+                    self.findCreatedTeam(info, key, uid, since, pageIndex + 1);
+                    return;
+                }
+                self.postCreateTeam(info, key);
+            });
+}
+
+void TeamAssistObject::postCreateTeam(const QVariantMap &info, const QString &key)
+{
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("zTeamCreateInfoJsonStr"), jsonString(info));
-    standardRequest(
-        kCreateTeamPath, parameters,
-        [](TeamAssistObject &self, const QVariantMap &reply) {
-            if (TeamAssistObjectDelegate *target = self.delegate())
-                target->assistObjectCreateTeamSuccess(&self, reply.value(kTeamReplyTeamsKey).toMap());
-        },
-        QStringLiteral("网络异常"), true, Transport::Session);
+    // Kept until an answer is read, so that a lost one is looked for before the next create.
+    unansweredTeamCreates().sent(key);
+    request(kCreateTeamPath, kCreateTeamPath, parameters, Transport::Session,
+            [key](TeamAssistObject &self, const QVariant &response, bool ok) {
+                if (ok && response.typeId() == QMetaType::QVariantMap)
+                    unansweredTeamCreates().answered(key);
+                self.standardReply(
+                    kCreateTeamPath, response, ok,
+                    [](TeamAssistObject &me, const QVariantMap &reply) {
+                        if (TeamAssistObjectDelegate *target = me.delegate())
+                            target->assistObjectCreateTeamSuccess(&me, reply.value(kTeamReplyTeamsKey).toMap());
+                    },
+                    QStringLiteral("网络异常"));
+            });
 }
 
 void TeamAssistObject::queryTeamByUserId(qint64 userId, quint64 pageIndex, quint64 pageSize, quint8 isShowTemp)

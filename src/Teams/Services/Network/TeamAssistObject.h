@@ -5,6 +5,7 @@
 #include "Messaging/Services/Teams/TeamLeaderCommandData.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -146,8 +147,14 @@ public:
     quint64 currentPage() const { return m_currentPage; }
 
     // ---- HTTP
-    // info: "name", "pic_id", "desc"; sent as JSON text. The auth code goes in a header.
+    // info: "name", "pic_id", "desc"; sent as JSON text. The auth code goes in a header. When
+    // an earlier create of the same name by this user went unanswered (kept across launches),
+    // the user's own teams are searched first and a team found there is the answer; when the
+    // search fails nothing is created and the failure is reported.
     void createTeamWithInfo(const QVariantMap &info);
+    // Whether a team of the user's list is the one a lost create made: its name, its creator
+    // and a creation time no earlier than since (the first create less the clock slack).
+    static bool isCreatedTeam(const KorvaIMTeamInfo &team, const QString &name, qint64 uid, const QDateTime &since);
     void queryTeamByUserId(qint64 userId, quint64 pageIndex, quint64 pageSize, quint8 isShowTemp);
     void getMyTeamWithPageIndex(quint64 pageIndex, quint64 pageSize, quint8 isShowTemp);
     // searchInfo: TeamSearchInfo::dictionary().
@@ -217,6 +224,12 @@ private:
     void standardRequest(const QString &path, const QVariantMap &parameters,
                          std::function<void(TeamAssistObject &self, const QVariantMap &reply)> success,
                          const QString &transportText, bool cancelPrevious = true, Transport transport = Transport::Query);
+    void standardReply(const QString &path, const QVariant &response, bool ok,
+                       const std::function<void(TeamAssistObject &self, const QVariantMap &reply)> &success,
+                       const QString &transportText);
+    void findCreatedTeam(const QVariantMap &info, const QString &key, qint64 uid, const QDateTime &since,
+                         quint64 pageIndex);
+    void postCreateTeam(const QVariantMap &info, const QString &key);
     void failed(const QString &path, qint32 code, const QString &message);
     static void send(const QByteArray &payload, quint16 command, ResponseBlock response);
 

@@ -299,7 +299,7 @@ KorvaIMMessagePtr TeamLeaderCommandMap::leaderCommandsCancelled(qint64 teamId, c
 
 bool TeamLeaderCommandMap::isSentByLeader(const KorvaIMMessage &message, const KorvaIMTeamInfo &team)
 {
-    return team.creater && team.creater->uid > 0 && team.creater->uid == message.messageHeader().senderID;
+    return message.isSentByLeaderOf(team);
 }
 
 void TeamLeaderCommandMap::leaderCommandMessageReceived(const KorvaIMMessagePtr &message)

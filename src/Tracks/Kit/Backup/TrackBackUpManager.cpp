@@ -9,6 +9,7 @@
 #include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
@@ -48,7 +49,9 @@ bool isCurrent(const KorvaTrackInfoPtr &info, quint64 generation)
 void setState(const KorvaTrackInfoPtr &info, qint8 state)
 {
     TrackBackupProgress::setBackUpStatus(info, state);
-    TrackBackUpManager::saveTrack(info);
+    // The state of a running backup: the queue holds it, and after a restart the backup starts
+    // again from the stored one, which only costs a lookup.
+    std::ignore = TrackBackUpManager::saveTrack(info);
 }
 
 QString temporaryFolder()
@@ -163,12 +166,12 @@ bool TrackBackUpManager::adoptUploadedFile(const TrackPointDataPtr &mark, const 
     return true;
 }
 
-void TrackBackUpManager::saveTrack(const KorvaTrackInfoPtr &info)
+bool TrackBackUpManager::saveTrack(const KorvaTrackInfoPtr &info)
 {
     if (!info || info->storeID().isEmpty())
-        return;
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(info);
+        return false;
+    const auto store = TrackDataManager::manager();
+    return store && store->saveTrackRecord(info);
 }
 
 QList<KorvaTrackInfoPtr> TrackBackUpManager::tracksInState(qint8 state, qint64 limit)
@@ -290,18 +293,31 @@ void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress
             if (!isCurrent(info, generation))
                 return; // a later backup or a removal took over; this report is stale
             TrackBackupProgress::setCurrentUploadOperation(info, nullptr);
-            if (!error.isEmpty()) {
+            QString failure = error;
+            if (failure.isEmpty()) {
+                // The server's id and the backed-up state go in one checked write; only once it
+                // is stored does the post stop counting as unanswered, so a refused write and a
+                // restart look the track up instead of posting it again.
+                TrackBackupProgress::setBackUpStatus(info, kStateBackedUp);
+                if (saveTrack(info)) {
+                    UploadedTrackLookup::postAnswered(info);
+                    TrackBackupProgress::setUploadedFileCount(info, TrackBackupProgress::uploadedFileCount(info) + 1);
+                    TrackBackupProgress::setUploadProgress(info, 1.0f);
+                } else {
+                    qCWarning(lcTrackBackup) << "the backed-up track's server id was not stored";
+                    if (!hadServerId)
+                        info->setTrackId(0);
+                    failure = KRLocalizedString(QStringLiteral("保存失败"));
+                }
+            }
+            if (!failure.isEmpty()) {
                 // Reset elsewhere meanwhile (an edit of the track): it stays as it is now.
                 if (info->trackBackUpMarkStatus() != kStateNone)
                     setState(info, kStateFailed);
-            } else {
-                TrackBackupProgress::setUploadedFileCount(info, TrackBackupProgress::uploadedFileCount(info) + 1);
-                TrackBackupProgress::setUploadProgress(info, 1.0f);
-                setState(info, kStateBackedUp);
             }
             if (completion)
-                completion(trackId, error);
-            if (attachment && error.isEmpty() && !hadServerId)
+                completion(failure.isEmpty() ? trackId : info->trackId(), failure);
+            if (attachment && failure.isEmpty() && !hadServerId)
                 NotificationCenter::defaultCenter().post(kBackUpOneTrackSuccessNote, data.get(),
                                                          {{QStringLiteral("trackData"), QVariant::fromValue(data)}});
         });
@@ -400,11 +416,8 @@ void TrackBackUpManager::uploadKmlForTrack(const KorvaTrackDataPtr &data, BytePr
                     QFile::remove(zipPath);
                     if (!isCurrent(info, generation))
                         return;
-                    if (answer.trackId) {
-                        // The earlier post made the track: it is backed up under that id.
+                    if (answer.trackId) // the earlier post made the track: it is backed up under that id
                         info->setTrackId(*answer.trackId);
-                        UploadedTrackLookup::postAnswered(info);
-                    }
                     if (completion)
                         completion(info->trackId(), answer.trackId ? QString() : QStringLiteral("轨迹文件上传失败"));
                     return;
@@ -445,11 +458,12 @@ void TrackBackUpManager::postKml(const KorvaTrackInfoPtr &info, quint64 generati
         [manager, info, zipPath, completion, rowId](HQHTTPRequestOperation &operation, const QVariant &) {
             manager->deleteLater();
             QFile::remove(zipPath);
-            // An answer the server gave settles the post; a cut or unreadable one does not.
-            if (QJsonDocument::fromJson(operation.responseData()).isObject())
-                UploadedTrackLookup::postAnswered(info);
+            // A refusal the server gave settles the post; a cut or unreadable answer does not,
+            // and an accepted one settles once its id is stored.
             QString message;
             const std::optional<qint64> trackId = acceptedTrackId(operation.responseData(), &message);
+            if (!trackId && QJsonDocument::fromJson(operation.responseData()).isObject())
+                UploadedTrackLookup::postAnswered(info);
             if (!trackId) {
                 qCInfo(lcTrackBackup).noquote() << "Failed upload kml file for track row" << rowId;
                 if (completion)

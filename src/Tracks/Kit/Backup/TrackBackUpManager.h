@@ -67,7 +67,8 @@ public:
     static bool adoptUploadedFile(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info, qint64 fileId);
 
     // Stores the summary's row (only for a stored track).
-    static void saveTrack(const KorvaTrackInfoPtr &info);
+    // False when the store refused the summary's change.
+    [[nodiscard]] static bool saveTrack(const KorvaTrackInfoPtr &info);
     static qint64 loggedInUserId();
 
 private:

@@ -137,9 +137,16 @@ void TrackAssistObject::clearLocalCopiesOfDeletedTracks(const QList<qint64> &tra
         KorvaTrackInfoPtr local = store->trackInfoByTrackOrSportID(id, KorvaTrackInfo::StoreMarkTrack);
         if (!local)
             continue;
+        const qint64 trackId = local->trackId();
+        const qint8 backup = local->trackBackUpMarkStatus();
         local->setTrackId(0);
         local->setTrackBackUpMarkStatus(0);
-        store->saveTrackRecord(local);
+        if (!store->saveTrackRecord(local)) {
+            // Still linked to the cloud copy on disk: the next listing tries again.
+            local->setTrackId(trackId);
+            local->setTrackBackUpMarkStatus(backup);
+            continue;
+        }
         // The user removed it from the cloud on purpose: automatic backup must not put it
         // back until the user asks for a backup of this track.
         if (!local->storeID().isEmpty() && !marked.contains(local->storeID()))

@@ -160,7 +160,7 @@ void TrackAlbumDetailViewController::viewDidLoad()
         albumAssistObject()->getTrackAlbumDetail(m_trackAlbum->albumId);
     loadTracksAtPage(1);
     m_updateObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
+        this, kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
             if (self)
                 self->applyAlbumUpdate(note.userInfo);
         });

@@ -135,7 +135,7 @@ void NewBaseTrackDetailViewController::viewDidLoad()
 
     QPointer<NewBaseTrackDetailViewController> self(this);
     for (const QString &name : {kDisplayContoursSettingChangedNote, kDisplayRoadNetworkSettingChangedNote})
-        m_observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [self](const platform::Notification &) {
+        m_observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [self](const platform::Notification &) {
             if (self)
                 self->hideLocationInfo();
         }));

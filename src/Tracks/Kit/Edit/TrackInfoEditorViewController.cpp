@@ -305,13 +305,14 @@ void TrackInfoEditorViewController::applyEdit(const QString &property, const std
     writeIfEditing();
 }
 
-void TrackInfoEditorViewController::writeIfEditing()
+bool TrackInfoEditorViewController::writeIfEditing()
 {
     if (!m_editingTrack)
-        return;
+        return true;
     m_editNotStored = !saveNewTrack();
     if (m_editNotStored)
         ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
+    return !m_editNotStored;
 }
 
 void TrackInfoEditorViewController::editText(const platform::IndexPath &indexPath, const QString &title,
@@ -408,12 +409,12 @@ void TrackInfoEditorViewController::editDescription()
     pushViewController(editor);
 }
 
-void TrackInfoEditorViewController::addMarkPoints(const TrackPointDataList &marks)
+bool TrackInfoEditorViewController::addMarkPoints(const TrackPointDataList &marks)
 {
     if (marks.isEmpty())
-        return;
+        return true;
     m_markPointsToAdd.append(marks);
-    writeIfEditing();
+    return writeIfEditing();
 }
 
 // ---- photo marks
@@ -450,7 +451,9 @@ void TrackInfoEditorViewController::didSelectPhotos(const TrackPointDataList &ma
             }
         }
     }
-    addMarkPoints(marks);
+    // A stored track that refused the marks keeps its "保存失败"; they are tried again on saving.
+    if (!addMarkPoints(marks))
+        return;
     ViewControllerProgress::showMessageWithStatus(this, AddPhotosLogic::importMessage(marks.size(), skipped), MessageStatus::Success);
 }
 
@@ -464,8 +467,8 @@ void TrackInfoEditorViewController::addTextMarks()
 void TrackInfoEditorViewController::addMarkPointViewControllerDidGeneratedNewPoint(SplitTrackViewController *,
                                                                                    const TrackPointDataPtr &mark)
 {
-    if (mark)
-        addMarkPoints({mark});
+    if (mark) // a refusal is shown by the write itself
+        std::ignore = addMarkPoints({mark});
 }
 
 void TrackInfoEditorViewController::addInterestPointMarks()
@@ -493,8 +496,7 @@ void TrackInfoEditorViewController::didSelectPoints(const std::optional<Interest
     }
     if (marks.isEmpty()) {
         ViewControllerProgress::showMessageWithStatus(this, text("没有可添加的兴趣点"), MessageStatus::Plain);
-    } else {
-        addMarkPoints(marks);
+    } else if (addMarkPoints(marks)) {
         ViewControllerProgress::showMessageWithStatus(
             this, text("成功添加%lu个兴趣点到轨迹").replace(QStringLiteral("%lu"), QString::number(marks.size())), MessageStatus::Success);
     }

@@ -75,7 +75,8 @@ public:
     void applyEdit(const QString &property, const std::function<void(KorvaTrackInfo &)> &set,
                    const platform::IndexPath &indexPath);
     void setPublic(bool on);
-    void addMarkPoints(const TrackPointDataList &marks);
+    // False when the stored track refused them (the failure is shown; they stay to add).
+    [[nodiscard]] bool addMarkPoints(const TrackPointDataList &marks);
     void resolveCoordinate(const platform::LocationCoordinate2D &coordinate, bool isStartPoint);
     // The name made of the two places and today's date; empty when a city is missing.
     static QString composedName(const KRAddressComponent &start, const KRAddressComponent &end, const QString &date);
@@ -121,7 +122,8 @@ private:
     void addPhotoMarks();
     void addTextMarks();
     void addInterestPointMarks();
-    void writeIfEditing();
+    // Stores a stored track's edit at once; false, with "保存失败" shown, when refused.
+    bool writeIfEditing();
     bool isPresented() const;
     void replaceContinuedRecordingTrack(KorvaTrackInfo &info);
     void finishWithSaved(bool saved);

@@ -140,8 +140,10 @@ bool MoveToFolderViewController::move()
 {
     if (!m_folderStore)
         return false;
+    m_moveFailureMessage.clear();
     if (!moveChosenItems(m_selectedDirectory)) {
-        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("不能移动到相同的文件夹")));
+        const QString message = std::exchange(m_moveFailureMessage, {});
+        ViewProgress::showMessage(view(), message.isEmpty() ? KRLocalizedString(QStringLiteral("不能移动到相同的文件夹")) : message);
         return false;
     }
     return true;

@@ -68,8 +68,11 @@ protected:
     virtual double heightForItem(int index) = 0;
     // Checks and moves the chosen folders and items into target; false when refused.
     virtual bool moveChosenItems(const KRDirectoryPtr &target) = 0;
+    // What the next refused move shows, when it is not the same-folder check.
+    void setMoveFailureMessage(const QString &message) { m_moveFailureMessage = message; }
 
 private:
+    QString m_moveFailureMessage;
     void listDirectory(const KRDirectoryPtr &directory);
     void updateTitleAndBar(bool animated);
 

@@ -129,11 +129,16 @@ void RecordingDraftViewController::createTrackFromFileAtUrl(const QString &path)
             }
             const QString message = KRLocalizedString(QStringLiteral("您确定要创建轨迹\"%@\"吗"))
                                         .replace(QStringLiteral("%@"), data->trackInfo()->trackName());
-            auto answer = [data](int index) {
+            auto answer = [self, data](int index) {
                 if (index != 1)
                     return;
-                if (auto store = TrackDataManager::manager())
-                    store->saveTrackData(data);
+                const auto store = TrackDataManager::manager();
+                if (!store || !store->saveTrackData(data)) {
+                    // The draft stays, so making the track can be tried again.
+                    if (self)
+                        self->alert(KRLocalizedString(QStringLiteral("出错")), KRLocalizedString(QStringLiteral("保存失败")));
+                    return;
+                }
                 const TrackRecordingLinks &links = TrackRecordingManager::links();
                 if (TrackRecordingLinks::installed(links.showMyTrackList, "showMyTrackList"))
                     links.showMyTrackList();

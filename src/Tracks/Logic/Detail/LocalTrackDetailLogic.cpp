@@ -174,7 +174,8 @@ LocalTrackDetailLogic::MarkDeletion LocalTrackDetailLogic::deleteMark(const Trac
     const auto store = m_services.openStore ? m_services.openStore() : nullptr;
     if (!mark || !info || !store)
         return MarkDeletion::NoMark;
-    store->deletePlaceMark(mark, info);
+    if (!store->deletePlaceMark(mark, info))
+        return MarkDeletion::NotDeleted;
     // The page's own data drops the mark too, by identity.
     if (auto marks = m_data->mutablePlaceMarksPtr())
         marks->removeAll(mark);

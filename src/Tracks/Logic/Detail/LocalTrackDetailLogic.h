@@ -32,7 +32,8 @@ public:
     // Starting a navigation along the track while a trip runs first asks to end that trip.
     enum class NavigationStart { NoTrack, Start, CancelOwn, Restart };
     enum class UploadCheck { Allowed, NotLoggedIn, Offline };
-    enum class MarkDeletion { NoMark, Deleted, RecordNotSaved };
+    // NotDeleted: the store kept the mark, and so do the page and the map.
+    enum class MarkDeletion { NoMark, Deleted, RecordNotSaved, NotDeleted };
     // Imported: stored and filed; NotFiled: stored but left outside the import folder.
     enum class ImportResult { Imported, NotStored, NotFiled };
 

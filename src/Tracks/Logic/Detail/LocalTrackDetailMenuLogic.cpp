@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 LocalTrackDetailMenuLogic::LocalTrackDetailMenuLogic(Services services) : m_services(std::move(services)) {}
@@ -115,10 +116,19 @@ LocalTrackDetailMenuLogic::Outcome LocalTrackDetailMenuLogic::splitBySegments(co
         stored.append(part);
     }
     if (stored.size() != parts.size()) {
-        for (const KorvaTrackDataPtr &part : std::as_const(stored))
-            manager->deleteTrackRecord(part->trackInfo());
-        if (madeFolder)
-            manager->removeDirectory(folder);
+        bool undone = true;
+        for (const KorvaTrackDataPtr &part : std::as_const(stored)) {
+            if (!manager->deleteTrackRecord(part->trackInfo()))
+                undone = false;
+        }
+        // A part that stays keeps its folder, so it is not left outside every list. With
+        // every part gone, a folder the store kept is only an empty folder.
+        if (madeFolder && undone && !manager->removeDirectory(folder))
+            qWarning("the split's empty folder was kept");
+        if (!undone)
+            qWarning("a stored part of a failed split was kept");
+        for (qsizetype i = stored.size(); i < parts.size(); ++i) // never stored: their copied files go
+            TrackHelper::removeCopiedAttachments(parts.at(i)->placeMarks());
         return Outcome::Failed;
     }
     if (m_services.parseAddresses) {

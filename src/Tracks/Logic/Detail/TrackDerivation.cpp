@@ -25,15 +25,23 @@ TrackSegmentList copiedSegments(const TrackSegmentList &segments)
 }
 
 // The marks with attachments of their own: a derived track never shares a file with its source.
-TrackPointDataList copiedMarks(const TrackPointDataList &marks)
+// Absent when a file could not be copied (the copies made so far are removed): a derived track
+// that names no file where its source shows a photo would lose it.
+std::optional<TrackPointDataList> copiedMarks(const TrackPointDataList &marks)
 {
     TrackPointDataList copies;
     for (const TrackPointDataPtr &mark : marks) {
         if (!mark)
             continue;
         TrackPointDataPtr copy = mark->copy();
-        if (mark->fileInfo())
-            copy->setFileInfo(TrackHelper::copiedMarkAttachment(mark->fileInfo()));
+        if (mark->fileInfo()) {
+            const TrackHelper::CopiedAttachment attachment = TrackHelper::copiedMarkAttachment(mark->fileInfo());
+            if (!attachment.copied) {
+                TrackHelper::removeCopiedAttachments(copies);
+                return std::nullopt;
+            }
+            copy->setFileInfo(attachment.fileInfo);
+        }
         copies.append(copy);
     }
     return copies;
@@ -97,9 +105,15 @@ KorvaTrackDataPtr TrackDerivation::mergedDataOnly(const KorvaTrackData &a, const
     TrackSegmentList segments = copiedSegments(a.trackSegments());
     segments.append(copiedSegments(b.trackSegments()));
     TrackHelper::clearTimeInfoForTrackSegments(segments);
-    TrackPointDataList marks = copiedMarks(a.placeMarks());
-    marks.append(copiedMarks(b.placeMarks()));
-    return KorvaTrackData::create(segments, marks, info);
+    std::optional<TrackPointDataList> marks = copiedMarks(a.placeMarks());
+    const std::optional<TrackPointDataList> second = marks ? copiedMarks(b.placeMarks()) : std::nullopt;
+    if (!second) {
+        if (marks)
+            TrackHelper::removeCopiedAttachments(*marks);
+        return nullptr;
+    }
+    marks->append(*second);
+    return KorvaTrackData::create(segments, *marks, info);
 }
 
 TrackSegmentList TrackDerivation::reverseTrackSegments(const TrackSegmentList &segments)
@@ -133,8 +147,15 @@ KorvaTrackDataPtr TrackDerivation::getNewTrackFromTrack(const KorvaTrackData &fi
     const TrackSegment joined = mergesegmentsToOne(parts);
 
     const TrackPointDataList firstMarks = first.placeMarks();
-    TrackPointDataList marks = TrackHelper::copyPlaceMarksWithPointDatas(firstMarks, 1);
-    marks.append(TrackHelper::copyPlaceMarksWithPointDatas(second.placeMarks(), qint64(firstMarks.size()) + 1));
+    std::optional<TrackPointDataList> marks = TrackHelper::copyPlaceMarksWithPointDatas(firstMarks, 1);
+    const std::optional<TrackPointDataList> secondMarks =
+        marks ? TrackHelper::copyPlaceMarksWithPointDatas(second.placeMarks(), qint64(firstMarks.size()) + 1) : std::nullopt;
+    if (!secondMarks) {
+        if (marks)
+            TrackHelper::removeCopiedAttachments(*marks);
+        return nullptr;
+    }
+    marks->append(*secondMarks);
 
     KorvaTrackInfoPtr info = KorvaTrackInfo::create();
     info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
@@ -149,7 +170,7 @@ KorvaTrackDataPtr TrackDerivation::getNewTrackFromTrack(const KorvaTrackData &fi
     info->setTrackTag(tags);
     applyOriginCreater(*info, *F, S.get());
     stampCreater(*info);
-    KorvaTrackDataPtr data = KorvaTrackData::create({joined}, marks, info);
+    KorvaTrackDataPtr data = KorvaTrackData::create({joined}, *marks, info);
     data->updateTrackInfoWithDataStatistics();
     return data;
 }
@@ -252,9 +273,13 @@ std::optional<TrackDerivation::SplitParts> TrackDerivation::splitAtPointIndex(co
     two = copiedSegments(two);
     const auto [marksOne, marksTwo] = distributeMarks(track.placeMarks(), one, two);
 
-    auto part = [&](const TrackSegmentList &parts, const TrackPointDataList &marks, const QString &suffix, bool isFirst) {
+    auto part = [&](const TrackSegmentList &parts, const TrackPointDataList &marks, const QString &suffix,
+                    bool isFirst) -> KorvaTrackDataPtr {
+        const std::optional<TrackPointDataList> copies = TrackHelper::copyPlaceMarksWithPointDatas(marks, 1);
+        if (!copies)
+            return nullptr;
         KorvaTrackInfoPtr info = derivedSummary(*P);
-        KorvaTrackDataPtr data = KorvaTrackData::create(parts, TrackHelper::copyPlaceMarksWithPointDatas(marks, 1), info);
+        KorvaTrackDataPtr data = KorvaTrackData::create(parts, *copies, info);
         info->setTrackName(P->trackName() + suffix);
         if (isFirst) {
             info->setStartPos(P->startPos());
@@ -267,7 +292,14 @@ std::optional<TrackDerivation::SplitParts> TrackDerivation::splitAtPointIndex(co
         data->updateTrackInfoWithDataStatistics();
         return data;
     };
-    return SplitParts{part(one, marksOne, QStringLiteral("_1"), true), part(two, marksTwo, QStringLiteral("_2"), false)};
+    const KorvaTrackDataPtr first = part(one, marksOne, QStringLiteral("_1"), true);
+    const KorvaTrackDataPtr second = first ? part(two, marksTwo, QStringLiteral("_2"), false) : nullptr;
+    if (!second) {
+        if (first)
+            TrackHelper::removeCopiedAttachments(first->placeMarks());
+        return std::nullopt;
+    }
+    return SplitParts{first, second};
 }
 
 QList<KorvaTrackDataPtr> TrackDerivation::splitBySegments(const KorvaTrackData &track)
@@ -290,7 +322,13 @@ QList<KorvaTrackDataPtr> TrackDerivation::splitBySegments(const KorvaTrackData &
         T->setSourceType(4);
         applyOriginCreater(*T, *P, nullptr);
         stampCreater(*T);
-        KorvaTrackDataPtr data = KorvaTrackData::create(one, copiedMarks(near), T);
+        const std::optional<TrackPointDataList> copies = copiedMarks(near);
+        if (!copies) {
+            for (const KorvaTrackDataPtr &made : std::as_const(parts))
+                TrackHelper::removeCopiedAttachments(made->placeMarks());
+            return {};
+        }
+        KorvaTrackDataPtr data = KorvaTrackData::create(one, *copies, T);
         T->setTrackName(QStringLiteral("%1(%2)").arg(today).arg(i + 1));
         T->setStartPos(P->startPos());
         T->setStartTime(P->startTime());

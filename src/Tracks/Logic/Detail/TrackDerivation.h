@@ -16,7 +16,9 @@ public:
     // The logged-in user becomes the creator; nobody logged in leaves id 0 and no name.
     static void stampCreater(KorvaTrackInfo &target);
 
-    // Both tracks' segments (untimed) and marks, put together without joining the lines.
+    // Both tracks' segments (untimed) and marks, put together without joining the lines. Null,
+    // here and in the merge and splits below, when a mark's file on the device could not be
+    // copied: no derived track is made then.
     static KorvaTrackDataPtr mergedDataOnly(const KorvaTrackData &a, const KorvaTrackData &b);
 
     static TrackSegmentList reverseTrackSegments(const TrackSegmentList &segments);
@@ -30,14 +32,16 @@ public:
                                                                              quint64 index);
     static quint64 pointCount(const TrackSegmentList &segments);
     // The two parts of a split at a running index (the point there belongs to both); absent
-    // when the index is the first or the last point or lies past the end.
+    // when the index is the first or the last point or lies past the end, or a file could not
+    // be copied.
     struct SplitParts
     {
         KorvaTrackDataPtr first;
         KorvaTrackDataPtr second;
     };
     static std::optional<SplitParts> splitAtPointIndex(const KorvaTrackData &track, quint64 index);
-    // One new track per segment, named "<date>(n)" with today's date.
+    // One new track per segment, named "<date>(n)" with today's date; none when a file could
+    // not be copied.
     static QList<KorvaTrackDataPtr> splitBySegments(const KorvaTrackData &track);
 
     // Which marks go with each part: those near a point of a part; a mark near neither goes

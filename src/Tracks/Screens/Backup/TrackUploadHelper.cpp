@@ -83,8 +83,9 @@ void TrackUploadHelper::uploadTrack()
 void TrackUploadHelper::storeAttachmentChoice(bool attachment)
 {
     m_trackData->trackInfo()->setUploadattAchment(attachment);
+    // Only the remembered choice: the backup that follows takes it from the summary itself.
     if (auto store = TrackDataManager::manager())
-        store->saveTrackData(m_trackData);
+        std::ignore = store->saveTrackRecord(m_trackData->trackInfo());
 }
 
 void TrackUploadHelper::uploadAction()
@@ -159,12 +160,14 @@ void TrackUploadHelper::updateUploadStatus(qint8 status)
         return;
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (status == TrackBackUpManager::kStateFailed) {
-        TrackBackUpManager::saveTrack(info);
+        // The backup's own state, kept by the queue; the server's id was stored by the upload.
+        std::ignore = TrackBackUpManager::saveTrack(info);
         // The progress view of a backup started here tells the failure itself.
         if (!m_backupTask)
             ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份失败!")), MessageStatus::Error);
     } else if (status == TrackBackUpManager::kStateBackedUp) {
-        TrackBackUpManager::saveTrack(info);
+        // The upload stored the server's id and state before it reported the end.
+        std::ignore = TrackBackUpManager::saveTrack(info);
         ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("云备份完毕!")), MessageStatus::Success);
         platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
     }

@@ -8,6 +8,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
@@ -290,14 +291,26 @@ void TrackUploadManager::sendKmlUnlessArrived(const TrackUploadTaskPtr &task, co
 
 void TrackUploadManager::finishTask(const TrackUploadTaskPtr &task, qint64 trackId)
 {
-    UploadedTrackLookup::postAnswered(task->trackDetail);
     const KorvaTrackInfoPtr info = task->trackDetail;
+    const qint64 creater = info->createrId(), oldId = info->trackId();
+    const qint8 oldState = info->trackBackUpMarkStatus();
     // Sent under the owner's login, whoever is logged in now.
     info->setCreaterId(task->owner);
     info->setTrackId(trackId);
     info->setTrackBackUpMarkStatus(2);
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackRecord(info);
+    const auto store = TrackDataManager::manager();
+    if (!store || !store->saveTrackRecord(info)) {
+        // The server has the track but the row does not say so: the post stays marked sent, so
+        // the next backup looks it up instead of posting it again.
+        info->setCreaterId(creater);
+        info->setTrackId(oldId);
+        info->setTrackBackUpMarkStatus(oldState);
+        qCWarning(lcTrackBackup) << "the backed-up track's server id was not stored";
+        failTask(task, KRError(-1, KRLocalizedString(QStringLiteral("保存失败"))));
+        return;
+    }
+    // Only with the server's id stored: from now on the row itself tells it was sent.
+    UploadedTrackLookup::postAnswered(info);
     task->trackRemoteId = trackId;
     task->didFinishUploadingKML();
     task->setState(TrackUploadTask::kStateFinished);
@@ -343,13 +356,16 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
                 failTask(task, KRError(operation.statusCode(), QString()));
                 return;
             }
-            UploadedTrackLookup::postAnswered(task->trackDetail);
             const QJsonObject reply = document.object();
             const qint64 code = reply.value(QStringLiteral("errCode")).toVariant().toLongLong();
             const QJsonValue idValue = reply.value(QStringLiteral("trackId"));
             const qint64 trackId = idValue.isString() ? idValue.toString().toLongLong() : idValue.toVariant().toLongLong();
             if (!document.isObject() || !reply.contains(QStringLiteral("errCode")) || code != 0 || trackId <= 0) {
                 qCInfo(lcTrackBackup).noquote() << "上传 kml 错误: errMsg:" << reply.value(QStringLiteral("errMsg")).toString();
+                // A refusal made nothing on the server: a later post needs no lookup. An accepted
+                // post without its id may have made the track, so that one stays marked sent.
+                if (!reply.contains(QStringLiteral("errCode")) || code != 0)
+                    UploadedTrackLookup::postAnswered(task->trackDetail);
                 removeTaskFromDisk(task);
                 failTask(task, KRError(code, reply.value(QStringLiteral("errMsg")).toString()));
                 return;

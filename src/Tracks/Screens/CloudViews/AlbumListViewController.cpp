@@ -60,11 +60,11 @@ void AlbumListViewController::viewDidLoad()
     setupLoadMoreControl();
     QPointer<AlbumListViewController> self(this);
     auto &center = platform::NotificationCenter::defaultCenter();
-    m_updateObserver = center.addObserver(kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
+    m_updateObserver = center.addObserver(this, kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
         if (self)
             self->applyAlbumUpdate(note.userInfo);
     });
-    m_deletedObserver = center.addObserver(kAlbumDeletedNotification, nullptr, [self](const platform::Notification &note) {
+    m_deletedObserver = center.addObserver(this, kAlbumDeletedNotification, nullptr, [self](const platform::Notification &note) {
         if (self)
             self->removeAlbumWithId(note.userInfo.value(QStringLiteral("albumId")).toLongLong());
     });

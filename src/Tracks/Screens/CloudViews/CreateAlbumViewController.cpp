@@ -400,8 +400,9 @@ void CreateAlbumViewController::uploadImageFinished(qint64 fileId, bool success)
         return;
     }
     m_parameters.insert(QStringLiteral("cover"), fileId);
-    LocalFileManager::saveImageData(m_uploadImgData, fileId, 0);
-    LocalFileManager::saveImageData(m_uploadImgData, fileId, 92);
+    // Copies of the uploaded cover for showing it at once; without them it is fetched.
+    std::ignore = LocalFileManager::saveImageData(m_uploadImgData, fileId, 0);
+    std::ignore = LocalFileManager::saveImageData(m_uploadImgData, fileId, 92);
     m_uploadImgData.clear();
     ViewProgress::startLoadingWithText(messageView(), text("waitting"));
     sendUpdate();

@@ -74,7 +74,7 @@ void MyAlbumViewController::viewDidLoad()
     });
     setBottomOffset(kBottomBarHeight);
     m_signOutObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        kSignOutTriggedNote, nullptr, [self](const platform::Notification &) {
+        this, kSignOutTriggedNote, nullptr, [self](const platform::Notification &) {
             if (self && self->navigationController())
                 self->navigationController()->popToRootViewController(true);
         });

@@ -262,6 +262,8 @@ KorvaTrackDataPtr AdmixTrackViewController::connectTracks(const KorvaTrackDataPt
     // Always the base track's folder, whichever comes first.
     const KRDirectoryPtr folder = manager->parentDirectoryForTrack(track1->trackInfo());
     const bool stored = folder ? manager->saveTrackData(merged, folder) : manager->saveTrackData(merged);
+    if (!stored)
+        TrackHelper::removeCopiedAttachments(merged->placeMarks()); // copies that nothing stored names
     return stored ? merged : nullptr;
 }
 

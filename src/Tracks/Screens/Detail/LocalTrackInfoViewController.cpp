@@ -44,7 +44,7 @@ void LocalTrackInfoViewController::viewDidLoad()
         setTitle(trackData()->trackInfo()->trackName());
     QPointer<LocalTrackInfoViewController> self(this);
     m_changeObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
+        this, kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
             if (self)
                 self->refreshTrackDataAndRefreshView(note);
         });

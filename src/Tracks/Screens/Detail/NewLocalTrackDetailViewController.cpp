@@ -146,7 +146,7 @@ void NewLocalTrackDetailViewController::observeNotifications()
 {
     QPointer<NewLocalTrackDetailViewController> self(this);
     auto &center = platform::NotificationCenter::defaultCenter();
-    m_observers.push_back(center.addObserver(kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
+    m_observers.push_back(center.addObserver(this, kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
         if (!self)
             return;
         const KorvaTrackInfoPtr changed = note.userInfo.value(kTrackInfoKey).value<KorvaTrackInfoPtr>();
@@ -156,18 +156,18 @@ void NewLocalTrackDetailViewController::observeNotifications()
             self->setTrackData(reloaded);
         self->reloadViewNeedReSetRegion(true);
     }));
-    m_observers.push_back(center.addObserver(kPlaceMarkDeletedNotification, nullptr, [self](const platform::Notification &) {
+    m_observers.push_back(center.addObserver(this, kPlaceMarkDeletedNotification, nullptr, [self](const platform::Notification &) {
         if (self)
             self->reloadView();
     }));
-    m_observers.push_back(center.addObserver(kTrackAddOnMapStatusChangeNotification, nullptr, [self](const platform::Notification &) {
+    m_observers.push_back(center.addObserver(this, kTrackAddOnMapStatusChangeNotification, nullptr, [self](const platform::Notification &) {
         if (self)
             self->refreshAddOnMapStatus();
     }));
-    m_observers.push_back(center.addObserver(kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
+    m_observers.push_back(center.addObserver(this, kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
         if (!self)
             return;
-        const auto *edited = static_cast<const KorvaTrackData *>(note.object);
+        const auto edited = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
         if (!edited || !self->m_logic.isThisTrack(edited->trackInfo().get()))
             return;
         self->createrChange();
@@ -516,6 +516,10 @@ void NewLocalTrackDetailViewController::deleteSelectedMark()
     const LocalTrackDetailLogic::MarkDeletion deleted = m_logic.deleteMark(selectedMark());
     if (deleted == LocalTrackDetailLogic::MarkDeletion::NoMark)
         return;
+    if (deleted == LocalTrackDetailLogic::MarkDeletion::NotDeleted) {
+        showSaveFailure(); // the mark stays on the page and the map, as it stays stored
+        return;
+    }
     if (deleted == LocalTrackDetailLogic::MarkDeletion::RecordNotSaved)
         showSaveFailure();
     refreshUploadButtonItem();

@@ -57,8 +57,8 @@ void SplitTrackViewController::viewDidLoad()
     if (marks) {
         QPointer<SplitTrackViewController> self(this);
         m_editObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
-                const auto *edited = static_cast<const KorvaTrackData *>(note.object);
+            this, kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
+                const auto edited = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
                 if (self && self->m_trackData && edited && edited->trackInfo() && self->m_trackData->trackInfo()
                     && edited->trackInfo()->storeID() == self->m_trackData->trackInfo()->storeID())
                     self->refreshMarkPointOnMap();
@@ -244,11 +244,20 @@ QList<KorvaTrackInfoPtr> SplitTrackViewController::saveSplit(const KorvaTrackDat
     for (const KorvaTrackDataPtr &part : {parts->first, parts->second}) {
         if (!(folder ? manager->saveTrackData(part, folder) : manager->saveTrackData(part))) {
             // Half a split is no split: a part already stored goes again, with its files.
-            for (const KorvaTrackInfoPtr &stored : std::as_const(saved))
-                manager->deleteTrackRecord(stored);
+            QList<KorvaTrackInfoPtr> stored = saved;
             // A part whose row was written without its files is dropped too.
             if (!part->trackInfo()->storeID().isEmpty())
-                manager->deleteTrackRecord(part->trackInfo());
+                stored.append(part->trackInfo());
+            for (const KorvaTrackInfoPtr &one : std::as_const(stored)) {
+                // A part the store keeps is a whole track with its files: it stays listed.
+                if (!manager->deleteTrackRecord(one))
+                    qWarning("a stored part of a failed split was kept");
+            }
+            // The parts never stored leave the files copied for them.
+            for (const KorvaTrackDataPtr &unstored : {parts->first, parts->second}) {
+                if (!stored.contains(unstored->trackInfo()))
+                    TrackHelper::removeCopiedAttachments(unstored->placeMarks());
+            }
             return {};
         }
         saved.append(part->trackInfo());

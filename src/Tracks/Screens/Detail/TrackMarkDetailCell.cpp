@@ -75,7 +75,8 @@ void TrackMarkDetailCell::refreshMarkSubViewWithPointData(const TrackPointDataPt
                 const QByteArray data = response.toByteArray();
                 if (data.isEmpty())
                     return;
-                LocalFileManager::saveImageData(data, fileId, spec);
+                // Only a thumbnail's cache: not kept, it is fetched again when shown next.
+                std::ignore = LocalFileManager::saveImageData(data, fileId, spec);
                 const TrackPointDataPtr mark = shown.lock();
                 if (self && mark && self->m_pointData == mark)
                     self->refreshMarkSubViewWithPointData(mark);

@@ -8,6 +8,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Screens/Detail/AdmixTrackViewController.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 TrackMergeHelper::TrackMergeHelper(platform::ViewController *viewController, const KorvaTrackDataPtr &trackData, QObject *parent)
@@ -76,6 +77,8 @@ KorvaTrackDataPtr TrackMergeHelper::storeMerged(const KorvaTrackDataPtr &track, 
     const auto manager = TrackDataManager::manager();
     const KRDirectoryPtr folder = manager->parentDirectoryForTrack(track->trackInfo());
     const bool stored = folder ? manager->saveTrackData(merged, folder) : manager->saveTrackData(merged);
+    if (!stored)
+        TrackHelper::removeCopiedAttachments(merged->placeMarks()); // copies that nothing stored names
     return stored ? merged : nullptr;
 }
 

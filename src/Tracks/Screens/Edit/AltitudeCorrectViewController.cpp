@@ -279,8 +279,12 @@ void AltitudeCorrectViewController::confirmCorrectAltitude()
     }
     TrackDerivation::stampCreater(*info);
     m_trackData->updateTrackInfoWithDataStatistics();
-    if (const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager())
-        store->saveTrackData(m_trackData);
+    const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
+    if (!store || !store->saveTrackData(m_trackData)) {
+        // The screen stays, so the correction can be saved again.
+        ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
+        return;
+    }
     platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
                                                        {{kTrackInfoKey, QVariant::fromValue(info)}});
     m_ready = false;

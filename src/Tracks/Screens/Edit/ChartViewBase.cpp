@@ -65,7 +65,7 @@ void ChartViewBase::setupView()
 {
     QPointer<ChartViewBase> self(this);
     m_observer = platform::NotificationCenter::defaultCenter().addObserver(
-        kRefreshAltitudeAxisArrayNotification, nullptr, [self](const platform::Notification &) {
+        this, kRefreshAltitudeAxisArrayNotification, nullptr, [self](const platform::Notification &) {
             if (self)
                 self->getAltitudeArray();
         });

@@ -117,8 +117,9 @@ void TrackInfoEditorViewController::replaceContinuedRecordingTrack(KorvaTrackInf
     const KorvaTrackInfoPtr stored = m_trackMnanger->trackFromURIRepresentation(continued->toString());
     if (!stored)
         return;
+    // The recording's save that follows writes the whole row, flag included.
     stored->setIsRecording(false);
-    m_trackMnanger->saveTrackRecord(stored);
+    std::ignore = m_trackMnanger->saveTrackRecord(stored);
     info.setStoreID(stored->storeID());
 }
 

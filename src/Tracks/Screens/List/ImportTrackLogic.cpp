@@ -36,8 +36,10 @@ std::shared_ptr<TrackDataManager> ImportTrackLogic::store() const
 
 void ImportTrackLogic::save(const KorvaTrackInfoPtr &track)
 {
+    // Only whether and how the track is shown on the map: a refused save shows it as now until
+    // the next launch, which reads the stored state.
     if (const auto opened = store())
-        opened->saveTrackRecord(track);
+        std::ignore = opened->saveTrackRecord(track);
 }
 
 void ImportTrackLogic::setLoadOnMap(const KorvaTrackInfoPtr &track, LoadOnMap state)

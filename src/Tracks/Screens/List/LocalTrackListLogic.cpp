@@ -309,8 +309,9 @@ LocalTrackListLogic::OpenResult LocalTrackListLogic::openTrack(const KorvaTrackI
             return OpenResult::RecordingContinues;
         // A mark the recorder left behind: cleared now, the track opens on the next tap.
         track->setIsRecording(false);
+        // A refused save leaves the flag on disk only: the next open clears it again.
         if (auto manager = store())
-            manager->saveTrackRecord(track);
+            std::ignore = manager->saveTrackRecord(track);
         return OpenResult::RecordingMarkCleared;
     }
     const KorvaTrackDataPtr data = trackData(track);
@@ -548,9 +549,12 @@ bool LocalTrackListLogic::retryBackup(const KorvaTrackInfoPtr &track)
 {
     if (backupStateOf(track) != BackupState::Failed)
         return false;
+    const auto manager = store();
     track->setTrackBackUpMarkStatus(qint8(BackupState::Queued));
-    if (auto manager = store())
-        manager->saveTrackRecord(track);
+    if (!manager || !manager->saveTrackRecord(track)) {
+        track->setTrackBackUpMarkStatus(qint8(BackupState::Failed));
+        return false;
+    }
     if (m_services.backups)
         m_services.backups->resumUnfinishedTasks();
     return true;
@@ -700,21 +704,19 @@ bool LocalTrackListLogic::isFolderNameFree(const QString &value, std::optional<i
     return !LocalTrackStoreActions::hasSubDirectoryNamed(*manager, m_directory, name, except);
 }
 
-void LocalTrackListLogic::saveFolder(const QString &value, std::optional<int> renameRow)
+bool LocalTrackListLogic::saveFolder(const QString &value, std::optional<int> renameRow)
 {
     auto manager = store();
     if (!manager)
-        return;
+        return false;
     const QString name = value.trimmed();
     if (renameRow) {
-        if (*renameRow >= 0 && *renameRow < m_items.size() && m_items.at(*renameRow).isFolder()) {
-            const KRDirectoryPtr folder = m_items.at(*renameRow).folder->directory();
-            folder->setName(name);
-            manager->renameDirectory(folder, name);
-        }
-    } else {
-        manager->createDirectoryWithName(name, m_directory, false);
+        if (*renameRow < 0 || *renameRow >= m_items.size() || !m_items.at(*renameRow).isFolder())
+            return false;
+        // The folder takes the name once the store has it.
+        return manager->renameDirectory(m_items.at(*renameRow).folder->directory(), name);
     }
+    return manager->createDirectoryWithName(name, m_directory, false) != nullptr;
 }
 
 // ---- downloads

@@ -212,8 +212,9 @@ public:
     // True when the name is not blank and no sibling folder has it (the folder at renameRow
     // may keep its own name). The store is asked, so folders hidden by a filter count too.
     bool isFolderNameFree(const QString &name, std::optional<int> renameRow = std::nullopt);
-    // Renames the folder at renameRow, or creates one here.
-    void saveFolder(const QString &name, std::optional<int> renameRow = std::nullopt);
+    // Renames the folder at renameRow, or creates one here; false when the store refused (the
+    // folder keeps its name, or none is made).
+    [[nodiscard]] bool saveFolder(const QString &name, std::optional<int> renameRow = std::nullopt);
 
     // ---- downloads above the list
     const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_downloadTasks; }

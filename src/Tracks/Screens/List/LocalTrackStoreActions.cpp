@@ -45,7 +45,8 @@ LocalTrackStoreActions::LoadResult LocalTrackStoreActions::addTracksToMap(const 
             if (track->mapState() != TrackMapState::Shown || !track->drawColor().isValid())
                 track->setDrawColor(colors.availableColorByTrackUrl(key));
             track->setTrackLoadOnMapStatus(1);
-            store->saveTrackRecord(track);
+            // The map state only: a refused save shows the track until the next launch.
+            std::ignore = store->saveTrackRecord(track);
             colors.updateColor(track->drawColor(), key);
         }
     } else {
@@ -54,7 +55,7 @@ LocalTrackStoreActions::LoadResult LocalTrackStoreActions::addTracksToMap(const 
             track->setDrawColor(QColor());
             colors.deleteByTrackUrl(trackKey(track));
             if (track->storeMark() & KorvaTrackInfo::StoreMarkTrack)
-                store->saveTrackRecord(track);
+                std::ignore = store->saveTrackRecord(track); // the map state only, as above
         }
     }
     KRMapViewData::reloadAllCommonOverlays();
@@ -247,6 +248,5 @@ LocalTrackStoreActions::MoveCheck LocalTrackStoreActions::moveItems(TrackDataMan
         if (platform::ManagedObjectPtr row = track ? store.DBDataForTrack(track, false) : nullptr)
             items.append(row);
     }
-    store.moveItems(items, target);
-    return MoveCheck::Ok;
+    return store.moveItems(items, target) ? MoveCheck::Ok : MoveCheck::NotStored;
 }

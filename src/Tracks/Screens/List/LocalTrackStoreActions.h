@@ -51,8 +51,8 @@ public:
     // when the store kept a track or the folder (the folder then stays with what is left).
     static bool deleteDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
 
-    // Why a move is refused; Ok moves.
-    enum class MoveCheck { Ok = 0, SameFolder = 1, IntoItself = 2, NothingToMove = 3 };
+    // Why a move is refused; Ok moves. NotStored: the store refused, and nothing moved.
+    enum class MoveCheck { Ok = 0, SameFolder = 1, IntoItself = 2, NothingToMove = 3, NotStored = 4 };
     static MoveCheck checkMove(TrackDataManager &store, const QList<MyFolderPtr> &folders,
                                const QList<KorvaTrackInfoPtr> &tracks, const KRDirectoryPtr &target,
                                const KRDirectoryPtr &fromDirectory);

@@ -64,6 +64,8 @@ bool MoveToTrackViewController::moveChosenItems(const KRDirectoryPtr &target)
 {
     const LocalTrackStoreActions::MoveCheck check =
         LocalTrackStoreActions::moveItems(*m_store, moveFolders(), m_moveTracks, target, fromDirectory());
+    if (check == LocalTrackStoreActions::MoveCheck::NotStored)
+        setMoveFailureMessage(KRLocalizedString(QStringLiteral("移动失败")));
     if (check != LocalTrackStoreActions::MoveCheck::Ok)
         return false;
     if (m_didCount)

@@ -159,12 +159,9 @@ void NewLocalTrackViewController::didSaveWithText(SettingTitleViewController *sc
 {
     if (!m_logic->store())
         return;
-    if (screen->isMend()) {
-        if (indexPath)
-            m_logic->saveFolder(value, indexPath->row);
-    } else {
-        m_logic->saveFolder(value);
-    }
+    const bool saved = screen->isMend() ? indexPath && m_logic->saveFolder(value, indexPath->row) : m_logic->saveFolder(value);
+    if (!saved)
+        ViewProgress::showMessageWithStatus(view(), text("保存失败"), MessageStatus::Error);
     updateData();
 }
 

@@ -85,7 +85,7 @@ void TrackContinueRecordHelper::startContinueRecording()
         TaskProgressView::showInView(m_screen->view(), task);
     const KorvaTrackInfoPtr info = data->trackInfo();
     QPointer<TrackContinueRecordHelper> self(this);
-    TrackRecordingManager::sharedManager().startRecordWithTrack(info, [self, info, task] {
+    const bool started = TrackRecordingManager::sharedManager().startRecordWithTrack(info, [self, info, task] {
         task->finish();
         if (self)
             self->gotoMainView();
@@ -102,9 +102,12 @@ void TrackContinueRecordHelper::startContinueRecording()
             TrackRecordingLinks::installed(links.loggedInUser, "loggedInUser") ? links.loggedInUser() : std::nullopt;
         info->setCreaterName(user ? user->displayName : QString());
         info->setCreaterId(user ? user->uid : 0);
+        // The flags of a track being continued: the saved recording writes the whole row again.
         if (auto store = TrackDataManager::manager())
-            store->saveTrackRecord(info);
+            std::ignore = store->saveTrackRecord(info);
     });
+    if (!started)
+        task->finish(); // the recorder said why
 }
 
 void TrackContinueRecordHelper::gotoMainView()

@@ -91,7 +91,9 @@ void DownloadTrackTaskInfo::setTrackData(const KorvaTrackDataPtr &data)
     m_trackData = data;
     if (!data)
         return;
-    platform::KeyedArchiver::archiveRootObject(data->encode(), trackDataArchivePath());
+    // The task's copy of the server's track, kept for a restart; without it the task downloads
+    // the track again, so nothing of the user's is lost.
+    std::ignore = platform::KeyedArchiver::archiveRootObject(data->encode(), trackDataArchivePath());
     if (!m_needDownloadAttachement)
         return;
     QList<KorvaFileInfoPtr> files;
@@ -125,7 +127,8 @@ void DownloadTrackTaskInfo::setPendingFiles(const QList<KorvaFileInfoPtr> &files
         QVariantList list;
         for (const KorvaFileInfoPtr &file : files)
             list.append(file->encode());
-        platform::KeyedArchiver::archiveRootObject(list, pendingFilesArchivePath());
+        // Files still to fetch after a restart; an older list only fetches some again.
+        std::ignore = platform::KeyedArchiver::archiveRootObject(list, pendingFilesArchivePath());
     }
     m_unloadFileCount = quint64(files.size());
 }

@@ -1,6 +1,7 @@
 #include "Tracks/Services/Helpers/TrackHelper.h"
 
 #include "Base/Lifecycle/DeclaredLinks.h"
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -492,33 +493,54 @@ KorvaTrackInfoPtr TrackHelper::createTemporaryTrackInfo(const QList<platform::Lo
     info->setPointNum(quint64(records.size()));
     const KorvaTrackDataPtr data =
         KorvaTrackData::create({TrackSegment(records.constData(), quint64(records.size()))}, std::nullopt, info);
-    if (const auto manager = TrackDataManager::manager())
-        manager->saveTrackData(data);
+    // A route's line for the navigation, no user data: without the store it is drawn from memory.
+    const auto manager = TrackDataManager::manager();
+    if (!manager || !manager->saveTrackData(data))
+        qCWarning(lcTrackHelper) << "a route's temporary track was not stored";
     return info;
 }
 
 // A derived track owns its attachments: a file on the device is copied, so removing either
 // track never takes the other's photo. Only a file not on the device keeps its server id.
-std::optional<QVariantMap> TrackHelper::copiedMarkAttachment(const std::optional<QVariantMap> &archive)
+TrackHelper::CopiedAttachment TrackHelper::copiedMarkAttachment(const std::optional<QVariantMap> &archive)
 {
     if (!archive)
-        return std::nullopt;
+        return {};
     const KorvaFileInfoPtr file = KorvaFileInfo::fromArchive(*archive);
     if (!file)
-        return std::nullopt;
+        return {};
     const QString existing = TrackDataManager::attachmentPathResolver()(*archive);
     if (existing.isEmpty() && file->fileID() != 0)
-        return KorvaFileInfo::initWithFileId(file->fileID(), file->fileType())->encode();
+        return {true, KorvaFileInfo::initWithFileId(file->fileID(), file->fileType())->encode()};
+    // Neither on the device nor on the server: the source names no file either.
+    if (existing.isEmpty())
+        return {true, KorvaFileInfo::initWithFileAtPath(QString(), file->fileType())->encode()};
     QString copy;
     QFile source(existing);
-    if (!existing.isEmpty() && source.open(QIODevice::ReadOnly))
-        copy = LocalFileManager::saveLocalGeneratedData(source.readAll(), file->fileType());
-    if (copy.isEmpty())
+    if (source.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = source.readAll();
+        if (source.error() == QFileDevice::NoError)
+            copy = LocalFileManager::saveLocalGeneratedData(bytes, file->fileType());
+    }
+    if (copy.isEmpty()) {
         qCWarning(lcTrackHelper) << "a mark's attachment could not be copied";
-    return KorvaFileInfo::initWithFileAtPath(copy, file->fileType())->encode();
+        return {false, std::nullopt};
+    }
+    return {true, KorvaFileInfo::initWithFileAtPath(copy, file->fileType())->encode()};
 }
 
-TrackPointDataList TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum)
+void TrackHelper::removeCopiedAttachments(const TrackPointDataList &copies)
+{
+    for (const TrackPointDataPtr &copy : copies) {
+        const KorvaFileInfoPtr file = copy && copy->fileInfo() ? KorvaFileInfo::fromArchive(*copy->fileInfo()) : nullptr;
+        if (!file || file->filePath().isEmpty() || file->fileID() != 0)
+            continue;
+        std::ignore = FileReferenceRegistry::removeIfUnnamed({0, file->fileType(), file->filePath()}); // a leftover copy at worst
+    }
+}
+
+std::optional<TrackPointDataList> TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDataList &marks,
+                                                                         qint64 orginPointNum)
 {
     TrackPointDataList copies;
     copies.reserve(marks.size());
@@ -533,7 +555,12 @@ TrackPointDataList TrackHelper::copyPlaceMarksWithPointDatas(const TrackPointDat
         copy->setName(mark->name());
         // The same mark listed twice takes the number of its first place.
         copy->setPointNum(qint64(marks.indexOf(mark)) + orginPointNum);
-        copy->setFileInfo(copiedMarkAttachment(mark->fileInfo()));
+        const CopiedAttachment attachment = copiedMarkAttachment(mark->fileInfo());
+        if (!attachment.copied) {
+            removeCopiedAttachments(copies);
+            return std::nullopt;
+        }
+        copy->setFileInfo(attachment.fileInfo);
         copies.append(copy);
     }
     return copies;

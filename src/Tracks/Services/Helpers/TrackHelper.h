@@ -128,10 +128,22 @@ public:
                                                       qint8 trackType);
 
     // New mark points (type 5) for another track, numbered by their position in the list plus
-    // the offset; their attachments are copied as copiedMarkAttachment copies them.
-    static TrackPointDataList copyPlaceMarksWithPointDatas(const TrackPointDataList &marks, qint64 orginPointNum);
+    // the offset; their attachments are copied as copiedMarkAttachment copies them. Absent when
+    // a file on the device could not be copied: the copies made for the others are removed
+    // then, and the derived track must not be made.
+    [[nodiscard]] static std::optional<TrackPointDataList> copyPlaceMarksWithPointDatas(const TrackPointDataList &marks,
+                                                                                       qint64 orginPointNum);
     // A mark attachment for another track: a file on the device (its own or the managed copy
     // of its server id) is copied to a new generated file, so the two tracks never share one;
-    // only an attachment not on the device keeps its server id.
-    static std::optional<QVariantMap> copiedMarkAttachment(const std::optional<QVariantMap> &fileInfo);
+    // only an attachment not on the device keeps its server id. copied is false when the file
+    // is on the device but could not be copied.
+    struct CopiedAttachment
+    {
+        bool copied = true;
+        std::optional<QVariantMap> fileInfo;
+    };
+    [[nodiscard]] static CopiedAttachment copiedMarkAttachment(const std::optional<QVariantMap> &fileInfo);
+    // Removes the attachment files made for copies that will not be stored (and that nothing
+    // names, as the file registry tells).
+    static void removeCopiedAttachments(const TrackPointDataList &copies);
 };

@@ -19,12 +19,12 @@ TrackSegment::TrackSegment(const TrackPointRecord *points, quint64 count)
 {
 }
 
-TrackPointsSegment TrackSegment::pointsSegment() const
+TrackPointsSegment TrackSegment::pointsSegment() const &
 {
     return {qint32(pointCount()), reinterpret_cast<const TrackPointRecord *>(m_data.constData())};
 }
 
-MutableTrackPointsSegment TrackSegment::mutablePointsSegment()
+MutableTrackPointsSegment TrackSegment::mutablePointsSegment() &
 {
     const qint32 count = qint32(pointCount());
     if (count == 0)

@@ -43,9 +43,12 @@ public:
     const QByteArray &pointsData() const { return m_data; }
     quint64 pointCount() const { return quint64(m_data.size()) / TrackPointRecord::kSize; }
     bool isEmpty() const { return pointCount() == 0; }
-    TrackPointsSegment pointsSegment() const;
+    // Views of a segment that outlives them: a temporary's view would point into freed bytes.
+    TrackPointsSegment pointsSegment() const &;
+    TrackPointsSegment pointsSegment() const && = delete;
     // Detaches the bytes from every other holder first.
-    MutableTrackPointsSegment mutablePointsSegment();
+    MutableTrackPointsSegment mutablePointsSegment() &;
+    MutableTrackPointsSegment mutablePointsSegment() && = delete;
 
     // The all-zero record when the index is out of range.
     TrackPointRecord pointAtIndex(quint64 index) const;

@@ -79,15 +79,20 @@ bool SportDayDivider::hasSportDataBeenDividedForDay(const QDateTime &date)
     return m_sportDivideRecordMap->value(dayKey(date), false).toBool();
 }
 
-void SportDayDivider::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &)
+bool SportDayDivider::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &)
 {
     std::lock_guard lock(m_mutex);
     const QString key = dayKey(date);
     checkForSportDivideRecordMap();
-    m_sportDivideRecordMap->insert(key, true);
+    QVariantMap changed = *m_sportDivideRecordMap;
+    changed.insert(key, true);
     QString error;
-    if (!platform::KeyedArchiver::archiveRootObject(*m_sportDivideRecordMap, arcPath(), &error))
+    if (!platform::KeyedArchiver::archiveRootObject(changed, arcPath(), &error)) {
         qCWarning(lcSportDivision) << "cannot keep the divided days:" << error;
+        return false;
+    }
+    m_sportDivideRecordMap = std::move(changed);
+    return true;
 }
 
 void SportDayDivider::clearDivideRecordData()

@@ -43,7 +43,8 @@ public:
                                              const std::optional<QDateTime> &endTime);
 
     bool hasSportDataBeenDividedForDay(const QDateTime &date);
-    void markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &dividedSportData);
+    // False when the divided days could not be kept; the day then counts as not divided.
+    [[nodiscard]] bool markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &dividedSportData);
     void checkForSportDivideRecordMap();
     void clearDivideRecordData();
     static QString arcPath();

@@ -35,6 +35,7 @@ namespace {
 const QString kPauseTimeCount = QStringLiteral("pauseTimeCount");
 const QString kFragmentId = QStringLiteral("fragmentId");
 const QString kTrackStoreId = QStringLiteral("kTrackRecordingTrackStoreId");
+const QString kContinuedSegments = QStringLiteral("kTrackRecordingContinuedSegments");
 const QString kCurrentStatisticDayKey = QStringLiteral("currentStatisticDay");
 const QString kCurrentDayMoveDistance = QStringLiteral("currentDayMoveDistance");
 const QString kCurrentDayMoveTime = QStringLiteral("currentDayMoveTime");
@@ -339,44 +340,65 @@ void TrackRecordingManager::headingDidChange(const platform::Heading &newHeading
 
 // ---- starting and continuing
 
-void TrackRecordingManager::startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock)
+bool TrackRecordingManager::startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock)
 {
-    startRecordWithTrack(nullptr, sportType, trackType, std::move(completeBlock));
+    return startRecordWithTrack(nullptr, sportType, trackType, std::move(completeBlock));
 }
 
-void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock)
+bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock)
 {
-    startRecordWithTrack(track, -1, track ? track->trackType() : 0, std::move(completeBlock));
+    return startRecordWithTrack(track, -1, track ? track->trackType() : 0, std::move(completeBlock));
 }
 
-void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
+bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
                                                  std::function<void()> completeBlock)
 {
-    prepareForRecordDataFile();
+    if (!prepareForRecordDataFile()) {
+        // The earlier recording's files stay where they are, so nothing of either is lost.
+        showMessage(KRLocalizedString(QStringLiteral("无法开始记录")), 3);
+        return false;
+    }
     monitorDayChangeEvent();
     QPointer<TrackRecordingManager> self(this);
     Dispatch::async(platform::QueuePriority::Default, [self, track, sportType, trackType, completeBlock] {
         if (!self)
             return;
         std::optional<QDateTime> keptStart;
+        bool whole = true;
+        QVariantList segmentCounts;
         if (track) {
             auto store = TrackDataManager::manager();
             if (KorvaTrackDataPtr data = store ? store->trackDataForTrack(track) : nullptr) {
-                if (!data->trackSegments().isEmpty()) {
-                    const TrackPointsSegment first = data->trackSegments().first().pointsSegment();
-                    self->addSegment(first.points, first.count);
+                // Every segment: a track read from another program may have several, and the
+                // saved recording takes the track's row, so a segment left out would be lost.
+                for (const TrackSegment &segment : data->trackSegments()) {
+                    const TrackPointsSegment points = segment.pointsSegment();
+                    if (points.count < 1)
+                        continue;
+                    whole = self->addSegment(points.points, points.count) && whole;
+                    segmentCounts.append(qint64(points.count));
                 }
                 const TrackPointDataList marks = data->placeMarks();
-                for (const TrackPointDataPtr &mark : marks)
-                    self->addRecordedPlaceMark(mark);
+                if (!marks.isEmpty())
+                    whole = self->addRecordedPlaceMarks(marks) && whole;
             }
             keptStart = track->startTime();
             self->m_movingTime = qint64(track->movingTime());
         }
-        if (track && !track->storeID().isEmpty())
+        // A recording that could not take all of the track saves as a track of its own, so the
+        // stored one is never replaced by less than it holds.
+        if (track && !track->storeID().isEmpty() && whole) {
             standard().setObject(track->storeID(), kTrackStoreId);
-        else
+            if (segmentCounts.size() > 1)
+                standard().setObject(segmentCounts, kContinuedSegments);
+            else
+                standard().removeObjectForKey(kContinuedSegments);
+        } else {
+            if (!whole)
+                qCWarning(lcRecording) << "the continued track could not be read into the recording whole";
             standard().removeObjectForKey(kTrackStoreId);
+            standard().removeObjectForKey(kContinuedSegments);
+        }
         standard().synchronize();
 
         Dispatch::runOnMain([self, track, keptStart, sportType, trackType, completeBlock] {
@@ -396,6 +418,7 @@ void TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track,
                 completeBlock();
         });
     });
+    return true;
 }
 
 void TrackRecordingManager::pauseRecording()
@@ -481,7 +504,12 @@ void TrackRecordingManager::stopCurrentTrackRecordingTaskBySaveType(quint64 save
                           saveCallback(nullptr);
                       return;
                   }
-                  self->saveSportRecordForSaveType(saveType);
+                  if (!self->saveSportRecordForSaveType(saveType)) {
+                      // The recording goes on as it is, so stopping can be tried again; days
+                      // already stored are not stored twice.
+                      self->showMessage(KRLocalizedString(QStringLiteral("保存失败")), 3);
+                      return;
+                  }
                   const KorvaTrackDataPtr data = self->generateTrackRecordedDataBySaveType(saveType);
                   if (data && saveType != SaveSportOnly) {
                       self->pauseRecording();
@@ -515,9 +543,12 @@ void TrackRecordingManager::stopRecording()
     activeLocationManager(false);
     setRecrodingStatus(Idle);
     setSportType(-1);
-    clearRecordData();
-    standard().setInteger(0, kFragmentId);
-    standard().synchronize();
+    if (clearRecordData()) {
+        standard().setInteger(0, kFragmentId);
+        standard().synchronize();
+    } else { // the files stay as an unfinished recording, resumed at the next launch with its days
+        qCWarning(lcRecording) << "the stopped recording's files were kept in place";
+    }
     m_monitorDayChange = false;
 }
 
@@ -748,12 +779,12 @@ bool TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 co
 {
     if (count < 1 || !points)
         return count == 0;
-    bool all = true;
+    bool written = true;
     {
         QMutexLocker lock(&m_writeLock);
         for (qint32 i = 0; i < count; ++i) {
             if (!savePoint(points[i])) {
-                all = false;
+                written = false;
                 break;
             }
             addStatisticForNewAddedPoint(points[i]);
@@ -763,7 +794,7 @@ bool TrackRecordingManager::addSegment(const TrackPointRecord *points, qint32 co
     }
     standard().synchronize();
     appGroupUserDefaults().synchronize();
-    return all;
+    return written;
 }
 
 // Called with the write lock held. The figures reach both stores' files within their save
@@ -1084,10 +1115,9 @@ void TrackRecordingManager::initialDistanceBroadcastData()
 
 // ---- mark points
 
-void TrackRecordingManager::addRecordedPlaceMark(const TrackPointDataPtr &mark)
+bool TrackRecordingManager::addRecordedPlaceMark(const TrackPointDataPtr &mark)
 {
-    if (mark)
-        addRecordedPlaceMarks({mark});
+    return mark && addRecordedPlaceMarks({mark});
 }
 
 bool TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &marks)
@@ -1111,8 +1141,15 @@ bool TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &mark
         savePoint(r);
         syncPointsIfDue();
     }
-    if (!loadPlaceMarks())
+    if (!loadPlaceMarks()) {
+        if (QFileInfo::exists(placeMarkFilePath())) {
+            // Writing now would replace the marks that file still holds.
+            qCWarning(lcRecording) << "the recording's marks could not be read; the new mark is not kept";
+            return false;
+        }
         m_placeMarks = TrackPointDataList();
+    }
+    const TrackPointDataList before = *m_placeMarks;
     m_placeMarks->reserve(20);
     const qint64 lastNumber = m_placeMarks->isEmpty() ? 0 : m_placeMarks->last()->pointNum();
     for (qsizetype k = 0; k < marks.size(); ++k) {
@@ -1125,14 +1162,15 @@ bool TrackRecordingManager::addRecordedPlaceMarks(const TrackPointDataList &mark
     m_placeMarks->append(marks);
     if (storePlaceMarks())
         return true;
-    m_placeMarks->resize(m_placeMarks->size() - marks.size()); // what is on disk
+    m_placeMarks = before;
     return false;
 }
 
-void TrackRecordingManager::deletePlaceMark(const TrackPointDataPtr &mark)
+bool TrackRecordingManager::deletePlaceMark(const TrackPointDataPtr &mark)
 {
     if (!mark || !loadPlaceMarks())
-        return;
+        return false;
+    const TrackPointDataList before = *m_placeMarks;
     if (!m_placeMarks->removeOne(mark)) {
         for (qsizetype i = 0; i < m_placeMarks->size(); ++i) {
             if (m_placeMarks->at(i)->createTime() == mark->createTime()) {
@@ -1141,7 +1179,12 @@ void TrackRecordingManager::deletePlaceMark(const TrackPointDataPtr &mark)
             }
         }
     }
-    storePlaceMarks();
+    if (m_placeMarks->size() == before.size())
+        return true; // not one of the recording's: nothing names it here
+    if (storePlaceMarks())
+        return true;
+    m_placeMarks = before;
+    return false;
 }
 
 bool TrackRecordingManager::updatePlaceMark(const TrackPointDataPtr &mark)

@@ -124,9 +124,11 @@ public:
     static TrackRecordingLinks &links();
 
     // ---- starting and continuing
-    void startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock = {});
-    void startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock = {});
-    void startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
+    // False, with a message and the callback never called, when an earlier recording's files
+    // could not be set aside: nothing is started then.
+    bool startRecordWithSportType(qint64 sportType, qint8 trackType, std::function<void()> completeBlock = {});
+    bool startRecordWithTrack(const KorvaTrackInfoPtr &track, std::function<void()> completeBlock = {});
+    bool startRecordWithTrack(const KorvaTrackInfoPtr &track, qint64 sportType, qint8 trackType,
                               std::function<void()> completeBlock);
     void pauseRecording();
     void continueRecording();
@@ -144,7 +146,8 @@ public:
     void resetRecordingProcess();
     void stopStepRecordingTask();
     void closeScreenWake();
-    void saveSportRecordForSaveType(quint64 saveType);
+    // False when the sport record (or a day of it) was not stored; the recording is then kept.
+    [[nodiscard]] bool saveSportRecordForSaveType(quint64 saveType);
     KorvaTrackDataPtr generateTrackRecordedDataBySaveType(quint64 saveType);
 
     // ---- location and time
@@ -157,7 +160,8 @@ public:
     std::optional<QString> currentTrackingStatus() const;
     void monitorDayChangeEvent();
     void handleForDayChangeEvent();
-    void autoCreateSportDataTillDate(const std::optional<QDateTime> &till);
+    // False when a day's record was not stored; that day stays undivided and is tried again.
+    bool autoCreateSportDataTillDate(const std::optional<QDateTime> &till);
 
     // ---- state
     quint64 recrodingStatus() const { return m_recrodingStatus; }
@@ -184,9 +188,8 @@ public:
     // ---- point intake
     void recordNewPoint(const std::optional<platform::Location> &location);
     void addRecordedPoint(const platform::Location &location);
-    // Counts and writes the records on the calling thread.
-    // Whether every point reached the points file.
-    bool addSegment(const TrackPointRecord *points, qint32 count);
+    // Counts and writes the records on the calling thread; false when not all were written.
+    [[nodiscard]] bool addSegment(const TrackPointRecord *points, qint32 count);
 
     // ---- figures (metres, m/s, seconds, minutes per kilometre)
     double totalTime() const;
@@ -225,13 +228,14 @@ public:
     qint64 nextMilestoneDistance() const { return m_nextMilestoneDistance; }
 
     // ---- mark points
-    void addRecordedPlaceMark(const TrackPointDataPtr &mark);
-    // Whether the marks reached the marks file.
-    bool addRecordedPlaceMarks(const TrackPointDataList &marks);
+    // False when the marks were not written; the recorder then holds the marks as before.
+    [[nodiscard]] bool addRecordedPlaceMark(const TrackPointDataPtr &mark);
+    [[nodiscard]] bool addRecordedPlaceMarks(const TrackPointDataList &marks);
     // Drops points and marks handed to an idle recorder that are not to be resumed (a
     // hand-over that failed part-way), without keeping them as a draft.
     void discardHandedOverData();
-    void deletePlaceMark(const TrackPointDataPtr &mark);
+    // False when the mark is still in the recording's marks file (and in the recorder).
+    [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark);
     // False when the mark is not one of the recording's or its file could not be written;
     // the recorder then still holds the mark as it was.
     bool updatePlaceMark(const TrackPointDataPtr &mark);
@@ -241,10 +245,13 @@ public:
     static QString recordingsFolder();
     static QString trackPointsFilePath();
     static QString placeMarkFilePath();
-    void prepareForRecordDataFile();
+    // False when an earlier recording's files could not become a draft (nothing is opened).
+    [[nodiscard]] bool prepareForRecordDataFile();
     void prepareForWriteData();
-    void clearRecordData();
-    void renameRecordingFilesToDraft();
+    // False when the files could not become a draft; they then stay as the recording's.
+    [[nodiscard]] bool clearRecordData();
+    // False when a recording file could not become a draft; it is then left where it is.
+    [[nodiscard]] bool renameRecordingFilesToDraft();
     void upgradeOldVersionData();
     // False when the record could not be written (the recording is then paused).
     bool savePoint(const TrackPointRecord &record);
@@ -262,7 +269,7 @@ public:
     KorvaTrackDataPtr generateDaySportTrackDataTillDate(const QDateTime &date);
     KorvaTrackDataPtr generateRecordDataFrom(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to);
     bool hasSportDataBeenDividedForDay(const QDateTime &date);
-    void markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data);
+    [[nodiscard]] bool markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data);
     void checkForSportDivideRecordMap();
     void clearDivideRecordData();
     static QString arcPath();
@@ -283,7 +290,9 @@ private:
     void rebuildLiveStatistics();
     void handleWriteFailure(const QString &reason);
     QFile *readHandler();
-    bool storePlaceMarks();
+    [[nodiscard]] bool storePlaceMarks();
+    // The point counts of the continued track's segments; empty for one segment.
+    QList<qint64> continuedSegmentCounts() const;
     bool loadPlaceMarks();
     double calories(qint64 sportType, double speed, double minutes) const override;
     bool isStepActive(qint64 sportType) const;

@@ -11,7 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRecording)
 
 using platform::UserDefaults;
 
@@ -31,6 +34,20 @@ QDateTime lastSecondOfLocalDay(const QDateTime &date)
     return date.toLocalTime().date().addDays(1).startOfDay(Qt::LocalTime).toUTC().addSecs(-1);
 }
 
+// Whether the store holds a sport record of this recording (its fragment) for the day of d.
+bool isDayStored(TrackDataManager *store, qint64 fragment, const QDateTime &d)
+{
+    if (!store || fragment <= 0)
+        return false;
+    const QDate day = d.toLocalTime().date();
+    const auto records = store->sportsRecordByFragmentId(fragment, KorvaTrackInfo::StoreMarkSport);
+    for (const KorvaTrackInfoPtr &record : records.value_or(KorvaTrackInfoList())) {
+        if (record && record->startTime().toLocalTime().date() == day)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString TrackRecordingManager::arcPath()
@@ -45,9 +62,9 @@ bool TrackRecordingManager::hasSportDataBeenDividedForDay(const QDateTime &date)
     return m_divider->hasSportDataBeenDividedForDay(date);
 }
 
-void TrackRecordingManager::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data)
+bool TrackRecordingManager::markSportDataHasBennDividedForDay(const QDateTime &date, const KorvaTrackDataPtr &data)
 {
-    m_divider->markSportDataHasBennDividedForDay(date, data);
+    return m_divider->markSportDataHasBennDividedForDay(date, data);
 }
 
 void TrackRecordingManager::clearDivideRecordData() { m_divider->clearDivideRecordData(); }
@@ -65,13 +82,14 @@ KorvaTrackDataPtr TrackRecordingManager::generateRecordDataFrom(const std::optio
 
 double TrackRecordingManager::currentDayCalories() const { return m_divider->currentDayCalories(); }
 
-void TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDateTime> &till)
+bool TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDateTime> &till)
 {
     // Unknown counts as not active: the division waits for the next call in the foreground.
     const bool active = TrackRecordingLinks::installed(links().applicationIsActive, "applicationIsActive")
                         && links().applicationIsActive();
     if (m_recrodingStatus == Idle || !active || m_sportType == -1 || !m_startTime.isValid())
-        return;
+        return true;
+    bool allStored = true;
     const QDateTime end = till ? *till : platform::Clock::now();
     QDateTime cursor = m_startTime;
     QDateTime d = std::min(lastSecondOfLocalDay(m_startTime), end);
@@ -98,19 +116,28 @@ void TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDat
                         UserDefaults::standardUserDefaults().synchronize();
                     }
                     info->setFragmentId(fragment);
-                    if (store)
-                        store->saveTrackData(g);
-                    platform::NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
+                    // A day stored before the process stopped short of marking it is only marked now.
+                    if (isDayStored(store.get(), fragment, d)) {
+                        qCInfo(lcRecording) << "a divided day was already stored";
+                    } else if (store && store->saveTrackData(g)) {
+                        platform::NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
+                    } else {
+                        // Not marked: the next division tries this day again.
+                        qCWarning(lcRecording) << "a day of the sport recording was not stored";
+                        allStored = false;
+                        g = nullptr;
+                    }
                 }
             }
         }
         if (d < end) {
-            if (g && !hasSportDataBeenDividedForDay(d))
-                markSportDataHasBennDividedForDay(d, g);
+            if (g && !hasSportDataBeenDividedForDay(d) && !markSportDataHasBennDividedForDay(d, g))
+                qCWarning(lcRecording) << "a divided day could not be marked; the store's copy keeps it from going twice";
             d = std::min(lastSecondOfLocalDay(d.addSecs(1)), end);
             cursor = startOfLocalDay(d);
         } else {
             break;
         }
     }
+    return allStored;
 }

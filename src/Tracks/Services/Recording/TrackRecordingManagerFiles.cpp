@@ -30,6 +30,28 @@ const QString kLegacyFileName = QStringLiteral("recordingFileName");
 const QString kTrackStoreId = QStringLiteral("kTrackRecordingTrackStoreId");
 const QString kCurrentStatisticDayKey = QStringLiteral("currentStatisticDay");
 const QString kFragmentId = QStringLiteral("fragmentId");
+// The point counts of a continued track's segments, whose points open the recording.
+const QString kContinuedSegments = QStringLiteral("kTrackRecordingContinuedSegments");
+
+// The recorded points as segments: a continued track keeps its own segments, and what was
+// recorded after them goes on its last one. Counts that do not fit the file are not used.
+TrackSegmentList recordedSegments(const QByteArray &points, const QList<qint64> &counts)
+{
+    const qint64 total = points.size() / TrackPointRecord::kSize;
+    qint64 sum = 0;
+    for (const qint64 count : counts)
+        sum += count > 0 ? count : total + 1;
+    if (counts.size() < 2 || sum > total)
+        return {TrackSegment(points)};
+    TrackSegmentList segments;
+    qint64 at = 0;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const qint64 length = i + 1 < counts.size() ? counts.at(i) : total - at;
+        segments.append(TrackSegment(points.mid(at * TrackPointRecord::kSize, length * TrackPointRecord::kSize)));
+        at += length;
+    }
+    return segments;
+}
 constexpr int kMaxDraftSuffix = 199;
 
 UserDefaults &standard()
@@ -87,11 +109,15 @@ QFile *TrackRecordingManager::readHandler()
     return m_readHandler.get();
 }
 
-void TrackRecordingManager::prepareForRecordDataFile()
+bool TrackRecordingManager::prepareForRecordDataFile()
 {
-    clearRecordData();
+    // Files of an earlier recording that could not become a draft stay where they are: a new
+    // recording appended to them would mix the two.
+    if (!clearRecordData())
+        return false;
     QMutexLocker lock(&m_writeLock);
     prepareForWriteData();
+    return true;
 }
 
 // Called with the write lock held.
@@ -221,7 +247,7 @@ QByteArray TrackRecordingManager::recordedPointsDataFromDate(const QDateTime &fr
     return all.mid(first * TrackPointRecord::kSize, (last - first + 1) * TrackPointRecord::kSize);
 }
 
-void TrackRecordingManager::clearRecordData()
+bool TrackRecordingManager::clearRecordData()
 {
     m_nextMilestoneDistance = 0;
     {
@@ -231,6 +257,10 @@ void TrackRecordingManager::clearRecordData()
         m_writeFailed = false;
     }
     m_placeMarks.reset();
+    // Files that could not become a draft are still the unfinished recording: what resumes it at
+    // the next launch (its figures, the continued track, the days already divided) stays with them.
+    if (!renameRecordingFilesToDraft())
+        return false;
     resetStatistics();
     // A continued track is no longer being recorded once its recording ends, saved or not.
     if (const QString uri = recordingTrackStoreId(); !uri.isEmpty()) {
@@ -238,17 +268,19 @@ void TrackRecordingManager::clearRecordData()
             if (KorvaTrackInfoPtr stored = store->trackFromURIRepresentation(uri)) {
                 if (stored->isRecording()) {
                     stored->setIsRecording(false);
-                    store->saveTrackRecord(stored);
+                    if (!store->saveTrackRecord(stored)) // only a flag: the track itself is as stored
+                        qCWarning(lcRecording) << "a continued track is still flagged as being recorded";
                 }
             }
         }
     }
     standard().removeObjectForKey(kTrackStoreId);
+    standard().removeObjectForKey(kContinuedSegments);
     clearDivideRecordData();
     standard().removeObjectForKey(kCurrentStatisticDayKey);
     standard().synchronize();
     m_currentStatisticDay.reset();
-    renameRecordingFilesToDraft();
+    return true;
 }
 
 void TrackRecordingManager::discardHandedOverData()
@@ -265,7 +297,7 @@ void TrackRecordingManager::discardHandedOverData()
     QFile::remove(placeMarkFilePath());
 }
 
-void TrackRecordingManager::renameRecordingFilesToDraft()
+bool TrackRecordingManager::renameRecordingFilesToDraft()
 {
     const QString points = trackPointsFilePath();
     const QString marks = placeMarkFilePath();
@@ -280,11 +312,27 @@ void TrackRecordingManager::renameRecordingFilesToDraft()
         };
         for (int n = 1; taken(stamp) && n <= kMaxDraftSuffix; ++n)
             stamp = QStringLiteral("%1(%2)").arg(date).arg(n);
-        QFile::rename(points, folder.filePath(stamp + QStringLiteral(".points")));
-        QFile::rename(marks, folder.filePath(stamp + QStringLiteral(".marks")));
+        const QString draftPoints = folder.filePath(stamp + QStringLiteral(".points"));
+        const QString draftMarks = folder.filePath(stamp + QStringLiteral(".marks"));
+        // The marks go first and come back when the points cannot follow: the points file is
+        // what makes a recording, so marks never stay behind without it.
+        const bool hasMarks = QFileInfo::exists(marks);
+        if (hasMarks && !QFile::rename(marks, draftMarks)) {
+            qCWarning(lcRecording) << "the recording's files could not become a draft; they are kept";
+            return false;
+        }
+        if (!QFile::rename(points, draftPoints)) {
+            if (hasMarks && !QFile::rename(draftMarks, marks))
+                qCWarning(lcRecording) << "the recording's marks stay in its draft only";
+            qCWarning(lcRecording) << "the recording's files could not become a draft; they are kept";
+            return false;
+        }
+        return true;
     }
+    // No points file: nothing was recorded, and marks alone belong to no recording.
     QFile::remove(points);
     QFile::remove(marks);
+    return true;
 }
 
 void TrackRecordingManager::upgradeOldVersionData()
@@ -378,9 +426,17 @@ KorvaTrackDataPtr TrackRecordingManager::generateTrackData()
     info->setFragmentId(standard().integerForKey(kFragmentId));
     applyCreator(info);
 
-    KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(*points)}, marks, info);
+    KorvaTrackDataPtr data = KorvaTrackData::create(recordedSegments(*points, continuedSegmentCounts()), marks, info);
     data->updateTrackInfoWithDataStatistics();
     return data;
+}
+
+QList<qint64> TrackRecordingManager::continuedSegmentCounts() const
+{
+    QList<qint64> counts;
+    for (const QVariant &count : standard().objectForKey(kContinuedSegments).toList())
+        counts.append(count.toLongLong());
+    return counts;
 }
 
 void TrackRecordingManager::setStepCountOn(const KorvaTrackDataPtr &data)
@@ -400,28 +456,26 @@ quint64 TrackRecordingManager::attributeDayToSteps(const QDateTime &from, const 
     return attribute ? attribute(from, to, calories, mileage) : 0;
 }
 
-void TrackRecordingManager::saveSportRecordForSaveType(quint64 saveType)
+bool TrackRecordingManager::saveSportRecordForSaveType(quint64 saveType)
 {
     if (saveType == SaveTrackOnly)
-        return;
+        return true;
     const KorvaTrackDataPtr data = generateTrackData();
     if (!data)
-        return;
+        return true; // unreadable points: there is no record to store (the files stay a draft)
     const KorvaTrackInfoPtr &info = data->trackInfo();
     info->setIsRecording(false);
     const QDateTime now = platform::Clock::now();
     if (!(info->endTime().isValid() && info->endTime() > now))
         info->setEndTime(now);
     setStepCountOn(data);
-    if (DateUtility::isOtherDayFromDate(info->endTime(), info->startTime())) {
-        autoCreateSportDataTillDate(info->endTime());
-        return;
-    }
+    if (DateUtility::isOtherDayFromDate(info->endTime(), info->startTime()))
+        return autoCreateSportDataTillDate(info->endTime());
     // A sport record is its own row, never the continued track's.
     info->setStoreID(QString());
     info->setStoreMark(KorvaTrackInfo::StoreMarkSport);
-    if (auto store = TrackDataManager::manager())
-        store->saveTrackData(data);
+    const auto store = TrackDataManager::manager();
+    return store && store->saveTrackData(data);
 }
 
 KorvaTrackDataPtr TrackRecordingManager::generateTrackRecordedDataBySaveType(quint64 saveType)

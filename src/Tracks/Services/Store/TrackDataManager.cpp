@@ -122,15 +122,15 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
         }
         DBTrackInfo db(row);
         const qint16 before = db.storeMark();
+        // The summary the screens share, when the caller saves a copy of it: a refusal leaves it
+        // as stored, so the store goes on handing it out.
+        const KorvaTrackInfoPtr shared = hadStoreId ? cachedObjectForManagedObject<KorvaTrackInfo>(row) : nullptr;
         db.setTrackInfo(*info);
         if (!newFileName.isEmpty())
             db.setFileName(newFileName);
-        if (!save()) {
-            // Nothing was written: a new row is dropped again so a later save does not add it twice.
-            if (!hadStoreId)
-                context()->deleteObject(row);
-            else // the refused values would otherwise go out with the next save
-                initWithContext(managedObjectContextWithType(persistentStoreType()));
+        if (!saveOrForget()) { // nothing of it, new row or changed values, is left to ride along
+            if (shared && shared != info)
+                cacheObject(shared, row);
             return nullptr;
         }
         info->setStoreID(row->objectID().uriRepresentation());
@@ -168,7 +168,7 @@ bool TrackDataManager::removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMa
         bool done = false;
         if (info->storeMark() != 0) {
             DBTrackInfo(row).setTrackInfo(*info);
-            done = save();
+            done = saveOrForget();
         } else {
             done = deleteTrackRecord(info);
         }
@@ -190,13 +190,10 @@ bool TrackDataManager::deleteTrackRecord(const KorvaTrackInfoPtr &info)
     if (!row)
         return false;
     const QString fileName = DBTrackInfo(row).fileName();
-    removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    if (!save()) {
-        // The deletion would otherwise stay pending and go out with the next save.
-        initWithContext(managedObjectContextWithType(persistentStoreType()));
+    if (!saveOrForget())
         return false;
-    }
+    removeChaceForManagedObject(row);
     // The files go only once no row names them any more.
     if (!fileName.isEmpty())
         deleteTrackDataWithFileName(fileName);
@@ -314,30 +311,42 @@ qint64 TrackDataManager::recordCountWithPredicate(const Predicate &predicate)
     return count.value_or(0);
 }
 
-void TrackDataManager::processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName)
+bool TrackDataManager::saveOrForget()
+{
+    // A refusal rolls back everything pending, so nothing refused goes out with the next save.
+    return save();
+}
+
+bool TrackDataManager::processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName)
 {
     auto request = fetchRequest();
     if (!request)
-        return;
+        return false;
     request->setPredicate(Predicate::equal(QStringLiteral("createrId"), qint64(0))
                           && Predicate::equal(QStringLiteral("trackBackUpMarkStatus"), qint64(0)) && flag("isTrackRecord"));
     auto lock = lockStore();
-    bool changed = false;
-    // Changed rows stop matching, so every pass takes the next ones.
-    for (;;) {
-        const QList<ManagedObjectPtr> page = resultWithFetchRequest(*request, {0, 10}, QString(), false);
-        for (const ManagedObjectPtr &row : page) {
-            row->setValue(QStringLiteral("createrId"), userId);
-            row->setValue(QStringLiteral("createrName"), userName);
-            if (KorvaTrackInfoPtr cached = cachedObjectForManagedObject<KorvaTrackInfo>(row)) {
-                cached->setCreaterId(userId);
-                cached->setCreaterName(userName);
-            }
-            changed = true;
-        }
-        if (page.size() < 10)
-            break;
+    QList<KorvaTrackInfoPtr> summaries;
+    QList<ManagedObjectPtr> rows;
+    QString error;
+    // Read whole before anything changes: a changed row stops matching.
+    if (const auto found = context()->executeFetchRequest(*request, &error))
+        rows = *found;
+    else
+        qCWarning(lcTrackStore).noquote() << error;
+    for (const ManagedObjectPtr &row : std::as_const(rows)) {
+        row->setValue(QStringLiteral("createrId"), userId);
+        row->setValue(QStringLiteral("createrName"), userName);
+        if (KorvaTrackInfoPtr cached = cachedObjectForManagedObject<KorvaTrackInfo>(row))
+            summaries.append(cached);
     }
-    if (changed)
-        save();
+    if (rows.isEmpty())
+        return error.isEmpty();
+    if (!saveOrForget())
+        return false;
+    // The shared summaries say so only once the rows do.
+    for (const KorvaTrackInfoPtr &cached : std::as_const(summaries)) {
+        cached->setCreaterId(userId);
+        cached->setCreaterName(userName);
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -52,10 +53,11 @@ public:
     // ---- records
     // Null for a null summary, and when the summary's row was deleted meanwhile (nothing is
     // written then and nothing is posted).
-    platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info);
+    [[nodiscard]] platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info);
     // False when the store kept the row as it was (the track keeps its mark and files).
-    bool removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark);
-    bool deleteTrackRecord(const KorvaTrackInfoPtr &info);
+    [[nodiscard]] bool removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMark);
+    // False when the row is still stored; its files then stay too.
+    [[nodiscard]] bool deleteTrackRecord(const KorvaTrackInfoPtr &info);
 
     std::optional<KorvaTrackInfoList> trackRecordOfBackUpStatus(qint8 status, StoreRange range);
     std::optional<KorvaTrackInfoList> allTrackRecordWithStoreMark(qint16 storeMark, StoreRange range);
@@ -65,7 +67,8 @@ public:
     std::optional<KorvaTrackInfoList> tracksLoadOnMap();
     std::optional<KorvaTrackInfoList> tracksLoaded();
     qint64 countOfTrakcWithLoadStatus(quint64 status);
-    void processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName);
+    // False when the store refused; the rows and their summaries then keep their creator.
+    [[nodiscard]] bool processNoneCreaterAndUnBackedTrackToUser(qint64 userId, const QString &userName);
     qint64 numberOfLocalTracks();
     qint64 recordCountWithPredicate(const platform::Predicate &predicate);
     std::optional<KorvaTrackInfoList> trackInfoWithPredicate(const platform::Predicate &predicate, StoreRange range,
@@ -78,36 +81,41 @@ public:
     static QString generateFileName();
     QString fileNameForTrackOfStoreID(const QString &storeId);
     // False when nothing was saved or a file could not be written (logged).
-    bool saveTrackData(const KorvaTrackDataPtr &data);
+    [[nodiscard]] bool saveTrackData(const KorvaTrackDataPtr &data);
     // The row, or null when nothing was saved; filesWritten tells whether both files were. A
     // new record is stored only once both of its files are written; a stored one keeps its
     // row updated even when a file cannot be written.
-    platform::ManagedObjectPtr interSaveTrackData(const KorvaTrackDataPtr &data, bool *filesWritten = nullptr);
+    [[nodiscard]] platform::ManagedObjectPtr interSaveTrackData(const KorvaTrackDataPtr &data, bool *filesWritten = nullptr);
     KorvaTrackDataPtr trackDataForTrack(const KorvaTrackInfoPtr &info);
     TrackSegmentListPtr coordinatesDataForTrack(const KorvaTrackInfoPtr &info);
     TrackMarkListPtr placeMarksForTrack(const KorvaTrackInfoPtr &info);
-    bool saveCoordinatesData(const TrackSegmentList &segments, const KorvaTrackInfoPtr &info);
-    bool saveCoordinatesData(const TrackSegmentList &segments, const platform::ManagedObjectPtr &row);
-    bool savePlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
-    bool savePlaceMarks(const TrackPointDataList &marks, const platform::ManagedObjectPtr &row);
-    void addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
-    void deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+    [[nodiscard]] bool saveCoordinatesData(const TrackSegmentList &segments, const KorvaTrackInfoPtr &info);
+    [[nodiscard]] bool saveCoordinatesData(const TrackSegmentList &segments, const platform::ManagedObjectPtr &row);
+    [[nodiscard]] bool savePlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
+    [[nodiscard]] bool savePlaceMarks(const TrackPointDataList &marks, const platform::ManagedObjectPtr &row);
+    // False, with the file and the cached list as they were, when the marks were not stored.
+    [[nodiscard]] bool addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
+    // False when the mark is still stored: the marks file, the row's count and the mark's
+    // attachment are then as they were. The attachment goes only once both are stored.
+    [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
     // False, with the file as it was, when the marks could not be written.
-    bool updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+    [[nodiscard]] bool updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
 
     static TrackSegmentListPtr trackSegsForTrackOfFileNamed(const QString &fileName);
     static TrackMarkListPtr placeMarksForTrackOfFileNamed(const QString &fileName);
     // On a failed write the file and the cache keep their previous value.
-    static bool saveCoordinatesDataForFileNamed(const TrackSegmentList &segments, const QString &fileName,
+    [[nodiscard]] static bool saveCoordinatesDataForFileNamed(const TrackSegmentList &segments, const QString &fileName,
                                                 QString *error = nullptr);
-    static bool savePlaceMarksForFileNamed(const TrackPointDataList &marks, const QString &fileName,
+    [[nodiscard]] static bool savePlaceMarksForFileNamed(const TrackPointDataList &marks, const QString &fileName,
                                            QString *error = nullptr);
-    static TrackMarkListPtr deletePlaceMarkForFileNamed(const TrackPointDataPtr &mark, const QString &fileName);
+    // The marks as stored afterwards; null when the file could not be written (it keeps the mark).
+    [[nodiscard]] static TrackMarkListPtr deletePlaceMarkForFileNamed(const TrackPointDataPtr &mark, const QString &fileName);
     // The point and mark files and the marks' attachments that no other record names. With
     // rowStillStored the track's own row is not yet deleted, so its marks do not count.
     static void deleteTrackDataWithFileName(const QString &fileName, bool rowStillStored = false);
     // The file registry's check for the marks: how many marks of stored tracks name the file.
-    static qint64 marksNamingFile(const FileReferenceRegistry::File &file);
+    // Nothing when the store or a marks file cannot be read: the registry then keeps the file.
+    static std::optional<qint64> marksNamingFile(const FileReferenceRegistry::File &file);
 
     static QString localPathForTrackWithFileName(const QString &fileName);
     static QString pathForFileNameWithOutExtention(const QString &fileName);
@@ -129,14 +137,22 @@ public:
     KRDirectoryPtr parentDirectoryForTrack(const KorvaTrackInfoPtr &info);
     // Sub-folders (KRDirectory) followed by the folder's tracks (KorvaTrackInfo); absent when empty.
     std::optional<QList<TrackDirectoryItem>> itemsInTrackDirectory(const KRDirectoryPtr &directory, StoreRange range);
-    bool saveTrackData(const KorvaTrackDataPtr &data, const KRDirectoryPtr &directory);
-    void saveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
-    bool moveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
+    [[nodiscard]] bool saveTrackData(const KorvaTrackDataPtr &data, const KRDirectoryPtr &directory);
+    // False when the row is not stored in the folder.
+    [[nodiscard]] bool saveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
+    [[nodiscard]] bool moveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory);
     platform::Predicate predicateForDataItemsAtDirectory(const KRDirectoryPtr &directory) override;
     platform::ManagedObjectPtr dataBaseModelForData(const DirectoryItem &item) override;
     // A track of a removed folder goes with its point and mark files; a row that is also a
-    // sport or temporary record only leaves the track lists.
+    // sport or temporary record only leaves the track lists. The files go only once the
+    // removal is stored: removeDirectory and removeItemsInDirectory below delete them then.
     void removeDataItem(const platform::ManagedObjectPtr &record) override;
+    // The folder's removal with its tracks; false when the store refused, and then every
+    // track and file of it is kept.
+    using DataBaseManager::removeDirectory;
+    [[nodiscard]] bool removeDirectory(const KRDirectoryPtr &directory);
+    using DataBaseManager::removeItemsInDirectory;
+    [[nodiscard]] bool removeItemsInDirectory(const KRDirectoryPtr &directory);
 
     // ---- sport records
     static QStringList unitIndexKeys();
@@ -157,8 +173,9 @@ public:
     std::optional<QList<QVariantMap>> sportsRecordForStatisticUnit(const QVariantMap &unit, StoreRange range, int byUnit);
     std::optional<KorvaTrackInfoList> sportsRecordByFragmentId(qint64 fragmentId, qint16 storeMark);
     KorvaTrackInfoPtr lastSportInfo();
-    void removeAllBackedUpSports() { removeAllBackedUpSportsWithUser(0); }
-    void removeAllBackedUpSportsWithUser(qint64 userId);
+    [[nodiscard]] bool removeAllBackedUpSports() { return removeAllBackedUpSportsWithUser(0); }
+    // False when the store refused; every record and file is then kept.
+    [[nodiscard]] bool removeAllBackedUpSportsWithUser(qint64 userId);
     qint64 numberOfLocalSports();
     qint64 numberOfLocalSportsWhichHasTrackRecord(bool hasTrackRecord);
 
@@ -168,9 +185,17 @@ private:
     platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName);
     platform::ManagedObjectPtr saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten);
     bool nameFilesOfRow(const platform::ManagedObjectPtr &row);
+    // Files the row in the folder and stores it; false, with the row where it was, otherwise.
+    [[nodiscard]] bool fileRowInFolder(const platform::ManagedObjectPtr &row, const KRDirectoryPtr &directory);
+    // The store's save; a refused one leaves nothing pending in this manager's context.
+    [[nodiscard]] bool saveOrForget();
+    // Files of rows whose removal is pending; deleted once it is stored, forgotten otherwise.
+    void settlePendingFileRemovals(bool stored);
     static platform::Predicate unitPredicate(const QVariantMap &unit);
     std::optional<QList<QVariantMap>> groupsInWindow(const platform::Predicate &predicate, const QStringList &keys,
                                                      StoreRange range, bool reverse);
 
     std::weak_ptr<KRDirectory> m_topDirectory;
+    QStringList m_pendingFileRemovals;
+    QList<KorvaTrackInfoPtr> m_pendingSummaryRemovals;
 };

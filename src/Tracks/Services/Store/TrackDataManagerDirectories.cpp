@@ -76,10 +76,46 @@ void TrackDataManager::removeDataItem(const ManagedObjectPtr &record)
             cached->setStoreMark(others);
         return;
     }
-    deleteTrackDataWithFileName(row.fileName(), true);
+    // Deleted by settlePendingFileRemovals once the removal is stored.
+    if (!row.fileName().isEmpty())
+        m_pendingFileRemovals.append(row.fileName());
     if (cached)
-        cached->setStoreID(QString());
+        m_pendingSummaryRemovals.append(cached);
     DataBaseManager::removeDataItem(record);
+}
+
+void TrackDataManager::settlePendingFileRemovals(bool stored)
+{
+    const QStringList names = std::exchange(m_pendingFileRemovals, {});
+    const KorvaTrackInfoList summaries = std::exchange(m_pendingSummaryRemovals, {});
+    if (!stored)
+        return;
+    for (const KorvaTrackInfoPtr &summary : summaries)
+        summary->setStoreID(QString());
+    for (const QString &name : names)
+        deleteTrackDataWithFileName(name);
+}
+
+bool TrackDataManager::removeDirectory(const KRDirectoryPtr &directory)
+{
+    auto lock = lockStore();
+    settlePendingFileRemovals(false);
+    // The summaries the screens share lose their ids only once the rows are gone.
+    const bool removed = DataBaseManager::removeDirectory(directory);
+    settlePendingFileRemovals(removed);
+    return removed;
+}
+
+bool TrackDataManager::removeItemsInDirectory(const KRDirectoryPtr &directory)
+{
+    const ManagedObjectPtr record = dbDirectoryFromDirectory(directory);
+    if (!record || !context())
+        return false;
+    auto lock = lockStore();
+    settlePendingFileRemovals(false);
+    const bool removed = DataBaseManager::removeItemsInDirectory(record, false) && saveOrForget();
+    settlePendingFileRemovals(removed);
+    return removed;
 }
 
 std::optional<QList<TrackDirectoryItem>> TrackDataManager::itemsInTrackDirectory(const KRDirectoryPtr &directory,
@@ -99,6 +135,21 @@ std::optional<QList<TrackDirectoryItem>> TrackDataManager::itemsInTrackDirectory
     return items;
 }
 
+bool TrackDataManager::fileRowInFolder(const ManagedObjectPtr &row, const KRDirectoryPtr &directory)
+{
+    if (!row || !directory || directory->representUrl().isEmpty() || !context())
+        return false;
+    auto lock = lockStore();
+    if (!dbDirectoryFromDirectory(directory)) {
+        qCWarning(lcTrackStore).noquote() << "not filing a track into a folder that no longer exists";
+        return false;
+    }
+    row->setValue(kParent, directory->representUrl());
+    if (!saveOrForget())
+        return false;
+    return true;
+}
+
 bool TrackDataManager::saveTrackData(const KorvaTrackDataPtr &data, const KRDirectoryPtr &directory)
 {
     if (!directory)
@@ -107,15 +158,14 @@ bool TrackDataManager::saveTrackData(const KorvaTrackDataPtr &data, const KRDire
     const ManagedObjectPtr row = interSaveTrackData(data, &written);
     if (!row)
         return false;
-    moveItems({row}, directory);
-    return written;
+    return fileRowInFolder(row, directory) && written;
 }
 
-void TrackDataManager::saveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory)
+bool TrackDataManager::saveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory)
 {
     const KRDirectoryPtr target = directory ? directory : trackTopDirectory();
-    if (const ManagedObjectPtr row = DBDataForTrack(info, false))
-        moveItems({row}, target);
+    const ManagedObjectPtr row = DBDataForTrack(info, false);
+    return row && fileRowInFolder(row, target);
 }
 
 bool TrackDataManager::moveTrackInfo(const KorvaTrackInfoPtr &info, const KRDirectoryPtr &directory)
@@ -127,6 +177,5 @@ bool TrackDataManager::moveTrackInfo(const KorvaTrackInfoPtr &info, const KRDire
         qCWarning(lcTrackStore).noquote() << "can not move an none pre-saved trackinfo to a directory";
         return false;
     }
-    moveItems({row}, directory);
-    return true;
+    return fileRowInFolder(row, directory);
 }

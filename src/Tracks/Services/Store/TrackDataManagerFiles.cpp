@@ -73,7 +73,12 @@ void removeAttachments(const TrackPointDataList &marks, bool stillStored)
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
         // Another track, a point, a message or another store may still show the file.
-        if (FileReferenceRegistry::isReferenced(files.at(i), stillStored ? leaving.at(i) : 0))
+        if (!stillStored) {
+            // A copy that stays is only a leftover: nothing names it any more.
+            std::ignore = FileReferenceRegistry::removeIfUnnamed(files.at(i));
+            continue;
+        }
+        if (FileReferenceRegistry::isReferenced(files.at(i), leaving.at(i)))
             continue;
         if (!paths.at(i).isEmpty() && QFile::exists(paths.at(i)))
             QFile::remove(paths.at(i));
@@ -105,17 +110,34 @@ std::function<QString(const QVariantMap &)> &TrackDataManager::attachmentPathRes
     return resolver;
 }
 
-qint64 TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &wanted)
+std::optional<qint64> TrackDataManager::marksNamingFile(const FileReferenceRegistry::File &wanted)
 {
     const auto store = manager();
-    if (!store)
-        return 0;
-    const KorvaTrackInfoList tracks =
-        store->trackInfoWithPredicate(Predicate(), {0, kNSNotFound}, false, false).value_or(KorvaTrackInfoList());
+    auto request = store && store->isStoreAvailable() ? store->fetchRequest() : std::nullopt;
+    if (!request)
+        return std::nullopt;
+    QString error;
+    const auto rows = store->context()->executeFetchRequest(*request, &error);
+    if (!rows) {
+        qCWarning(lcTrackStore).noquote() << "the marks' files are kept: the tracks could not be read:" << error;
+        return std::nullopt;
+    }
     qint64 count = 0;
-    for (const KorvaTrackInfoPtr &track : tracks) {
-        const TrackMarkListPtr marks = store->placeMarksForTrack(track);
-        for (const TrackPointDataPtr &mark : marks ? *marks : TrackPointDataList()) {
+    for (const ManagedObjectPtr &row : *rows) {
+        const QString name = DBTrackInfo(row).fileName();
+        if (name.isEmpty())
+            continue;
+        TrackMarkListPtr marks = cachedAs<TrackMarkListPtr>(name, TrackDataCache::PlaceMarks);
+        if (!marks) {
+            const QString path = placeMarksCachePathForTrackFileName(name);
+            std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(path);
+            if (!read && QFile::exists(path)) {
+                qCWarning(lcTrackStore).noquote() << "the marks' files are kept: the marks of" << name << "could not be read";
+                return std::nullopt;
+            }
+            marks = std::make_shared<TrackPointDataList>(read.value_or(TrackPointDataList()));
+        }
+        for (const TrackPointDataPtr &mark : *marks) {
             const std::optional<FileReferenceRegistry::File> file = attachmentOf(mark);
             if (file && FileReferenceRegistry::sameFile(wanted, *file))
                 ++count;
@@ -186,7 +208,7 @@ bool TrackDataManager::nameFilesOfRow(const ManagedObjectPtr &row)
         name = generateFileName();
     } while (recordCountWithPredicate(Predicate::equal(QStringLiteral("fileName"), name)) > 0);
     db.setFileName(name);
-    return save();
+    return saveOrForget();
 }
 
 // ---- cache
@@ -233,9 +255,13 @@ TrackMarkListPtr TrackDataManager::placeMarksForTrackOfFileNamed(const QString &
         return nullptr;
     if (TrackMarkListPtr cached = cachedAs<TrackMarkListPtr>(fileName, TrackDataCache::PlaceMarks))
         return cached;
-    auto marks = std::make_shared<TrackPointDataList>(
-        trackfiles::readPlaceMarks(placeMarksCachePathForTrackFileName(fileName)).value_or(TrackPointDataList()));
-    cache().store(TrackDataCache::PlaceMarks, fileName, marks);
+    const QString path = placeMarksCachePathForTrackFileName(fileName);
+    std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(path);
+    auto marks = std::make_shared<TrackPointDataList>(read.value_or(TrackPointDataList()));
+    // A file that is there but unreadable is not remembered as empty: a later write of this
+    // list would replace the marks it still holds.
+    if (read || !QFile::exists(path))
+        cache().store(TrackDataCache::PlaceMarks, fileName, marks);
     return marks;
 }
 
@@ -285,7 +311,8 @@ TrackMarkListPtr TrackDataManager::deletePlaceMarkForFileNamed(const TrackPointD
         return marks;
     TrackPointDataList changed = *marks;
     changed.removeAt(index);
-    savePlaceMarksForFileNamed(changed, fileName);
+    if (!savePlaceMarksForFileNamed(changed, fileName))
+        return nullptr;
     return marks;
 }
 
@@ -483,41 +510,60 @@ TrackMarkListPtr TrackDataManager::placeMarksForTrack(const KorvaTrackInfoPtr &i
     return marks;
 }
 
-void TrackDataManager::addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info)
+bool TrackDataManager::addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info)
 {
     if (!info)
-        return;
+        return false;
     const TrackMarkListPtr stored = placeMarksForTrack(info);
     qint64 counter = stored && !stored->isEmpty() ? stored->last()->pointNum() : 1;
+    QList<TrackPointDataPtr> numbered;
     for (const TrackPointDataPtr &mark : marks) {
-        if (mark && mark->pointNum() == 0)
+        if (mark && mark->pointNum() == 0) {
             mark->setPointNum(++counter);
+            numbered.append(mark);
+        }
     }
     // Appended to a copy: the cached list changes only once the file holds the new marks.
     TrackPointDataList all = stored ? *stored : TrackPointDataList();
     all.append(marks);
-    savePlaceMarks(all, info);
+    if (savePlaceMarks(all, info))
+        return true;
+    for (const TrackPointDataPtr &mark : std::as_const(numbered))
+        mark->setPointNum(0);
+    return false;
 }
 
-void TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)
+bool TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)
 {
     if (!mark || !info || info->storeID().isEmpty())
-        return;
+        return false;
+    auto lock = lockStore();
     const ManagedObjectPtr row = DBDataForTrack(info, false);
     const QString name = row ? DBTrackInfo(row).fileName() : QString();
     if (name.isEmpty())
-        return;
-    const TrackMarkListPtr left = deletePlaceMarkForFileNamed(mark, name);
-    // The attachment goes once the marks file no longer holds the mark.
-    const TrackMarkListPtr now = placeMarksForTrackOfFileNamed(name);
-    if (!now || indexOfMark(*now, mark) < 0)
-        removeAttachments({mark}, false);
-    const qint64 count = left ? left->size() : 0;
+        return false;
+    const TrackMarkListPtr before = placeMarksForTrackOfFileNamed(name);
+    const qsizetype index = indexOfMark(*before, mark);
+    if (index < 0)
+        return true; // not stored: nothing names it here
+    const TrackPointDataList kept = *before;
+    TrackPointDataList left = kept;
+    const TrackPointDataPtr stored = left.takeAt(index);
+    if (!savePlaceMarksForFileNamed(left, name))
+        return false;
+    row->setValue(QStringLiteral("markPointCount"), qint64(left.size()));
+    if (!saveOrForget()) {
+        // The row still counts the mark: the file takes it back, so both say it is there.
+        if (!savePlaceMarksForFileNamed(kept, name))
+            qCWarning(lcTrackStore).noquote() << "the marks of" << name << "no longer match the row's count";
+        return false;
+    }
     if (KorvaTrackInfoPtr cached = cachedObjectForManagedObject<KorvaTrackInfo>(row))
-        cached->setMarkPointCount(quint64(count));
-    auto lock = lockStore();
-    row->setValue(QStringLiteral("markPointCount"), count);
-    save();
+        cached->setMarkPointCount(quint64(left.size()));
+    info->setMarkPointCount(quint64(left.size()));
+    // Only now does nothing of this track name the attachment.
+    removeAttachments({stored}, false);
+    return true;
 }
 
 bool TrackDataManager::updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)

@@ -264,15 +264,16 @@ KorvaTrackInfoPtr TrackDataManager::lastSportInfo()
     return newest.isEmpty() ? nullptr : trackInfoFromDBTrack(newest.first());
 }
 
-void TrackDataManager::removeAllBackedUpSportsWithUser(qint64 userId)
+bool TrackDataManager::removeAllBackedUpSportsWithUser(qint64 userId)
 {
     // The record has no owner column, so every user's backed-up records go.
     Q_UNUSED(userId);
     auto request = fetchRequest();
     if (!request)
-        return;
+        return false;
     request->setPredicate(isSport() && Predicate::compare(QStringLiteral("sportId"), Predicate::Op::NotEqual, qint64(0)));
     auto lock = lockStore();
+    settlePendingFileRemovals(false);
     bool changed = false;
     for (;;) {
         const QList<ManagedObjectPtr> page = resultWithFetchRequest(*request, {0, 50}, QString(), false);
@@ -286,17 +287,22 @@ void TrackDataManager::removeAllBackedUpSportsWithUser(qint64 userId)
                     cached->setStoreMark(qint16(cached->storeMark() & ~KorvaTrackInfo::StoreMarkSport));
                 continue;
             }
-            deleteTrackDataWithFileName(db.fileName());
-            removeChaceForManagedObject(row);
+            // Deleted by settlePendingFileRemovals once the removal is stored.
+            if (!db.fileName().isEmpty())
+                m_pendingFileRemovals.append(db.fileName());
             if (cached)
-                cached->setStoreID(QString());
+                m_pendingSummaryRemovals.append(cached);
+            removeChaceForManagedObject(row);
             context()->deleteObject(row);
         }
         if (page.size() < 50)
             break;
     }
-    if (changed)
-        save();
+    if (!changed)
+        return true;
+    const bool stored = saveOrForget();
+    settlePendingFileRemovals(stored);
+    return stored;
 }
 
 qint64 TrackDataManager::numberOfLocalSports()

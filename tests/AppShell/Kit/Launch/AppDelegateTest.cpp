@@ -26,6 +26,7 @@
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Messaging/Services/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
+#include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketLink.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -330,6 +331,48 @@ TEST_F(AppDelegateTest, ActivationWorkWaitsForTheLaunchAndOpensTheSocket)
     Clock::advance(60.0);
     EXPECT_EQ(m_socket->connects, 7);
     EXPECT_FALSE(m_delegate->isSocketRetryScheduled());
+}
+
+// A server whose connections open and then turn out unreadable or silent is asked ever less
+// often, as if it refused them: the opening alone does not start the delays over, a
+// connection that lasts does. A plain loss still tries again after the first delay.
+TEST_F(AppDelegateTest, ConnectionsThatOpenAndFailBackOffUntilOneLasts)
+{
+    launch();
+    Clock::advance(1.0);
+    ASSERT_EQ(m_socket->connects, 1);
+    const auto lost = [](bool faulty) {
+        platform::NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, nullptr,
+                                                           {{kSocketLostFaultyKey, faulty}});
+        QCoreApplication::processEvents();
+    };
+    // Seconds from each faulty loss to the next attempt.
+    const auto delayAfterFaultyLoss = [&] {
+        const int before = m_socket->connects;
+        lost(true);
+        for (int second = 1; second <= 400; ++second) {
+            Clock::advance(1.0);
+            if (m_socket->connects > before)
+                return second;
+        }
+        return -1;
+    };
+    QList<int> delays;
+    for (int round = 0; round < 4; ++round)
+        delays.append(delayAfterFaultyLoss());
+    EXPECT_EQ(delays, (QList<int>{5, 10, 20, 40}));
+
+    // Only a connection that stays up counts as the server answering again.
+    Clock::advance(AppDelegate::kSocketProvenSeconds);
+    EXPECT_EQ(delayAfterFaultyLoss(), 5);
+
+    // A plain loss is no failure of the server.
+    const int before = m_socket->connects;
+    Clock::advance(AppDelegate::kSocketProvenSeconds);
+    lost(false);
+    Clock::advance(AppDelegate::kSocketRetrySeconds);
+    EXPECT_EQ(m_socket->connects, before + 1);
+    EXPECT_EQ(delayAfterFaultyLoss(), 5);
 }
 
 // The real session against a loopback port that refuses at once. Losses, activations and a

@@ -230,7 +230,8 @@ TEST_F(AccountStartupTest, TheUserWhoLogsInIsAskedToTakeTheEventsOfNoAccount)
 
     logInAs(1001);
     ASSERT_EQ(asked.size(), 1) << "the login asks";
-    EXPECT_TRUE(ActivityManager::sharedManager().getAllActivities().isEmpty()) << "\"否\" keeps it off the account";
+    ASSERT_EQ(ActivityManager::sharedManager().getAllActivities().size(), 1) << "listed for whoever is logged in";
+    EXPECT_EQ(ActivityManager::sharedManager().getAllActivities()[0]->userId(), 0) << "\"否\" keeps it off the account";
     logOut();
     logInAs(1001);
     ASSERT_EQ(asked.size(), 2) << "and asks again at the next login";

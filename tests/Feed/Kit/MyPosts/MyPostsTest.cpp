@@ -394,10 +394,13 @@ TEST_F(MyPostsTest, PostsQueuedAndDeletedElsewhereComeAndGo)
     auto composed = myPostsPost(0, platform::Clock::now(), QString::fromUtf8("新的动态"));
     queue().issueNewDynamic(composed);
     for (int i = 0; i < 2; ++i)
-        platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, composed.get());
+        platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, composed.get(),
+                                                           {{QStringLiteral("dynamic"), QVariant::fromValue(composed)}});
     ASSERT_EQ(posts->list().items().size(), 4) << "once, however often it is told";
     EXPECT_EQ(posts->list().items().first()->dynamicInfo(), composed);
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, myPostsPost(0, {}).get());
+    const DynamicInfoPtr unqueued = myPostsPost(0, {});
+    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, unqueued.get(),
+                                                       {{QStringLiteral("dynamic"), QVariant::fromValue(unqueued)}});
     EXPECT_EQ(posts->list().items().size(), 4) << "a post the queue does not hold";
 
     DynamicDataManager::unissuedDynamicDidDelete(composed);

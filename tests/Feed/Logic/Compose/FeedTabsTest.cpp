@@ -325,7 +325,7 @@ TEST_F(FeedTabsTest, ANewPostBringsBackTheLatestListAtItsTopAndTabChangesCloseTh
     auto post = std::make_shared<DynamicInfo>();
     post->text = QString::fromUtf8("山顶的云海");
     post->issueTime = QDateTime::currentDateTimeUtc();
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get());
+    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(post))}});
     QApplication::processEvents();
     EXPECT_EQ(tabs->currentPage(), 0u);
     EXPECT_EQ(tabs->segmentControl()->selectedSegmentIndex(), 0);

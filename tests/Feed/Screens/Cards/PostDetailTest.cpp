@@ -160,11 +160,13 @@ protected:
                 return HttpResponse::json(QVariantMap{{"errCode", 3}, {"errMsg", QStringLiteral("评论加载失败")}});
             }
             QVariantList entries;
+            const bool hold = holdComments;
             for (int i = 0; i < pageSizes.value(page); ++i) {
                 const qint64 id = page * 100 + i + 1;
                 entries.append(detailServerComment(id, 300 + i, QStringLiteral("第%1页第%2条").arg(page).arg(i + 1)));
             }
-            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"comments", entries}});
+            const HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"comments", entries}});
+            return hold ? reply.held() : reply;
         });
         server().route("GET", QStringLiteral("/dynamic/deleteDynamic"), [this](const HttpRequestRecord &) {
             if (!deleteText.isEmpty())
@@ -222,6 +224,7 @@ protected:
     {
         return waitUntil([&] {
             return askedPages.size() >= pages && !screen->logic()->isLoadingDynamic()
+                   && !screen->logic()->isLoadingComments()
                    && screen->refreshControl()->refreshState() != VBRefreshControl::Refreshing
                    && (!screen->loadMoreControl() || !screen->loadMoreControl()->isLoading());
         });
@@ -260,6 +263,7 @@ protected:
     QObject observer;
     QVariantMap postReply = detailServerPost(kDetailPost, 3, 0, false);
     bool postFails = false;
+    std::atomic<bool> holdComments{false};
     QMap<int, int> pageSizes;
     QMap<int, int> failingPages;
     QList<int> askedPages;
@@ -882,6 +886,33 @@ TEST_F(PostDetailTest, PostDetailReportingAPostOrACommentAsksForALogin)
     screen->didSelecteIndex(nullptr, 1);
     EXPECT_EQ(loginAsked.size(), 2);
     EXPECT_EQ(reports.size(), 1) << "nothing reported without a login";
+}
+
+// The question stays open while the first comment page answers and replaces the rows: the
+// report still names the comment that was pressed, not whatever row took its place.
+TEST_F(PostDetailTest, PostDetailReportNamesThePressedCommentWhenThePageAnswersMeanwhile)
+{
+    DynamicInfoPtr post = detailPost(kDetailPost, 0, 1, false);
+    post->comments = {FeedCommentInfo::initWithDictionary(detailServerComment(11, 301, QStringLiteral("广告")))};
+    postReply = detailServerPost(kDetailPost, 0, 1, false);
+    pageSizes = {{1, 1}};
+    holdComments = true;
+    auto *screen = push(DynamicDetailViewController::initWithDynamicInfo(post));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1 && !screen->logic()->isLoadingDynamic(); }));
+    ASSERT_TRUE(screen->logic()->isLoadingComments());
+    ASSERT_TRUE(screen->logic()->commentForRow(1));
+    ASSERT_EQ(screen->logic()->commentForRow(1)->commentId, 11);
+
+    screen->longPressedAtIndexPath({2, 1});
+    ASSERT_TRUE(shownAlert());
+    server().releaseHeld();
+    ASSERT_TRUE(settled(screen, 1));
+    ASSERT_TRUE(screen->logic()->commentForRow(1));
+    ASSERT_EQ(screen->logic()->commentForRow(1)->commentId, 101) << "the page replaced the row";
+    answerAlert(1);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.constFirst().targetId, 11);
+    EXPECT_EQ(reports.constFirst().userId, 301);
 }
 
 // ---- the author's friend request

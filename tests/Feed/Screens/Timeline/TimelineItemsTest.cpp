@@ -183,7 +183,8 @@ TEST_F(TimelineItems, LayoutsOfTheRows)
     }
 
     for (const QString &name : {QStringLiteral("秋"), longTitle()}) {
-        const DynamciAlubmLayout &album = timelineAlbum(name)->albumLayout(W);
+        const auto item = timelineAlbum(name);
+        const DynamciAlubmLayout &album = item->albumLayout(W);
         EXPECT_EQ(album.countFrame(), QRectF(185, 75, 185, 15));
         EXPECT_EQ(album.cellHeight(), 100);
     }

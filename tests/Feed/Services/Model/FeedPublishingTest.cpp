@@ -253,6 +253,87 @@ TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsFoundInTheUsersListNotCrea
     EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 }
 
+namespace {
+
+// The user's list as the server pages it, newest first.
+HttpResponse pageOfPosts(const QVariantList &onServer, const HttpRequestRecord &request)
+{
+    const int page = request.parameter(QStringLiteral("currPageIndex")).value_or(QStringLiteral("1")).toInt();
+    const int size = request.parameter(QStringLiteral("pageSize")).value_or(QStringLiteral("20")).toInt();
+    return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0},
+                                          {QStringLiteral("dynamicInfos"), onServer.mid((page - 1) * size, size)}});
+}
+
+// A post as the server keeps it: its own id and its own clock's time, ahead of the device's.
+QVariantMap storedPost(const HttpRequestRecord &request, qint64 id, qint64 clockAheadSeconds)
+{
+    QVariantMap base = createdPost(request);
+    base.insert(QStringLiteral("dynamicId"), id);
+    base.insert(QStringLiteral("issueTime"), QDateTime::currentDateTimeUtc().addSecs(clockAheadSeconds).toMSecsSinceEpoch());
+    return QVariantMap{{QStringLiteral("baseInfo"), base}};
+}
+
+} // namespace
+
+// The server stamps posts with its own clock, a minute and a half ahead of the device's, and
+// the answer to the create is lost: after a restart the post is found in the user's list by
+// its text within the clock slack, and not created again.
+TEST_F(FeedPublishingTest, APostStampedByTheServersOwnClockIsFoundAfterALostAnswer)
+{
+    auto onServer = std::make_shared<QVariantList>();
+    http().route("*", QStringLiteral("/dynamic/createDynamic"), [onServer](const HttpRequestRecord &request) {
+        onServer->prepend(storedPost(request, 601 + onServer->size(), 90));
+        return HttpResponse::droppedConnection();
+    });
+    http().route("*", QStringLiteral("/dynamic/reqCustomerDynamicInfoList"),
+                 [onServer](const HttpRequestRecord &request) { return pageOfPosts(*onServer, request); });
+    IssueOutcomes outcomes;
+    outcomes.observe();
+    ASSERT_TRUE(queue().issueNewDynamic(postWithPictures(0)));
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.size() == 1; }));
+    EXPECT_EQ(outcomes.names.last(), kDynamicIssueFailedNote);
+    ASSERT_EQ(onServer->size(), 1) << "the server has it all the same";
+
+    QXDynamicIssueManager::resetSharedInstance();
+    queue().resumeAllUnFinishIssueTasks();
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.size() == 2; }));
+    EXPECT_EQ(outcomes.names.last(), kDynamicIssueSuccessNote);
+    EXPECT_EQ(creates().size(), 1) << "not created a second time";
+    EXPECT_EQ(onServer->size(), 1);
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
+}
+
+// The lookup's match: the text and the first picture, at a server time no earlier than the
+// post was written less the clock slack.
+TEST(FeedPostLookupTest, AServerPostMatchesByTextPictureAndATimeWithinTheSlack)
+{
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    DynamicInfo mine;
+    mine.text = QStringLiteral("云海");
+    mine.issueTime = written;
+    mine.files.append(KorvaFileInfo::initWithFileId(55, 0));
+    const QDateTime since = QXDynamicIssueManager::earliestServerTime(mine, written.addSecs(3600));
+    EXPECT_EQ(since, written.addSecs(-QXDynamicIssueManager::kClockSlackSeconds)) << "written before it was sent";
+    struct Case { const char *why; QString text; qint64 picture; qint64 offset; qint64 id; bool same; };
+    const Case cases[] = {
+        {"the same second", mine.text, 55, 0, 9, true},
+        {"stamped later by the server", mine.text, 55, 5000, 9, true},
+        {"the server's clock a little behind", mine.text, 55, -300, 9, true},
+        {"an hour before it was written", mine.text, 55, -3600, 9, false},
+        {"another text", QStringLiteral("雾"), 55, 0, 9, false},
+        {"another first picture", mine.text, 56, 0, 9, false},
+        {"no server id", mine.text, 55, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        DynamicInfo server;
+        server.dynamicId = c.id;
+        server.text = c.text;
+        server.issueTime = written.addSecs(c.offset);
+        server.files.append(KorvaFileInfo::initWithFileId(c.picture, 0));
+        EXPECT_EQ(QXDynamicIssueManager::isSamePost(mine, server, since), c.same) << c.why;
+    }
+}
+
 // The server makes the post and answers, but the queue cannot store that the task is done: the
 // task and its create mark stay in the file together, so after a restart the post is found in
 // the user's list, not created again.

@@ -112,6 +112,11 @@ protected:
         QFile list(m_desktop.filePath(QStringLiteral("config/mimeapps.list")));
         ASSERT_TRUE(list.open(QIODevice::Append | QIODevice::Text));
         list.write("[Default Applications]\nx-scheme-handler/" + scheme.toUtf8() + "=" + scheme.toUtf8() + ".desktop\n");
+        // The program itself: an association naming no installed entry opens nothing.
+        ASSERT_TRUE(QDir().mkpath(m_desktop.filePath(QStringLiteral("data/applications"))));
+        QFile entry(m_desktop.filePath(QStringLiteral("data/applications/") + scheme + QStringLiteral(".desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Text));
+        entry.write("[Desktop Entry]\nType=Application\nName=App\nExec=true %u\n");
     }
 
     AboutAppViewController *openAbout()

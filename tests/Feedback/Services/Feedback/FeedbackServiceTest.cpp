@@ -211,6 +211,50 @@ TEST_F(FeedbackServiceTest, TheServersAnswerDecidesTheStatusAndTheMessage)
     }
 }
 
+// The server keeps the feedback and the connection drops before its answer. Submitted again
+// (after a restart of the services) the record is looked for in the user's history first: an
+// unreadable history sends nothing, a readable one finds it by its text, kinds and time, stamped
+// by the server's own clock, and the server keeps one copy. Yesterday's feedback of the same
+// text is not it.
+TEST_F(FeedbackServiceTest, ASubmissionWhoseAnswerWasLostIsFoundInTheHistoryNotSentAgain)
+{
+    auto onServer = std::make_shared<QVariantList>();
+    const QString text = QStringLiteral("轨迹导出后闪退");
+    onServer->append(QVariantMap{{"id", 301}, {"bugType", FeedBackBugTypeError}, {"msgType", 0}, {"content", text},
+                                 {"createTime", QDateTime::currentDateTimeUtc().addDays(-1).toMSecsSinceEpoch()}});
+    server().route("POST", "/feedbackNew", [onServer, text](const HttpRequestRecord &request) {
+        // The server's clock runs a minute and a half ahead of the device's.
+        onServer->append(QVariantMap{{"id", 302}, {"bugType", request.parameter("bugType").value_or(QString())},
+                                     {"msgType", request.parameter("msgType").value_or(QString())}, {"content", text},
+                                     {"createTime", QDateTime::currentDateTimeUtc().addSecs(90).toMSecsSinceEpoch()}});
+        return HttpResponse::droppedConnection();
+    });
+    const FeedBackInfoPtr info = storedFeedback(text, 0);
+    const auto lost = submit(info);
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(lost->success);
+    ASSERT_EQ(onServer->size(), 2) << "the server has it all the same";
+
+    FeedbackBusinessHandle::releaseSharedInstance();
+    server().route("GET", "/hisFeedback", [](const HttpRequestRecord &) { return HttpResponse::text("", "text/plain", 502); });
+    const auto unread = submit(info);
+    ASSERT_TRUE(unread);
+    EXPECT_FALSE(unread->success);
+    EXPECT_EQ(submissions().size(), 1) << "not sent without looking";
+
+    server().route("GET", "/hisFeedback", [onServer](const HttpRequestRecord &request) {
+        const int page = request.queryValue("currPageIndex").value_or("1").toInt();
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"feedbacks", onServer->mid((page - 1) * 10, 10)}});
+    });
+    const auto found = submit(info);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->success);
+    EXPECT_EQ(info->feedBackID, 302);
+    EXPECT_EQ(storedStatus(info), FeedBackUploadSubmitted);
+    EXPECT_EQ(submissions().size(), 1) << "not sent a second time";
+    EXPECT_EQ(onServer->size(), 2);
+}
+
 TEST_F(FeedbackServiceTest, ASubmittedRecordOrOneOnItsWayIsLeftAlone)
 {
     const FeedBackInfoPtr done = storedFeedback(QStringLiteral("done"), 0);
@@ -296,7 +340,7 @@ TEST_F(FeedbackServiceTest, RecordsLeftWaitingOrUploadingAreFailedAtLaunch)
     }
     DataBaseManager::pruneObjectCache();
 
-    FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
+    EXPECT_TRUE(FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData());
     const QList<qint32> expected{FeedBackUploadFailed, FeedBackUploadFailed, FeedBackUploadFailed, FeedBackUploadSubmitted};
     for (int i = 0; i < records.size(); ++i)
         EXPECT_EQ(storedStatus(records.at(i)), expected.at(i)) << i;

@@ -292,9 +292,9 @@ TEST_F(KorvaMapViewControllerTest, ALabelSizeChangeReappliesOnlyTheSourceShown)
     ASSERT_EQ(map.mapSource(), source);
     auto elsewhere = std::make_shared<KRMapSource>(QStringLiteral("another"));
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(mapfontsizeDidChangedNotification, elsewhere.get());
+    center.post(mapfontsizeDidChangedNotification, elsewhere.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(elsewhere))}});
     EXPECT_EQ(map.mapSource(), source) << "another source leaves the map untouched";
     source->setTileSize(512);
-    center.post(mapfontsizeDidChangedNotification, source.get());
+    center.post(mapfontsizeDidChangedNotification, source.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(source))}});
     EXPECT_EQ(map.mapSource(), source);
 }

@@ -1,6 +1,6 @@
 #include "Media/Logic/Viewers/WebImage.h"
 
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/RemoteImage/RemoteImageLoader.h"

@@ -16,6 +16,9 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <optional>
 
 using testing_support::LoopbackSocketServer;
@@ -130,7 +133,7 @@ TEST_F(SocketSessionTest, PacketsAreCutOutOfArbitraryChunks)
     EXPECT_FALSE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote));
 }
 
-TEST_F(SocketSessionTest, UnreadableStreamClosesAndReconnectsAtOnce)
+TEST_F(SocketSessionTest, UnreadableStreamClosesAndLeavesTheReconnectToTheApplication)
 {
     const QByteArray plausible = LoopbackSocketServer::frame('M', 3, 1, 3, QByteArray(8, '\0'));
     struct Case { QByteArray bytes; const char *why; };
@@ -153,9 +156,15 @@ TEST_F(SocketSessionTest, UnreadableStreamClosesAndReconnectsAtOnce)
         ASSERT_TRUE(waitUntil([&] { return recorder().answer(QLatin1String(c.why)).has_value(); }));
         EXPECT_EQ(recorder().answer(QLatin1String(c.why))->code, KorvaneIMSocketHandle::kNoConnectionCode);
         EXPECT_TRUE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote));
+        EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Closed);
 
-        // Open again by itself, and the new connection starts clean.
-        ASSERT_TRUE(waitUntil([&] { return recorder().notes().count(kApplicationSocketConnectedNote) == 2; }));
+        // The loss goes to the application's one backing-off chain of reconnections; the
+        // session does not open again by itself. The next connection starts clean.
+        const int accepted = server().acceptedCount();
+        spin(100);
+        EXPECT_EQ(server().acceptedCount(), accepted) << "no reconnection outside the chain";
+        EXPECT_EQ(recorder().notes().count(kApplicationSocketConnectedNote), 1);
+        ASSERT_TRUE(connectSession());
         EXPECT_FALSE(recorder().notes().contains(kSeverDataPushNote)) << "nothing misaligned was read";
         server().setAnswerUnrouted(true);
         server().clearPackets();
@@ -167,17 +176,111 @@ TEST_F(SocketSessionTest, UnreadableStreamClosesAndReconnectsAtOnce)
         recorder().clear();
     }
 
-    // A new connection that is unreadable before its first good packet is not retried at once.
-    testing_support::CategoryLog log("pendari.socket", true);
+    // A server that answers every connection with bad bytes after a good packet: each loss is
+    // one report, and never a reconnection of the session's own, however many good packets
+    // came before.
     ASSERT_TRUE(connectSession());
     const int accepted = server().acceptedCount();
-    server().sendRaw(cases[4].bytes);
-    ASSERT_TRUE(waitUntil([&] {
-        return recorder().notes().count(kApplicationSocketConnectedNote) == 2 && server().acceptedCount() > accepted;
-    }));
-    server().sendRaw(cases[4].bytes);
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("unreadable too")); }));
-    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Closed);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0)
+            ASSERT_TRUE(connectSession());
+        session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("good %1").arg(round)));
+        ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("good %1").arg(round)).has_value(); }));
+        server().sendRaw(cases[4].bytes);
+        ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Closed; }));
+        spin(50);
+    }
+    EXPECT_EQ(server().acceptedCount(), accepted + 2) << "only the connections asked for";
+    EXPECT_EQ(recorder().notes().count(kSocketLostConnectionUnexpectedlyNote), 3);
+}
+
+TEST_F(SocketSessionTest, AConnectionSilentAfterAKeepAliveIsReportedLost)
+{
+    observeSessionNotes();
+    server().setAnswerUnrouted(false); // the server reads but never answers: half-open
+    ASSERT_TRUE(connectSession());
+    platform::Clock::setNow(platform::Clock::now());
+    session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsFor(KorvaneIMSocketHandle::kKeepAliveCommand).isEmpty(); }));
+    platform::Clock::advance(KorvaneIMSocketHandle::kSilenceLimitSeconds - 1);
+    spin(20);
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open) << "not before twice the keep-alive interval";
+    platform::Clock::advance(2);
+    ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Closed; }));
+    EXPECT_TRUE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote)) << "the chain reconnects";
+    const int accepted = server().acceptedCount();
+    spin(50);
+    EXPECT_EQ(server().acceptedCount(), accepted) << "not by the session itself";
+
+    // A connection that answers, by its reply or any byte, is left open.
+    server().setAnswerUnrouted(true);
+    recorder().clear();
+    ASSERT_TRUE(connectSession());
+    session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
+    ASSERT_TRUE(waitUntil([&] { return server().requestsFor(KorvaneIMSocketHandle::kKeepAliveCommand).size() == 2; }));
+    spin(50);
+    platform::Clock::advance(KorvaneIMSocketHandle::kSilenceLimitSeconds + 1);
+    spin(20);
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
+    EXPECT_FALSE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote));
+}
+
+// A request whose connection is lost between the registration of its callback and the
+// queueing of its packet is either told of the failure or sent, never told and then sent on
+// the next connection (where a resend would double it). Senders race a loss made on another
+// thread, round after round; what each next connection carries is checked.
+TEST_F(SocketSessionTest, ARequestToldOfALostConnectionIsNeverSentOnTheNextOne)
+{
+    server().route(kSendMessage, [](const SocketPacketRecord &) { return SocketReply{}; });
+    QMutex mutex;
+    QSet<int> failed;
+    std::atomic<int> told{0}, started{0};
+    int leftOver = 0;
+    for (int round = 0; round < 60 && leftOver == 0; ++round) {
+        ASSERT_TRUE(connectSession());
+        const int base = round * 1000;
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> senders;
+        for (int t = 0; t < 2; ++t)
+            senders.emplace_back([&, t] {
+                for (int i = 0; !stop && i < 400; ++i) {
+                    const int n = base + t * 500 + i;
+                    ++started;
+                    session().sendData(payloadNumber(n), kSendMessage, [&, n](qint32 code, const QString &, const QByteArray &) {
+                        if (code != 0) {
+                            QMutexLocker lock(&mutex);
+                            failed.insert(n);
+                        }
+                        ++told;
+                    });
+                }
+            });
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + 37 * round));
+        session().socketDidLostConnection(nullptr, QStringLiteral("lost in the test"));
+        stop = true;
+        for (std::thread &sender : senders)
+            sender.join();
+        ASSERT_TRUE(waitUntil([&] { return told == started; })) << "every request hears once";
+        // The server stops reading the old connection, so only what the next one carries is
+        // counted, however late the old one's last writes come; the opening is tried again
+        // when it meets the old connection's end.
+        server().dropConnections();
+        server().clearPackets();
+        ASSERT_TRUE(waitUntil([&] { return connectSession(); }));
+        session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("marker %1").arg(round)));
+        ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("marker %1").arg(round)).has_value(); }));
+        QMutexLocker lock(&mutex);
+        for (const SocketPacketRecord &request : server().requestsFor(kSendMessage)) {
+            const int n = qFromLittleEndian<qint32>(request.payload.constData());
+            if (failed.contains(n)) {
+                ++leftOver;
+                ADD_FAILURE() << n << " was told it failed and still went out on the next connection";
+            }
+        }
+    }
+    QMutexLocker lock(&mutex);
+    EXPECT_FALSE(failed.isEmpty()) << "the losses came while requests were sent";
 }
 
 TEST_F(SocketSessionTest, PacketsInLineWhenTheConnectionChangesGoOutOnTheNewOne)
@@ -205,6 +308,10 @@ TEST_F(SocketSessionTest, PacketsInLineWhenTheConnectionChangesGoOutOnTheNewOne)
     session().sendData(QByteArray("told"), kSendMessage, recorder().block(QStringLiteral("told")));
     released.release();
 
+    // The application's chain opens the next connection after the loss.
+    ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("told")).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Closed; }));
+    session().socketConnect();
     ASSERT_TRUE(waitUntil([&] { return connects == 2 && server().requestsFor(kSendMessage).size() == 2; }));
     server().setAnswerUnrouted(true);
     session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("marker")));

@@ -131,6 +131,33 @@ TEST_F(MessagingTest, OfflineUserReceivesKeptMessagesInOrder)
     EXPECT_EQ(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(kPeer, 0), 5);
 }
 
+// The server may push a message again (its answer got lost, or the offline batch repeats a
+// live push): each is stored and shown once, however the copies arrive; another message of the
+// same moment is still its own.
+TEST_F(MessagingTest, AMessagePushedTwiceIsStoredAndShownOnce)
+{
+    ASSERT_TRUE(connectSession());
+    makePeerAFriend();
+    const QByteArray hello = incoming(kMe, 0, kPeer, 0, kServerTimeMs + 20, textBody(QStringLiteral("hello")));
+    peerSends(hello);
+    peerSends(hello); // handled beside the first on another worker
+    peerSends(incoming(kMe, 0, kPeer, 4, kServerTimeMs + 20, fileBody(MessageSubFile::kVoice, 78, 2000, 1500))); // same moment, another kind
+    ASSERT_TRUE(waitUntil([&] { return observer()->received().size() >= 2; }));
+    // Offline for a while: the kept batch brings the first again.
+    session().closeSocket();
+    server().dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return server().connectionCount() == 0; }));
+    peerSends(hello);
+    ASSERT_TRUE(connectSession());
+    session().sendData(QByteArray(), kReadyForOfflineData);
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsFor(kReadyForOfflineData).isEmpty(); }));
+    spin(200);
+    EXPECT_EQ(observer()->received().size(), 2);
+    const QList<KorvaIMMessagePtr> stored = conversationWithPeer();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(kPeer, 0), 2);
+}
+
 // A message that failed while the socket was closed goes out once on a resend and keeps
 // its one row.
 TEST_F(MessagingTest, ResentMessageGoesOutOnceAndKeepsItsRow)

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <algorithm>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -368,4 +369,64 @@ TEST_F(SignForOthersUploadTest, OnlyRefusalsHoldRecordsBackAndTheirCountIsKept)
     EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << "given up";
     EXPECT_EQ(bodies.size(), 20);
     EXPECT_EQ(SignForOthersRecordCoreData::manager()->allNoUploadItems().size(), 1) << "kept, unsent";
+}
+
+// The server refuses a batch whole when one record in it is bad: the records then go one by
+// one, the good ones are stored as sent, and only the bad one counts a refusal and waits. A
+// refusal about the session or the server counts against none of them.
+TEST_F(SignForOthersUploadTest, ARefusedBatchIsSentRecordByRecordAndOnlyTheBadOneCounts)
+{
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'767'000'000, QTimeZone::utc()));
+    auto store = SignForOthersRecordCoreData::manager();
+    ASSERT_TRUE(store->saveItems({record(9, 1'767'000'000'000, "A1"), record(9, 1'767'000'001'000, "A2"),
+                                  record(9, 1'767'000'002'000, "A3")}));
+    const auto carried = [](const QVariantMap &body) {
+        QStringList ids;
+        for (const QVariant &entry : body.value("signInReqs").toList())
+            ids << entry.toMap().value("personalId").toString();
+        return ids;
+    };
+    server().route("POST", kBatchPath, [this, carried](const HttpRequestRecord &request) {
+        bodies.append(request.json().toMap());
+        return HttpResponse::json(carried(bodies.last()).contains("A2")
+                                      ? QVariantMap{{"errCode", 12}, {"errMsg", QStringLiteral("编号不存在")}}
+                                      : QVariantMap{{"errCode", 0}});
+    });
+    auto send = [] {
+        std::optional<SignForOthersUploader::Outcome> outcome;
+        SignForOthersUploader::uploadPendingRecords(
+            HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),
+            [&](SignForOthersUploader::Outcome o, const QString &) { outcome = o; });
+        EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(SignForOthersUploader::Outcome::NotSent);
+    };
+    EXPECT_EQ(send(), SignForOthersUploader::Outcome::Refused);
+    QList<QStringList> sent;
+    for (const QVariantMap &body : std::as_const(bodies)) {
+        sent << carried(body);
+        sent.last().sort();
+    }
+    std::sort(sent.begin() + 1, sent.end());
+    EXPECT_EQ(sent, (QList<QStringList>{{"A1", "A2", "A3"}, {"A1"}, {"A2"}, {"A3"}})) << "the batch, then each once";
+    EXPECT_EQ(names(store->allNoUploadItems()), QStringList{"A2"}) << "the good ones are stored as sent";
+
+    bodies.clear();
+    EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << "only the refused one waits its pause";
+    EXPECT_TRUE(bodies.isEmpty());
+
+    // The session expired: the server's word is about the login, not the sign-in.
+    ASSERT_TRUE(store->insertItem(record(9, 1'767'000'003'000, "A4")));
+    for (const qint64 code : {1113, 8800}) {
+        server().route("POST", kBatchPath, [this, code](const HttpRequestRecord &request) {
+            bodies.append(request.json().toMap());
+            return HttpResponse::json(QVariantMap{{"errCode", code}, {"errMsg", QStringLiteral("您的登录已经失效，请重新登录")}});
+        });
+        bodies.clear();
+        EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << code;
+        EXPECT_EQ(send(), SignForOthersUploader::Outcome::NotSent) << code;
+        EXPECT_EQ(bodies.size(), 2) << code << ": sent at every trigger, no pause";
+    }
+    QStringList waiting = names(store->allNoUploadItems());
+    waiting.sort();
+    EXPECT_EQ(waiting, (QStringList{"A2", "A4"}));
 }

@@ -316,9 +316,15 @@ TEST_F(OutingPublishTest, yesToTheLeaveQuestionPublishesAnEditWithAnIncompleteRo
               std::optional<QString>(QStringLiteral("90062")));
 }
 
-TEST_F(OutingPublishTest, createReplyWithoutIdIsAFailureAndKeepsTheForm)
+// The server made the outing but its reply names no id: the outing counts as published, is
+// stored and announced, and nothing invites the leader to create it a second time.
+TEST_F(OutingPublishTest, createReplyWithoutIdPublishesStoresAndAnnouncesTheOuting)
 {
     server().routeJson("POST", QStringLiteral("/outing/createOuting"), QVariantMap{{"errCode", 0}});
+    QList<const void *> announced;
+    const quint64 token = platform::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("CreatNewKRActivityInfoMessage"), nullptr,
+        [&](const platform::Notification &note) { announced.append(note.object); });
     Form *form = openForm(Form::CreateStyle);
     form->importActivity(templateOuting());
     form->copyedActivityInfo()->startTime = tripDay(5, 5);
@@ -328,9 +334,17 @@ TEST_F(OutingPublishTest, createReplyWithoutIdIsAFailureAndKeepsTheForm)
     form->setCopyedActivityInfo(form->copyedActivityInfo());
     ASSERT_TRUE(form->canPublish());
     form->tapPublishButton();
-    ASSERT_TRUE(waitUntil([&] { return form->publishButton()->isEnabled(); }, 5000));
-    EXPECT_FALSE(form->hasPubilshed());
-    EXPECT_EQ(form->copyedActivityInfo()->activityID, 0);
+    ASSERT_TRUE(waitUntil([&] { return form->hasPubilshed(); }, 5000));
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_FALSE(form->publishButton()->isEnabled()) << "no second create is offered";
+    EXPECT_EQ(form->copyedActivityInfo()->activityID, 0) << "the id stays as it was";
+    EXPECT_FALSE(testing_support::shownMessages(form->view()).contains(QStringLiteral("发布失败，请稍后重试")));
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced.first(), form->copyedActivityInfo().get());
+    const auto stored = KRActivityDataBaseManager::manager()->getCreatedActivitysInRange({0, 10}, false);
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ(stored->first()->activityName, form->copyedActivityInfo()->activityName);
     EXPECT_EQ(requestsTo(QStringLiteral("/outing/createOuting")).size(), 1);
 }
 
@@ -460,7 +474,9 @@ TEST(OutingPublishLogicTest, socketPayloadsAndReplies)
     EXPECT_EQ(notice.toHex(), QByteArray("0807060504030201") + QByteArray("0300") + QStringLiteral("改").toUtf8().toHex());
     EXPECT_EQ(Logic::cancelPayload(1).toHex(), QByteArray("010000000000000001"));
 
-    EXPECT_FALSE(Logic::publishResult(true, QVariantMap{{"errCode", 0}}, true).success);
+    const auto withoutId = Logic::publishResult(true, QVariantMap{{"errCode", 0}}, true);
+    EXPECT_TRUE(withoutId.success) << "the server made it, with or without an id in the reply";
+    EXPECT_EQ(withoutId.outingId, 0);
     EXPECT_TRUE(Logic::publishResult(true, QVariantMap{{"errCode", 0}}, false).success);
     const auto refused = Logic::publishResult(true, QVariantMap{{"errCode", 3}, {"errMsg", "名称重复"}}, true);
     EXPECT_FALSE(refused.success);

@@ -398,6 +398,51 @@ TEST_F(ResumeScreensTest, ListEntriesAreEditedAddedWithAnUploadedCertificateAndD
     EXPECT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }));
 }
 
+// The server stores a new entry and the connection drops before the answer. Tapped again, the
+// editor looks for it in the user's own list: an unreadable list adds nothing, a readable one
+// gives the stored entry, and the server keeps one copy. An earlier entry of another name is
+// not it.
+TEST_F(ResumeScreensTest, AnAddWhoseAnswerWasLostIsFoundInTheOwnListNotAddedTwice)
+{
+    auto onServer = std::make_shared<QVariantList>(QVariantList{QVariantMap{{"id", 11}, {"name", QStringLiteral("武功山")}}});
+    server().route("*", QStringLiteral("/outing/outingResume/add"), [onServer](const HttpRequestRecord &request) {
+        QVariantMap entry = dataOf(request);
+        entry.insert("id", 20 + onServer->size());
+        onServer->append(entry);
+        return HttpResponse::droppedConnection();
+    });
+    auto *adder = new EditOutingResumeViewController;
+    OutingResumePtr handedBack;
+    adder->setCompleteResumeBlock([&](EditOutingResumeViewController *, const OutingResumePtr &saved) { handedBack = saved; });
+    navigation->pushViewController(adder, false);
+    QApplication::processEvents();
+    adder->setName(QStringLiteral("四姑娘山二峰"));
+    adder->setDate(QDateTime(QDate(2025, 7, 12), QTime(10, 0)));
+    adder->setContent(QStringLiteral("雪线之上"));
+    adder->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return !adder->isRequesting(); }));
+    EXPECT_NE(lastShownMessage(adder->view()), QStringLiteral("添加成功"));
+    ASSERT_EQ(onServer->size(), 2) << "the server has it all the same";
+
+    detailCode = 5;
+    adder->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return !adder->isRequesting(); }));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/outing/outingResume/add")).size(), 1) << "not added without looking";
+    EXPECT_EQ(handedBack, nullptr);
+
+    detailCode = 0;
+    detail = guideSpace({}, *onServer);
+    adder->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return lastShownMessage(adder->view()) == QStringLiteral("添加成功"); }));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/outing/outingResume/add")).size(), 1) << "not added a second time";
+    EXPECT_EQ(onServer->size(), 2);
+    ASSERT_NE(handedBack, nullptr);
+    EXPECT_EQ(handedBack->resumeId, 21);
+    EXPECT_EQ(adder->resume()->resumeId, 21);
+    const auto me = server().requestsTo(QStringLiteral("/authenticateGuideDetail")).last().parameter("customerId");
+    EXPECT_EQ(me.value_or(QString()), QString::number(kMe)) << "the user's own list";
+}
+
 TEST_F(ResumeScreensTest, AnotherUsersListOffersNoAddingOrEditing)
 {
     detail = guideSpace({}, {QVariantMap{{"id", 21}, {"name", QStringLiteral("雨崩")}}});

@@ -332,3 +332,32 @@ TEST_F(MarkPointsScreensTest, ReplacingAPhotoRemovesTheOldOneOnlyOnceTheMarkIsSt
     EXPECT_EQ(stored.at(1)->name(), QStringLiteral("新名字"));
     EXPECT_EQ(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo())->storedPath, again);
 }
+
+// A deletion the track store refuses keeps the marks on the list and in the store.
+TEST_F(MarkPointsScreensTest, MarksTheTrackStoreRefusesToDeleteStayAndTheUserIsTold)
+{
+    const KorvaTrackDataPtr data = trackWithMarks();
+    AddMarkPointToInterestPointViewController *screen = open(data, true);
+    platform::NavigationController *navigation = screen->navigationController();
+    screen->toggleRow(1);
+    screen->toggleRow(2);
+    int deletedNotes = 0;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        kPlaceMarkDeletedNotification, nullptr, [&deletedNotes](const platform::Notification &) { ++deletedNotes; });
+    screen->deleteSelectedPoints();
+    ASSERT_TRUE(shownAlert());
+    {
+        testing_support::RefusedTable refusal(m_manager->persistentStoreCoordinator(),
+                                              m_manager->DBDataForTrack(data->trackInfo(), false)->entityName(),
+                                              testing_support::RefusedTable::Updates);
+        ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+        settle();
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_TRUE(testing_support::shownMessages(screen->view()).contains(QStringLiteral("删除失败")));
+    EXPECT_EQ(navigation->topViewController(), screen) << "the list stays";
+    EXPECT_EQ(deletedNotes, 0);
+    EXPECT_EQ(data->placeMarks().size(), 4);
+    EXPECT_EQ(m_manager->trackDataForTrack(data->trackInfo())->placeMarks().size(), 4);
+    EXPECT_TRUE(screen->selectArray().isEmpty()) << "nothing is left chosen for a second try by mistake";
+}

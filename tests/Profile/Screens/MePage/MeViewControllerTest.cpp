@@ -345,11 +345,12 @@ TEST_F(MePageTest, APublishedPostIsSharedAsItsComposerAsked)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         m_share->shares.clear();
-        DynamicInfo post;
-        post.dynamicId = 77;
-        post.shareType = c.shareType;
-        NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, &post,
-                                                 {{QStringLiteral("source"), c.composed}});
+        auto post = std::make_shared<DynamicInfo>();
+        post->dynamicId = 77;
+        post->shareType = c.shareType;
+        NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
+                                                 {{QStringLiteral("source"), c.composed},
+                                                  {QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(post))}});
         QApplication::processEvents();
         QList<qint64> platforms;
         for (const auto &share : m_share->shares)

@@ -93,9 +93,9 @@ TEST_F(ExperienceTest, StoreSavesARecordOnceAndReadsKeepItsIdentity)
     EXPECT_FALSE(other->dbExpInfoWithExpInfo(record(1003, 3, m_noon, 5), false)) << "no row for a record never stored";
     EXPECT_TRUE(other->unUploadExpsWithUserId(6).isEmpty()) << "records are per user";
 
-    other->removeExp(record(1003, 3, m_noon, 5));
+    EXPECT_TRUE(other->removeExp(record(1003, 3, m_noon, 5)));
     EXPECT_EQ(rowsOf(1003, 5), 1) << "a record never stored removes nothing";
-    other->removeExp(pending.first());
+    EXPECT_TRUE(other->removeExp(pending.first()));
     EXPECT_EQ(rowsOf(1003, 5), 0);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ExperienceTest, PurgeDropsOldSentAndRefusedRecordsButKeepsUnsentOnes)
     recentSent->isUpload = oldSent->isUpload = true;
     for (const ExperiInfoPtr &r : {recentSent, oldSent, oldRefused, oldUnsent})
         ASSERT_TRUE(s->saveExp(r));
-    s->markRefused({oldRefused});
+    ASSERT_TRUE(s->markRefused({oldRefused}));
 
     ASSERT_TRUE(s->removeExpsBeforeSomeTime(cut));
     EXPECT_EQ(rowsOf(1, 1), 1) << "6 days 23 hours old stays; 7 days and a second goes";

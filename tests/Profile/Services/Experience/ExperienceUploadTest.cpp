@@ -79,6 +79,10 @@ TEST_F(ExperienceTest, AFailedUploadMarksNothingAndIsResentWithoutDoubles)
     const Case cases[] = {
         {HttpResponse::json(QVariantMap{{"errCode", 3}, {"errMsg", "bad"}}), true, "the server refused the values"},
         {HttpResponse::json(QVariantMap{{"errCode", "-1"}}), true, "errCode read as an integer"},
+        {HttpResponse::json(QVariantMap{{"errCode", 1113}, {"errMsg", "您的登录已经失效，请重新登录"}}), false,
+         "a refusal of the session, not of the record"},
+        {HttpResponse::json(QVariantMap{{"errCode", 8800}}), false, "an expired login"},
+        {HttpResponse::json(QVariantMap{{"errCode", 503}, {"errMsg", "服务器繁忙"}}), false, "the server is unwell"},
         {HttpResponse::text("busy", "text/plain", 503), false, "no usable answer"},
     };
     qint64 uid = 30;
@@ -94,7 +98,7 @@ TEST_F(ExperienceTest, AFailedUploadMarksNothingAndIsResentWithoutDoubles)
 
         // A week later the purge keeps only what the server never saw.
         platform::Clock::advance(8 * 86400);
-        store()->removeExpsBeforeSomeTime(platform::Clock::now().addSecs(-604800));
+        EXPECT_TRUE(store()->removeExpsBeforeSomeTime(platform::Clock::now().addSecs(-604800)));
         EXPECT_EQ(rowsOf(ExperienceType::kNewInterestPoint, uid), c.refused ? 0 : 1) << c.why;
         platform::Clock::setNow(m_noon);
     }
@@ -283,4 +287,40 @@ TEST_F(ExperienceTest, LogInLogOutAndTheHeartbeatDriveTheDot)
     center.post(kDidFinishSignOutBusinessHandleNote);
     EXPECT_EQ(hides, 1) << "a released handler observes nothing";
     EXPECT_EQ(LevelAchievementHandle::sharedInstance().checkBadgeTimeCount(), 0) << "the next one is fresh";
+}
+
+// The server takes the records but the store refuses to mark them: they stay waiting, on disk
+// and in memory, and go with the next upload; a refused setting-aside leaves them waiting too.
+TEST_F(ExperienceTest, MarksTheStoreRefusesLeaveTheRecordsWaiting)
+{
+    logIn(51);
+    server().routeJson("POST", kUpload, ok());
+    auto s = store();
+    const ExperiInfoPtr r = record(1003, 3, m_noon, 51);
+    ASSERT_TRUE(s->saveExp(r));
+    const platform::StorePtr file = s->persistentStoreCoordinator();
+    const auto refuseUpdates = [&](bool on) {
+        std::lock_guard lock(file->lock());
+        return file->exec(on ? QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(QLatin1String(ExperiInfoDataManager::kEntityName))
+                             : QStringLiteral("DROP TRIGGER refuseUpdate"));
+    };
+    ASSERT_TRUE(refuseUpdates(true));
+    EXPECT_FALSE(s->markUploaded({r}));
+    EXPECT_FALSE(r->isUpload) << "memory says what the disk says";
+    EXPECT_FALSE(s->markRefused({r}));
+
+    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server().requestsTo(kUpload).size(), 1);
+    EXPECT_EQ(s->unUploadExpsWithUserId(51).size(), 1) << "accepted, but not marked: it waits";
+
+    ASSERT_TRUE(refuseUpdates(false));
+    server().clearRequests();
+    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server().requestsTo(kUpload).size(), 1);
+    EXPECT_EQ(sentRecords(server().requestsTo(kUpload).first()).size(), 1);
+    EXPECT_TRUE(s->unUploadExpsWithUserId(51).isEmpty());
+    EXPECT_EQ(rowsOf(1003, 51), 1);
 }

@@ -930,6 +930,11 @@ TEST_F(ShopHomeTest, CustomerServiceChatsInQQOrShowsTheNumber)
     ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Text));
     list.write("[Default Applications]\nx-scheme-handler/mqq=qq.desktop\n");
     list.close();
+    ASSERT_TRUE(QDir().mkpath(desktop.filePath(QStringLiteral("data/applications"))));
+    QFile entry(desktop.filePath(QStringLiteral("data/applications/qq.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Text));
+    entry.write("[Desktop Entry]\nType=Application\nName=QQ\nExec=true %u\n");
+    entry.close();
     page->contactUsClick();
     ASSERT_EQ(openedOutside.size(), 1);
     EXPECT_EQ(openedOutside.first(), QUrl(QStringLiteral("mqq://im/chat?chat_type=wpa&uin=23456789&version=1&src_type=web")));

@@ -796,7 +796,10 @@ HttpResponse TeamLoopbackServer::handleHttp(const QString &path, const HttpReque
                             || !request.queryValue(QStringLiteral("authCode")).value_or(QString()).isEmpty();
     if (!hasSession)
         return HttpResponse::json(error(1113, "您的登录已经失效，请重新登录"));
-    return HttpResponse::json(answerHttp(path, numberOf(request, QStringLiteral("userId")), request));
+    const QVariantMap answer = answerHttp(path, numberOf(request, QStringLiteral("userId")), request);
+    if (m_httpDrops.remove(path))
+        return HttpResponse::droppedConnection();
+    return HttpResponse::json(answer);
 }
 
 QVariantMap TeamLoopbackServer::answerHttp(const QString &path, qint64 actor, const HttpRequestRecord &request)

@@ -39,7 +39,7 @@
 //
 // Faults for tests of failure paths: refuseNext (the next socket command answers a code),
 // silenceNext (it goes unanswered), failHttpNext (the next request of a path answers an
-// "errCode"), holdHttp (requests of a path wait until released, via the HTTP server).
+// "errCode"), dropHttpNext (it is carried out and the connection drops before the answer), holdHttp (requests of a path wait until released, via the HTTP server).
 
 #include "Messaging/Services/Socket/SocketSessionFixture.h"
 #include "Messaging/Services/Teams/TeamLeaderCommandData.h"
@@ -188,6 +188,8 @@ public:
     void refuseNext(quint16 command, qint32 code, const QString &text = {});
     void silenceNext(quint16 command);
     void failHttpNext(const QString &path, qint32 code, const QString &message = {});
+    // The next request of the path is carried out and its answer lost: the connection drops.
+    void dropHttpNext(const QString &path) { m_httpDrops.insert(path); }
 
     // ---- pushes
     void push(qint64 recipient, quint16 command, const QByteArray &payload);
@@ -232,6 +234,7 @@ private:
     QHash<qint64, QList<TeamServerPosition>> m_trails;
     QHash<quint16, std::optional<SocketReply>> m_socketFaults; // none: unanswered
     QHash<QString, QPair<qint32, QString>> m_httpFaults;
+    QSet<QString> m_httpDrops;
     QList<TeamServerPush> m_pushes;
 };
 

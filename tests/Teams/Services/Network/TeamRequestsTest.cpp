@@ -456,6 +456,56 @@ TEST_F(TeamRequestsTest, QueriesAnswerTheirDelegateOperations)
     EXPECT_EQ(requester.currentPage(), 1u);
 }
 
+// The server makes the team and the answer is lost. Tapped again, by another requester as after
+// a restart, the team is looked for among the user's own first: a failed search creates nothing,
+// a search that finds it answers with it, and an older team of the same name is not it. The
+// server keeps one copy; a create that was answered leaves nothing to look for.
+TEST_F(TeamRequestsTest, ACreateWhoseAnswerWasLostIsFoundAmongTheUsersTeamsNotMadeTwice)
+{
+    const QVariantMap info{{QStringLiteral("name"), QStringLiteral("周末徒步")}, {QStringLiteral("desc"), QStringLiteral("每周六")}};
+    const qint64 older = teams().addTeam(kMe, QStringLiteral("周末徒步"));
+    teams().team(older)->createTimeMs -= 86400 * 1000LL; // yesterday's team of the same name
+    const auto copies = [this] {
+        int count = 0;
+        for (const auto &team : teams().teams())
+            count += team.name == QStringLiteral("周末徒步") && team.creatorId == kMe ? 1 : 0;
+        return count;
+    };
+    requester.setDelegate(&delegate);
+    teams().dropHttpNext(QStringLiteral("zteam/createZTeam"));
+    requester.createTeamWithInfo(info);
+    ASSERT_TRUE(delegate.waitFor(1));
+    EXPECT_EQ(delegate.heard.at(0).what, QStringLiteral("error"));
+    EXPECT_EQ(delegate.heard.at(0).code, TeamReplyCode::kTransportFailure);
+    ASSERT_EQ(copies(), 2) << "the server made it all the same";
+    qint64 made = 0;
+    for (const auto &team : teams().teams())
+        made = team.name == QStringLiteral("周末徒步") && team.id != older ? team.id : made;
+
+    TeamAssistObject again;
+    again.setDelegate(&delegate);
+    teams().failHttpNext(QStringLiteral("zteam/queryJoinedZTeamByUserId"), 5);
+    again.createTeamWithInfo(info);
+    ASSERT_TRUE(delegate.waitFor(2));
+    EXPECT_EQ(delegate.heard.at(1).what, QStringLiteral("error")) << "no search, no create";
+    EXPECT_EQ(http().requestsTo(QStringLiteral("/zteam/createZTeam")).size(), 1);
+
+    again.createTeamWithInfo(info);
+    ASSERT_TRUE(delegate.waitFor(3));
+    ASSERT_EQ(delegate.heard.at(2).what, QStringLiteral("create"));
+    EXPECT_EQ(KorvaIMTeamInfo::initWithDictionary(delegate.heard.at(2).value.toMap())->teamID, made);
+    EXPECT_EQ(http().requestsTo(QStringLiteral("/zteam/createZTeam")).size(), 1) << "not created a second time";
+    EXPECT_EQ(copies(), 2);
+
+    // Found, the create counts as answered: the next one of the name is a new team, sent at once.
+    http().clearRequests();
+    again.createTeamWithInfo(info);
+    ASSERT_TRUE(delegate.waitFor(4));
+    EXPECT_EQ(delegate.heard.at(3).what, QStringLiteral("create"));
+    EXPECT_TRUE(http().requestsTo(QStringLiteral("/zteam/queryJoinedZTeamByUserId")).isEmpty());
+    EXPECT_EQ(copies(), 3);
+}
+
 TEST_F(TeamRequestsTest, FailuresReachTheDelegateWithCodeTextAndPath)
 {
     const qint64 team = teams().addTeam(kPeer, QStringLiteral("山友"), {kMe});

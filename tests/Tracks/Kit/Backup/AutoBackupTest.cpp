@@ -103,10 +103,10 @@ TEST_F(AutoBackupTest, OnlyOwnFinishedUnbackedTracksAreAddedAndTurningItOffReset
     const KorvaTrackInfoPtr theirs = storedTrack(QStringLiteral("theirs"), 99, {}, 20)->trackInfo();
     const KorvaTrackInfoPtr failed = storedTrack(QStringLiteral("failed"), 7, {}, 30)->trackInfo();
     failed->setTrackBackUpMarkStatus(TrackBackUpManager::kStateFailed);
-    store()->saveTrackRecord(failed);
+    EXPECT_TRUE(store()->saveTrackRecord(failed));
     const KorvaTrackInfoPtr recording = storedTrack(QStringLiteral("recording"), 7, {}, 40)->trackInfo();
     recording->setIsRecording(true);
-    store()->saveTrackRecord(recording);
+    EXPECT_TRUE(store()->saveTrackRecord(recording));
 
     helper().start();
     ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));

@@ -196,7 +196,7 @@ TEST_F(BackupQueueTest, StopAllResetsEveryUnfinishedStateAndRefusesTracksNotStor
     b->setTrackBackUpMarkStatus(TrackBackUpManager::kStateFailed);
     c->setTrackBackUpMarkStatus(TrackBackUpManager::kStatePaused);
     for (const auto &info : {a, b, c})
-        store()->saveTrackRecord(info);
+        EXPECT_TRUE(store()->saveTrackRecord(info));
     queue().stopAllBackUpTasks();
     for (const auto &info : {a, b, c})
         EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone);

@@ -129,7 +129,7 @@ TEST_F(BackupScreensTest, WhoMayBackUpATrack)
     for (const Case &c : cases) {
         const KorvaTrackDataPtr data = storedTrack(QString::fromLatin1(c.why), c.creator);
         data->trackInfo()->setOriginCreaterId(c.origin);
-        store()->saveTrackRecord(data->trackInfo());
+        EXPECT_TRUE(store()->saveTrackRecord(data->trackInfo()));
         TrackUploadHelper helper(m_screen, data, {});
         helper.uploadTrack();
         if (c.allowed) {

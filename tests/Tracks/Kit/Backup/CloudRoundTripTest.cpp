@@ -9,6 +9,7 @@
 #include "Points/Services/Backup/AutoUploadInterestPoint.h"
 #include "Sport/Kit/AutoBackupHelper.h"
 #include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Screens/Backup/UploadedTrackLookup.h"
 #include "Tracks/Services/Backup/TrackDownloadManager.h"
 #include "support/TestZip.h"
 
@@ -156,7 +157,7 @@ TEST_F(CloudRoundTripTest, ADroppedConnectionIsRetriedWithoutSendingAnythingTwic
     // The user retries from the list, this time from the next launch: queued, then resumed.
     platform::Shared<TrackBackUpManager>::reset();
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(info);
+    EXPECT_TRUE(store()->saveTrackRecord(info));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(cloud->tracks.size(), 1) << "the server keeps the track once";
@@ -166,7 +167,7 @@ TEST_F(CloudRoundTripTest, ADroppedConnectionIsRetriedWithoutSendingAnythingTwic
 
     // Later backups of the track update it under that id.
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(info);
+    EXPECT_TRUE(store()->saveTrackRecord(info));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(server().requestsTo(QStringLiteral("/reqmytracks")).size(), 1) << "only the unsettled post is looked up";
@@ -192,7 +193,7 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsPostedAgainOnlyWhenTheCloudListShows
 
     server().route("*", QStringLiteral("/reqmytracks"), [](const HttpRequestRecord &) { return HttpResponse::text("down", "text/plain", 500); });
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(info);
+    EXPECT_TRUE(store()->saveTrackRecord(info));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1) << "nothing posted blind";
@@ -201,7 +202,7 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsPostedAgainOnlyWhenTheCloudListShows
         return HttpResponse::json(QVariantMap{{"errCode", 0}, {"TrackSimpleInfo", cloud->tracks}});
     });
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(info);
+    EXPECT_TRUE(store()->saveTrackRecord(info));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 2);
@@ -245,7 +246,7 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsFoundOnALaterPageUnderAnotherName)
     cloud->shapeReply = {};
 
     info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(info);
+    EXPECT_TRUE(store()->saveTrackRecord(info));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1) << "not posted a second time";
@@ -255,7 +256,7 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsFoundOnALaterPageUnderAnotherName)
     // A post lost before it arrived: the search stops at the first page older than the post.
     const KorvaTrackInfoPtr lost = storedTrack(QStringLiteral("never arrived"), 7)->trackInfo();
     lost->setStartTime(lost->startTime().addSecs(7200));
-    store()->saveTrackRecord(lost);
+    EXPECT_TRUE(store()->saveTrackRecord(lost));
     server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
         HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 77}});
         reply.cutAfter = 3;
@@ -268,7 +269,7 @@ TEST_F(CloudRoundTripTest, AnUnsettledPostIsFoundOnALaterPageUnderAnotherName)
         return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 78}});
     });
     lost->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
-    store()->saveTrackRecord(lost);
+    EXPECT_TRUE(store()->saveTrackRecord(lost));
     TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
     ASSERT_TRUE(waitForState(lost, TrackBackUpManager::kStateBackedUp));
     EXPECT_EQ(pagesRead, (QList<int>{1, 2})) << "page 2 reaches back before the post";
@@ -299,6 +300,41 @@ TEST_F(CloudRoundTripTest, ABackupLeftRunningByAnEndedProcessRestartsOnceAndItsO
     QCoreApplication::processEvents();
     EXPECT_EQ(storedState(info), TrackBackUpManager::kStateBackedUp) << "the old request's answer changed nothing";
     EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 62);
+}
+
+// The server made the track but the store refused its id: the post stays unsettled, so the
+// retry finds the track in the cloud list instead of posting a second copy.
+TEST_F(CloudRoundTripTest, AServerIdTheStoreRefusesLeavesThePostToBeLookedUp)
+{
+    logIn(7);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("refused id"), 7)->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    const QString table = store()->DBDataForTrack(info, false)->entityName();
+    platform::StorePtr db = store()->persistentStoreCoordinator();
+    {
+        std::lock_guard lock(db->lock());
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER refuseId BEFORE UPDATE ON \"%1\" WHEN NEW.trackId > 0 "
+                                            "BEGIN SELECT RAISE(ABORT, 'full'); END").arg(table)));
+    }
+    TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateFailed));
+    EXPECT_EQ(cloud->tracks.size(), 1);
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 0);
+    EXPECT_EQ(info->trackId(), 0) << "the summary says what is stored";
+    EXPECT_TRUE(UploadedTrackLookup::mayHaveArrived(info));
+    {
+        std::lock_guard lock(db->lock());
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER refuseId")));
+    }
+
+    info->setTrackBackUpMarkStatus(TrackBackUpManager::kStateQueued);
+    ASSERT_TRUE(store()->saveTrackRecord(info));
+    TrackBackUpManager::sharedInstance().resumUnfinishedTasks();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1) << "never posted twice";
+    EXPECT_EQ(cloud->tracks.size(), 1);
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 55);
+    EXPECT_FALSE(UploadedTrackLookup::mayHaveArrived(info));
 }
 
 } // namespace

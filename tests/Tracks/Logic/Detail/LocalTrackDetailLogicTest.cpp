@@ -2,6 +2,10 @@
 
 #include "Tracks/Logic/Detail/LocalTrackDetailLogic.h"
 #include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +211,76 @@ TEST_F(LocalTrackDetailLogicTest, DeletingAMarkStoresTheTrackAsTheUsersAndNotBac
     // Without its store the record cannot be saved, and the page says so.
     m_openStore = false;
     EXPECT_FALSE(rules.resetBackup());
+}
+
+// A deletion the store or the disk refuses leaves the mark on the page, in the marks file and in
+// the row's count, and its photo on the device; nothing of it rides along with a later save.
+TEST_F(LocalTrackDetailLogicTest, ARefusedMarkDeletionKeepsTheMarkItsPhotoAndTheCount)
+{
+    enum class Refusal { RowUpdate, FullDisk };
+    struct Case { Refusal refusal; const char *why; };
+    const Case cases[] = {{Refusal::RowUpdate, "the row's new count is refused"},
+                          {Refusal::FullDisk, "the marks file cannot be written"}};
+    for (const Case &c : cases) {
+        // Two marks, so that the marks file left after the deletion is not empty either.
+        MarkAttachment photo;
+        photo.fileType = 0;
+        photo.storedPath = LocalFileManager::saveLocalGeneratedData("jpeg", 0);
+        TrackPointDataList marks;
+        for (int i = 0; i < 2; ++i) {
+            auto mark = std::make_shared<TrackPointData>();
+            mark->setPointType(TrackPointData::kMarkPointType);
+            mark->setName(QStringLiteral("mark %1").arg(i));
+            mark->setCoordinate(30.001 + 0.001 * i, 120.0);
+            mark->setCreateTime(QDateTime::fromSecsSinceEpoch(qint64(fixtures::kT0) + i, Qt::UTC)); // as recorded marks have
+            if (i == 0)
+                mark->setFileInfo(photo.toFileInfo());
+            marks.append(mark);
+        }
+        const KorvaTrackDataPtr data = pointsTrack(summary(QString::fromUtf8(c.why), KorvaTrackInfo::StoreMarkTrack));
+        data->setPlaceMarks(marks);
+        ASSERT_TRUE(m_manager->saveTrackData(data));
+        const KorvaTrackInfoPtr info = data->trackInfo();
+        const TrackPointDataPtr mark = marks.first();
+        const QString name = m_manager->fileNameForTrackOfStoreID(info->storeID());
+        const QString table = m_manager->DBDataForTrack(info, false)->entityName();
+        platform::StorePtr store = m_manager->persistentStoreCoordinator();
+        Logic rules = logic();
+        rules.setTrackData(data);
+
+        Logic::MarkDeletion answer = Logic::MarkDeletion::Deleted;
+        if (c.refusal == Refusal::RowUpdate) {
+            {
+                std::lock_guard lock(store->lock());
+                ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'full'); END").arg(table)));
+            }
+            answer = rules.deleteMark(mark);
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+        } else {
+            testing_support::FileSizeLimit full(16);
+            ASSERT_TRUE(full.isActive());
+            answer = rules.deleteMark(mark);
+        }
+
+        EXPECT_EQ(answer, Logic::MarkDeletion::NotDeleted) << c.why;
+        EXPECT_EQ(data->placeMarks().size(), 2) << c.why << ": the page keeps it";
+        EXPECT_TRUE(QFile::exists(photo.storedPath)) << c.why;
+        const auto onDisk = trackfiles::readPlaceMarks(TrackDataManager::placeMarksCachePathForTrackFileName(name));
+        ASSERT_TRUE(onDisk) << c.why;
+        EXPECT_EQ(onDisk->size(), 2) << c.why;
+        // A later save of the manager does not carry the refused count along.
+        storedTrack(QStringLiteral("later"));
+        TrackDataCache::shared().removeAll();
+        const KorvaTrackInfoPtr row = TrackDataManager::manager()->trackFromURIRepresentation(info->storeID());
+        ASSERT_TRUE(row) << c.why;
+        EXPECT_EQ(row->markPointCount(), 2u) << c.why;
+
+        // Tried again with room, it goes, and its photo with it.
+        EXPECT_EQ(rules.deleteMark(mark), Logic::MarkDeletion::Deleted) << c.why;
+        EXPECT_FALSE(QFile::exists(photo.storedPath)) << c.why;
+        EXPECT_EQ(data->placeMarks().size(), 1) << c.why;
+    }
 }
 
 TEST_F(LocalTrackDetailLogicTest, AFileBelowTheHomeIsReadCleanedAndFiledInTheImportFolder)

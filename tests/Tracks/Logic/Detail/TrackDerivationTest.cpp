@@ -8,6 +8,7 @@
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewController.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestUtilities.h"
 #include "Tracks/Screens/Detail/AdmixTrackViewController.h"
 #include "Tracks/Screens/Detail/SplitTrackViewController.h"
@@ -16,6 +17,7 @@
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -377,4 +379,52 @@ TEST_F(TrackDerivationTest, ARemovedTrackLeavesAPhotoAnotherTrackNames)
     ASSERT_TRUE(m_manager->removeTrack(second->trackInfo(), KorvaTrackInfo::StoreMarkTrack));
     for (const QString &photo : shared)
         EXPECT_FALSE(QFile::exists(photo)) << qPrintable(photo) << ": the last record naming it is gone";
+}
+
+// A full disk while the marks' files are copied: no derivation is made or stored, and the
+// copies made before the failing one are gone again; the source keeps its photos.
+TEST_F(TrackDerivationTest, ADerivationWhoseMarkFileCannotBeCopiedMakesNoTrack)
+{
+    // The first photo fits under the limit below, the second does not.
+    TrackPointDataPtr small = photoMarkAt(QStringLiteral("s"), 100);
+    TrackPointDataPtr large = markAt(QStringLiteral("large"), 800);
+    MarkAttachment file;
+    file.storedPath = LocalFileManager::saveLocalGeneratedData(QByteArray(4096, 'j'), 0);
+    large->setFileInfo(file.toFileInfo());
+    KorvaTrackDataPtr a = track(QStringLiteral("A"), {line(5), line(5, 500)}, {small, large});
+    KorvaTrackDataPtr b = track(QStringLiteral("B"), {line(3, 2000)}, {photoMarkAt(QStringLiteral("b"), 2000)});
+    ASSERT_TRUE(m_manager->saveTrackData(a));
+    ASSERT_TRUE(m_manager->saveTrackData(b));
+    const QStringList sources = photosOf(a->placeMarks()) + photosOf(b->placeMarks());
+    const QDir photoFolder = QFileInfo(sources.first()).dir();
+    const QStringList photosBefore = photoFolder.entryList(QDir::Files);
+    const qint64 rowsBefore = m_manager->recordCountWithPredicate({});
+
+    struct Case { const char *why; std::function<bool()> derives; };
+    const Case cases[] = {
+        {"merged without joining", [&] { return TrackDerivation::mergedDataOnly(*a, *b) != nullptr; }},
+        {"merged from the screen", [&] { return TrackMergeHelper(nullptr, b).mergeOtherTrack(a); }},
+        {"connected", [&] { return AdmixTrackViewController::connectTracks(b, a, false, false, false) != nullptr; }},
+        {"split at a point", [&] { return TrackDerivation::splitAtPointIndex(*a, 2).has_value(); }},
+        {"split and stored", [&] { return !SplitTrackViewController::saveSplit(a, 8).isEmpty(); }},
+        {"split by segments", [&] { return !TrackDerivation::splitBySegments(*a).isEmpty(); }},
+    };
+    for (const Case &c : cases) {
+        bool made = true;
+        {
+            testing_support::FileSizeLimit full(1024);
+            ASSERT_TRUE(full.isActive());
+            made = c.derives();
+        }
+        EXPECT_FALSE(made) << c.why;
+        EXPECT_EQ(m_manager->recordCountWithPredicate({}), rowsBefore) << c.why;
+        EXPECT_EQ(photoFolder.entryList(QDir::Files), photosBefore) << c.why << ": no copy is left behind";
+        for (const QString &photo : sources)
+            EXPECT_TRUE(QFile::exists(photo)) << c.why;
+    }
+    // With room again the same merge keeps every photo.
+    const KorvaTrackDataPtr merged = TrackDerivation::mergedDataOnly(*a, *b);
+    ASSERT_TRUE(merged);
+    for (const QString &photo : photosOf(merged->placeMarks()))
+        EXPECT_FALSE(photo.isEmpty());
 }

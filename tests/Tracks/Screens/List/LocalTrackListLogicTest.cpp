@@ -384,8 +384,8 @@ TEST_F(LocalTrackListLogicTest, AFolderNameMustBeFreeAmongItsSiblingsEvenFiltere
     for (const Case &c : cases)
         EXPECT_EQ(logic->isFolderNameFree(c.name, c.renameRow), c.free) << c.why;
 
-    logic->saveFolder(QStringLiteral(" Tarns "), lakes);
-    logic->saveFolder(QStringLiteral("Dunes"));
+    EXPECT_TRUE(logic->saveFolder(QStringLiteral(" Tarns "), lakes));
+    EXPECT_TRUE(logic->saveFolder(QStringLiteral("Dunes")));
     logic->reload(Logic::kAllTypesFilter);
     EXPECT_NE(rowOf(*logic, QStringLiteral("Tarns")), -1) << "renamed, trimmed";
     EXPECT_NE(rowOf(*logic, QStringLiteral("Dunes")), -1) << "created here";

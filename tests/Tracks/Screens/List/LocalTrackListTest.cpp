@@ -322,7 +322,7 @@ TEST_F(FolderDeleteTest, DeletingAFolderLeavesNoFileNoLineNoColourNoPosts)
     QStringList files;
     for (int i = 0; i < 3; ++i) {
         KorvaTrackDataPtr track = storedTrack(QStringLiteral("walk %1").arg(i));
-        m_manager->moveTrackInfo(track->trackInfo(), i == 0 ? outer : inner);
+        EXPECT_TRUE(m_manager->moveTrackInfo(track->trackInfo(), i == 0 ? outer : inner));
         data.append(track);
         const QString name = DBTrackInfo(m_manager->DBDataForTrack(track->trackInfo(), false)).fileName();
         files << TrackDataManager::pointsCachePathForTrackFileName(name) << TrackDataManager::placeMarksCachePathForTrackFileName(name);
@@ -386,7 +386,7 @@ TEST_F(FolderDeleteTest, BatchDeleteRemovesEveryTrackAndFolderBelow)
     const KRDirectoryPtr outer = folder(QStringLiteral("Outer"));
     const KRDirectoryPtr inner = folder(QStringLiteral("Inner"), outer);
     KorvaTrackDataPtr deep = storedTrack(QStringLiteral("deep walk"));
-    m_manager->moveTrackInfo(deep->trackInfo(), inner);
+    EXPECT_TRUE(m_manager->moveTrackInfo(deep->trackInfo(), inner));
     const QString name = DBTrackInfo(m_manager->DBDataForTrack(deep->trackInfo(), false)).fileName();
     bulkTracks(3, [&](int) { return outer; });
     auto *list = new NewLocalTrackViewController;

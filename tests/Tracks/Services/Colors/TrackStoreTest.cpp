@@ -164,7 +164,7 @@ TEST_F(TrackStoreTest, SavingASummaryWhoseRowWasDeletedFailsWithoutBringingItBac
 
     // Another screen deletes the record through its own manager and summary.
     KorvaTrackInfoPtr elsewhere = info->copy();
-    TrackDataManager::manager()->deleteTrackRecord(elsewhere);
+    EXPECT_TRUE(TrackDataManager::manager()->deleteTrackRecord(elsewhere));
     EXPECT_TRUE(elsewhere->storeID().isEmpty());
 
     NoteRecorder notes(m_manager->persistentStoreCoordinator());
@@ -184,7 +184,7 @@ TEST_F(TrackStoreTest, RemovingFromOneStoreKeepsTheRowUntilTheLastMarkGoes)
     ASSERT_FALSE(name.isEmpty());
     NoteRecorder notes(m_manager->persistentStoreCoordinator());
 
-    m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkTrack);
+    EXPECT_TRUE(m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkTrack));
     EXPECT_EQ(info->storeMark(), KorvaTrackInfo::StoreMarkSport);
     EXPECT_EQ(notes.names(), QStringList{kTrackStoreRemovedNotification});
     EXPECT_EQ(notes.posted[0].userInfo.value(kSotreID).toString(), storeId);
@@ -192,7 +192,7 @@ TEST_F(TrackStoreTest, RemovingFromOneStoreKeepsTheRowUntilTheLastMarkGoes)
     EXPECT_EQ(m_manager->numberOfLocalSports(), 1);
     EXPECT_TRUE(QFile::exists(TrackDataManager::pointsCachePathForTrackFileName(name)));
 
-    m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkSport);
+    EXPECT_TRUE(m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkSport));
     EXPECT_TRUE(info->storeID().isEmpty());
     EXPECT_EQ(notes.posted.size(), 2);
     EXPECT_EQ(m_manager->recordCountWithPredicate({}), 0);
@@ -310,7 +310,7 @@ TEST_F(TrackStoreTest, UnownedTracksGoToTheUserWhoLogsIn)
     backedUp->setTrackBackUpMarkStatus(1);
     ASSERT_TRUE(m_manager->saveTrackRecord(backedUp));
 
-    TrackDataManager::manager()->processNoneCreaterAndUnBackedTrackToUser(42, QStringLiteral("Lin"));
+    EXPECT_TRUE(TrackDataManager::manager()->processNoneCreaterAndUnBackedTrackToUser(42, QStringLiteral("Lin")));
     for (const KorvaTrackInfoPtr &info : infos) {
         EXPECT_EQ(info->createrId(), 42) << "the cached summary follows its row";
         EXPECT_EQ(info->createrName(), QStringLiteral("Lin"));

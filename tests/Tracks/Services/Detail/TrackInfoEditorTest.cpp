@@ -457,3 +457,47 @@ TEST_F(TrackInfoEditorTest, PhotosCopiedForANewTrackStayOnlyWithASavedTrack)
     ASSERT_TRUE(m_manager->trackDataForTrack(refused->trackInfo()));
     EXPECT_EQ(m_manager->trackDataForTrack(refused->trackInfo())->placeMarks().size(), 1);
 }
+
+// Marks added to a stored track are written at once; a refused write keeps its "保存失败" on
+// screen instead of a success, and the stored track keeps only its own mark until back saves.
+TEST_F(TrackInfoEditorTest, MarksAStoredTrackRefusesAreNotAnnouncedAsAdded)
+{
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("marked"));
+    const KorvaTrackInfoPtr info = data->trackInfo();
+    qsizetype marksBefore = m_manager->trackDataForTrack(info)->placeMarks().size();
+    const QString table = m_manager->DBDataForTrack(info, false)->entityName();
+    platform::StorePtr store = m_manager->persistentStoreCoordinator();
+    auto photoMark = [] {
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+        mark->setFileInfo(KorvaFileInfo::initWithFileAtPath(LocalFileManager::saveLocalGeneratedData("jpeg", 0), 0)->encode());
+        return mark;
+    };
+    InterestPointDataPtr point = InterestPointData::create();
+    point->setName(QStringLiteral("spring"));
+    point->setCoordinate(fixtures::kLat0, fixtures::kLon0);
+    struct Case { const char *why; std::function<void(TrackInfoEditorViewController *)> add; };
+    const Case cases[] = {
+        {"photos", [&](TrackInfoEditorViewController *editor) { editor->didSelectPhotos({photoMark()}, 0); }},
+        {"points", [&](TrackInfoEditorViewController *editor) { editor->didSelectPoints(InterestPointList{point}); }},
+    };
+    for (const Case &c : cases) {
+        TrackInfoEditorViewController *editor = pushEditing(data);
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON \"%1\" BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
+        }
+        c.add(editor);
+        {
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("DROP TRIGGER refuseUpdate")));
+        }
+        EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败")) << c.why;
+        editor->navigationControllerShouldPopBack();
+        settle();
+        const qsizetype stored = m_manager->trackDataForTrack(info)->placeMarks().size();
+        EXPECT_EQ(stored, marksBefore + 1) << c.why << ": back stores what the refusal kept";
+        marksBefore = stored;
+    }
+}

@@ -214,7 +214,13 @@ TEST_F(KmlWriterTest, KmzPackagesTheDocumentAndTheLocalAttachments)
 
 TEST_F(KmlWriterTest, AFailedWriteLeavesNoFile)
 {
-    const QString path = QDir(home()).filePath(QStringLiteral("missing-folder/track.kml"));
+    // A file where the folder should be: the folder cannot be made, so the write fails.
+    const QString blocker = QDir(home()).filePath(QStringLiteral("not-a-folder"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString path = QDir(blocker).filePath(QStringLiteral("track.kml"));
     QString error;
     EXPECT_FALSE(RouteCreateKml::createKMLFromData(fixtureTrack(), path, true, true, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -186,10 +186,10 @@ TEST_F(TrackStoreTest, MarkPointsAreNumberedAfterTheLastAndRemovedByIdentityOrPl
 {
     KorvaTrackDataPtr data = storedTrack(QStringLiteral("marks"));
     KorvaTrackInfoPtr info = data->trackInfo();
-    m_manager->savePlaceMarks(TrackPointDataList{mark(1, 5), mark(3, 10)}, info);
+    EXPECT_TRUE(m_manager->savePlaceMarks(TrackPointDataList{mark(1, 5), mark(3, 10)}, info));
 
     TrackPointDataPtr first = mark(0, 20), second = mark(0, 30), numbered = mark(9, 40);
-    m_manager->addPlaceMarks({first, second, numbered}, info);
+    EXPECT_TRUE(m_manager->addPlaceMarks({first, second, numbered}, info));
     EXPECT_EQ(first->pointNum(), 4);
     EXPECT_EQ(second->pointNum(), 5);
     EXPECT_EQ(numbered->pointNum(), 9);
@@ -202,12 +202,12 @@ TEST_F(TrackStoreTest, MarkPointsAreNumberedAfterTheLastAndRemovedByIdentityOrPl
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    m_manager->deletePlaceMark(mark(77, 999), info);
+    EXPECT_TRUE(m_manager->deletePlaceMark(mark(77, 999), info));
     QFile f(TrackDataManager::placeMarksCachePathForTrackFileName(name));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before) << "a mark that is not there changes nothing";
 
-    m_manager->deletePlaceMark(mark(4, 0), info); // the same point by number, another object
+    EXPECT_TRUE(m_manager->deletePlaceMark(mark(4, 0), info)); // the same point by number, another object
     TrackDataCache::shared().removeAll();
     const TrackMarkListPtr left = TrackDataManager::placeMarksForTrackOfFileNamed(name);
     ASSERT_EQ(left->size(), 4);
@@ -270,11 +270,11 @@ TEST_F(TrackStoreTest, FilesThatLiveOnlyOnTheDeviceGoWithTheirMarkAndTrack)
     ASSERT_TRUE(m_manager->saveTrackData(data));
     KorvaTrackInfoPtr info = data->trackInfo();
 
-    m_manager->deletePlaceMark(withFile(1, photo), info);
+    EXPECT_TRUE(m_manager->deletePlaceMark(withFile(1, photo), info));
     EXPECT_FALSE(QFile::exists(photo.storedPath)) << "deleting the mark deletes its file";
     EXPECT_TRUE(QFile::exists(voice.storedPath));
 
-    m_manager->deleteTrackRecord(info);
+    EXPECT_TRUE(m_manager->deleteTrackRecord(info));
     EXPECT_FALSE(QFile::exists(voice.storedPath)) << "deleting the track deletes its marks' files";
     EXPECT_FALSE(QFile::exists(video.storedPath));
 }

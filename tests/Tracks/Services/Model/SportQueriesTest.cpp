@@ -159,7 +159,7 @@ TEST_F(SportQueriesTest, SignOutRemovesTheRecordsTheServerKnows)
     EXPECT_EQ(m_manager->numberOfLocalSportsWhichHasTrackRecord(true) + m_manager->numberOfLocalSportsWhichHasTrackRecord(false),
               m_manager->numberOfLocalSports());
 
-    TrackDataManager::manager()->removeAllBackedUpSports();
+    EXPECT_TRUE(TrackDataManager::manager()->removeAllBackedUpSports());
     EXPECT_EQ(m_manager->numberOfLocalSports(), 1);
     EXPECT_TRUE(known->storeID().isEmpty());
     EXPECT_FALSE(local->storeID().isEmpty()) << "never backed up: kept";

@@ -22,7 +22,7 @@ TEST_F(TrackStoreTest, TracksAreListedInTheirFolderOnly)
     KorvaTrackInfoPtr walk = storedTrack(QStringLiteral("walk"))->trackInfo();
     KorvaTrackInfoPtr sport = summary(QStringLiteral("sport only"), KorvaTrackInfo::StoreMarkSport);
     ASSERT_TRUE(m_manager->saveTrackRecord(sport));
-    m_manager->saveTrackInfo(sport, nullptr); // filed in the top folder, but not a track
+    EXPECT_TRUE(m_manager->saveTrackInfo(sport, nullptr)); // filed in the top folder, but not a track
     EXPECT_EQ(namesOf(m_manager->itemsInTrackDirectory(top, whole)), QStringList{"walk"});
 
     const KRDirectoryPtr hills = m_manager->createDirectoryWithName(QStringLiteral("hills"), top, false);
@@ -38,8 +38,8 @@ TEST_F(TrackStoreTest, TracksAreListedInTheirFolderOnly)
                                                         std::nullopt, summary(QString::fromLatin1(name), 1));
         ASSERT_TRUE(m_manager->saveTrackData(data, coast));
     }
-    m_manager->createDirectoryWithName(QStringLiteral("north"), coast, false);
-    m_manager->createDirectoryWithName(QStringLiteral("south"), coast, false);
+    EXPECT_TRUE(m_manager->createDirectoryWithName(QStringLiteral("north"), coast, false));
+    EXPECT_TRUE(m_manager->createDirectoryWithName(QStringLiteral("south"), coast, false));
     EXPECT_EQ(namesOf(m_manager->itemsInTrackDirectory(coast, whole)),
               (QStringList{"folder south", "folder north", "three", "two", "one"}))
         << "sub-folders first, each group newest first";
@@ -70,7 +70,8 @@ TEST_F(TrackStoreTest, AFolderNeverMovesIntoItsOwnSubtree)
     };
     for (const Case &c : cases) {
         const QString before = m_manager->parentDirectoryForItem(m_manager->dbDirectoryFromDirectory(c.folder))->representUrl();
-        m_manager->moveItems({m_manager->dbDirectoryFromDirectory(c.folder)}, c.target);
+        // The stored parent tells the outcome: a folder kept out of its subtree is skipped, not refused.
+        std::ignore = m_manager->moveItems({m_manager->dbDirectoryFromDirectory(c.folder)}, c.target);
         const QString after = m_manager->parentDirectoryForItem(m_manager->dbDirectoryFromDirectory(c.folder))->representUrl();
         EXPECT_EQ(after, c.moves ? c.target->representUrl() : before) << c.why;
     }
@@ -95,7 +96,7 @@ TEST_F(TrackStoreTest, RemovingAFolderRemovesItsTracksAndTheirFiles)
     const QString plainPoints = filesOf(plain), nestedPoints = filesOf(nested), sportPoints = filesOf(alsoSport);
     ASSERT_TRUE(QFile::exists(plainPoints) && QFile::exists(nestedPoints));
 
-    m_manager->removeDirectory(trip);
+    EXPECT_TRUE(m_manager->removeDirectory(trip));
     EXPECT_FALSE(QFile::exists(plainPoints));
     EXPECT_FALSE(QFile::exists(nestedPoints)) << "tracks of sub-folders go too";
     EXPECT_FALSE(QFile::exists(TrackDataManager::placeMarksCachePathForTrackFileName(QFileInfo(plainPoints).completeBaseName())));

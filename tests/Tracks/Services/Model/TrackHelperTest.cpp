@@ -52,8 +52,9 @@ TEST_F(TrackHelperTest, SegmentLineHasOneVertexPerRecordAndItsOwnRegion)
     EXPECT_NEAR(region.longitudeDelta, 0.4, 1e-12);
     EXPECT_NEAR(region.centerLatitude, 30.1, 1e-12);
 
-    const TrackPointsSegment view = segment({at(30, 120, 10.0), at(30.1, 120, 20.5), at(30.2, 120, 30.25)}).pointsSegment();
-    const TrackPolylinePtr valued = TrackHelper::getTrackPolylineForSegment(view, TrackHelper::ValueAltitude, 0, nullptr);
+    const TrackSegment climb = segment({at(30, 120, 10.0), at(30.1, 120, 20.5), at(30.2, 120, 30.25)});
+    const TrackPolylinePtr valued =
+        TrackHelper::getTrackPolylineForSegment(climb.pointsSegment(), TrackHelper::ValueAltitude, 0, nullptr);
     ASSERT_TRUE(valued && valued->values);
     EXPECT_EQ(*valued->values, (QList<float>{10.0f, 20.5f, 30.25f}));
 }
@@ -159,7 +160,8 @@ TEST_F(TrackHelperTest, HeightToAStretchAndToAPolyline)
     const TrackSegment line = segment({at(0, 0), at(0, 0.01), at(0.01, 0.01)});
     EXPECT_NEAR(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0.001, 0.005), line.pointsSegment()),
                 oneMilli, 1.0);
-    EXPECT_EQ(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0, 0), TrackSegment().pointsSegment()),
+    const TrackSegment none;
+    EXPECT_EQ(TrackHelper::theShortestDistanceBetweenMyLocation(QGeoCoordinate(0, 0), none.pointsSegment()),
               std::numeric_limits<double>::max());
     const QList<BasicPointDataPtr> points{basic(0, 0), basic(0, 0.01)};
     EXPECT_TRUE(TrackHelper::isCoordinate(QGeoCoordinate(0.001, 0.005), points, oneMilli + 5));
@@ -257,7 +259,9 @@ TEST_F(TrackHelperTest, CopiedMarksAreNumberedAfterTheOffsetAndOwnTheirFiles)
     const TrackPointDataList marks{mark("plain", 30.1, std::nullopt), mark("voice", 30.2, remote),
                                    mark("photo", 30.3, local), mark("lost", 30.4, missing)};
 
-    const TrackPointDataList copies = TrackHelper::copyPlaceMarksWithPointDatas(marks, 10);
+    const std::optional<TrackPointDataList> made = TrackHelper::copyPlaceMarksWithPointDatas(marks, 10);
+    ASSERT_TRUE(made);
+    const TrackPointDataList copies = *made;
     ASSERT_EQ(copies.size(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -290,6 +294,7 @@ TEST_F(TrackHelperTest, CopiedMarksAreNumberedAfterTheOffsetAndOwnTheirFiles)
     // The sources are untouched; a mark listed twice is numbered by its first place.
     EXPECT_EQ(marks[2]->pointNum(), 99);
     EXPECT_EQ(KorvaFileInfo::fromArchive(*marks[2]->fileInfo())->filePath(), photo);
-    const TrackPointDataList twice = TrackHelper::copyPlaceMarksWithPointDatas({marks[1], marks[0], marks[1]}, -1);
-    EXPECT_EQ(twice[2]->pointNum(), -1);
+    const std::optional<TrackPointDataList> twice = TrackHelper::copyPlaceMarksWithPointDatas({marks[1], marks[0], marks[1]}, -1);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->at(2)->pointNum(), -1);
 }

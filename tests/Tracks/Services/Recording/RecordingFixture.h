@@ -13,6 +13,7 @@
 #include "Core/Files/LocalFileManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ protected:
         links.presentTrackEditor = [this](const KorvaTrackDataPtr &data, std::function<void()> done) {
             ++editorsShown;
             if (auto store = TrackDataManager::manager())
-                store->saveTrackData(data);
+                EXPECT_TRUE(store->saveTrackData(data));
             if (done)
                 done();
         };
@@ -116,6 +117,17 @@ protected:
         recorder().startRecordWithSportType(sportType, trackType, [&done] { done = true; });
         settle();
         ASSERT_TRUE(done);
+    }
+
+    // While on, the store refuses every new track or sport row, as a full disk does.
+    static void refuseNewRows(bool on)
+    {
+        platform::StorePtr store = TrackDataManager::manager()->persistentStoreCoordinator();
+        std::lock_guard lock(store->lock());
+        ASSERT_TRUE(store->exec(on ? QStringLiteral("CREATE TRIGGER refuseInsert BEFORE INSERT ON \"%1\" "
+                                                    "BEGIN SELECT RAISE(ABORT, 'full'); END")
+                                         .arg(QLatin1String(DBTrackInfo::kEntityName))
+                                   : QStringLiteral("DROP TRIGGER refuseInsert")));
     }
 
     static platform::UserDefaults &suite() { return platform::UserDefaults::appGroup(todaydata::kAppGroupId); }

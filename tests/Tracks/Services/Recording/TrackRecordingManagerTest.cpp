@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -241,6 +242,35 @@ TEST_F(RecordingTest, StopAnswersAndShortTrips)
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 0);
 }
 
+// A stop whose sport row the store refuses says so and keeps recording, files and all, so the
+// stop can be tried again and stores the row once.
+TEST_F(RecordingTest, AStopWhoseSportRowIsRefusedKeepsTheRecording)
+{
+    start(1, 0);
+    feed(fix(0, 0));
+    feed(fix(1, 6));
+    const quint64 points = recorder().recordedPointsCount();
+    bool called = false;
+    refuseNewRows(true);
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveSportOnly,
+                                                       [&](const KorvaTrackDataPtr &) { called = true; });
+    refuseNewRows(false);
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(messages.contains(QStringLiteral("保存失败")));
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_EQ(recorder().recordedPointsCount(), points);
+    EXPECT_TRUE(QFile::exists(TrackRecordingManager::trackPointsFilePath()));
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 0);
+
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveSportOnly,
+                                                       [&](const KorvaTrackDataPtr &) { called = true; });
+    settle();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Idle);
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1);
+}
+
 // A restart in the middle of a recording: the new recorder finds the file and the stored
 // state, resumes with the stored start and moving time, and goes on counting by the same
 // rules so that no figure jumps.
@@ -296,7 +326,7 @@ TEST_F(RecordingTest, MarkWhileIdleLeavesNoPhantomRecording)
 {
     auto mark = std::make_shared<TrackPointData>();
     mark->setCoordinate(kLatitude, kLongitude);
-    recorder().addRecordedPlaceMark(mark);
+    EXPECT_FALSE(recorder().addRecordedPlaceMark(mark));
     settle();
     EXPECT_FALSE(QFileInfo::exists(TrackRecordingManager::trackPointsFilePath()));
     EXPECT_FALSE(QFileInfo::exists(TrackRecordingManager::placeMarkFilePath()));
@@ -312,7 +342,7 @@ TEST_F(RecordingTest, MarksAreNumberedAndTheFirstMarkMakesAFirstPoint)
         mark->setCoordinate(lat, kLongitude);
         return mark;
     };
-    recorder().addRecordedPlaceMark(at(kLatitude));
+    EXPECT_TRUE(recorder().addRecordedPlaceMark(at(kLatitude)));
     EXPECT_EQ(recorder().recordedPointsCount(), 1u); // the mark's position starts the line
     auto first = recorder().allPlaceMarks();
     ASSERT_TRUE(first);
@@ -321,7 +351,7 @@ TEST_F(RecordingTest, MarksAreNumberedAndTheFirstMarkMakesAFirstPoint)
 
     auto numbered = at(kLatitude + 0.001);
     numbered->setPointNum(3);
-    recorder().addRecordedPlaceMarks({at(kLatitude + 0.002), numbered, at(kLatitude + 0.003)});
+    EXPECT_TRUE(recorder().addRecordedPlaceMarks({at(kLatitude + 0.002), numbered, at(kLatitude + 0.003)}));
     const auto marks = recorder().allPlaceMarks();
     ASSERT_TRUE(marks);
     QList<qint64> numbers;
@@ -330,7 +360,7 @@ TEST_F(RecordingTest, MarksAreNumberedAndTheFirstMarkMakesAFirstPoint)
     EXPECT_EQ(numbers, (QList<qint64>{7, 8, 3, 10}));
     EXPECT_TRUE(QFileInfo::exists(TrackRecordingManager::placeMarkFilePath()));
 
-    recorder().deletePlaceMark(marks->at(1));
+    EXPECT_TRUE(recorder().deletePlaceMark(marks->at(1)));
     EXPECT_EQ(recorder().allPlaceMarks()->size(), 3);
     const KorvaTrackDataPtr data = recorder().generateTrackData();
     EXPECT_EQ(data->trackInfo()->markPointCount(), 3u);
@@ -343,7 +373,7 @@ TEST_F(RecordingTest, AMarkUpdateSaysWhetherTheRecordingStoredIt)
     auto mark = std::make_shared<TrackPointData>();
     mark->setCoordinate(kLatitude, kLongitude);
     mark->setName(QStringLiteral("旧"));
-    recorder().addRecordedPlaceMark(mark);
+    EXPECT_TRUE(recorder().addRecordedPlaceMark(mark));
     const QDateTime created = recorder().allPlaceMarks()->first()->createTime();
 
     auto stranger = std::make_shared<TrackPointData>();
@@ -359,6 +389,12 @@ TEST_F(RecordingTest, AMarkUpdateSaysWhetherTheRecordingStoredIt)
     renamed->setName(QStringLiteral("新"));
     EXPECT_FALSE(recorder().updatePlaceMark(renamed));
     EXPECT_EQ(recorder().allPlaceMarks()->first()->name(), QStringLiteral("旧")) << "the recorder keeps what is stored";
+    // Adding and deleting answer the same way, and the recorder keeps the one stored mark.
+    auto another = std::make_shared<TrackPointData>();
+    another->setCoordinate(kLatitude + 0.001, kLongitude);
+    EXPECT_FALSE(recorder().addRecordedPlaceMark(another));
+    EXPECT_FALSE(recorder().deletePlaceMark(recorder().allPlaceMarks()->first()));
+    EXPECT_EQ(recorder().allPlaceMarks()->size(), 1);
 
     ASSERT_TRUE(QDir(marksFile).removeRecursively());
     EXPECT_TRUE(recorder().updatePlaceMark(renamed));
@@ -422,7 +458,7 @@ TEST_F(RecordingTest, PointsFileIsSyncedEverySixthWriteAndReadBackByRangeAndTime
         burst[i].longitude = 120.1;
         burst[i].time = 1e9 + double(i);
     }
-    recorder().addSegment(burst.data(), qint32(burst.size()));
+    EXPECT_TRUE(recorder().addSegment(burst.data(), qint32(burst.size())));
     EXPECT_EQ(recorder().syncedWrites(), 3);
     EXPECT_EQ(recorder().recordedPointsCount(), 31u);
 }
@@ -464,15 +500,46 @@ TEST_F(RecordingTest, DraftsAreStampedWithTheFileDateAndNumberedWhenTaken)
     // Both names with the plain stamp and "(1)" are taken, one by a marks file only.
     touch(folder.filePath(stamp + QStringLiteral(".points")));
     touch(folder.filePath(stamp + QStringLiteral("(1).marks")));
-    recorder().renameRecordingFilesToDraft();
+    EXPECT_TRUE(recorder().renameRecordingFilesToDraft());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(stamp + QStringLiteral("(2).points"))));
     EXPECT_FALSE(QFileInfo::exists(TrackRecordingManager::trackPointsFilePath()));
 
     // A marks file without its points file is removed, not kept as a draft.
     touch(TrackRecordingManager::placeMarkFilePath());
-    recorder().renameRecordingFilesToDraft();
+    EXPECT_TRUE(recorder().renameRecordingFilesToDraft());
     EXPECT_FALSE(QFileInfo::exists(TrackRecordingManager::placeMarkFilePath()));
     EXPECT_EQ(folder.entryList({QStringLiteral("*.marks")}).size(), 1);
+}
+
+// When no draft name is free the recording's files stay where they are, whole, and a new
+// recording does not start on top of them.
+TEST_F(RecordingTest, ARecordingThatCannotBecomeADraftKeepsItsFiles)
+{
+    const QDir folder(TrackRecordingManager::recordingsFolder());
+    auto touch = [](const QString &path, int records) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(records * TrackPointRecord::kSize, '\1'));
+    };
+    touch(TrackRecordingManager::trackPointsFilePath(), 3);
+    touch(TrackRecordingManager::placeMarkFilePath(), 1);
+    const QFileInfo made(TrackRecordingManager::trackPointsFilePath());
+    const QDateTime created = made.birthTime().isValid() ? made.birthTime() : made.lastModified();
+    const QString stamp = created.toLocalTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    touch(folder.filePath(stamp + QStringLiteral(".points")), 1);
+    for (int n = 1; n <= 199; ++n)
+        touch(folder.filePath(QStringLiteral("%1(%2).points").arg(stamp).arg(n)), 1);
+    const QStringList drafts = folder.entryList({QStringLiteral("*.points"), QStringLiteral("*.marks")}, QDir::Files);
+
+    EXPECT_FALSE(recorder().renameRecordingFilesToDraft());
+    EXPECT_EQ(QFileInfo(TrackRecordingManager::trackPointsFilePath()).size(), 3 * TrackPointRecord::kSize);
+    EXPECT_TRUE(QFileInfo::exists(TrackRecordingManager::placeMarkFilePath())) << "the marks stay with their points";
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.points"), QStringLiteral("*.marks")}, QDir::Files), drafts);
+
+    EXPECT_FALSE(recorder().startRecordWithSportType(-1, 8, [] { ADD_FAILURE() << "nothing starts"; }));
+    settle();
+    EXPECT_TRUE(messages.contains(QStringLiteral("无法开始记录")));
+    EXPECT_EQ(QFileInfo(TrackRecordingManager::trackPointsFilePath()).size(), 3 * TrackPointRecord::kSize);
 }
 
 TEST_F(RecordingTest, LegacyRecordingFilesAreMovedOnceAtCreation)
@@ -505,7 +572,7 @@ TEST_F(RecordingTest, ContinuingAStoredTrackExtendsItWithoutADuplicateOrStaleFla
     stored->updateTrackInfoWithDataStatistics();
     ASSERT_TRUE(store->saveTrackData(stored));
     info->setIsRecording(true);
-    store->saveTrackRecord(info);
+    EXPECT_TRUE(store->saveTrackRecord(info));
 
     bool done = false;
     recorder().startRecordWithTrack(info, [&] { done = true; });
@@ -529,6 +596,56 @@ TEST_F(RecordingTest, ContinuingAStoredTrackExtendsItWithoutADuplicateOrStaleFla
     EXPECT_FALSE(row->isRecording());
 }
 
+// A stored track of several segments (as tracks read from other programs have) is continued
+// whole: the saved row keeps every segment, and what was recorded goes on the last one, also
+// when the recording was resumed by a later launch.
+TEST_F(RecordingTest, ContinuingATrackOfSeveralSegmentsKeepsEveryOne)
+{
+    for (const bool restarted : {false, true}) {
+        auto store = TrackDataManager::manager();
+        auto record = [this](int metres10, int secondsBefore) {
+            return TrackPointRecord{kLatitude + metres10 * kDegreesPer10m, kLongitude, 100, 1, 5,
+                                    double(m_t0.addSecs(-secondsBefore).toSecsSinceEpoch())};
+        };
+        TrackPointRecord first[] = {record(-40, 900), record(-30, 800)};
+        TrackPointRecord second[] = {record(-20, 700), record(-15, 650), record(-10, 600)};
+        KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+        info->setTrackName(restarted ? QStringLiteral("restarted") : QStringLiteral("continued"));
+        info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+        info->setTrackType(8);
+        KorvaTrackDataPtr stored = KorvaTrackData::create({TrackSegment(first, 2), TrackSegment(second, 3)}, TrackPointDataList(), info);
+        stored->updateTrackInfoWithDataStatistics();
+        ASSERT_TRUE(store->saveTrackData(stored));
+
+        bool done = false;
+        ASSERT_TRUE(recorder().startRecordWithTrack(info, [&] { done = true; }));
+        settle();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(recorder().recordedPointsCount(), 5u);
+        feed(fix(0, 0));
+        feed(fix(1, 10));
+        if (restarted) {
+            settle();
+            platform::Shared<TrackRecordingManager>::reset();
+            ASSERT_TRUE(recorder().hasUnfinishedRecordingTask());
+            recorder().resumeUnfinishedRecording();
+            settle();
+        }
+        KorvaTrackDataPtr saved;
+        recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                           [&](const KorvaTrackDataPtr &d) { saved = d; });
+        settle();
+        ASSERT_TRUE(saved) << restarted;
+        TrackDataCache::shared().removeAll();
+        const KorvaTrackDataPtr row = store->trackDataForTrack(store->trackFromURIRepresentation(info->storeID()));
+        ASSERT_TRUE(row) << restarted;
+        ASSERT_EQ(row->trackSegments().size(), 2) << restarted;
+        EXPECT_EQ(row->trackSegments().at(0).pointCount(), 2u) << restarted;
+        EXPECT_EQ(row->trackSegments().at(1).pointCount(), 5u) << restarted << ": the new points go on the last";
+    }
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 2) << "each continued track is still one row";
+}
+
 TEST_F(RecordingTest, DiscardingAContinuedTrackClearsItsRecordingFlag)
 {
     auto store = TrackDataManager::manager();
@@ -540,7 +657,7 @@ TEST_F(RecordingTest, DiscardingAContinuedTrackClearsItsRecordingFlag)
     recorder().startRecordWithTrack(info, {});
     settle();
     info->setIsRecording(true);
-    store->saveTrackRecord(info);
+    EXPECT_TRUE(store->saveTrackRecord(info));
     recorder().resetRecordingProcess();
     EXPECT_FALSE(store->trackFromURIRepresentation(info->storeID())->isRecording());
 }

@@ -1,5 +1,6 @@
 #include "Tracks/Services/Recording/RecordingFixture.h"
 
+#include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QTimeZone>
@@ -102,4 +103,39 @@ TEST_F(RecordingTest, DayDivisionMarksFinishedDaysOnceAndOnlyInTheForeground)
     EXPECT_TRUE(QFile::exists(TrackRecordingManager::arcPath()));
     recorder().stopRecording();
     EXPECT_FALSE(QFile::exists(TrackRecordingManager::arcPath()));
+}
+
+// A day the store refuses is not marked divided, so the next division stores it; a process
+// killed after storing a day but before marking it finds the stored day at the next launch
+// and does not store it again.
+TEST_F(RecordingTest, ADividedDayIsStoredOnceWhateverFailsBetweenItsWrites)
+{
+    const QDateTime begin = m_t0;
+    platform::Clock::setNow(begin);
+    start(1, 0);
+    for (int i = 0; i < 6; ++i)
+        feed(fix(i * 600, i * 10));
+    platform::Clock::setNow(begin.addDays(1));
+    auto store = TrackDataManager::manager();
+
+    refuseNewRows(true);
+    EXPECT_FALSE(recorder().autoCreateSportDataTillDate(std::nullopt));
+    refuseNewRows(false);
+    EXPECT_EQ(store->numberOfLocalSports(), 0);
+    EXPECT_FALSE(recorder().hasSportDataBeenDividedForDay(begin)) << "a refused day is tried again";
+
+    EXPECT_TRUE(recorder().autoCreateSportDataTillDate(std::nullopt));
+    EXPECT_EQ(store->numberOfLocalSports(), 1);
+    EXPECT_TRUE(recorder().hasSportDataBeenDividedForDay(begin));
+
+    // Killed before the day was marked: the next launch resumes the recording and divides again.
+    settle();
+    ASSERT_TRUE(QFile::remove(TrackRecordingManager::arcPath()));
+    platform::Shared<TrackRecordingManager>::reset();
+    ASSERT_TRUE(recorder().hasUnfinishedRecordingTask());
+    recorder().resumeUnfinishedRecording();
+    settle();
+    EXPECT_TRUE(recorder().autoCreateSportDataTillDate(std::nullopt));
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1) << "the stored day is not stored twice";
+    EXPECT_TRUE(recorder().hasSportDataBeenDividedForDay(begin)) << "and it is marked now";
 }

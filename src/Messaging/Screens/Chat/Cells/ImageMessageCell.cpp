@@ -3,7 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"

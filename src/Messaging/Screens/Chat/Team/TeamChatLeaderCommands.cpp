@@ -79,6 +79,9 @@ void TeamChatLeaderCommands::didTapLeaderCommandMessage(const KorvaIMMessagePtr 
     const auto partner = team();
     if (!command || !partner)
         return;
+    // Only the leader's command may change the user's sharing, map or downloads.
+    if (!message->isSentByLeaderOf(*partner))
+        return;
     switch (command->commandType) {
     case ShareLocation:
         shareLocation(partner);

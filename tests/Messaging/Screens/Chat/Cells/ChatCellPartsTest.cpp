@@ -1,7 +1,7 @@
 #include "Messaging/Screens/Chat/Cells/ChatCellFixture.h"
 
 #include "Controls/Icons/Icons.h"
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Messaging/Screens/Chat/Cells/DistanceIndicator.h"
 #include "Messaging/Screens/Chat/Cells/ImageMessageCell.h"

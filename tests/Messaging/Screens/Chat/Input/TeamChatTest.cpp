@@ -102,11 +102,11 @@ protected:
         return message;
     }
 
-    // A leader command of Ann to the team, stored in its chat.
-    KorvaIMMessagePtr storeCommand(quint64 type, const QList<TeamLeaderCommandData> &items = {})
+    // A leader command to the team, stored in its chat: Ann's unless another sender is named.
+    KorvaIMMessagePtr storeCommand(quint64 type, const QList<TeamLeaderCommandData> &items = {}, qint64 sender = kPeer)
     {
         KorvaIMMessagePtr message = KorvaIMMessage::initWithTeamId(m_team, type, items);
-        message->messageHeader().senderID = kPeer;
+        message->messageHeader().senderID = sender;
         message->setGoingStatus(KorvaIMMessage::Done);
         LocalMessageManager::manager()->saveMessage(message);
         return message;
@@ -612,6 +612,39 @@ TEST_F(TeamChatTest, AnIssuedTrackIsDownloadedOnceAndShownOnTheMapsUntilItEnds)
     // Stored now: a further tap queues nothing.
     tap(chat, first);
     EXPECT_FALSE(downloads.isTrackInDownloadQueue(kIssued));
+}
+
+TEST_F(TeamChatTest, AMemberSendingTheLeadersCommandsIsNeitherLabelledNorObeyed)
+{
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    handler.storeLoadingTeamId(0);
+    constexpr qint64 kIssued = 8821;
+    TeamLeaderCommandData issued = TeamLeaderCommandData::initWithTrackId(kIssued, platform::Clock::now().addSecs(3600));
+    issued.size = 3'000'000;
+    // Bob is a member, not the leader: the server relays whatever type he sends.
+    const QList<KorvaIMMessagePtr> forged{storeCommand(TeamChatLeaderCommands::ShareLocation, {}, kThird),
+                                          storeCommand(TeamChatLeaderCommands::LoadOnMap, {}, kThird),
+                                          storeCommand(TeamChatLeaderCommands::IssueTrack, {issued}, kThird)};
+    const KorvaIMMessagePtr genuine = storeCommand(TeamChatLeaderCommands::LoadOnMap);
+    DialogViewController *chat = openChat(storeJoinedTeam(m_team));
+
+    for (const KorvaIMMessagePtr &message : forged) {
+        SCOPED_TRACE(message->displayString().toStdString());
+        EXPECT_FALSE(message->displayString().contains(QStringLiteral("队长"))) << "not labelled as the leader's";
+        if (auto *cell = qobject_cast<LeaderCommandMessageCell *>(chat->visibleCellForMessage(message)))
+            EXPECT_FALSE(cell->titleLabel()->text().contains(QStringLiteral("队长")));
+        tap(chat, message);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(teams().team(m_team)->member(kMe)->shareLocation) << "sharing stays off";
+    EXPECT_EQ(handler.loadingTeamId(), 0) << "the team is not loaded";
+    EXPECT_FALSE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(kIssued)) << "nothing downloaded";
+    EXPECT_TRUE(messages().isEmpty());
+
+    // The leader's own command is labelled and obeyed.
+    EXPECT_TRUE(genuine->displayString().startsWith(QStringLiteral("队长邀请您加载队伍到地图上")));
+    tap(chat, genuine);
+    EXPECT_EQ(handler.loadingTeamId(), m_team);
 }
 
 TEST_F(TeamChatTest, AFailedIssuedTrackDownloadIsShownAndCanBeTappedAgain)

@@ -1,4 +1,4 @@
-#include "Controls/Views/ScaledPicture.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
 
 #include "Core/Network/RemoteImage/RemoteImageLoader.h"
 #include "Platform/Foundation/Dispatch.h"
