@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <tuple>
 
 using platform::Dispatch;
 
@@ -259,8 +260,9 @@ void RemoteImageLoader::finishFlight(const QString &key, HQHTTPRequestOperation 
                 image.setDevicePixelRatio(factor);
                 // Only a picture that decodes becomes the managed file: an error page or a cut
                 // body must not stand where a complete picture is expected.
+                // The picture is shown either way; one not kept is fetched again next time.
                 if (fileId != 0)
-                    LocalFileManager::saveImageData(bytes, fileId, spec);
+                    std::ignore = LocalFileManager::saveImageData(bytes, fileId, spec);
             }
             Dispatch::asyncOnMain([self, key, identity, reply, image] {
                 if (self)

@@ -11,6 +11,10 @@
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMainMapEngines, "pendari.map.engines")
+
 MainMapAppEngines::MainMapAppEngines(TrackRecordingManager &recorder, NavigationManager &navigation, KRLocationService &location,
                                      KDLocationAlarmManager &alarms, LocationAlarmService &alarmService,
                                      KDRoutePointManager &routePoints, KRMapViewData &mapData, TextSpeaker &speaker)
@@ -83,7 +87,9 @@ void MainMapAppEngines::vibrate()
 
 void MainMapAppEngines::deleteRoutePoints(quint64 pointType)
 {
-    m_routePoints.deleteByTrackPointType(pointType);
+    // Nobody waits on this: the point left behind is what the map shows, and the warning says why.
+    if (!m_routePoints.deleteByTrackPointType(pointType))
+        qCWarning(lcMainMapEngines) << "route points of type" << pointType << "were not removed";
 }
 
 std::optional<platform::Location> MainMapAppEngines::navigationTarget() const

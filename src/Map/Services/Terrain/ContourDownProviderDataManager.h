@@ -20,8 +20,8 @@ public:
 
     bool saveContourDownloadProvider(const ContourDownloadProviderPtr &p) { return saveDownloadProvider(p); }
     bool updataContourDownloadProvider(const ContourDownloadProviderPtr &p) { return updateDownloadProvider(p); }
-    void removeContourDownloadInfo(const ContourDownloadProviderPtr &p) { removeDownloadInfo(p); }
-    void removeAllDownloadProvider() { removeProviderWithPredicate({}); }
+    bool removeContourDownloadInfo(const ContourDownloadProviderPtr &p) { return removeDownloadInfo(p); }
+    bool removeAllDownloadProvider() { return removeProviderWithPredicate({}); }
     qint64 countOfContourDownloadProvider() { return countWithPredicate({}); }
     qint64 countOfUnFinishedContourDownloadProvider() { return countWithPredicate(statusBelow(kFinished)); }
     std::optional<QList<ContourDownloadProviderPtr>> getAddedDownloadListProvidersWithRange(StoreRange r) { return getProvidersWithRange(r, {}); }

@@ -75,10 +75,10 @@ bool ContourRegionFileInfoDataManager::saveContourRegionFileInfo(ContourRegionFi
     return saved;
 }
 
-void ContourRegionFileInfoDataManager::removeRegionFileInfoWithTifId(qint64 tifID)
+bool ContourRegionFileInfoDataManager::removeRegionFileInfoWithTifId(qint64 tifID)
 {
     if (tifID == 0 || !context())
-        return;
+        return false;
     auto lock = lockStore();
     platform::FetchRequest request(kEntity);
     request.setPredicate(Predicate::equal(QStringLiteral("tifID"), tifID));
@@ -86,19 +86,19 @@ void ContourRegionFileInfoDataManager::removeRegionFileInfoWithTifId(qint64 tifI
         for (const ManagedObjectPtr &record : *found)
             context()->deleteObject(record);
     }
-    save();
+    return save();
 }
 
-void ContourRegionFileInfoDataManager::removeAllRegionFileInfo()
+bool ContourRegionFileInfoDataManager::removeAllRegionFileInfo()
 {
     if (!context())
-        return;
+        return false;
     auto lock = lockStore();
     if (const auto found = context()->executeFetchRequest(platform::FetchRequest(kEntity))) {
         for (const ManagedObjectPtr &record : *found)
             context()->deleteObject(record);
     }
-    save();
+    return save();
 }
 
 std::optional<ContourRegionFileInfo> ContourRegionFileInfoDataManager::regionFileInfoWithTifID(qint64 tifID)

@@ -22,8 +22,10 @@ public:
     std::optional<QList<ContourRegionFileInfo>> allContourRegionFileInfo();
     QList<qint64> allTifIDArray();
     bool saveContourRegionFileInfo(ContourRegionFileInfo &info);
-    void removeRegionFileInfoWithTifId(qint64 tifID);
-    void removeAllRegionFileInfo();
+    // A tile's record says what is on the device and can be made again from it: the
+    // removals answer, but a caller may let a refusal go.
+    bool removeRegionFileInfoWithTifId(qint64 tifID);
+    bool removeAllRegionFileInfo();
     std::optional<ContourRegionFileInfo> regionFileInfoWithTifID(qint64 tifID);
     // Newest first by the store's paging rule.
     std::optional<QList<ContourRegionFileInfo>> getContourRegionFileInfosWithRange(StoreRange range);

@@ -26,9 +26,9 @@ public:
 
     bool saveRoadDownloadProvider(const RoadDownloadProviderPtr &p) { return saveDownloadProvider(p); }
     bool updataRoadDownloadProvider(const RoadDownloadProviderPtr &p) { return updateDownloadProvider(p); }
-    void removeRoadDownloadInfo(const RoadDownloadProviderPtr &p) { removeDownloadInfo(p); }
-    void removeAllDownloadProvider() { removeProviderWithPredicate({}); }
-    void removeAllCacheProvider() { removeProviderWithPredicate(isCache(true)); }
+    bool removeRoadDownloadInfo(const RoadDownloadProviderPtr &p) { return removeDownloadInfo(p); }
+    bool removeAllDownloadProvider() { return removeProviderWithPredicate({}); }
+    bool removeAllCacheProvider() { return removeProviderWithPredicate(isCache(true)); }
     std::optional<QList<RoadDownloadProviderPtr>> getAddedDownloadListProvidersWithRange(StoreRange r) { return getProvidersWithRange(r, isCache(false)); }
     std::optional<QList<RoadDownloadProviderPtr>> getUnfinishedDownloadListProvidersInRange(StoreRange r) { return getProvidersWithRange(r, isCache(false) && statusBelow(kFinished)); }
     std::optional<QList<RoadDownloadProviderPtr>> roadFinishedDownloadListDataInRange(StoreRange r) { return getProvidersWithRange(r, isCache(false) && statusIs(kFinished)); }

@@ -157,35 +157,43 @@ bool TerrainDownloadProviderDataManager::updateDownloadProvider(const TerrainDow
     return save();
 }
 
-void TerrainDownloadProviderDataManager::removeDownloadInfo(const TerrainDownloadProviderPtr &provider)
+bool TerrainDownloadProviderDataManager::removeDownloadInfo(const TerrainDownloadProviderPtr &provider)
 {
     if (!provider || !context())
-        return;
+        return false;
     auto lock = lockStore();
     if (ManagedObjectPtr record = recordOf(*provider)) {
         removeChaceForManagedObject(record);
         context()->deleteObject(record);
-        save();
+        if (!save())
+            return false;
     }
     provider->storeID.clear();
+    return true;
 }
 
-void TerrainDownloadProviderDataManager::removeProviderWithPredicate(const Predicate &predicate)
+bool TerrainDownloadProviderDataManager::removeProviderWithPredicate(const Predicate &predicate)
 {
     if (!context())
-        return;
+        return false;
     auto lock = lockStore();
     platform::FetchRequest request(m_names.entity);
     request.setPredicate(predicate);
-    if (const auto found = context()->executeFetchRequest(request)) {
-        for (const ManagedObjectPtr &record : *found) {
-            if (auto cached = cachedObjectForManagedObject<TerrainDownloadProvider>(record))
-                cached->storeID.clear();
-            removeChaceForManagedObject(record);
-            context()->deleteObject(record);
-        }
+    const auto found = context()->executeFetchRequest(request);
+    if (!found)
+        return false;
+    QList<TerrainDownloadProviderPtr> cachedProviders;
+    for (const ManagedObjectPtr &record : *found) {
+        if (auto cached = cachedObjectForManagedObject<TerrainDownloadProvider>(record))
+            cachedProviders.append(cached);
+        removeChaceForManagedObject(record);
+        context()->deleteObject(record);
     }
-    save();
+    if (!save())
+        return false;
+    for (const TerrainDownloadProviderPtr &cached : std::as_const(cachedProviders))
+        cached->storeID.clear();
+    return true;
 }
 
 qint64 TerrainDownloadProviderDataManager::countWithPredicate(const Predicate &predicate)

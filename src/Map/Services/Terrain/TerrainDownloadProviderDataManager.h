@@ -23,8 +23,9 @@ public:
     bool saveDownloadProvider(const TerrainDownloadProviderPtr &provider);
     // Only a provider whose record still exists.
     bool updateDownloadProvider(const TerrainDownloadProviderPtr &provider);
-    void removeDownloadInfo(const TerrainDownloadProviderPtr &provider);
-    void removeProviderWithPredicate(const platform::Predicate &predicate);
+    // A refused removal keeps the provider's store id, so it still names its record.
+    bool removeDownloadInfo(const TerrainDownloadProviderPtr &provider);
+    bool removeProviderWithPredicate(const platform::Predicate &predicate);
     qint64 countWithPredicate(const platform::Predicate &predicate);
     std::optional<QList<TerrainDownloadProviderPtr>> getProvidersWithRange(StoreRange range,
                                                                            const platform::Predicate &predicate);

@@ -126,8 +126,9 @@ ManagedObjectPtr ContactMananger::DBUserInfoFromUser(const KorvaIMBaseUserInfoPt
     ContactRecords::setUserInfo(row, *user);
     if (cache) {
         // Cached under the permanent identity only.
-        if (row->objectID().isTemporaryID())
-            save();
+        // A refused insert is rolled back: there is no row to hand out.
+        if (row->objectID().isTemporaryID() && !save())
+            return nullptr;
         cacheObject<KorvaIMBaseUserInfo>(user, row);
     }
     return row;
@@ -146,8 +147,12 @@ bool ContactMananger::saveUserInfo(const KorvaIMBaseUserInfoPtr &user, bool asFr
     if (!row)
         return false;
     row->setValue(QStringLiteral("isMyFriend"), asFriend);
+    const bool was = user->isMyFriend;
     user->isMyFriend = asFriend;
-    return save();
+    if (save())
+        return true;
+    user->isMyFriend = was;
+    return false;
 }
 
 bool ContactMananger::saveUsers(const QList<KorvaIMBaseUserInfoPtr> &users)
@@ -163,13 +168,19 @@ bool ContactMananger::saveUsers(const QList<KorvaIMBaseUserInfoPtr> &users, bool
 {
     if (users.isEmpty())
         return false;
+    QList<std::pair<KorvaIMBaseUserInfoPtr, bool>> before;
     for (const KorvaIMBaseUserInfoPtr &user : users) {
         if (const ManagedObjectPtr row = DBUserInfoFromUser(user, true, true)) {
             row->setValue(QStringLiteral("isMyFriend"), areFriends);
+            before.append({user, user->isMyFriend});
             user->isMyFriend = areFriends;
         }
     }
-    return save();
+    if (save())
+        return true;
+    for (const auto &[user, was] : std::as_const(before))
+        user->isMyFriend = was;
+    return false;
 }
 
 bool ContactMananger::saveUserRemarkByID(qint64 uid, const QString &remark)
@@ -219,8 +230,11 @@ std::optional<QList<KorvaIMBaseUserInfoPtr>> ContactMananger::allLocalFriendInfo
             seen.insert(uid);
             kept.append(row);
         }
-        if (removed)
-            save();
+        // The duplicates are only hidden from this list; a refusal leaves them for next time.
+        if (removed && !save()) {
+            qCWarning(lcContacts) << "duplicate friend rows not removed";
+            return std::nullopt;
+        }
         *found = kept;
     }
     QList<KorvaIMBaseUserInfoPtr> users;
@@ -262,8 +276,8 @@ ManagedObjectPtr ContactMananger::addTeamInfoToDatabase(const KorvaIMTeamInfoPtr
     if (!row)
         return nullptr;
     ContactRecords::setTeamInfo(row, *team);
-    if (row->objectID().isTemporaryID())
-        save();
+    if (row->objectID().isTemporaryID() && !save())
+        return nullptr;
     cacheObject<KorvaIMTeamInfo>(team, row);
     return row;
 }
@@ -299,13 +313,14 @@ bool ContactMananger::saveTeamsInfo(const QList<KorvaIMTeamInfoPtr> &teams, bool
     return save();
 }
 
-void ContactMananger::saveTeamAsDismissed(qint64 teamId)
+bool ContactMananger::saveTeamAsDismissed(qint64 teamId)
 {
+    auto lock = lockStore();
     const ManagedObjectPtr row = dabaseTeamOfId(teamId);
     if (!row)
-        return;
+        return false;
     row->setValue(QStringLiteral("otherMark"), row->value(QStringLiteral("otherMark")).toLongLong() | 1);
-    save();
+    return save();
 }
 
 bool ContactMananger::isTeamDismissed(qint64 teamId)
@@ -350,18 +365,21 @@ bool ContactMananger::isTeamOfIdHasBennJoined(qint64 teamId)
 
 bool ContactMananger::deleteTeam(qint64 teamId)
 {
+    auto lock = lockStore();
     const ManagedObjectPtr row = dabaseTeamOfId(teamId);
     if (!row)
         return false;
     removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    return true;
+    return save();
 }
 
-void ContactMananger::saveTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team)
+bool ContactMananger::saveTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team)
 {
-    if (!team || items.isEmpty())
-        return;
+    if (!team)
+        return false;
+    if (items.isEmpty())
+        return true;
     QList<TeamLeaderCommandData> list = team->leaderCommandData.value_or(QList<TeamLeaderCommandData>());
     bool changed = false;
     for (const TeamLeaderCommandData &item : items) {
@@ -376,16 +394,16 @@ void ContactMananger::saveTeamCommandDatas(const QList<TeamLeaderCommandData> &i
         }
     }
     if (!changed)
-        return;
-    team->leaderCommandData = list;
-    if (!saveTeamInfo(team))
-        qCWarning(lcContacts) << "team info save failed";
+        return true;
+    return saveCommandList(team, list);
 }
 
-void ContactMananger::deleteTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team)
+bool ContactMananger::deleteTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team)
 {
-    if (!team || items.isEmpty())
-        return;
+    if (!team)
+        return false;
+    if (items.isEmpty())
+        return true;
     QList<TeamLeaderCommandData> list = team->leaderCommandData.value_or(QList<TeamLeaderCommandData>());
     bool removed = false;
     for (const TeamLeaderCommandData &item : items) {
@@ -397,10 +415,20 @@ void ContactMananger::deleteTeamCommandDatas(const QList<TeamLeaderCommandData> 
         }
     }
     if (!removed)
-        return;
+        return true;
+    return saveCommandList(team, list);
+}
+
+bool ContactMananger::saveCommandList(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &list)
+{
+    // The team in memory keeps its list unless the new one is stored: a screen shows what is.
+    const auto before = team->leaderCommandData;
     team->leaderCommandData = list;
-    if (!saveTeamInfo(team))
-        qCWarning(lcContacts) << "team info save failed";
+    if (saveTeamInfo(team))
+        return true;
+    team->leaderCommandData = before;
+    qCWarning(lcContacts) << "team command list not stored";
+    return false;
 }
 
 // ---- members
@@ -439,18 +467,20 @@ ManagedObjectPtr ContactMananger::addMemberToDataBase(qint64 uid, qint64 parentI
     return row;
 }
 
-void ContactMananger::saveMember(const KorvaIMMemberInfoPtr &member, qint64 parentId, qint8 parentType)
+bool ContactMananger::saveMember(const KorvaIMMemberInfoPtr &member, qint64 parentId, qint8 parentType)
 {
     if (!member || member->uid == 0)
-        return;
+        return false;
     auto lock = lockStore();
-    addMemberInfoToDataBase(member, parentId, parentType);
+    if (!addMemberInfoToDataBase(member, parentId, parentType))
+        return false;
     DBUserInfoFromUser(member, true, false);
-    save();
+    return save();
 }
 
-void ContactMananger::saveMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType)
+bool ContactMananger::saveMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType)
 {
+    auto lock = lockStore();
     for (const KorvaIMBaseUserInfoPtr &user : members) {
         if (!user || user->uid == 0)
             continue;
@@ -460,38 +490,36 @@ void ContactMananger::saveMembers(const QList<KorvaIMBaseUserInfoPtr> &members, 
             addMemberToDataBase(user->uid, parentId, parentType);
         DBUserInfoFromUser(user, true, false);
     }
-    save();
+    return save();
 }
 
-void ContactMananger::flashMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType)
+bool ContactMananger::flashMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType)
 {
-    {
-        auto lock = lockStore();
-        for (const ManagedObjectPtr &row :
-             rows(kMemberEntity, eq("parentId", parentId) && eq("parentType", parentType)).value_or(QList<ManagedObjectPtr>()))
-            context()->deleteObject(row);
-    }
-    saveMembers(members, parentId, parentType);
+    // The old list goes in the same save as the new one, so a refusal keeps the old list.
+    auto lock = lockStore();
+    for (const ManagedObjectPtr &row :
+         rows(kMemberEntity, eq("parentId", parentId) && eq("parentType", parentType)).value_or(QList<ManagedObjectPtr>()))
+        context()->deleteObject(row);
+    return saveMembers(members, parentId, parentType);
 }
 
-void ContactMananger::addMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType)
+bool ContactMananger::addMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType)
 {
+    auto lock = lockStore();
     for (const QVariant &uid : uids)
         addMemberToDataBase(uid.toLongLong(), parentId, parentType);
-    save();
+    return save();
 }
 
-void ContactMananger::removeMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType)
+bool ContactMananger::removeMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType)
 {
-    {
-        auto lock = lockStore();
-        for (const QVariant &uid : uids) {
-            for (const ManagedObjectPtr &row :
-                 rows(kMemberEntity, memberKey(uid.toLongLong(), parentId, parentType)).value_or(QList<ManagedObjectPtr>()))
-                context()->deleteObject(row);
-        }
+    auto lock = lockStore();
+    for (const QVariant &uid : uids) {
+        for (const ManagedObjectPtr &row :
+             rows(kMemberEntity, memberKey(uid.toLongLong(), parentId, parentType)).value_or(QList<ManagedObjectPtr>()))
+            context()->deleteObject(row);
     }
-    save();
+    return save();
 }
 
 KorvaIMMemberInfoPtr ContactMananger::completedMember(const ManagedObjectPtr &row)

@@ -33,7 +33,7 @@ public:
     bool saveUserInfo(const KorvaIMBaseUserInfoPtr &user, bool asFriend);
     bool saveUsers(const QList<KorvaIMBaseUserInfoPtr> &users);
     bool saveUsers(const QList<KorvaIMBaseUserInfoPtr> &users, bool areFriends);
-    bool saveUserRemarkByID(qint64 uid, const QString &remark);
+    [[nodiscard]] bool saveUserRemarkByID(qint64 uid, const QString &remark);
     KorvaIMBaseUserInfoPtr userInfoByUserId(qint64 uid);
     std::optional<QList<KorvaIMBaseUserInfoPtr>> usersInfoByIdIndexes(const QVariantList &uids);
     std::optional<QList<KorvaIMBaseUserInfoPtr>> allLocalUserInfo();
@@ -48,7 +48,7 @@ public:
     bool saveTeamInfo(const KorvaIMTeamInfoPtr &team, bool asJoined);
     bool saveTeamsInfo(const QList<KorvaIMTeamInfoPtr> &teams);
     bool saveTeamsInfo(const QList<KorvaIMTeamInfoPtr> &teams, bool areJoined);
-    void saveTeamAsDismissed(qint64 teamId);
+    bool saveTeamAsDismissed(qint64 teamId);
     bool isTeamDismissed(qint64 teamId);
     KorvaIMTeamInfoPtr teamInfoByteamId(qint64 teamId);
     std::optional<QList<KorvaIMTeamInfoPtr>> allLocalTeamInfo();
@@ -56,20 +56,22 @@ public:
     std::optional<QList<KorvaIMTeamInfoPtr>> allLocalTeamByleaderId(qint64 userId);
     std::optional<QList<KorvaIMTeamInfoPtr>> teamsInfoByIdIndexes(const QVariantList &teamIds);
     bool isTeamOfIdHasBennJoined(qint64 teamId);
+    // Stored at once, as the other deletions are.
     bool deleteTeam(qint64 teamId);
     // An item equal to a stored one replaces it, so a republished command's new end time
-    // counts; new items are appended in order.
-    void saveTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team);
-    void deleteTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team);
+    // counts; new items are appended in order. True when nothing changed or the change is
+    // stored; a refusal leaves the team's list as it was.
+    [[nodiscard]] bool saveTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team);
+    [[nodiscard]] bool deleteTeamCommandDatas(const QList<TeamLeaderCommandData> &items, const KorvaIMTeamInfoPtr &team);
 
     // ---- members
     platform::ManagedObjectPtr addMemberInfoToDataBase(const KorvaIMMemberInfoPtr &member, qint64 parentId, qint8 parentType);
     platform::ManagedObjectPtr addMemberToDataBase(qint64 uid, qint64 parentId, qint8 parentType);
-    void saveMember(const KorvaIMMemberInfoPtr &member, qint64 parentId, qint8 parentType);
-    void saveMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType);
-    void flashMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType);
-    void addMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType);
-    void removeMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType);
+    bool saveMember(const KorvaIMMemberInfoPtr &member, qint64 parentId, qint8 parentType);
+    bool saveMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType);
+    bool flashMembers(const QList<KorvaIMBaseUserInfoPtr> &members, qint64 parentId, qint8 parentType);
+    bool addMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType);
+    bool removeMemberIDs(const QVariantList &uids, qint64 parentId, qint8 parentType);
     KorvaIMMemberInfoPtr memberInfoOfID(qint64 uid, qint64 parentId, qint8 parentType);
     std::optional<QList<KorvaIMMemberInfoPtr>> membersForParentId(qint64 parentId, qint8 parentType);
     std::optional<QList<KorvaIMMemberInfoPtr>> membersForParentId(qint64 parentId, qint8 parentType, StoreRange range);
@@ -95,6 +97,7 @@ private:
                                                           StoreRange range = {});
     platform::ManagedObjectPtr onlyRow(const char *entity, const platform::Predicate &predicate);
     platform::ManagedObjectPtr firstRow(const char *entity, const platform::Predicate &predicate);
+    bool saveCommandList(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &list);
     static platform::Predicate memberKey(qint64 uid, qint64 parentId, qint8 parentType);
     KorvaIMMemberInfoPtr completedMember(const platform::ManagedObjectPtr &row);
     std::optional<QList<KorvaIMMemberInfoPtr>> memberInfoFromPredicate(const platform::Predicate &predicate, StoreRange range);

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 QString applyListText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
@@ -43,8 +45,9 @@ KRActivityInfoPtr applyFullOrIdOnly(const KRActivityBaseInfoPtr &outing)
 
 void applyRemoveFromStore(qint64 outingId)
 {
+    // The server's list is the truth here; a row left behind is reconciled at the next refresh.
     if (const auto store = KRActivityDataBaseManager::manager())
-        store->removeActivityWith(outingId);
+        std::ignore = store->removeActivityWith(outingId);
 }
 
 } // namespace

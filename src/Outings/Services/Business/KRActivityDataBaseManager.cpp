@@ -392,7 +392,9 @@ bool KRActivityDataBaseManager::saveActivityInfoToDatabase(const KRActivityBaseI
     if (!row)
         return false;
     DBKRActivityInfo::setActivityInfo(row, activity);
-    const bool saved = save();
+    // A refused row was rolled back: no model of it is handed out.
+    if (!save())
+        return false;
     activity->storeID = row->objectID();
     const auto cached = cachedObjectForManagedObject<KRActivityBaseInfo>(row);
     if (!cached) {
@@ -404,7 +406,7 @@ bool KRActivityDataBaseManager::saveActivityInfoToDatabase(const KRActivityBaseI
         else
             cacheObject<KRActivityBaseInfo>(activity, row);
     }
-    return saved;
+    return true;
 }
 
 bool KRActivityDataBaseManager::saveActivityArray(const QList<KRActivityBaseInfoPtr> &activities)
@@ -415,15 +417,15 @@ bool KRActivityDataBaseManager::saveActivityArray(const QList<KRActivityBaseInfo
     return saved;
 }
 
-void KRActivityDataBaseManager::removeActivityWith(qint64 activityId)
+bool KRActivityDataBaseManager::removeActivityWith(qint64 activityId)
 {
     auto lock = lockStore();
     const ManagedObjectPtr row = dataBaseActivityInfoWithID(activityId);
     if (!row)
-        return;
+        return true;
     removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    save();
+    return save();
 }
 
 qint64 KRActivityDataBaseManager::recordCountWithPredicate(const Predicate &predicate)
@@ -563,12 +565,13 @@ bool KRActivityMemberDataManager::saveActivityMemberInfo(const KRActivityMemberB
     if (!row)
         return false;
     DBKRActivityMemberInfo::setActivityMemberInfo(row, *member);
-    const bool saved = save();
+    if (!save())
+        return false;
     if (auto full = std::dynamic_pointer_cast<KRActivityMemberInfo>(member))
         cacheObject<KRActivityMemberInfo>(full, row);
     else
         removeChaceForManagedObject(row);
-    return saved;
+    return true;
 }
 
 KRActivityMemberInfoPtr KRActivityMemberDataManager::acvityFromDbData(const ManagedObjectPtr &row)
@@ -580,13 +583,13 @@ KRActivityMemberInfoPtr KRActivityMemberDataManager::acvityFromDbData(const Mana
     return DBKRActivityMemberInfo::activityMemberInfo(row);
 }
 
-void KRActivityMemberDataManager::removeActivityWith(qint64 userId)
+bool KRActivityMemberDataManager::removeActivityWith(qint64 userId)
 {
     auto lock = lockStore();
     const ManagedObjectPtr row = dataBaseActivityMemberInfoWithID(userId);
     if (!row)
-        return;
+        return true;
     removeChaceForManagedObject(row);
     context()->deleteObject(row);
-    save();
+    return save();
 }

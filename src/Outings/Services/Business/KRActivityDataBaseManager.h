@@ -57,7 +57,7 @@ public:
     KRActivityBaseInfoPtr baseActivityInfoWithActivityID(qint64 activityId);
     bool saveActivityInfoToDatabase(const KRActivityBaseInfoPtr &activity);
     bool saveActivityArray(const QList<KRActivityBaseInfoPtr> &activities);
-    void removeActivityWith(qint64 activityId);
+    bool removeActivityWith(qint64 activityId);
 
     qint64 countOfJoinedActivity();
     qint64 countOfCreatedActivity();
@@ -96,5 +96,5 @@ public:
     platform::ManagedObjectPtr dataBaseActivityMemberInfoWithID(qint64 userId);
     bool saveActivityMemberInfo(const KRActivityMemberBriefInfoPtr &member);
     KRActivityMemberInfoPtr acvityFromDbData(const platform::ManagedObjectPtr &row);
-    void removeActivityWith(qint64 userId);
+    bool removeActivityWith(qint64 userId);
 };

@@ -45,6 +45,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -743,9 +744,10 @@ void UserInfoProfieTableViewController::avatarUploaded(qint64 fileId)
     const QByteArray bytes = m_toUpLoadImageData;
     QPointer<UserInfoProfieTableViewController> self(this);
     saveChangedPropertys({{QStringLiteral("picId"), QString::number(fileId)}}, true, [self, bytes, fileId] {
-        // The picture is known already: no download for the new avatar.
-        LocalFileManager::saveImageData(bytes, fileId, 0);
-        LocalFileManager::saveImageData(bytes, fileId, KorvaIMProfileButton::kPictureSpec);
+        // The picture is known already: no download for the new avatar. The server holds it,
+        // so a copy not kept here is downloaded like any other.
+        std::ignore = LocalFileManager::saveImageData(bytes, fileId, 0);
+        std::ignore = LocalFileManager::saveImageData(bytes, fileId, KorvaIMProfileButton::kPictureSpec);
         if (self)
             self->m_toUpLoadImageData.clear();
     });

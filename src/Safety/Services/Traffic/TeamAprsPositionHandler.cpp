@@ -11,7 +11,11 @@
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcTeamAprs, "pendari.safety.teamaprs")
 
 using platform::NotificationCenter;
 
@@ -111,7 +115,11 @@ void TeamAprsPositionHandler::keepTemporaryMember(const KorvaIMUserPosInfo &posi
             QVariantList gone;
             for (qsizetype i = 0; i <= members.size() - kMaxTemporaryMembers; ++i)
                 gone.append(byAge.at(i)->uid);
-            contacts->removeMemberIDs(gone, TemporaryTeamId, kTeamParent);
+            // Over the cap the newcomer waits until room can be made.
+            if (!contacts->removeMemberIDs(gone, TemporaryTeamId, kTeamParent)) {
+                qCWarning(lcTeamAprs) << "the temporary team's longest unheard were not removed";
+                return;
+            }
         }
         member = std::make_shared<KorvaIMMemberInfo>();
         member->uid = position.userID;
@@ -122,8 +130,8 @@ void TeamAprsPositionHandler::keepTemporaryMember(const KorvaIMUserPosInfo &posi
         member->memberCard = position.nickName;
     member->sharePosition = true;
     member->shareLocationUpdateTime = platform::Clock::now();
-    contacts->addMemberInfoToDataBase(member, TemporaryTeamId, kTeamParent);
-    contacts->save();
+    if (!contacts->addMemberInfoToDataBase(member, TemporaryTeamId, kTeamParent) || !contacts->save())
+        qCWarning(lcTeamAprs) << "a temporary team member was not stored";
 }
 
 void TeamAprsPositionHandler::markMemberShared(qint64 uid, qint64 teamId, const KorvaIMUserPosInfo &position)
@@ -137,8 +145,8 @@ void TeamAprsPositionHandler::markMemberShared(qint64 uid, qint64 teamId, const 
         return;
     member->shareLocationUpdateTime = position.timeStamp;
     member->sharePosition = true;
-    contacts->addMemberInfoToDataBase(member, teamId, kTeamParent);
-    contacts->save();
+    if (!contacts->addMemberInfoToDataBase(member, teamId, kTeamParent) || !contacts->save())
+        qCWarning(lcTeamAprs) << "a member's sharing time was not stored";
 }
 
 void TeamAprsPositionHandler::receiveOnePosAprsData(const KorvaIMUserPosInfo &position, const QList<qint64> &groupIDs)

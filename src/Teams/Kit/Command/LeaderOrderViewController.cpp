@@ -40,6 +40,9 @@ QString leaderText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
+// What the server answered is done; only this device's copy of the list is behind.
+QString notStoredTip() { return leaderText("指令已同步到服务器，但未能保存到本机"); }
+
 // A message half a second after the loading overlay went, so the two do not overlap.
 void showLeaderTipLater(QPointer<platform::ViewController> screen, const QString &text)
 {
@@ -291,8 +294,9 @@ void LeaderOrderViewController::publishTrack(SettingIssuingTrackViewController *
 
 void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen)
 {
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo)
-        contacts->saveTeamCommandDatas({item}, m_teamInfo);
+    // The server holds the command either way; the user learns this device does not.
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas({item}, m_teamInfo))
+        showTipsMsg(notStoredTip());
     const LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item);
     if (!row)
         return;
@@ -354,8 +358,8 @@ void LeaderOrderViewController::publishPoints(SettingIssuingPointViewController 
 
 void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen)
 {
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo)
-        contacts->saveTeamCommandDatas(items, m_teamInfo);
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas(items, m_teamInfo))
+        showTipsMsg(notStoredTip());
     for (const TeamLeaderCommandData &item : items) {
         if (LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item))
             m_section1CellDatas.append(row);
@@ -409,8 +413,8 @@ void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &ro
 void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr &row)
 {
     const TeamLeaderCommandData item = row->commandData;
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo)
-        contacts->deleteTeamCommandDatas({item}, m_teamInfo);
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->deleteTeamCommandDatas({item}, m_teamInfo))
+        showTipsMsg(notStoredTip());
     const qint64 index = m_section1CellDatas.indexOf(row);
     if (index < 0) {
         // The rows were rebuilt while the cancellation was under way: build them again from the store.

@@ -285,8 +285,8 @@ KorvaIMMessagePtr TeamLeaderCommandMap::leaderCommandsCancelled(qint64 teamId, c
         return nullptr;
     const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     if (contacts) {
-        if (const KorvaIMTeamInfoPtr team = contacts->teamInfoByteamId(teamId))
-            contacts->deleteTeamCommandDatas(items, team);
+        if (const KorvaIMTeamInfoPtr team = contacts->teamInfoByteamId(teamId); team && !contacts->deleteTeamCommandDatas(items, team))
+            qCWarning(lcTeamCommands) << "cancelled commands could not be removed from the store";
     }
     if (teamId == m_service.handler().loadingTeamId())
         unloadTeamLeaderCommandDatas(items);
@@ -346,8 +346,8 @@ void TeamLeaderCommandMap::takeLeaderCommands(const KorvaIMMessagePtr &message)
     const qint64 teamId = message->messageHeader().receiverID;
     const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     const KorvaIMTeamInfoPtr team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
-    if (team)
-        contacts->saveTeamCommandDatas(*body->leaderCommandData, team);
+    if (team && !contacts->saveTeamCommandDatas(*body->leaderCommandData, team))
+        qCWarning(lcTeamCommands) << "received commands could not be stored";
     if (teamId == m_service.handler().loadingTeamId())
         loadTeamLeaderCommandData(*body->leaderCommandData);
 }
@@ -426,7 +426,8 @@ void TeamLeaderCommandMap::checkTeamleaderOrderExpired()
             expired.append(item);
             MessageHandler::sharedInstance().receiveMessage(notiCommandDataExpire(item, *team));
         }
-        if (!expired.isEmpty())
-            contacts->deleteTeamCommandDatas(expired, team);
+        // Refused, they are found expired again at the next look.
+        if (!expired.isEmpty() && !contacts->deleteTeamCommandDatas(expired, team))
+            qCWarning(lcTeamCommands) << "expired commands could not be removed from the store";
     }
 }

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(WebImageTest, CachedPicturesAnswerAtOnceAndPreviewsStillFetchTheFullPicture)
 {
-    LocalFileManager::saveImageData(pngOf({64, 48}, Qt::darkGreen), 701, WebImage::kFullSpec);
+    ASSERT_TRUE(LocalFileManager::saveImageData(pngOf({64, 48}, Qt::darkGreen), 701, WebImage::kFullSpec));
     WebImage cached(701, HttpClientEngine::shareClientEngine());
     Recorder cachedHeard;
     cached.setDelegate(&cachedHeard);
@@ -88,7 +88,7 @@ TEST_F(WebImageTest, CachedPicturesAnswerAtOnceAndPreviewsStillFetchTheFullPictu
     EXPECT_FLOAT_EQ(cached.progress(), 1);
     EXPECT_FALSE(cached.hasStartedDownload());
 
-    LocalFileManager::saveImageData(pngOf({32, 24}, Qt::darkBlue), 702, WebImage::kPreviewSpec);
+    ASSERT_TRUE(LocalFileManager::saveImageData(pngOf({32, 24}, Qt::darkBlue), 702, WebImage::kPreviewSpec));
     answers.insert(702, HttpResponse::text(pngOf({640, 480}, Qt::blue), "image/png"));
     WebImage preview(702, HttpClientEngine::shareClientEngine());
     Recorder recorder;

@@ -225,13 +225,81 @@ TEST_F(StoresTest, LeaderCommandItemIsNotDuplicated)
 
     TeamLeaderCommandData item = TeamLeaderCommandData::initWithTrackId(
         9, QDateTime::fromSecsSinceEpoch(1800000000, QTimeZone::utc()));
-    contacts->saveTeamCommandDatas({item}, team);
-    contacts->saveTeamCommandDatas({item}, team);
+    ASSERT_TRUE(contacts->saveTeamCommandDatas({item}, team));
+    ASSERT_TRUE(contacts->saveTeamCommandDatas({item}, team));
 
     const auto stored = contacts->teamInfoByteamId(88);
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->leaderCommandData);
     EXPECT_EQ(stored->leaderCommandData->size(), 1);
+}
+
+// A contact write the store refuses answers false and leaves the lists as they were, in the
+// store and in the models a screen holds; nothing refused rides along with a later save.
+TEST_F(StoresTest, RefusedContactWritesKeepWhatWasThere)
+{
+    auto contacts = ContactMananger::manager();
+    auto friendToBe = std::make_shared<KorvaIMBaseUserInfo>();
+    friendToBe->uid = 3003;
+    friendToBe->nickName = QStringLiteral("Bo");
+    ASSERT_TRUE(contacts->saveUserInfo(friendToBe, false));
+    auto team = std::make_shared<KorvaIMTeamInfo>();
+    team->teamID = 89;
+    ASSERT_TRUE(contacts->saveTeamInfo(team, true));
+    auto oldMember = std::make_shared<KorvaIMMemberInfo>();
+    oldMember->uid = 3004;
+    ASSERT_TRUE(contacts->saveMember(oldMember, 89, 0));
+    const TeamLeaderCommandData item = TeamLeaderCommandData::initWithTrackId(
+        9, QDateTime::fromSecsSinceEpoch(1800000000, QTimeZone::utc()));
+
+    const platform::StorePtr store = contacts->persistentStoreCoordinator();
+    struct Case
+    {
+        const char *why;
+        const char *entity;
+        std::function<bool()> write;
+        std::function<void()> check;
+    };
+    const QList<Case> cases = {
+        {"making a friend", ContactMananger::kUserEntity, [&] { return contacts->saveUserInfo(friendToBe, true); },
+         [&] {
+             EXPECT_FALSE(friendToBe->isMyFriend) << "the screen's user is not shown as a friend";
+             EXPECT_FALSE(contacts->isUserOfIdMyFriend(3003));
+             EXPECT_FALSE(contacts->allLocalFriendInfo().has_value());
+         }},
+        {"a leader command", ContactMananger::kTeamEntity, [&] { return contacts->saveTeamCommandDatas({item}, team); },
+         [&] {
+             EXPECT_FALSE(team->leaderCommandData && !team->leaderCommandData->isEmpty()) << "the screen's team keeps its list";
+             const auto stored = contacts->teamInfoByteamId(89);
+             ASSERT_TRUE(stored);
+             EXPECT_FALSE(stored->leaderCommandData && !stored->leaderCommandData->isEmpty());
+         }},
+        {"a new member list", ContactMananger::kMemberEntity,
+         [&] {
+             auto newcomer = std::make_shared<KorvaIMMemberInfo>();
+             newcomer->uid = 3005;
+             return contacts->flashMembers({newcomer}, 89, 0);
+         },
+         [&] {
+             const auto members = contacts->membersForParentId(89, 0);
+             ASSERT_TRUE(members) << "the old list is not emptied";
+             ASSERT_EQ(members->size(), 1);
+             EXPECT_EQ(members->first()->uid, 3004);
+         }},
+    };
+    for (const Case &c : cases) {
+        {
+            testing_support::RefusedTable refused(store, QString::fromLatin1(c.entity));
+            EXPECT_FALSE(c.write()) << c.why;
+        }
+        c.check();
+        // An unrelated save afterwards stores only its own change.
+        auto other = std::make_shared<KorvaIMBaseUserInfo>();
+        other->uid = 3100;
+        ASSERT_TRUE(contacts->saveUserInfo(other));
+        c.check();
+        ASSERT_TRUE(contacts->deleteUser(3100));
+    }
 }
 
 // A mention shows the name stored for its user where one is known, else the name it carries.

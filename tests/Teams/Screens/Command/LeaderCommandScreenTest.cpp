@@ -207,7 +207,7 @@ TEST_F(LeaderCommandScreenTest, ALeadersTrackAndPointsReachTheMembersMapUntilCan
     EXPECT_EQ(storedItems(team).size(), 3) << "yet the team keeps the items";
 
     // A member's app that knows nothing yet, with the team on its map, gets the relayed messages.
-    ContactMananger::manager()->deleteTeamCommandDatas(storedItems(team), ContactMananger::manager()->teamInfoByteamId(team));
+    ASSERT_TRUE(ContactMananger::manager()->deleteTeamCommandDatas(storedItems(team), ContactMananger::manager()->teamInfoByteamId(team)));
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
     ASSERT_TRUE(pointIdsOnMaps().isEmpty());
     for (const testing_support::SocketPacketRecord &push : peer(kPeer).pushes()) {

@@ -305,8 +305,8 @@ TEST_F(TeamBusinessTest, LoadingAnotherTeamSwapsThePublishedPointsOnEveryMap)
     const QDateTime end = platform::Clock::now().addSecs(3600);
     const KorvaIMTeamInfoPtr first = storeJoinedTeam(41, false);
     const KorvaIMTeamInfoPtr second = storeJoinedTeam(42, false);
-    contacts()->saveTeamCommandDatas({TeamLeaderCommandData::initWithPointId(901, 120, 30, QStringLiteral("营地"), end)}, first);
-    contacts()->saveTeamCommandDatas({TeamLeaderCommandData::initWithPointId(902, 121, 31, QStringLiteral("水源"), end)}, second);
+    ASSERT_TRUE(contacts()->saveTeamCommandDatas({TeamLeaderCommandData::initWithPointId(901, 120, 30, QStringLiteral("营地"), end)}, first));
+    ASSERT_TRUE(contacts()->saveTeamCommandDatas({TeamLeaderCommandData::initWithPointId(902, 121, 31, QStringLiteral("水源"), end)}, second));
     auto shownIds = [] {
         QList<qint64> ids;
         for (const platform::AnnotationPtr &annotation : KRMapViewData::sharedInstance().annotations()) {
@@ -369,7 +369,7 @@ TEST_F(TeamBusinessTest, CancelledCommandsLeaveTheTeamWithTheirNotice)
         points.append(TeamLeaderCommandData::initWithPointId(id, 120, 30, QStringLiteral("点%1").arg(id),
                                                              QDateTime::fromMSecsSinceEpoch(end, QTimeZone::utc())));
     const TeamLeaderCommandData track = TeamLeaderCommandData::initWithTrackId(88, QDateTime::fromMSecsSinceEpoch(end, QTimeZone::utc()));
-    contacts()->saveTeamCommandDatas(points + QList<TeamLeaderCommandData>{track}, contacts()->teamInfoByteamId(team));
+    ASSERT_TRUE(contacts()->saveTeamCommandDatas(points + QList<TeamLeaderCommandData>{track}, contacts()->teamInfoByteamId(team)));
     const auto notices = recordNotices();
 
     struct Case { QList<TeamLeaderCommandData> items; QString notice; };
@@ -667,7 +667,7 @@ TEST_F(TeamBusinessTest, ExpiredCommandsOfTheUsersOwnTeamLeaveWithANotice)
     const QDateTime now = platform::Clock::now();
     const TeamLeaderCommandData lapsed = TeamLeaderCommandData::initWithPointId(5, 120, 30, QStringLiteral("营地"), now);
     const TeamLeaderCommandData valid = TeamLeaderCommandData::initWithPointId(6, 120, 30, QStringLiteral("水源"), now.addSecs(1));
-    contacts()->saveTeamCommandDatas({lapsed, valid}, contacts()->teamInfoByteamId(61));
+    ASSERT_TRUE(contacts()->saveTeamCommandDatas({lapsed, valid}, contacts()->teamInfoByteamId(61)));
     const auto notices = recordNotices();
 
     handler().checkTeamleaderOrderExpired();

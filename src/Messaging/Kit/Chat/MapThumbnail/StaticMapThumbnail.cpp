@@ -137,7 +137,9 @@ void StaticMapThumbnail::store(const QImage &image, const QString &path)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG") || png.size() > kMaxPictureBytes)
         return;
-    LocalFileManager::saveFileData(png, QFileInfo(path).fileName(), LocalFileManager::Picture);
+    // A picture not kept is drawn from the map service again when next shown.
+    if (LocalFileManager::saveFileData(png, QFileInfo(path).fileName(), LocalFileManager::Picture).isEmpty())
+        qCInfo(lcMapThumbnail) << "the map picture was not kept";
     trimCache();
 }
 
