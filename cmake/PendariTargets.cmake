@@ -20,16 +20,11 @@ function(pendari_add_precompiled_header)
     target_precompile_headers(pendari_pch PRIVATE ${PENDARI_QT_PCH})
 endfunction()
 
-# A write that can fail and holds user data is [[nodiscard]]; with this on, a call that drops
-# its answer does not compile.
-option(PENDARI_WERROR_UNUSED_RESULT "Make an ignored [[nodiscard]] result an error" OFF)
-
 # Warnings and the Qt precompiled header for one of our targets.
 function(pendari_configure_target target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    if(PENDARI_WERROR_UNUSED_RESULT)
-        target_compile_options(${target} PRIVATE -Werror=unused-result)
-    endif()
+    # A write that can fail and holds user data is [[nodiscard]]: a call that drops its answer
+    # does not compile, in every preset.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror=unused-result)
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY)
     get_target_property(type ${target} TYPE)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")

@@ -564,8 +564,10 @@ void AutoBackupHelper::didDownloadSport(const KorvaTrackDataPtr &track)
         info->setSportsBackUpMarkStatus(qint8(SportBackupState::BackedUp));
         if (info->createrId() == 0)
             info->setCreaterId(uid);
-        if (auto store = TrackDataManager::manager())
-            store->saveTrackData(track);
+        // Refused, the record is still missing from the store, so the next walk fetches it again.
+        auto store = TrackDataManager::manager();
+        if (!store || !store->saveTrackData(track))
+            qCWarning(lcTrackBackup) << "a downloaded sport record could not be stored";
     }
     removeSportDownloadIndex(info->sportId());
 }

@@ -302,6 +302,8 @@ TEST_F(HostileServerTest, RepliesHoldBoundedValuesAndServerTextsAreCut)
 TEST_F(HostileServerTest, ABodyThatFailsToDecompressIsAFailure)
 {
     const QByteArray sound = "{\"errCode\":0,\"v\":1}";
+    // The gzip magic, then anything: the length comes from the literal, which holds a zero byte.
+    static const char kNoGzip[] = "\x1f\x8b\x08\x00 not a gzip stream at all";
     const auto deflated = [](const QByteArray &data) { return qCompress(data, 9).mid(4); }; // the zlib stream
     struct Case
     {
@@ -312,7 +314,7 @@ TEST_F(HostileServerTest, ABodyThatFailsToDecompressIsAFailure)
     };
     const Case cases[] = {
         {"a sound deflated reply", "deflate", deflated(sound), true},
-        {"bytes that are no gzip", "gzip", QByteArray("\x1f\x8b\x08\x00 not a gzip stream at all", 32), false},
+        {"bytes that are no gzip", "gzip", QByteArray::fromRawData(kNoGzip, sizeof kNoGzip - 1), false},
         {"a bomb of zeros", "deflate", deflated("{\"errCode\":0,\"v\":\"" + QByteArray(qint64(64) << 20, '0') + "\"}"), false},
     };
     HttpClientEngine engine;

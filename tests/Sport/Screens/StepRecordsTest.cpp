@@ -43,7 +43,7 @@ protected:
         QList<KorvaTrackInfoPtr> found;
         for (KorvaTrackInfoPtr last = m_tracks->lastSportInfo(); last;) {
             found.prepend(last);
-            m_tracks->removeTrack(last, KorvaTrackInfo::StoreMarkSport);
+            EXPECT_TRUE(m_tracks->removeTrack(last, KorvaTrackInfo::StoreMarkSport));
             last = m_tracks->lastSportInfo();
         }
         return found;

@@ -145,7 +145,7 @@ TEST_F(SportDayDividerTest, DividedDaysSurviveARestartUntilCleared)
     {
         SportDayDivider divider(m_recording);
         EXPECT_FALSE(divider.hasSportDataBeenDividedForDay(at("2016-03-04 12:00")));
-        divider.markSportDataHasBennDividedForDay(at("2016-03-04 23:00"), nullptr);
+        EXPECT_TRUE(divider.markSportDataHasBennDividedForDay(at("2016-03-04 23:00"), nullptr));
         EXPECT_TRUE(divider.hasSportDataBeenDividedForDay(at("2016-03-04 01:00")));
         EXPECT_FALSE(divider.hasSportDataBeenDividedForDay(at("2016-03-05 01:00")));
     }
@@ -164,7 +164,7 @@ TEST_F(SportDayDividerTest, DividedDaysSurviveARestartUntilCleared)
     broken.close();
     SportDayDivider afterDamage(m_recording);
     EXPECT_FALSE(afterDamage.hasSportDataBeenDividedForDay(at("2016-03-04 08:00"))) << "an unreadable map is empty";
-    afterDamage.markSportDataHasBennDividedForDay(at("2016-03-04 08:00"), nullptr);
+    EXPECT_TRUE(afterDamage.markSportDataHasBennDividedForDay(at("2016-03-04 08:00"), nullptr));
     EXPECT_TRUE(SportDayDivider(m_recording).hasSportDataBeenDividedForDay(at("2016-03-04 08:00")));
 }
 

@@ -74,7 +74,7 @@ protected:
                 point->setName(QStringLiteral("mark %1").arg(i));
             points.append(point);
         }
-        KDRoutePointManager().addRoutePointArray(points);
+        EXPECT_TRUE(KDRoutePointManager().addRoutePointArray(points));
     }
 
     static qint64 routePointCount(qint64 localId, quint64 type)

@@ -363,8 +363,10 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
             // The outing a track belongs to travels in its record ("activityInfo") too.
             info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
             stored = store->saveTrackRecord(info) != nullptr;
+            // Its files and attachments go with it; a refused removal leaves a row without an
+            // outing, which the failure below still reports.
             if (!stored && isNew)
-                store->deleteTrackRecord(info); // its files and attachments go with it
+                std::ignore = store->deleteTrackRecord(info);
         }
         if (!stored) {
             // All or nothing: what this import put into storage goes again.

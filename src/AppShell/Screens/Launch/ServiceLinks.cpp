@@ -116,8 +116,9 @@ int resetSportSync()
         for (const KorvaTrackInfoPtr &record : page) {
             record->setSportId(0);
             record->setSportsBackUpMarkStatus(qint8(SportBackupState::None));
-            store->saveTrackRecord(record);
-            ++count;
+            // Counted only once stored: a refused record keeps its server id and stays backed up.
+            if (store->saveTrackRecord(record))
+                ++count;
         }
     }
     return count;

@@ -175,8 +175,9 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
         if (fetchSteps)
             fetchSteps();
         // Recordings made logged out and never backed up become the user's.
-        if (uid != 0)
-            TrackDataManager::manager()->processNoneCreaterAndUnBackedTrackToUser(uid, userName);
+        // Refused, they stay nobody's and are offered again at the next login.
+        if (uid != 0 && !TrackDataManager::manager()->processNoneCreaterAndUnBackedTrackToUser(uid, userName))
+            qCWarning(lcLogin) << "recordings of no account not given to the user";
     });
 
     NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote, nullptr,
@@ -202,7 +203,10 @@ void LoginManager::handleForLogOut()
     openSocket(kReopenSocketAfterLogOut);
     run(LogOutStep::ResetLoadingTeam);
     run(LogOutStep::ReleaseFriendBusiness);
-    TrackDataManager::manager()->removeAllBackedUpSports();
+    // Backed-up sport rows are copies of the server's; a refused removal leaves them for the
+    // next logout, and the next login's download binds to them.
+    if (!TrackDataManager::manager()->removeAllBackedUpSports())
+        qCWarning(lcLogin) << "backed-up sports of the leaving user not removed";
     run(LogOutStep::RemoveBackedUpSteps);
     run(LogOutStep::ReleaseActivityBusiness);
     NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNote);

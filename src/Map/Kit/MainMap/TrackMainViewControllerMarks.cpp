@@ -278,6 +278,9 @@ TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &n
     case MainMapLogic::MarkOutcome::NotRecording:
         ViewProgress::showMessageWithStatus(view(), answer.message, MessageStatus::Warning);
         return nullptr;
+    case MainMapLogic::MarkOutcome::NotStored:
+        ViewProgress::showMessageWithStatus(view(), answer.message, MessageStatus::Error);
+        return nullptr;
     case MainMapLogic::MarkOutcome::NoLocation: {
         auto *alert = new QXAlertView(QString(), answer.message, KRLocalizedString(QStringLiteral("确定")), QString());
         alert->show();

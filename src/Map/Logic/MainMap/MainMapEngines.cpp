@@ -34,9 +34,9 @@ quint64 MainMapAppEngines::recorderStatus() const
     return m_recorder.recrodingStatus();
 }
 
-void MainMapAppEngines::addRecordedPlaceMark(const TrackPointDataPtr &mark)
+bool MainMapAppEngines::addRecordedPlaceMark(const TrackPointDataPtr &mark)
 {
-    m_recorder.addRecordedPlaceMark(mark);
+    return m_recorder.addRecordedPlaceMark(mark);
 }
 
 quint32 MainMapAppEngines::navigationStatus() const

@@ -25,7 +25,8 @@ public:
     virtual ~MainMapEngines() = default;
 
     virtual quint64 recorderStatus() const = 0;
-    virtual void addRecordedPlaceMark(const TrackPointDataPtr &mark) = 0;
+    // Whether the recording stored the mark.
+    [[nodiscard]] virtual bool addRecordedPlaceMark(const TrackPointDataPtr &mark) = 0;
 
     virtual quint32 navigationStatus() const = 0;
     virtual float estimatedDistance() const = 0;
@@ -61,7 +62,7 @@ public:
                       KRMapViewData &mapData, TextSpeaker &speaker);
 
     quint64 recorderStatus() const override;
-    void addRecordedPlaceMark(const TrackPointDataPtr &mark) override;
+    [[nodiscard]] bool addRecordedPlaceMark(const TrackPointDataPtr &mark) override;
     quint32 navigationStatus() const override;
     float estimatedDistance() const override;
     double estimatedTime() const override;

@@ -312,7 +312,8 @@ MainMapLogic::MarkAnswer MainMapLogic::addMark(const QString &name, const std::o
     mark->setIsRecordingMark(true);
     mark->setPointType(TrackPointData::kMarkPointType);
     mark->setFileInfo(fileInfo);
-    m_engines.addRecordedPlaceMark(mark);
+    if (!m_engines.addRecordedPlaceMark(mark))
+        return {MarkOutcome::NotStored, nullptr, KRLocalizedString(QStringLiteral("保存失败"))};
     return {MarkOutcome::Added, mark, {}};
 }
 

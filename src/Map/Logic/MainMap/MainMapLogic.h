@@ -51,7 +51,7 @@ public:
         QString message;   // ShowMessage
         QString shareName; // Share: the point goes under its coordinate
     };
-    enum class MarkOutcome { Added, NotRecording, NoLocation };
+    enum class MarkOutcome { Added, NotRecording, NoLocation, NotStored };
     struct MarkAnswer
     {
         MarkOutcome outcome = MarkOutcome::Added;

@@ -5,6 +5,7 @@
 #include "Platform/UI/Transitioning.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QPointer>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -120,7 +121,8 @@ private:
     bool m_showTrashButton = false;
     bool m_noImgMark = false;
     bool m_deleting = false;
-    platform::ScrollView *m_pageScrollView = nullptr;
+    // Guarded: the pages may go with the view before this screen is deleted.
+    QPointer<platform::ScrollView> m_pageScrollView;
     QList<ZoomScrollView *> m_pages;
     KRButton *m_watermarkButton = nullptr;
     platform::BarButtonItem *m_trashItem = nullptr;

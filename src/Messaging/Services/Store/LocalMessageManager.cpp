@@ -271,7 +271,9 @@ void LocalMessageManager::setMessageToBeRead(const KorvaIMMessagePtr &message)
     auto lock = lockStore();
     if (const ManagedObjectPtr row = dataBaseStoreInContext(*message)) {
         row->setValue(QStringLiteral("status"), row->value(QStringLiteral("status")).toLongLong() | KorvaIMMessage::kReadBit);
-        save();
+        // Refused, the message reads as unread again at the next launch: nothing is lost.
+        if (!save())
+            qCWarning(lcMessageStore) << "read mark not stored";
     }
 }
 
@@ -434,8 +436,9 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
             cached->addStatusBits(KorvaIMMessage::kReadBit);
         row->setValue(QStringLiteral("status"), row->value(QStringLiteral("status")).toLongLong() | KorvaIMMessage::kReadBit);
     }
-    if (!rows.isEmpty())
-        save();
+    // Refused, the messages read as unread again at the next launch: nothing is lost.
+    if (!rows.isEmpty() && !save())
+        qCWarning(lcMessageStore) << "read marks not stored";
     NotificationCenter::defaultCenter().post(kDidClearAllUnreadMessagesOfChatterNote, nullptr, chatterInfo(chatter, type));
     return !rows.isEmpty();
 }

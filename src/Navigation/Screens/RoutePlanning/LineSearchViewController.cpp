@@ -215,7 +215,8 @@ void LineSearchViewController::discardRouteTrack(const KorvaTrackInfoPtr &track)
     if (!track)
         return;
     if (const auto store = TrackDataManager::manager())
-        store->removeTrack(track, KorvaTrackInfo::StoreMarkTemporary);
+        // A temporary route the store keeps goes with the next discard or the next start.
+        std::ignore = store->removeTrack(track, KorvaTrackInfo::StoreMarkTemporary);
 }
 
 void LineSearchViewController::showResult(const KRRouteSearchResultPtr &result)

@@ -148,7 +148,8 @@ void NavigationManager::stopNavigation()
     setStatus(Stopped);
     if (m_generatedNavigationTrack) {
         if (const auto manager = TrackDataManager::manager())
-            manager->removeTrack(m_generatedNavigationTrack, KorvaTrackInfo::StoreMarkTrack);
+            // A generated route the store keeps is only a leftover route track, nothing of the user's.
+            std::ignore = manager->removeTrack(m_generatedNavigationTrack, KorvaTrackInfo::StoreMarkTrack);
     }
     clearNavData();
 }
@@ -160,7 +161,8 @@ void NavigationManager::clearNavData()
     defaults.removeObjectForKey(kNavGeneratedTrackId);
     if (m_generatedNavigationTrack) {
         if (const auto manager = TrackDataManager::manager())
-            manager->removeTrack(m_generatedNavigationTrack, KorvaTrackInfo::StoreMarkTemporary);
+            // As above: a leftover generated route, nothing of the user's.
+            std::ignore = manager->removeTrack(m_generatedNavigationTrack, KorvaTrackInfo::StoreMarkTemporary);
     }
     m_localNavigationTrack.reset();
     m_localMarkPoints.clear();

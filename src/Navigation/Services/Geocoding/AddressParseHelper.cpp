@@ -143,8 +143,9 @@ void AddressParseHelper::saveTrack()
 {
     if (m_trackInfo->storeID().isEmpty())
         return;
+    // Addresses looked up from the track's ends: refused, they are looked up again next time.
     if (const auto manager = TrackDataManager::manager())
-        manager->saveTrackRecord(m_trackInfo);
+        std::ignore = manager->saveTrackRecord(m_trackInfo);
 }
 
 void AddressParseHelper::finish()

@@ -457,9 +457,10 @@ void KROutdoorSevice::loadTrack(const KorvaTrackInfoPtr &track, const KROutdoorA
     // The tracks already on the map keep their loaded state as it was.
     if (const auto loaded = store->tracksLoadOnMap())
         for (const KorvaTrackInfoPtr &other : *loaded)
-            store->saveTrackRecord(other);
+            std::ignore = store->saveTrackRecord(other); // a loaded state only; the map shows it either way
     track->setTrackLoadOnMapStatus(1);
-    store->saveTrackRecord(track);
+    if (!store->saveTrackRecord(track))
+        qCWarning(lcOutdoorService) << "the outing's track shows on the map but its loaded state was not stored";
     KRMapViewData::addTracksToCommonOverlays({track});
     if (m_services.alert)
         m_services.alert(KRLocalizedString(QStringLiteral("已加载\"%1\"活动轨迹")).arg(name), QString());
@@ -507,7 +508,9 @@ void KROutdoorSevice::didFinishDownloadForTask(TrackDownloadManager &, const Dow
         if (event->trackId != task->trackId())
             continue;
         track->setTrackBackUpMarkStatus(2);
-        TrackDataManager::manager()->saveTrackData(data);
+        // Shown either way; a track the store refused is fetched again at the next start.
+        if (!TrackDataManager::manager()->saveTrackData(data))
+            qCWarning(lcOutdoorService) << "the outing's downloaded track could not be stored";
         loadTrack(track, event);
     }
 }

@@ -44,7 +44,14 @@ struct FakeMainMapEngines : MainMapEngines
     QStringList calls;
 
     quint64 recorderStatus() const override { return recorder; }
-    void addRecordedPlaceMark(const TrackPointDataPtr &mark) override { addedMarks.append(mark); }
+    bool addRecordedPlaceMark(const TrackPointDataPtr &mark) override
+    {
+        if (refuseMarks)
+            return false;
+        addedMarks.append(mark);
+        return true;
+    }
+    bool refuseMarks = false;
     quint32 navigationStatus() const override { return navigation; }
     float estimatedDistance() const override { return distance; }
     double estimatedTime() const override { return seconds; }
@@ -320,6 +327,14 @@ TEST_F(MainMapLogicTest, AMarkNeedsARecordingAndAPlaceAndIsStoredAsTheRecordings
     EXPECT_TRUE(mark->isRecordingMark());
     EXPECT_EQ(mark->pointType(), TrackPointData::kMarkPointType);
     EXPECT_EQ(mark->fileInfo(), std::optional<QVariantMap>(file));
+
+    // A mark the recording could not store is not said added.
+    engines.refuseMarks = true;
+    answer = marks.addMark(QStringLiteral("lost"), taken, std::nullopt);
+    EXPECT_EQ(answer.outcome, MapMarkOutcome::NotStored);
+    EXPECT_EQ(answer.message, KRLocalizedString(QStringLiteral("保存失败")));
+    EXPECT_FALSE(answer.mark);
+    engines.refuseMarks = false;
 
     // Without a place of its own the mark goes where the user is.
     answer = marks.addMark(QString(), std::nullopt, std::nullopt);

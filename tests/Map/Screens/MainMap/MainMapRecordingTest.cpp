@@ -407,7 +407,7 @@ TEST_P(RedrawTest, FullRedrawReadsBatchesThatShareAPoint)
     for (quint64 i = 0; i < c.points; ++i)
         records[i] = map_screen_testing::northOf(double(i), 0, 1714550400 + double(i));
     if (!records.empty())
-        recorder().addSegment(records.data(), qint32(records.size()));
+        EXPECT_TRUE(recorder().addSegment(records.data(), qint32(records.size())));
     drain();
     ASSERT_EQ(recorder().recordedPointsCount(), c.points);
     screen->refreshRecordingTrackOverlay();

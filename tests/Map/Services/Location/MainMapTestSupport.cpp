@@ -49,7 +49,7 @@ void MainMapTest::SetUp()
         ++editorsShown;
         savedTrack = data;
         if (auto store = TrackDataManager::manager())
-            store->saveTrackData(data);
+            EXPECT_TRUE(store->saveTrackData(data));
         if (done)
             done();
     };

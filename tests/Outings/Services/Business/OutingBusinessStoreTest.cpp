@@ -109,7 +109,7 @@ TEST_F(OutingBusinessStoreTest, MemberRowsAreOnePerUserAndBriefSavesKeepTheListF
     const auto row = members->dataBaseActivityMemberInfoWithID(7);
     ASSERT_TRUE(row);
     row->setValue(QStringLiteral("checkState"), 3);
-    members->save();
+    ASSERT_TRUE(members->save());
     const auto read = DBKRActivityMemberInfo::activityMemberInfo(row);
     EXPECT_EQ(read->nickName, QStringLiteral("七七"));
     EXPECT_EQ(read->activityID, 200);

@@ -275,9 +275,9 @@ TEST_F(AttachmentPage, LoadingPreviewIsTheWideCacheThenTheSmallOne)
 {
     FileInfoDetailView *shown = page();
     const qint64 wideAndSmall = 701, smallOnly = 702, neither = 703;
-    LocalFileManager::saveImage(filled({640, 480}, Qt::red), wideAndSmall, 92);
-    LocalFileManager::saveImage(filled({320, 320}, Qt::blue), wideAndSmall, 34);
-    LocalFileManager::saveImage(filled({320, 320}, Qt::blue), smallOnly, 34);
+    ASSERT_TRUE(LocalFileManager::saveImage(filled({640, 480}, Qt::red), wideAndSmall, 92));
+    ASSERT_TRUE(LocalFileManager::saveImage(filled({320, 320}, Qt::blue), wideAndSmall, 34));
+    ASSERT_TRUE(LocalFileManager::saveImage(filled({320, 320}, Qt::blue), smallOnly, 34));
     struct Case { const char *what; qint64 fileId; std::optional<QColor> want; };
     const Case cases[] = {
         {"spec 92 first", wideAndSmall, QColor(Qt::red)},
@@ -436,7 +436,7 @@ TEST_F(AttachmentPage, BrowserChoosesTheModeByWhatIsOnTheDevice)
 {
     const qint64 onServer = server().addFile(jpeg(filled({600, 400}, QColor(20, 160, 60))), "image/jpeg");
     const qint64 missing = 99901; // the server answers 404
-    LocalFileManager::saveImage(filled({640, 480}, QColor(200, 40, 40)), onServer, 92);
+    ASSERT_TRUE(LocalFileManager::saveImage(filled({640, 480}, QColor(200, 40, 40)), onServer, 92));
     // The server's photo is held until the loading page has been seen.
     server().route("GET", "/f/dn1", [bytes = jpeg(filled({600, 400}, QColor(20, 160, 60))), missing](const HttpRequestRecord &request) {
         if (fileOfDownload(request).first == missing)

@@ -177,7 +177,7 @@ TEST_F(PostShareTest, TheListOffersFivePlatformsForAStoredPost)
 TEST_F(PostShareTest, EachPlatformGetsThePostsWebPage)
 {
     logIn(7, QStringLiteral("山野"));
-    LocalFileManager::saveImage(postShareFilled({640, 480}, Qt::darkGreen), 61, 92);
+    ASSERT_TRUE(LocalFileManager::saveImage(postShareFilled({640, 480}, Qt::darkGreen), 61, 92));
     storedPost(3101, QStringLiteral("香山红叶正好"),
                {KorvaFileInfo::initWithFileId(60, 0), KorvaFileInfo::initWithFileId(61, 0)});
     DynamicSharelistViewController *screen = openList(3101);
@@ -211,8 +211,8 @@ TEST_F(PostShareTest, EachPlatformGetsThePostsWebPage)
 // the smaller rendition only, nothing cached, and a video whose cover is cached.
 TEST_F(PostShareTest, TitleAndThumbnailFollowThePostsFiles)
 {
-    LocalFileManager::saveImage(postShareFilled({320, 320}, Qt::darkBlue), 71, 34);
-    LocalFileManager::saveImage(postShareFilled({600, 300}, Qt::darkRed), 81, 92);
+    ASSERT_TRUE(LocalFileManager::saveImage(postShareFilled({320, 320}, Qt::darkBlue), 71, 34));
+    ASSERT_TRUE(LocalFileManager::saveImage(postShareFilled({600, 300}, Qt::darkRed), 81, 92));
     const QImage logo = Icons::image(IconId::AppLogo, 120, PaletteRole::Brand, 1);
 
     struct Case

@@ -189,7 +189,7 @@ protected:
     static void store(const NSAdvertisement &ad) { ASSERT_TRUE(CoreDataAdvertisement::manager()->insertItem(ad)); }
     static void cachePicture(qint64 imgId, const QString &headline = QStringLiteral("秋季徒步装备节"))
     {
-        LocalFileManager::saveImage(adsPicture(QSize(750, 1334), headline), imgId, NSAdvertisement::kImageSpec);
+        EXPECT_TRUE(LocalFileManager::saveImage(adsPicture(QSize(750, 1334), headline), imgId, NSAdvertisement::kImageSpec));
         ASSERT_FALSE(LocalFileManager::imageOfID(imgId, NSAdvertisement::kImageSpec).isNull());
     }
     static std::optional<NSAdvertisement> stored() { return CoreDataAdvertisement::manager()->newestAdvertisement(); }

@@ -419,7 +419,7 @@ TEST_F(MessageCellTest, ProfileButtonShowsTheCachedPictureOfTheProfile)
 {
     QImage picture(80, 80, QImage::Format_ARGB32);
     picture.fill(QColor(200, 30, 30));
-    LocalFileManager::saveImage(picture, 77, KorvaIMProfileButton::kPictureSpec);
+    ASSERT_TRUE(LocalFileManager::saveImage(picture, 77, KorvaIMProfileButton::kPictureSpec));
     const QString stored = LocalFileManager::pathForImage(77, KorvaIMProfileButton::kPictureSpec);
     ASSERT_TRUE(QFileInfo::exists(stored)) << stored.toStdString();
 
