@@ -253,6 +253,12 @@ bool QXStepDataManager::replaceStepDatas(const QList<QXStepObjectPtr> &old, cons
         if (auto record = context()->existingObjectWithID(piece->storeID()))
             records.append(record);
     }
+    return storeInPlaceOf(merged, records);
+}
+
+bool QXStepDataManager::storeInPlaceOf(const QXStepObjectPtr &merged, const QList<ManagedObjectPtr> &records)
+{
+    // The merged piece and the deletion of its parts go in one save.
     auto record = recordForPiece(merged);
     if (!record)
         return false;
@@ -277,16 +283,7 @@ bool QXStepDataManager::replaceStepDataOfDay(qint64 daysSince, const Predicate &
     for (const auto &row : *rows)
         if (merged->storeID().isNull() || row->objectID() != merged->storeID())
             records.append(row);
-    auto record = recordForPiece(merged);
-    if (!record)
-        return false;
-    writeStepObject(*merged, record);
-    markDeleted(records);
-    if (!save())
-        return false;
-    merged->setStoreID(record->objectID());
-    cacheObject(merged, record);
-    return true;
+    return storeInPlaceOf(merged, records);
 }
 
 std::optional<QVariantMap> QXStepDataManager::fetchStepInfoSumValueFrom(const QDateTime &from, const QDateTime &to)

@@ -85,4 +85,6 @@ private:
     std::optional<QList<platform::ManagedObjectPtr>> rowsOfDay(qint64 daysSince, const platform::Predicate &extra);
     void markDeleted(const QList<platform::ManagedObjectPtr> &records);
     bool deleteRecords(const QList<platform::ManagedObjectPtr> &records);
+    // Writes merged and deletes records in one save.
+    bool storeInPlaceOf(const QXStepObjectPtr &merged, const QList<platform::ManagedObjectPtr> &records);
 };
