@@ -33,7 +33,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+        if (event->type() == QEvent::WindowStateChange && watched == m_window) {
             const bool shown = !m_window->isMinimized();
             if (shown != m_shown) {
                 m_shown = shown;

@@ -37,7 +37,7 @@ protected:
     // The card follows the cell's edges, as a layout constraint would keep it.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_cell && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == m_cell)
             pinWhiteBack();
         return false;
     }

@@ -124,7 +124,7 @@ void KeyboardHandler::textViewDidChangeSelection(QPlainTextEdit *textView)
 
 bool KeyboardHandler::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_installedOn && event->type() == QEvent::FocusOut)
+    if (event->type() == QEvent::FocusOut && watched == m_installedOn)
         textViewDidEndEditing(m_installedOn);
     return false;
 }

@@ -81,11 +81,11 @@ void AKSearchBar::darkViewTapped()
 
 bool AKSearchBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_darkView && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_darkView) {
         darkViewTapped();
         return true;
     }
-    if (watched == m_darkView && event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && watched == m_darkView)
         return true;
     return QLineEdit::eventFilter(watched, event);
 }

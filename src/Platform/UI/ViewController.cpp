@@ -307,7 +307,7 @@ void ViewController::viewDidDisappear(bool animated)
 
 bool ViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_view)
         viewDidLayoutSubviews();
     return QObject::eventFilter(watched, event);
 }

@@ -152,7 +152,7 @@ void QXDynamicHotTagViewController::cancelClick()
 
 bool QXDynamicHotTagViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }

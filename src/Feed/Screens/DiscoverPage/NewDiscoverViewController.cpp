@@ -389,7 +389,7 @@ void NewDiscoverViewController::addNotifications()
 
 bool NewDiscoverViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_searchBar) {
         openSearch();
         return true;
     }

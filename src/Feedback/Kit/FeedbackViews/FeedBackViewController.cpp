@@ -228,7 +228,7 @@ void FeedBackViewController::tableViewClick()
 
 bool FeedBackViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_historyBtn && event->type() == QEvent::ParentChange) {
+    if (event->type() == QEvent::ParentChange && watched == m_historyBtn) {
         QPointer<FeedBackViewController> self(this);
         platform::Dispatch::asyncOnMain([self] {
             if (self)
@@ -236,7 +236,7 @@ bool FeedBackViewController::eventFilter(QObject *watched, QEvent *event)
         });
     }
     // A press anywhere on the form but in the text ends the typing; the press goes on.
-    if (watched == m_tableView && event->type() == QEvent::MouseButtonPress && m_textView) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_tableView && m_textView) {
         const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         if (!m_textView->rect().contains(m_textView->mapFromGlobal(global)))
             tableViewClick();

@@ -126,7 +126,7 @@ void ReplayViewController::tableViewClick()
 bool ReplayViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // A press anywhere on the list but in the text ends the typing; the press goes on.
-    if (watched == m_tableView && event->type() == QEvent::MouseButtonPress && m_textView) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_tableView && m_textView) {
         const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         if (!m_textView->rect().contains(m_textView->mapFromGlobal(global)))
             tableViewClick();

@@ -98,7 +98,9 @@ void ReportEditeDetailViewController::viewDidLayoutSubviews()
 
 bool ReportEditeDetailViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView) {
+    // The type first: reading the guard of a field being destroyed is undefined.
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focus && watched == m_textView) {
         if (event->type() == QEvent::FocusIn)
             textViewDidBeginEditing();
         else if (event->type() == QEvent::FocusOut)

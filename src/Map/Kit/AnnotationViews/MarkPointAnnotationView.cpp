@@ -319,9 +319,9 @@ void MarkPointAnnotationView::resizeEvent(QResizeEvent *event)
 
 bool MarkPointAnnotationView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_bubble && event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && watched == m_bubble)
         return true;
-    if (watched == m_bubble && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_bubble) {
         const auto *release = static_cast<QMouseEvent *>(event);
         if (release->button() == Qt::LeftButton && m_bubble->rect().contains(release->position().toPoint()) && m_action)
             m_action(this);

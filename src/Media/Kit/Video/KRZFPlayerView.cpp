@@ -263,7 +263,7 @@ void KRZFPlayerView::mouseReleaseEvent(QMouseEvent *event)
 
 bool KRZFPlayerView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_picture) {
         mouseReleaseEvent(static_cast<QMouseEvent *>(event));
         return true;
     }

@@ -292,7 +292,7 @@ void PVPhotoPreviewController::viewWillDisappear(bool animated)
 
 bool PVPhotoPreviewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_canvas && event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Paint && watched == m_canvas) {
         QPainter painter(m_canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!m_image.isNull())
@@ -312,7 +312,7 @@ bool PVPhotoPreviewController::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    if (watched == m_canvas && event->type() == QEvent::MouseButtonRelease && !m_isCropImage) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_canvas && !m_isCropImage) {
         // A tap on the right half shows the next photo, on the left half the one before.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->position().x() > m_canvas->width() / 2.0)

@@ -355,7 +355,7 @@ void LocationSearchViewController::scrollViewWillBeginDragging(platform::ScrollV
 
 bool LocationSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::FocusIn && !m_watchingTaps) {
+    if (event->type() == QEvent::FocusIn && watched == m_searchBar && !m_watchingTaps) {
         // While the bar is edited, the first press on the list puts the keyboard away; the
         // press itself goes on to the row under it.
         m_watchingTaps = true;

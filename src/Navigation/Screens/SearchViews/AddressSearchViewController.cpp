@@ -53,7 +53,7 @@ void AddressSearchViewController::viewDidLayoutSubviews()
 
 bool AddressSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_naviBar && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_naviBar)
         searchBarTextDidBeginEditing();
     return platform::ViewController::eventFilter(watched, event);
 }

@@ -655,7 +655,7 @@ void PublishActivitySettingActivityInfoTableViewController::loadCoverPicture()
 
 bool PublishActivitySettingActivityInfoTableViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_headerImageView && event->type() == QEvent::MouseButtonRelease && !m_coverImage.isNull()) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_headerImageView && !m_coverImage.isNull()) {
         tapTheCameraButton();
         return true;
     }

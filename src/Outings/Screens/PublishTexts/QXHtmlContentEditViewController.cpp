@@ -254,7 +254,7 @@ void QXHtmlContentEditViewController::viewDidLoad()
 
 bool QXHtmlContentEditViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_contentView && event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && watched == m_contentView)
         hideKeyBoard();
     if (isViewLoaded() && watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layoutContent();

@@ -128,7 +128,7 @@ void InterestPointChoiceViewController::viewDidLayoutSubviews()
 
 bool InterestPointChoiceViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchField && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_searchField)
         searchBarTextDidBeginEditing();
     return UIBaseTableViewController::eventFilter(watched, event);
 }

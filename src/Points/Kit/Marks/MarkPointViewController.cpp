@@ -202,7 +202,7 @@ void MarkPointViewController::didSelectRowAtIndexPath(platform::TableView *table
 
 bool MarkPointViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_emptyView && event->type() == QEvent::MouseButtonRelease && m_isLocalTrack)
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_emptyView && m_isLocalTrack)
         selectToAddPhotosFromPhone();
     return KorvaViewController::eventFilter(watched, event);
 }

@@ -380,9 +380,9 @@ void CloudPoiListViewController::searchButtonTapped()
 
 bool CloudPoiListViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchField && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_searchField)
         searchFieldDidBeginEditing();
-    if (watched == m_dimView && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_dimView) {
         m_dimView->hide();
         return true;
     }

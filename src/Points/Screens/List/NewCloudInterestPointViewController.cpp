@@ -503,7 +503,7 @@ void NewCloudInterestPointViewController::pointViewControllerDeleteWithIds(Searc
 
 bool NewCloudInterestPointViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }

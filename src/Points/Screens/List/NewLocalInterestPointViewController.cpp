@@ -692,7 +692,7 @@ void NewLocalInterestPointViewController::showMessage(const QString &message)
 
 bool NewLocalInterestPointViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }

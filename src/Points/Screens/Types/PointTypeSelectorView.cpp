@@ -123,7 +123,7 @@ void PointTypeSelectorView::layoutPanel()
 
 bool PointTypeSelectorView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_backgroundView && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_backgroundView) {
         close();
         return true;
     }

@@ -182,7 +182,7 @@ void AddFriendSearchViewController::viewWillDisappear(bool animated)
 
 bool AddFriendSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_naviBar && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_naviBar)
         searchBarTextDidBeginEditing();
     return platform::ViewController::eventFilter(watched, event);
 }

@@ -229,7 +229,7 @@ void QXMeInfoView::nameTappedAt(const QPointF &point)
 
 bool QXMeInfoView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_nameLabel && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_nameLabel) {
         nameTappedAt(static_cast<QMouseEvent *>(event)->position());
         return true;
     }

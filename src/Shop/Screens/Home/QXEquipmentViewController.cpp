@@ -351,13 +351,13 @@ void QXEquipmentViewController::viewDidLayoutSubviews()
 
 bool QXEquipmentViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }
-    if (watched == m_searchTitleView && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_searchTitleView)
         placeSearchBar();
-    if (watched == m_emptyBackView && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_emptyBackView)
         layoutEmptyBackView();
     return KorvaViewController::eventFilter(watched, event);
 }

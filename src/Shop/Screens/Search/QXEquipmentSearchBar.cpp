@@ -94,7 +94,7 @@ void QXEquipmentSearchBar::layoutSubviews()
 
 bool QXEquipmentSearchBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textField && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == m_textField)
         emit textDidBeginEditing();
     return QWidget::eventFilter(watched, event);
 }

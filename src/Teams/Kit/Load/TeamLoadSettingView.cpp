@@ -223,7 +223,7 @@ void TeamLoadSettingView::layoutViews()
 
 bool TeamLoadSettingView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_teamNameLb && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_teamNameLb) {
         call(showTeamDetailBlock);
         return true;
     }

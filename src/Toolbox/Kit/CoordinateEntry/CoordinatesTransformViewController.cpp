@@ -234,7 +234,7 @@ void CoordinatesTransformViewController::viewDidLayoutSubviews()
 
 bool CoordinatesTransformViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_contentView && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_contentView) {
         backgroundTap();
         return false;
     }

@@ -536,7 +536,7 @@ void NewCloudTrackViewController::searchBarShouldBeginEditing()
 
 bool NewCloudTrackViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }

@@ -110,7 +110,7 @@ void TrackTypeSelectorView::trackTypeButtonTapped(QPushButton *button)
 
 bool TrackTypeSelectorView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_backgroundView && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_backgroundView) {
         close();
         return true;
     }

@@ -25,7 +25,7 @@ QWidget *SlideUpChartPanel::maskView()
 
 bool SlideUpChartPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_maskView && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_maskView) {
         const QPointF at = static_cast<QMouseEvent *>(event)->position();
         if (!geometry().contains(at.toPoint()))
             hideWithAnimate(true, {});

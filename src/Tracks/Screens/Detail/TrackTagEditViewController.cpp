@@ -116,7 +116,7 @@ void TrackTagEditViewController::viewDidLayoutSubviews()
 
 bool TrackTagEditViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_collectionView && event->type() == QEvent::MouseButtonPress && m_textField && m_textField->hasFocus())
+    if (event->type() == QEvent::MouseButtonPress && watched == m_collectionView && m_textField && m_textField->hasFocus())
         m_textField->clearFocus();
     return KorvaViewController::eventFilter(watched, event);
 }

@@ -205,7 +205,7 @@ void DiscoverTrackViewController::viewDidLoad()
 bool DiscoverTrackViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // Editing never begins here: the press opens the global search instead.
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_searchBar) {
         openGlobalSearch();
         return true;
     }

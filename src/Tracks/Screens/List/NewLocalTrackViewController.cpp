@@ -411,7 +411,7 @@ void NewLocalTrackViewController::showMessage(const QString &text, double durati
 
 bool NewLocalTrackViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchBar && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_searchBar) {
         searchBarShouldBeginEditing();
         return true;
     }
