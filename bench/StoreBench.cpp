@@ -106,7 +106,9 @@ std::shared_ptr<DataBaseManager> populatedManager()
     static std::shared_ptr<DataBaseManager> manager = [] {
         auto m = DataBaseManager::manager();
         insertSteps(*m->context());
-        m->save();
+        // A refused fixture would measure an empty store.
+        if (!m->save())
+            qFatal("the benchmark's records could not be stored");
         return m;
     }();
     return manager;

@@ -71,7 +71,8 @@ void BM_BackUpThousandTracks(benchmark::State &state)
         KorvaTrackInfoList infos;
         for (int i = 0; i < kTracks; ++i) {
             const KorvaTrackDataPtr data = track(i);
-            store->saveTrackData(data);
+            if (!store->saveTrackData(data))
+                qFatal("the benchmark's tracks could not be stored");
             infos.append(data->trackInfo());
         }
         state.ResumeTiming();

@@ -60,7 +60,8 @@ QString elevationTile()
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
             row[x] = qint16(800 + 400 * std::sin(x / 70.0) * std::cos(y / 90.0) + 150 * std::sin((x + y) / 23.0));
-        GDALRasterIO(band, GF_Write, 0, y, side, 1, row.data(), side, 1, GDT_Int16, 0, 0);
+        if (GDALRasterIO(band, GF_Write, 0, y, side, 1, row.data(), side, 1, GDT_Int16, 0, 0) != CE_None)
+            qFatal("the benchmark's elevation file could not be written");
     }
     GDALClose(dataset);
     return path;

@@ -50,7 +50,8 @@ KorvaTrackInfoPtr storeTrack()
     info->setTrackType(1);
     KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(points.data(), points.size())}, marks, info);
     data->updateTrackInfoWithDataStatistics();
-    TrackDataManager::manager()->saveTrackData(data);
+    if (!TrackDataManager::manager()->saveTrackData(data))
+        qFatal("the benchmark's track could not be stored");
     return info;
 }
 

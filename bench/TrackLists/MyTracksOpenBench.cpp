@@ -38,7 +38,8 @@ void fillStore()
         const KRDirectoryPtr folder = i < kTracks / 2 ? top : folders.at(i % 10);
         row->setValue(QStringLiteral("parentDirectoryUrl"), folder->representUrl());
     }
-    store->save();
+    if (!store->save())
+        qFatal("the benchmark's tracks could not be stored");
 }
 
 void BM_OpenMyTracksOnTenThousandTracks(benchmark::State &state)

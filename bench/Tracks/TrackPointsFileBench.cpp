@@ -61,7 +61,10 @@ BENCHMARK(BM_WritePointsFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPointsFile(benchmark::State &state)
 {
-    TrackDataManager::saveCoordinatesDataForFileNamed(fixture(), kFileName);
+    if (!TrackDataManager::saveCoordinatesDataForFileNamed(fixture(), kFileName)) {
+        state.SkipWithError("the points file could not be written");
+        return;
+    }
     for (auto _ : state) {
         TrackDataCache::shared().removeAll(); // every read goes to the file
         const TrackSegmentListPtr segments = TrackDataManager::trackSegsForTrackOfFileNamed(kFileName);
