@@ -220,7 +220,14 @@ HttpReplyResolution resolveHttpReply(const QByteArray &body, const QString &mime
 HttpOperationPtr makeHttpOperation(const QNetworkRequest &request, const QByteArray &method)
 {
     return HttpOperationPtr(new HQHTTPRequestOperation(request, method),
-                            [](HQHTTPRequestOperation *operation) { operation->deleteLater(); });
+                            [](HQHTTPRequestOperation *operation) {
+                                // At exit no loop runs a later delete, and Qt may be dropping its
+                                // posted events under a lock that posting again would wait on.
+                                if (QCoreApplication::closingDown())
+                                    delete operation;
+                                else
+                                    operation->deleteLater();
+                            });
 }
 
 HQHTTPRequestOperation::HQHTTPRequestOperation(const QNetworkRequest &request, const QByteArray &method)
@@ -237,7 +244,10 @@ HQHTTPRequestOperation::~HQHTTPRequestOperation()
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
-        m_reply->deleteLater();
+        if (QCoreApplication::closingDown())
+            delete m_reply;
+        else
+            m_reply->deleteLater();
     }
     delete m_multiPart;
 }
@@ -380,6 +390,32 @@ void HQHTTPRequestOperation::cancel()
             QMetaObject::invokeMethod(self.data(), [self] { if (self) self->finish(false); }, Qt::QueuedConnection);
         }
     });
+}
+
+void HQHTTPRequestOperation::abandon(const HttpOperationPtr &operation)
+{
+    HQHTTPRequestOperation &op = *operation;
+    // A finished operation may be inside its own callback, which let the owner go: leave it be.
+    if (op.m_state == State::Finished || op.m_cancelled)
+        return;
+    op.m_downloadProgress = nullptr;
+    op.m_uploadProgress = nullptr;
+    Failure failure = std::exchange(op.m_failure, nullptr);
+    op.m_success = nullptr;
+    if (failure) {
+        // The queue holds the operation until its callbacks return; the later call keeps it.
+        const std::weak_ptr<HQHTTPRequestOperation> weak = operation;
+        Failure later = [weak, failure](HQHTTPRequestOperation &, const QString &error) {
+            const HttpOperationPtr kept = weak.lock();
+            if (!kept)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [kept, failure, error] { failure(*kept, error); }, Qt::QueuedConnection);
+        };
+        op.m_success = [later](HQHTTPRequestOperation &self, const QVariant &) { later(self, QStringLiteral("cancelled")); };
+        op.m_failure = std::move(later);
+    }
+    op.cancel();
 }
 
 void HQHTTPRequestOperation::onProgress()

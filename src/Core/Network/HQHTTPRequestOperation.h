@@ -99,6 +99,9 @@ public:
 
     void start(QNetworkAccessManager *transport);
     void cancel(); // any thread
+    // Its owner is going (main thread): it is cancelled now, never reports success, and its
+    // failure is told once control returns to the event loop, never inside the owner's destructor.
+    static void abandon(const std::shared_ptr<HQHTTPRequestOperation> &operation);
     QNetworkAccessManager *transport() const { return m_transport; }
 
     bool isExecuting() const { return m_state == State::Executing; }

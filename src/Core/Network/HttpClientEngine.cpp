@@ -182,11 +182,13 @@ public:
     HQHTTPRequestOperationManager *existingClient() const { return m_client; }
     HQHTTPRequestOperationManager *existingUploadManager() const { return m_gManager; }
 
-    // The engine let go: the API queue is cancelled; queued uploads finish first.
+    // The engine let go: the API queue is cancelled, and its failures are told after the owner's
+    // destructor, which a failure told now would reach half gone; queued uploads finish first.
     void release()
     {
         if (m_client)
-            m_client->operationQueue().cancelAllOperations();
+            for (const HttpOperationPtr &operation : m_client->operationQueue().operations())
+                HQHTTPRequestOperation::abandon(operation);
         if (m_gManager && m_gManager->operationQueue().operationCount() > 0)
             m_orphaned = true;
         else

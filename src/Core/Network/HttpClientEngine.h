@@ -52,7 +52,7 @@ public:
     static constexpr qint64 kMaxVideoBytes = qint64(64) << 20;
 
     HttpClientEngine();
-    ~HttpClientEngine(); // cancels the API queue; uploads already queued still run
+    ~HttpClientEngine(); // cancels the API queue, whose failures come after; uploads already queued still run
     HttpClientEngine(const HttpClientEngine &) = delete;
     HttpClientEngine &operator=(const HttpClientEngine &) = delete;
 

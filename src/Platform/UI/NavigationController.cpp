@@ -232,10 +232,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
             if (!controller)
                 continue;
             controller->willMoveToParentViewController(nullptr);
-            if (controller->isViewLoaded())
-                controller->view()->hide();
-            controller->removeFromParentViewController();
-            controller->deleteLater();
+            controller->retireLater();
         }
     };
     if (!isViewLoaded() || !to) {

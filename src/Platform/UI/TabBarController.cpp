@@ -187,10 +187,7 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
             old->beginAppearanceTransition(false, false);
             old->endAppearanceTransition();
         }
-        if (old->isViewLoaded())
-            old->view()->hide();
-        old->removeFromParentViewController();
-        old->deleteLater();
+        old->retireLater();
     }
     m_controllers.clear();
     for (auto *controller : controllers) {

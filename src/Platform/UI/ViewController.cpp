@@ -193,7 +193,7 @@ public:
             if (!guarded.isEmpty() && guarded.first()) {
                 ViewController *first = guarded.first();
                 first->m_presenting = nullptr;
-                first->deleteLater();
+                first->retireLater();
             }
             if (completion)
                 completion();
@@ -377,6 +377,16 @@ void ViewController::removeFromParentViewController()
     m_parent = nullptr;
     setParent(nullptr);
     didMoveToParentViewController(nullptr);
+}
+
+void ViewController::retireLater()
+{
+    if (m_view)
+        m_view->hide();
+    removeFromParentViewController();
+    if (m_view)
+        m_view->setParent(nullptr);
+    deleteLater();
 }
 
 void ViewController::willMoveToParentViewController(ViewController *) {}

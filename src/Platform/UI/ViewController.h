@@ -60,6 +60,10 @@ public:
     QList<ViewController *> childViewControllers() const;
     void addChildViewController(ViewController *child);
     void removeFromParentViewController();
+    // Leaves its parent and is deleted once control returns. Its hidden view leaves the widget
+    // tree with it, so the view cannot die with its old container while this controller, still
+    // alive until then, may reach its widgets.
+    void retireLater();
     virtual void willMoveToParentViewController(ViewController *parent);
     virtual void didMoveToParentViewController(ViewController *parent);
     NavigationController *navigationController() const;

@@ -38,11 +38,8 @@ void Window::setRootViewController(ViewController *controller)
         old->beginAppearanceTransition(false, false);
         old->endAppearanceTransition();
     }
-    if (old) {
-        if (old->isViewLoaded())
-            old->view()->hide();
-        old->deleteLater();
-    }
+    if (old)
+        old->retireLater();
     m_root = controller;
     if (!controller)
         return;

@@ -437,7 +437,7 @@ TEST_F(HttpClientEngineTest, CancellingByTagAndReleasingAnOwnerEndTheirRequests)
     ASSERT_TRUE(waitUntil([&] { return failedTags.size() == 2; }));
     EXPECT_EQ(failedTags, (QList<qint64>{1, 1}));
 
-    // A request object's engine goes with it; its callbacks report failure, never success.
+    // A request object's engine goes with it; its callbacks report failure once the owner is gone, never success.
     bool ownerDone = false, ownerSuccess = true;
     {
         NetworkAssistObject owner;
@@ -448,6 +448,7 @@ TEST_F(HttpClientEngineTest, CancellingByTagAndReleasingAnOwnerEndTheirRequests)
                                        });
         ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 4 || server().requests().size() == 4; }));
     }
+    EXPECT_FALSE(ownerDone) << "never told inside the owner's destructor";
     ASSERT_TRUE(waitUntil([&] { return ownerDone; }));
     EXPECT_FALSE(ownerSuccess);
     server().releaseHeld();

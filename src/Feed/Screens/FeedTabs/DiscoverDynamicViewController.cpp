@@ -242,10 +242,7 @@ void DiscoverDynamicViewController::rebuildTabs()
     const bool hadFriends = m_madeLoggedIn;
     if (hadFriends) {
         if (DynamicListViewController *friends = m_friendListVC) {
-            if (friends->isViewLoaded())
-                friends->view()->hide();
-            friends->removeFromParentViewController();
-            friends->deleteLater();
+            friends->retireLater();
             m_friendListVC = nullptr;
         }
         removeRedDotAndObservers();

@@ -165,11 +165,22 @@ void KRActivityBusinessHandle::prepareForHandle()
 
 void KRActivityBusinessHandle::getActivityListwithGetActivityType(qint32 type, ListBlock completion)
 {
-    loadListPage(type, {}, 1, std::move(completion));
+    quint64 serial = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        serial = ++m_listSerials[type];
+    }
+    loadListPage(type, serial, {}, 1, std::move(completion));
 }
 
-void KRActivityBusinessHandle::loadListPage(qint32 type, QList<KRActivityBaseInfoPtr> gathered, qint32 pageIndex,
-                                            ListBlock completion)
+bool KRActivityBusinessHandle::isLatestWalk(qint32 type, quint64 serial) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_listSerials.value(type) == serial;
+}
+
+void KRActivityBusinessHandle::loadListPage(qint32 type, quint64 serial, QList<KRActivityBaseInfoPtr> gathered,
+                                            qint32 pageIndex, ListBlock completion)
 {
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("type"), QString::number(type));
@@ -178,13 +189,14 @@ void KRActivityBusinessHandle::loadListPage(qint32 type, QList<KRActivityBaseInf
     parameters.insert(QStringLiteral("ver"), 1);
     const std::weak_ptr<bool> alive = m_alive;
     get(QStringLiteral("outing/reqMyOutingBriefInfoList"), parameters, false,
-        [this, alive, type, gathered, pageIndex, completion](const QVariant &response, bool success) mutable {
+        [this, alive, type, serial, gathered, pageIndex, completion](const QVariant &response, bool success) mutable {
             const auto live = alive.lock();
             if (!live || !*live)
                 return; // logged out meanwhile: nothing more is asked or told
             const auto [code, message] = codeOf(response, success);
             if (code != 0) {
-                scheduleRetry(type);
+                if (isLatestWalk(type, serial))
+                    scheduleRetry(type);
                 if (completion)
                     completion(code, message, 1, std::nullopt);
                 return;
@@ -194,20 +206,31 @@ void KRActivityBusinessHandle::loadListPage(qint32 type, QList<KRActivityBaseInf
                                   .value_or(QList<KRActivityBaseInfoPtr>());
             gathered.append(page);
             if (page.size() >= kListPageSize) {
-                loadListPage(type, gathered, pageIndex + 1, completion);
+                loadListPage(type, serial, gathered, pageIndex + 1, completion);
                 return;
             }
+            platform::PerformId idleRetry = 0;
+            bool latest = false;
             {
                 QMutexLocker lock(&m_mutex);
-                m_failedTypes.remove(type);
-                if (m_failedTypes.isEmpty())
+                latest = m_listSerials.value(type) == serial;
+                if (latest)
+                    m_failedTypes.remove(type);
+                if (m_failedTypes.isEmpty()) {
                     m_failedAttempts = 0;
+                    std::swap(idleRetry, m_retry); // nothing left to retry
+                }
             }
-            const auto store = KRActivityDataBaseManager::manager();
-            if (type == kPublishedList)
-                store->refreshLocalPublishActivityDataWithPublishedActivity(gathered);
-            else
-                store->refreshLocalJointedActivityDataWithJointedActivitys(gathered);
+            if (idleRetry != 0)
+                Dispatch::cancel(idleRetry);
+            // An older walk's list is older than the one on its way, and than pushes since.
+            if (latest) {
+                const auto store = KRActivityDataBaseManager::manager();
+                if (type == kPublishedList)
+                    store->refreshLocalPublishActivityDataWithPublishedActivity(gathered);
+                else
+                    store->refreshLocalJointedActivityDataWithJointedActivitys(gathered);
+            }
             if (completion)
                 completion(0, message, intValueForKey(reply, QStringLiteral("insuranceMode")), gathered);
         });

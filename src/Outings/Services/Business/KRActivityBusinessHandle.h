@@ -6,6 +6,7 @@
 #include "Outings/Services/Records/CCommentInfo.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSet>
@@ -101,7 +102,9 @@ public:
     bool hasRetryTimer() const;
 
 private:
-    void loadListPage(qint32 type, QList<KRActivityBaseInfoPtr> gathered, qint32 pageIndex, ListBlock completion);
+    void loadListPage(qint32 type, quint64 serial, QList<KRActivityBaseInfoPtr> gathered, qint32 pageIndex,
+                      ListBlock completion);
+    bool isLatestWalk(qint32 type, quint64 serial) const;
     void scheduleRetry(qint32 type);
     void retryFailedLists();
 
@@ -109,6 +112,8 @@ private:
     QSet<qint32> m_failedTypes;
     int m_failedAttempts = 0;
     platform::PerformId m_retry = 0;
+    // The latest walk of each list: an older walk's late answer neither retries, clears nor is stored.
+    QHash<qint32, quint64> m_listSerials;
     QList<quint64> m_observerTokens;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

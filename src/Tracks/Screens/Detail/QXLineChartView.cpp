@@ -32,10 +32,13 @@ Ranges rawRanges(const ChartLine &line)
     r.speedLo = r.speedHi = first.point.speed;
     r.altLo = r.altHi = first.point.altitude;
     for (const ChartPointRecord &p : line.lineData()) {
-        r.speedLo = std::min(r.speedLo, p.point.speed);
-        r.speedHi = std::max(r.speedHi, p.point.speed);
-        r.altLo = std::min(r.altLo, p.point.altitude);
-        r.altHi = std::max(r.altHi, p.point.altitude);
+        // Copies: the records are packed, and std::min would bind a reference to a misaligned member.
+        const double speed = p.point.speed;
+        const double altitude = p.point.altitude;
+        r.speedLo = std::min(r.speedLo, speed);
+        r.speedHi = std::max(r.speedHi, speed);
+        r.altLo = std::min(r.altLo, altitude);
+        r.altHi = std::max(r.altHi, altitude);
     }
     r.speedLo *= kSpeedFactor;
     r.speedHi *= kSpeedFactor;
