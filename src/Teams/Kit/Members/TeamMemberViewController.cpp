@@ -157,6 +157,8 @@ void TeamMemberViewController::finishLoading()
 void TeamMemberViewController::assistObjectGetMemberSuccess(TeamAssistObject *, const QVariantList &members,
                                                             quint64 currentPage, qint64 teamId)
 {
+    if (m_chosen)
+        return;
     if (currentPage == 1) {
         finishLoading();
         tableView()->scrollToTop(false);
@@ -226,6 +228,7 @@ void TeamMemberViewController::didSelectRowAtIndexPath(TableView *tableView, con
         return;
     if (m_forMemberSelection) {
         // The caller closes the picker.
+        m_chosen = true;
         if (m_selectionBlock)
             m_selectionBlock(member);
         return;

@@ -90,6 +90,8 @@ private:
     QPointer<TeamAssistObject> m_assistObject;
     SelectionBlock m_selectionBlock;
     bool m_forMemberSelection = false;
+    // Chosen, the picker is closing: a page answered since is older than what the choice changes.
+    bool m_chosen = false;
     // The last page that arrived: a failed page is asked again by the next load.
     quint64 m_loadedPage = 0;
     QPointer<platform::AlertController> m_removalAlert;
