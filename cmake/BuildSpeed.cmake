@@ -21,3 +21,10 @@ endif()
 if(NOT PENDARI_FULL_DEBUG_INFO)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
+
+# gcc collects its garbage each time its heap grows by a third past a few MiB; a unit of ours
+# holds hundreds of MiB, so it collects over and over. Later collections cost each compiler
+# some 100 MiB more and save about a twentieth of every compile; the code is the same.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
+endif()
