@@ -4,8 +4,8 @@
 Usage: python3 CheckIncludeDirection.py <folder holding src/ and tests/>
 
 Under src/, Platform/, Base/, Core/ and Controls/ are the layers below the subsystems. Every
-other top folder, and Core/Account/, is a subsystem of four parts, Services/, Logic/, Screens/
-and Kit/, and one routes header <Name>Routes.h. AppShell/ (shaped like a subsystem) and main.cpp
+other top folder is a subsystem of four parts, Services/, Logic/, Screens/ and Kit/, and one
+routes header <Name>Routes.h. AppShell/ (shaped like a subsystem) and main.cpp
 sit on top. TodayWidget/ is a program of its own. tests/ mirrors src/; tests/support/ sits with
 the platform.
 
@@ -14,8 +14,7 @@ Rules:
   layers   Nothing includes a file of a higher layer (LAYERS), and no source includes a test's
            file. The widget includes only the platform and itself. A test sits at the layer of
            the path it mirrors, may include tests/support/, and is bound by this rule alone.
-  ui       Services, logic, and all of Base and Core but the account's screens and kit reach no
-           widget (Platform/UI, the map view base, Controls), screen or kit, not even through
+  ui       Services, logic, and all of Base and Core reach no widget (Platform/UI, the map view base, Controls), screen or kit, not even through
            another header; a chain is reported at the last bound file on it. The palette and
            style values (Controls/Style/) and the icon registry (Controls/Icons/) are no widget.
   order    A subsystem's services include another subsystem only if it comes before their own
@@ -24,6 +23,14 @@ Rules:
   screens  Screens and kits include another subsystem only through its services, kit and
            routes header; logic only through its services and routes header.
   routes   A routes header includes only Platform (but its UI), Base and Core.
+  drawn    A screen's or kit's class reaches something drawn: a widget, the palette, style values
+           or icons, or a Qt header of widgets or painting, itself or through what it includes.
+           What draws nothing is a service or logic.
+  kit      A kit header has an includer in another subsystem (the shell, which constructs every
+           screen, makes none a kit); else it is a screen.
+  logic    A ...Logic class lives under Logic/.
+--leave RULE counts a rule's problems without failing on them, for a rule the tree is still
+being mended to hold.
 Any subsystem's file, and the kit, may include every routes header. An include may break more
 than one rule.
 """
@@ -35,7 +42,7 @@ import sys
 LAYERS = {
     "Platform": 0,
     "Base": 10,
-    "Core": 20,          # but Core/Account, a subsystem
+    "Core": 20,
     "Controls": 25,
     "TodayWidget": 25,   # its own program; the application may include what it shares
     "AppShell": 40,
@@ -57,6 +64,26 @@ WIDGETS = ("Platform/UI/", "Platform/Map/MapViewBase", "Controls/")
 NOT_WIDGETS = ("Controls/Style/", "Controls/Icons/")
 SOURCES = (".h", ".cpp", ".inc")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+QT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*<(?:Qt[A-Za-z]+/)?(Q[A-Za-z]*)>', re.M)
+# Qt's headers of what is drawn: every widget, and painting, fonts, colours, pictures and
+# laid-out text. A header of data, files or the network draws nothing.
+QT_DRAWN = {
+    "QPainter", "QPainterPath", "QPen", "QBrush", "QFont", "QFontMetrics", "QFontMetricsF",
+    "QFontDatabase", "QFontInfo", "QPixmap", "QIcon", "QColor", "QLinearGradient", "QRadialGradient",
+    "QConicalGradient", "QGradient", "QPalette", "QTextDocument", "QTextLayout", "QTextCursor",
+    "QTextBlock", "QTextFormat", "QTextCharFormat", "QTextImageFormat", "QTextFrame", "QTextOption",
+    "QAbstractTextDocumentLayout", "QStaticText", "QRawFont", "QGlyphRun", "QPicture", "QMovie",
+    "QPaintEvent", "QPaintEngine", "QPaintDevice", "QMouseEvent", "QWheelEvent", "QTouchEvent",
+    "QKeyEvent", "QResizeEvent", "QEnterEvent", "QSvgRenderer", "QWebEngineView", "QStyleHints",
+    "QCursor", "QBitmap", "QRegion", "QWindow",
+}
+QT_WIDGETS_DIRS = ("/usr/include/x86_64-linux-gnu/qt6/QtWidgets", "/usr/include/qt6/QtWidgets")
+# The widget classes, where the kit is built (a fixture names one too few for a test of its own).
+QT_WIDGETS = {"QWidget", "QLabel", "QPushButton", "QAbstractButton", "QLineEdit", "QApplication",
+              "QVBoxLayout", "QHBoxLayout", "QScrollArea", "QGraphicsOpacityEffect", "QToolButton"}
+for _dir in QT_WIDGETS_DIRS:
+    if os.path.isdir(_dir):
+        QT_WIDGETS |= {n for n in os.listdir(_dir) if re.fullmatch(r"Q[A-Za-z]+", n)}
 
 
 class Place:
@@ -76,9 +103,6 @@ class Place:
         elif len(names) == 1:
             self.stray = rel not in LAYERS
             self.layer = LAYERS.get(rel, LAYERS["AppShell"])
-        elif self.top == "Core" and names[1] == "Account" and len(names) > 2:
-            self.layer = SUBSYSTEM_LAYER
-            self._shape("Account", names[2:])
         elif self.top in LAYERS and self.top not in SHAPED:
             self.layer = LAYERS[self.top]
         else:
@@ -137,14 +161,96 @@ def includes_of(root, path, exists):
     return out
 
 
+def qt_drawn_includes(root, path):
+    """Whether a file includes a Qt header of something drawn."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        names = QT_INCLUDE.findall(f.read())
+    return any(n in QT_DRAWN or n in QT_WIDGETS for n in names)
+
+
+def stem(path):
+    return os.path.splitext(path)[0]
+
+
+def class_keys(paths):
+    """The class of each file: its stem, or for a source with no header of its own, the longest
+    header stem of its folder it extends (Foo.cpp beside FooRecords.cpp)."""
+    heads = {}
+    for p in paths:
+        if p.endswith(".h"):
+            heads.setdefault(os.path.dirname(p), set()).add(os.path.basename(stem(p)))
+    out = {}
+    for p in paths:
+        d, s = os.path.dirname(p), os.path.basename(stem(p))
+        own = heads.get(d, set())
+        lead = s
+        if s not in own:
+            longer = [h for h in own if s.startswith(h) and len(h) >= 6]
+            if longer:
+                lead = max(longer, key=len)
+        out[p] = d + "/" + lead
+    return out
+
+
+def reach_drawn(root, graph, places):
+    """The files that reach something drawn: a widget, the palette, style values or icons, or a
+    Qt header of drawing, themselves or through the screens, kits and widgets they include, a
+    class with all its files (class_keys; a colour a service keeps is data, so nothing is reached through a
+    service, logic, Base or Core)."""
+    users = {}
+    for path, incs in graph.items():
+        for _, target in incs:
+            users.setdefault(target, []).append(path)
+    keys = class_keys(graph)
+    by_class = {}
+    for path in graph:
+        by_class.setdefault(keys[path], []).append(path)
+    seen = {p for p, place in places.items() if not place.test and (
+        place.rel.startswith(WIDGETS + NOT_WIDGETS) or qt_drawn_includes(root, p))}
+    wave = list(seen)
+    while wave:
+        nxt = []
+        for path in wave:
+            for user in ([] if bound_by_ui(places[path]) else users.get(path, [])) + by_class[keys[path]]:
+                if user not in seen:
+                    seen.add(user)
+                    nxt.append(user)
+        wave = nxt
+    return seen
+
+
+def kit_includers(graph, places):
+    """For each file, the other subsystems that include it, from their sources but the shell's."""
+    out = {}
+    for path, incs in graph.items():
+        p = places[path]
+        if p.test or p.subsystem is None:
+            continue
+        for _, target in incs:
+            theirs = places[target].subsystem
+            if theirs and theirs != p.subsystem:
+                out.setdefault(target, set()).add(p.subsystem)
+    return out
+
+
+def part_problems(p, drawn, includers):
+    """(rule, what) where a file's part misstates what it is, in a subsystem or the shell."""
+    if p.test or p.sub is None:
+        return
+    if p.part in ("Screens", "Kit") and p.path not in drawn:
+        yield "drawn", f"is {p.what()}, yet it reaches nothing drawn"
+    if p.part == "Kit" and p.path.endswith(".h") and not includers.get(p.path):
+        yield "kit", f"is in the kit of {p.sub}, yet no other subsystem includes it"
+    if stem(os.path.basename(p.path)).endswith("Logic") and p.part != "Logic":
+        yield "logic", f"is a logic class outside {p.sub}/Logic/"
+
+
 def bound_by_ui(p):
-    """Services, logic, Base and Core but the account's screens and kit."""
+    """Services, logic, Base and Core."""
     if p.test:
         return False
-    if p.top == "Base":
+    if p.top in ("Base", "Core"):
         return True
-    if p.top == "Core":
-        return not (p.sub == "Account" and p.part in ("Screens", "Kit"))
     return p.subsystem is not None and p.part in ("Services", "Logic")
 
 
@@ -218,14 +324,16 @@ def include_problems(p, t, inc):
         yield "routes", f"includes {inc}, beyond Platform (but its UI), Base and Core"
 
 
-def check(root):
+def check(root, leave=()):
     files = source_files(root)
     exists = set(files)
     graph = {path: includes_of(root, path, exists) for path in files}
     places = {path: Place(path) for path in files}
     steps = steps_to_drawn(graph, places)
+    drawn = reach_drawn(root, graph, places)
+    includers = kit_includers(graph, places)
 
-    rules = ("shape", "layers", "ui", "order", "screens", "routes")
+    rules = ("shape", "layers", "ui", "order", "screens", "routes", "drawn", "kit", "logic")
     problems = {rule: [] for rule in rules}
 
     def report(rule, path, what):
@@ -245,7 +353,13 @@ def check(root):
         for inc, target in graph[path]:
             for rule, what in include_problems(p, places[target], inc):
                 report(rule, path, what)
+        for rule, what in part_problems(p, drawn, includers):
+            report(rule, path, what)
 
+    for rule in leave:
+        # a rule the tree does not hold yet: its count shows, and it fails nothing
+        print(f"include direction: {len(problems.pop(rule))} {rule} problems left to mend")
+    rules = tuple(r for r in rules if r not in leave)
     for rule in rules:
         for line in problems[rule]:
             print(line)
@@ -259,6 +373,11 @@ def check(root):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or not os.path.isdir(os.path.join(sys.argv[1], "src")):
-        sys.exit("usage: CheckIncludeDirection.py <folder with src/ in it>")
-    sys.exit(check(os.path.abspath(sys.argv[1])))
+    args = sys.argv[1:]
+    leave = []
+    while len(args) > 2 and args[0] == "--leave":
+        leave.append(args[1])
+        args = args[2:]
+    if len(args) != 1 or not os.path.isdir(os.path.join(args[0], "src")):
+        sys.exit("usage: CheckIncludeDirection.py [--leave RULE]... <folder with src/ in it>")
+    sys.exit(check(os.path.abspath(args[0]), leave))

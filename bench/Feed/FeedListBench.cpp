@@ -2,7 +2,7 @@
 // place their stored layouts), and the seeding of the three lists from their caches at start,
 // with the main thread's share of it.
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/FeedList/DynamicListLogic.h"

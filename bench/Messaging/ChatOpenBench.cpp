@@ -1,7 +1,7 @@
 // Opening the chat with a partner whose conversation holds 10,000 messages, until its newest
 // page of rows is on screen.
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Screen/DialogViewController.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

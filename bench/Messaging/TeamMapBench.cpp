@@ -1,12 +1,12 @@
 // 1,000 member positions a second on the main map with one member's trail shown: the time of
 // one second's work (positions taken in, the tick, the frame drawn) and the store writes.
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Map/Services/View/KRMapViewDelegate.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Messaging/Services/Store/ContactMananger.h"
-#include "Teams/Kit/Map/TeamMainMapModule.h"
+#include "Teams/Screens/Map/TeamMainMapModule.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"

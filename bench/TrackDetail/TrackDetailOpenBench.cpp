@@ -5,7 +5,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 #include "Tracks/Kit/List/TrackListLinks.h"

@@ -5,7 +5,7 @@
 #include "Platform/UI/Window.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/Store/DBTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/BenchMain.h"

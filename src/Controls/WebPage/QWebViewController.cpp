@@ -18,7 +18,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Shop/ShopRoutes.h"
 

@@ -1,16 +1,16 @@
 #include "Feedback/FeedbackRoutes.h"
 
 #include "Controls/Screens/RouteSupport.h"
-#include "Feedback/Kit/About/ConsoleViewController.h"
+#include "Feedback/Screens/About/ConsoleViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
-#include "Feedback/Kit/About/AboutAppViewController.h"
-#include "Feedback/Kit/About/GoodAppsViewController.h"
-#include "Feedback/Kit/Classroom/OutdoorStudyViewController.h"
-#include "Feedback/Kit/FeedbackViews/FeedBackViewController.h"
-#include "Feedback/Kit/Report/ReportViewController.h"
+#include "Feedback/Screens/About/AboutAppViewController.h"
+#include "Feedback/Screens/About/GoodAppsViewController.h"
+#include "Feedback/Screens/Classroom/OutdoorStudyViewController.h"
+#include "Feedback/Screens/FeedbackViews/FeedBackViewController.h"
+#include "Feedback/Screens/Report/ReportViewController.h"
 #include "Tracks/Kit/Recording/RecordingDraftViewController.h"
 
 #include <QPointer>

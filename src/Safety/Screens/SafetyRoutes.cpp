@@ -3,14 +3,14 @@
 #include "Controls/Screens/RouteSupport.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
-#include "Safety/Kit/DeviceViews/TemporaryTeamViewController.h"
-#include "Safety/Kit/DeviceViews/VelmoraTeamViewController.h"
+#include "Safety/Screens/DeviceViews/TemporaryTeamViewController.h"
+#include "Safety/Screens/DeviceViews/VelmoraTeamViewController.h"
 #include "Safety/Services/Emergency/NSEmergencyUser.h"
-#include "Safety/Kit/SOSViews/SOSAddEmergencyViewController.h"
-#include "Safety/Kit/SOSViews/SOSEmergencyCarViewController.h"
-#include "Safety/Kit/SOSViews/SendSOSViewController.h"
-#include "Safety/Kit/SOSViews/SosMapLayerView.h"
-#include "Safety/Kit/SOSViews/SosMessagesViewController.h"
+#include "Safety/Screens/SOSViews/SOSAddEmergencyViewController.h"
+#include "Safety/Screens/SOSViews/SOSEmergencyCarViewController.h"
+#include "Safety/Screens/SOSViews/SendSOSViewController.h"
+#include "Safety/Screens/SOSViews/SosMapLayerView.h"
+#include "Safety/Screens/SOSViews/SosMessagesViewController.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"

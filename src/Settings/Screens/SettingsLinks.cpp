@@ -1,7 +1,7 @@
 #include "Settings/Screens/SettingsLinks.h"
 
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"

@@ -3,9 +3,9 @@
 #include "Controls/Screens/RouteSupport.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
-#include "Settings/Kit/AutoBackupSettingViewController.h"
-#include "Settings/Kit/SelectColorPickerViewController.h"
-#include "Settings/Kit/SettingViewController.h"
+#include "Settings/Screens/AutoBackupSettingViewController.h"
+#include "Settings/Screens/SelectColorPickerViewController.h"
+#include "Settings/Screens/SettingViewController.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Settings/Screens/SettingsStyle.h"

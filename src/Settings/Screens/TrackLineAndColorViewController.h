@@ -3,7 +3,7 @@
 #include "Controls/Forms/NSLineInfo.h"
 #include "Controls/Forms/NSSettingObject.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Settings/Kit/SelectColorPickerViewController.h"
+#include "Settings/Screens/SelectColorPickerViewController.h"
 #include "Settings/Screens/SettingLineWidthViewController.h"
 
 #include <QMap>

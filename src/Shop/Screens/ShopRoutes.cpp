@@ -6,8 +6,8 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Shop/Kit/Payment/WebStorePayment.h"
-#include "Shop/Kit/Recommend/QXRecommendProductView.h"
+#include "Shop/Screens/Payment/WebStorePayment.h"
+#include "Shop/Screens/Recommend/QXRecommendProductView.h"
 
 #include <QPointer>
 

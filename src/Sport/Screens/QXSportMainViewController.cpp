@@ -18,7 +18,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Map/MapRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Sport/Kit/AutoBackupHelper.h"

@@ -6,7 +6,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Logic/Screens/SportFigures.h"
+#include "Sport/Logic/Figures/SportFigures.h"
 
 #include <QLabel>
 

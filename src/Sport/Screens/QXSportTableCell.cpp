@@ -7,7 +7,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Sport/Services/SportAccount.h"
 #include "Sport/Services/SportHelper.h"
-#include "Sport/Logic/Screens/SportFigures.h"
+#include "Sport/Logic/Figures/SportFigures.h"
 #include "Controls/Style/KitStyle.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Store/TrackDataManager.h"

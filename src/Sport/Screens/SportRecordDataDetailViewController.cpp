@@ -5,7 +5,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Logic/Screens/SportFigures.h"
+#include "Sport/Logic/Figures/SportFigures.h"
 
 #include <QFile>
 #include <QJsonDocument>

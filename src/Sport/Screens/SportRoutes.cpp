@@ -4,8 +4,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
-#include "Sport/Kit/Screens/QXSportHistoryViewController.h"
-#include "Sport/Kit/Screens/SportListViewController.h"
+#include "Sport/Screens/Figures/QXSportHistoryViewController.h"
+#include "Sport/Screens/Figures/SportListViewController.h"
 
 #include <QLoggingCategory>
 

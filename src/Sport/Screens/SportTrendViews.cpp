@@ -12,7 +12,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportControlState.h"
-#include "Sport/Logic/Screens/SportRichText.h"
+#include "Sport/Screens/Figures/SportRichText.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 

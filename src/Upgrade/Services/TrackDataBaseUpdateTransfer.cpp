@@ -1,6 +1,6 @@
 #include "Upgrade/Services/TrackDataBaseUpdateTransfer.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Navigation/Services/RoutePoints/KDRoutePointManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"

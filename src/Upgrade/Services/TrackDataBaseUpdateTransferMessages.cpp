@@ -2,7 +2,7 @@
 // notices filed under the chatters of the layout before 5.2.2.
 #include "Upgrade/Services/TrackDataBaseUpdateTransfer.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"

@@ -9,7 +9,7 @@
 #include "Profile/Screens/HomeHeader/FriendHeaderView.h"
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 #include "Profile/Screens/UserLists/QXCustomerTracksTableViewCell.h"
-#include "Toolbox/Kit/QR/QRCodePopupView.h"
+#include "Toolbox/Screens/QR/QRCodePopupView.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Outings/Screens/EventProxy/SignForOthersRecordCell.h"
 #include "Outings/Logic/EventProxy/SignForOthersRecordModel.h"

@@ -64,7 +64,7 @@ bool holdsSheetColour(const QString &line)
 bool isSubsystemStyle(const QString &relative)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^(?:Core/Account|(?!(?:Platform|Base|Core|Controls|TodayWidget)/)[A-Z]\w*)/(?:Screens|Kit|Logic)/(?:\w+/)*\w+Style\.(?:h|cpp)$)"));
+        R"(^(?!(?:Platform|Base|Core|Controls|TodayWidget)/)[A-Z]\w*/(?:Screens|Kit|Logic)/(?:\w+/)*\w+Style\.(?:h|cpp)$)"));
     return pattern.match(relative).hasMatch();
 }
 
@@ -157,7 +157,7 @@ TEST(PaletteTest, TheScanTellsNumbersFromRoles)
         {"Controls/Style/Palette.cpp", true, "the palette"},
         {"Tracks/Screens/TracksStyle.h", true, "a subsystem's screens style header"},
         {"Teams/Screens/List/TeamListStyle.h", true, "a style header deeper in the screens"},
-        {"Core/Account/Screens/AccountStyle.h", true, "the account's style header"},
+        {"Account/Screens/AccountStyle.h", true, "the account's style header"},
         {"Media/Logic/Camera/CameraStyle.h", true, "a style header of drawing logic"},
         {"Outings/Kit/Rows/RowsStyle.cpp", true, "a kit's style source"},
         {"Platform/UI/SystemColors.cpp", true, "the platform's stock colours"},

@@ -15,7 +15,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressView.h"
 #include "Platform/UI/ViewController.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Shop/ShopRoutes.h"
 
 #include <QClipboard>

@@ -9,7 +9,7 @@
 #include "Settings/Screens/MapFontSettingDetailViewController.h"
 #include "Settings/Screens/MapFontSettingViewController.h"
 #include "Settings/Screens/MapSettingViewController.h"
-#include "Settings/Kit/SelectColorPickerViewController.h"
+#include "Settings/Screens/SelectColorPickerViewController.h"
 #include "Settings/Screens/SettingLineWidthViewController.h"
 #include "Settings/Services/SettingsNotes.h"
 #include "Settings/Screens/TrackLineAndColorViewController.h"

@@ -3,15 +3,15 @@
 #include "Settings/Screens/SettingsTestFixture.h"
 
 #include "Base/Navigation/Route.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Feedback/FeedbackRoutes.h"
 #include "Map/MapRoutes.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Settings/SettingsRoutes.h"
 #include "Settings/Screens/MapSettingViewController.h"
 #include "Settings/Screens/MoreSettingViewController.h"
-#include "Settings/Kit/SelectColorPickerViewController.h"
-#include "Settings/Kit/SettingViewController.h"
+#include "Settings/Screens/SelectColorPickerViewController.h"
+#include "Settings/Screens/SettingViewController.h"
 
 #include <functional>
 #include <optional>

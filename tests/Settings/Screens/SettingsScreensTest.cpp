@@ -5,7 +5,7 @@
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Map/TileUrlCache.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Settings/Kit/AutoBackupSettingViewController.h"
+#include "Settings/Screens/AutoBackupSettingViewController.h"
 #include "Settings/Screens/ClearCacheViewController.h"
 #include "Settings/Screens/MediaSettingViewController.h"
 #include "Settings/Screens/MessageAwakeSettingViewController.h"

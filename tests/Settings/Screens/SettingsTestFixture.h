@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Controls/Alerts/KitAlertPresenter.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"

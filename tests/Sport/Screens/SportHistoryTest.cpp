@@ -1,9 +1,9 @@
 #include "Sport/Screens/QXSportHistoryTable.h"
-#include "Sport/Kit/Screens/QXSportHistoryViewController.h"
+#include "Sport/Screens/Figures/QXSportHistoryViewController.h"
 #include "Sport/Screens/QXSportHistoryYearView.h"
 #include "Sport/Screens/QXSportMonthCell.h"
 #include "Sport/Screens/QXSportTableCell.h"
-#include "Sport/Logic/Screens/SportFigures.h"
+#include "Sport/Logic/Figures/SportFigures.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Core/Setting/SettingManager.h"

@@ -1,7 +1,7 @@
 #include "Sport/Screens/SimulateSportDetailViewController.h"
 #include "Sport/Screens/SimulateSportRecordViewController.h"
 #include "Sport/Screens/SportTargetView.h"
-#include "Sport/Kit/Screens/SportTargetViewController.h"
+#include "Sport/Kit/Figures/SportTargetViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Editors/CustomTextFieldView.h"

@@ -1,7 +1,7 @@
 #include "Sport/Screens/SportChoiceView.h"
 #include "Sport/Screens/SportDetailSubView.h"
 #include "Sport/Screens/SportDetailViewController.h"
-#include "Sport/Kit/Screens/SportListViewController.h"
+#include "Sport/Screens/Figures/SportListViewController.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/Screens/SportRecordOpener.h"
 
@@ -9,7 +9,7 @@
 #include "Controls/Containers/SegmentedTabControl.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Screens/KorvaViewController.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Map/Kit/ToolItems/AnalysisItem.h"
 #include "Map/Kit/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Foundation/Clock.h"

@@ -4,7 +4,7 @@
 #include "Sport/Screens/SportTrendViews.h"
 
 #include "Controls/Navigation/TransitionAssistObject.h"
-#include "Map/Kit/MainMap/TrackRecordPannelViewController.h"
+#include "Map/Screens/MainMap/TrackRecordPannelViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -12,7 +12,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Map/MapRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Sport/SportRoutes.h"

@@ -3,7 +3,7 @@
 
 #include "Upgrade/Services/LegacyFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -10,15 +10,15 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Views/HighlightBindingSwitch.h" // completes the map screen's header
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 #include "Navigation/Kit/RoutePlanning/RoutePointControlView.h" // and this too
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
 #include "Outings/OutingsRoutes.h"
 #include "Points/PointsRoutes.h"

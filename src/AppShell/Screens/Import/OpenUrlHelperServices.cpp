@@ -12,7 +12,7 @@
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Sport/SportRoutes.h"
 #include "Teams/TeamsRoutes.h"
-#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/Detail/NewLocalTrackDetailViewController.h"
 
 namespace {

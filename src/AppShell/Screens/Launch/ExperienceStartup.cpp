@@ -1,10 +1,10 @@
 #include "AppShell/Screens/Launch/ExperienceStartup.h"
 
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "AppShell/Screens/TabBar/BadgeOfTabbarHelper.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/TabBarController.h"

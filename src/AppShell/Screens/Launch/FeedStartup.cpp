@@ -1,6 +1,6 @@
 #include "AppShell/Screens/Launch/FeedStartup.h"
 
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"

@@ -1,10 +1,10 @@
 #include "AppShell/Screens/Launch/RecorderStartup.h"
 
 #include "AppShell/Services/AppShellLogging.h"
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
 #include "Platform/Foundation/Clock.h"

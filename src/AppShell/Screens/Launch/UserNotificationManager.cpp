@@ -2,7 +2,7 @@
 
 #include "AppShell/Services/AppShellLogging.h"
 #include "Base/Lifecycle/DeclaredLinks.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Device/LocalNotification.h"

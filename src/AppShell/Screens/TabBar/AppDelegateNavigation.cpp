@@ -1,6 +1,6 @@
 // The navigation operations of the application delegate: the top-most screen, the root tab
 // bar, back to the main map, and showing or presenting screens from wherever the user is.
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"

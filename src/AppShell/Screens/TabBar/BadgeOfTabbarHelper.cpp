@@ -1,6 +1,6 @@
 #include "AppShell/Screens/TabBar/BadgeOfTabbarHelper.h"
 
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
 #include "Controls/Badges/TabBarBadge.h"
 #include "Platform/Foundation/Dispatch.h"

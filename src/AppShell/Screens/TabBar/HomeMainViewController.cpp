@@ -1,6 +1,6 @@
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
 
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "AppShell/Screens/TabBar/MainTabPlaceholderViewController.h"
 #include "Controls/Icons/Icons.h"

@@ -5,7 +5,7 @@
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Feed/Logic/NoticeRows/NoticeRowTexts.h"
+#include "Feed/Logic/Notice/NoticeRowTexts.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Platform/Foundation/Clock.h"

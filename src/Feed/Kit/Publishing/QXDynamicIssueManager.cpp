@@ -1,7 +1,7 @@
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Files/FileUploadManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"

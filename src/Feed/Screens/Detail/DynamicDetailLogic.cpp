@@ -1,6 +1,6 @@
 #include "Feed/Screens/Detail/DynamicDetailLogic.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Feed/Kit/Network/DynamicHttpHelper.h"

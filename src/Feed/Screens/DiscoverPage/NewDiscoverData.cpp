@@ -1,6 +1,6 @@
 #include "Feed/Screens/DiscoverPage/NewDiscoverData.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/NetworkAssistResponse.h"

@@ -9,7 +9,7 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/Discover/DiscoverTableViewCell.h"
 #include "Feed/Screens/Discover/DiscoverTableViewCellLogic.h"

@@ -6,7 +6,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Logic/DiscoverRows/WonderfulDynamicLogic.h"
+#include "Feed/Logic/Discover/WonderfulDynamicLogic.h"
 #include "Platform/UI/ViewUtilities.h"
 
 #include <QFontMetricsF>

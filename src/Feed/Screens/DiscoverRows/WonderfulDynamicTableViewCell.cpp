@@ -1,7 +1,7 @@
 #include "Feed/Screens/DiscoverRows/WonderfulDynamicTableViewCell.h"
 
 #include "Controls/Extensions/ViewGeometry.h"
-#include "Feed/Logic/DiscoverRows/WonderfulDynamicLogic.h"
+#include "Feed/Logic/Discover/WonderfulDynamicLogic.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 

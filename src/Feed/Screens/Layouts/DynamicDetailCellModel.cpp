@@ -4,7 +4,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Menus/MenuSupport.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Controls/Buttons/KRButton.h" // completes the card header's button pointers
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Layouts/DynamicListFrame.h"

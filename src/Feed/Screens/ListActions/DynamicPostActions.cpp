@@ -1,8 +1,8 @@
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
 
 #include "Controls/Alerts/AlertUtility.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Feed/Screens/Network/DynamicBusinessHandler.h"
 #include "Feed/Kit/Network/DynamicHttpHelper.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"

@@ -8,7 +8,7 @@
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"

@@ -1,6 +1,6 @@
 #include "Feed/Services/Network/DynamicSocketHelper.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

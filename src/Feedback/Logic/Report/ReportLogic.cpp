@@ -1,7 +1,7 @@
 #include "Feedback/Logic/Report/ReportLogic.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/MutableDictionaryHttp.h"
 #include "Platform/Foundation/Localization.h"

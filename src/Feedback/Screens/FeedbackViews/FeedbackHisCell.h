@@ -3,7 +3,7 @@
 #include "Core/Files/KorvaFileDto.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Feedback/Services/Feedback/FeedBackInfo.h"
-#include "Feedback/Logic/FeedbackViews/FeedbackHisCellLogic.h"
+#include "Feedback/Logic/Feedback/FeedbackHisCellLogic.h"
 
 #include <QList>
 #include <QRectF>

@@ -5,7 +5,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackBottomBar.h"
-#include "Feedback/Logic/FeedbackViews/FeedbackHistoryLogic.h"
+#include "Feedback/Logic/Feedback/FeedbackHistoryLogic.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackPullView.h"
 
 #include <QPointer>

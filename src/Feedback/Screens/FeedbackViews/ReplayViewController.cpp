@@ -13,7 +13,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Feedback/Services/Feedback/FeedBackInfoDataManager.h"
 #include "Feedback/Services/Feedback/FeedbackSubmitManager.h"
-#include "Feedback/Logic/FeedbackViews/FeedBackFormLogic.h"
+#include "Feedback/Logic/Feedback/FeedBackFormLogic.h"
 #include "Feedback/Screens/FeedbackViews/FeedbackPicturesFooter.h"
 
 #include <tuple>

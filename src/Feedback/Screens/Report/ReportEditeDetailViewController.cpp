@@ -11,7 +11,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Feedback/Kit/Report/ReportViewController.h"
+#include "Feedback/Screens/Report/ReportViewController.h"
 
 #include <QEvent>
 #include <QPushButton>

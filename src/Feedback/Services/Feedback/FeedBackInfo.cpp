@@ -2,7 +2,7 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Network/InternetReachability.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Platform/Device/AdvertisingIdentifier.h"
 #include "Platform/Device/DeviceModel.h"
 #include "Platform/Foundation/Localization.h"

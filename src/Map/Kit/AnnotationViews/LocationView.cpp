@@ -4,9 +4,9 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Map/Services/AnnotationViews/LocationAnnotation.h"
+#include "Map/Services/Annotation/LocationAnnotation.h"
 #include "Controls/Icons/Icons.h"
-#include "Map/Logic/AnnotationViews/AnnotationDrawings.h"
+#include "Map/Screens/AnnotationViews/AnnotationDrawings.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 #include "Map/Kit/MainMap/TrackMainViewController.h"
 
 #include "Base/Text/ValueFormatting.h"
-#include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"

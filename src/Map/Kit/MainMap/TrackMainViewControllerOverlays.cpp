@@ -5,7 +5,7 @@
 #include "Base/Images/ColorHSB.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Screens/AnnotationViews/NorthCornorAnnotationView.h"
 #include "Map/Screens/AnnotationViews/SelectedPointAnnotationView.h"
 #include "Map/Services/Data/KRMapViewData.h"

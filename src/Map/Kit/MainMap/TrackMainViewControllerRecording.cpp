@@ -15,7 +15,7 @@
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Screens/MainMap/TrackAndSportChoiceView.h"
-#include "Map/Kit/MainMap/TrackRecordPannelViewController.h"
+#include "Map/Screens/MainMap/TrackRecordPannelViewController.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Services/Overlays/KRPolyline.h"
 #include "Map/Services/Overlays/PolylineTag.h"

@@ -2,9 +2,9 @@
 
 #include "Controls/Images/ImageCategory.h"
 #include "Controls/Style/KitFonts.h"
-#include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Controls/Icons/Icons.h"
-#include "Map/Logic/AnnotationViews/AnnotationDrawings.h"
+#include "Map/Screens/AnnotationViews/AnnotationDrawings.h"
 
 #include <QPainter>
 

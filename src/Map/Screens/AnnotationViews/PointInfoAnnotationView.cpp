@@ -8,7 +8,7 @@
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Controls/Icons/Icons.h"
-#include "Map/Logic/AnnotationViews/AnnotationDrawings.h"
+#include "Map/Screens/AnnotationViews/AnnotationDrawings.h"
 #include "Map/Kit/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Screens/OfflineViews/CreatedProviderViewController.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Services/Offline/MapDownloadTaskProvider.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 
 namespace platform {
 class Polygon;

@@ -5,7 +5,7 @@
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/ContourPreviewViewController.h"
-#include "Map/Logic/TerrainViews/TerrainNotes.h"
+#include "Map/Logic/Terrain/TerrainNotes.h"
 #include "Platform/Foundation/Localization.h"
 
 ContourCacheListViewController::ContourCacheListViewController(QObject *parent) : TerrainCacheListViewController(parent) {}

@@ -2,10 +2,10 @@
 
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
-#include "Map/Logic/TerrainViews/TerrainNotes.h"
-#include "Map/Kit/ToolItems/MapTypeSwitchItem.h"
+#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Screens/ToolItems/MapTypeSwitchItem.h"
 #include "Controls/Menus/CommonPopView.h"
-#include "Map/Kit/LayerPanels/SetMapLayerView.h"
+#include "Map/Screens/LayerPanels/SetMapLayerView.h"
 #include "Map/Kit/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -7,7 +7,7 @@
 #include "Map/Services/Terrain/TifFileDownloadManager.h"
 #include "Map/Screens/TerrainViews/ContourCacheListViewController.h"
 #include "Map/Screens/TerrainViews/ContourPreviewViewController.h"
-#include "Map/Logic/TerrainViews/TerrainNotes.h"
+#include "Map/Logic/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
 #include "Platform/Foundation/Localization.h"
 

@@ -4,7 +4,7 @@
 #include "Map/Services/Terrain/RoadNetworkConfigDataManager.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/RoadPreviewViewController.h"
-#include "Map/Logic/TerrainViews/TerrainNotes.h"
+#include "Map/Logic/Terrain/TerrainNotes.h"
 #include "Platform/Foundation/Localization.h"
 
 using platform::Predicate;

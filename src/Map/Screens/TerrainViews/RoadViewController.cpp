@@ -6,7 +6,7 @@
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/RoadCacheListViewController.h"
 #include "Map/Screens/TerrainViews/RoadPreviewViewController.h"
-#include "Map/Logic/TerrainViews/TerrainNotes.h"
+#include "Map/Logic/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
 #include "Platform/Foundation/Localization.h"
 

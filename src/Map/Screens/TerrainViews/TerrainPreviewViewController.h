@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Map/Services/Terrain/TerrainDownloadProvider.h"
 
 #include <QList>

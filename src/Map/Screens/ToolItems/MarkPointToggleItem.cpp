@@ -3,7 +3,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRMapViewData.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Map/Screens/ToolItems/MapItemButton.h"
 #include "Map/Kit/View/KRMapView.h"
 #include "Platform/Foundation/Localization.h"

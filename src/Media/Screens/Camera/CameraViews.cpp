@@ -1,6 +1,6 @@
 #include "Media/Screens/Camera/CameraViews.h"
 
-#include "Media/Logic/Camera/CameraStyle.h"
+#include "Media/Screens/Camera/CameraStyle.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/VideoPlayback.h"
 

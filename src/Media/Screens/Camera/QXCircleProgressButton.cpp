@@ -1,6 +1,6 @@
 #include "Media/Screens/Camera/QXCircleProgressButton.h"
 
-#include "Media/Logic/Camera/CameraStyle.h"
+#include "Media/Screens/Camera/CameraStyle.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Sport/Kit/Views/QXCircularProgressBar.h"

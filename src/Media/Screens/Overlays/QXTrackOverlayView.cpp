@@ -5,7 +5,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"

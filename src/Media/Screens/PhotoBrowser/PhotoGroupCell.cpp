@@ -1,7 +1,7 @@
 #include "Media/Screens/PhotoBrowser/PhotoGroupCell.h"
 
 #include "Controls/Views/ImageViewRemoteImage.h"
-#include "Media/Logic/PhotoBrowser/PhotoBrowserStyle.h"
+#include "Media/Screens/PhotoBrowser/PhotoBrowserStyle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"

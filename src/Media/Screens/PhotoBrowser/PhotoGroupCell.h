@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Media/Logic/PhotoBrowser/PhotoBrowserStyle.h"
+#include "Media/Screens/PhotoBrowser/PhotoBrowserStyle.h"
 #include "Media/Screens/PhotoBrowser/PhotoGroupItem.h"
 #include "Platform/UI/ScrollView.h"
 

@@ -4,7 +4,7 @@
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Media/Screens/Picker/PVPhotoPickerController.h"
 #include "Media/Screens/Picker/PVPickerCells.h"
-#include "Media/Logic/Picker/PickerStyle.h"
+#include "Media/Screens/Picker/PickerStyle.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"

@@ -5,7 +5,7 @@
 #include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVPhotoPickerController.h"
 #include "Media/Screens/Picker/PVPhotoPreviewController.h"
-#include "Media/Logic/Picker/PickerStyle.h"
+#include "Media/Screens/Picker/PickerStyle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"

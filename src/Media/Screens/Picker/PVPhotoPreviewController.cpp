@@ -3,7 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Media/Services/Picker/PVImageManager.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
-#include "Media/Logic/Picker/PickerStyle.h"
+#include "Media/Screens/Picker/PickerStyle.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 

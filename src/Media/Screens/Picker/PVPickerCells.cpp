@@ -2,7 +2,7 @@
 
 #include "Controls/Icons/Icons.h"
 #include "Media/Services/Picker/PVImageManager.h"
-#include "Media/Logic/Picker/PickerStyle.h"
+#include "Media/Screens/Picker/PickerStyle.h"
 
 #include <QGuiApplication>
 #include <QLabel>

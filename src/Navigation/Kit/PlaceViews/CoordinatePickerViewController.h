@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Gradients/AKGradientButton.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Navigation/Services/Geocoding/KRGeoCodeSearch.h"
 #include "Navigation/Services/Geocoding/KorvGeocoder.h"
 #include "Navigation/Screens/SearchViews/SearchPoiController.h"

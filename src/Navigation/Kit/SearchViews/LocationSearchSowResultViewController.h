@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Navigation/Screens/SearchViews/SearchResultViews.h"
 #include "Platform/UI/CollectionView.h"
 #include "Tracks/Services/Cloud/SearchAssistObject.h"

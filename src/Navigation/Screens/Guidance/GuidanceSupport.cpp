@@ -9,7 +9,7 @@
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
-#include "Map/Kit/Screens/MainMapAccess.h"
+#include "Map/Kit/MapScreen/MainMapAccess.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Map/Kit/View/KRMapView.h"
 #include "Platform/Map/MapGeometry.h"

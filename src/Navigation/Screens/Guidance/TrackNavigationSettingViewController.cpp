@@ -12,7 +12,7 @@
 #include "Map/Services/Overlays/LabelPolylineRenderer.h"
 #include "Map/Services/Overlays/PolylineTag.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Screens/Guidance/GuidanceSupport.h"
 #include "Navigation/Services/Records/KDTrackNavigation.h"

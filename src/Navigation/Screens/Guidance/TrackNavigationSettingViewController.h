@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Cells/AKSwitchCellData.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Navigation/Services/Records/TrackNavigationData.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"

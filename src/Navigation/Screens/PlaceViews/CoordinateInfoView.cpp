@@ -6,7 +6,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Navigation/Logic/PlaceViews/PlaceTexts.h"
+#include "Navigation/Screens/PlaceViews/PlaceTexts.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/Localization.h"
 #include "Navigation/Screens/NavigationStyle.h"

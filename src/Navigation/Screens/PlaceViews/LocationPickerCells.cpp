@@ -1,7 +1,7 @@
 #include "Navigation/Screens/PlaceViews/LocationPickerCells.h"
 
 #include "Controls/Style/Palette.h"
-#include "Navigation/Logic/PlaceViews/PlaceTexts.h"
+#include "Navigation/Screens/PlaceViews/PlaceTexts.h"
 
 #include <QLabel>
 

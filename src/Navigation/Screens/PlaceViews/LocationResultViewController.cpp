@@ -1,7 +1,7 @@
 #include "Navigation/Screens/PlaceViews/LocationResultViewController.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
-#include "Navigation/Logic/PlaceViews/NearbyPlacePage.h"
+#include "Navigation/Logic/Place/NearbyPlacePage.h"
 #include "Platform/Foundation/Localization.h"
 
 LocationResultViewController::LocationResultViewController(QObject *parent) : QObject(parent) {}

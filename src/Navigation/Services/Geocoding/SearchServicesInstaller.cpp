@@ -5,7 +5,7 @@
 #include "Navigation/Services/Geocoding/KRGeoCodeSearch.h"
 #include "Navigation/Services/SearchHistory/SearchHistoryManager.h"
 
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 
 #include "Map/Services/Location/KRLocationService.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,6 +1,6 @@
 #include "Navigation/Services/SearchHistory/SearchHistoryOwner.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Platform/Store/FetchRequest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Window.h"
-#include "Outings/Logic/Certification/CertificationPictures.h"
+#include "Outings/Screens/Certification/CertificationPictures.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

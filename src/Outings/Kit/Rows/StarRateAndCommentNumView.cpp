@@ -3,7 +3,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/StringEncoding.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"

@@ -8,7 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ImageView.h"
-#include "Outings/Logic/Certification/CertificationPictures.h"
+#include "Outings/Screens/Certification/CertificationPictures.h"
 #include "Outings/Screens/OutingsStyle.h"
 
 #include <QClipboard>

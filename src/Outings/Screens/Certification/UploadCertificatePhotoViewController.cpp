@@ -12,7 +12,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Media/MediaRoutes.h"
-#include "Outings/Logic/Certification/CertificationPictures.h"
+#include "Outings/Screens/Certification/CertificationPictures.h"
 #include "Outings/Screens/Certification/UploadCertificatePhotoCell.h"
 #include "Outings/Screens/Certification/UploadPhotoRequireViewController.h"
 

@@ -5,7 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Outings/Logic/EventProxy/EventProxyStyle.h"
+#include "Outings/Screens/EventProxy/EventProxyStyle.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"

@@ -12,8 +12,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Outings/Logic/InsuranceViews/LeaderInsuranceLogic.h"
-#include "Outings/Kit/InsuranceViews/QXOutingInsuranceViewController.h"
+#include "Outings/Logic/Insurance/LeaderInsuranceLogic.h"
+#include "Outings/Screens/InsuranceViews/QXOutingInsuranceViewController.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/InsetLabels.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/DatePicker.h"
@@ -17,7 +17,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Outings/Screens/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
-#include "Outings/Kit/InsuranceViews/QXOutingInsuranceViewController.h"
+#include "Outings/Screens/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Outings/Logic/InsuranceViews/LeaderInsuranceLogic.h"
+#include "Outings/Logic/Insurance/LeaderInsuranceLogic.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Outings/Logic/InsuranceViews/LeaderInsuranceLogic.h"
+#include "Outings/Logic/Insurance/LeaderInsuranceLogic.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -14,10 +14,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Outings/Logic/InsuranceViews/LeaderInsuranceLogic.h"
+#include "Outings/Logic/Insurance/LeaderInsuranceLogic.h"
 #include "Outings/Screens/InsuranceViews/QXOutingInsuranceBaseInfoCell.h"
 #include "Outings/Screens/InsuranceViews/QXOutingApplyInsuranceViewController.h"
-#include "Outings/Kit/InsuranceViews/QXOutingInsuranceViewController.h"
+#include "Outings/Screens/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
 #include <QLabel>

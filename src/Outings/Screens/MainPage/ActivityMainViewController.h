@@ -4,7 +4,7 @@
 #include "Outings/Screens/Rows/HotActivityRows.h"
 #include "Outings/Kit/Certification/ActivityGuideAuthenticationView.h"
 #include "Outings/Screens/MainPage/ActivityBannerView.h"
-#include "Outings/Kit/SearchList/DiscoverActivityViewController.h"
+#include "Outings/Screens/SearchList/DiscoverActivityViewController.h"
 
 #include <QList>
 #include "Controls/Buttons/LeftTextRightImageButton.h"

@@ -4,16 +4,16 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Shop/Services/Model/QXProductInfo.h"
-#include "Outings/Kit/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
 #include <QMap>
 #include <QPointer>

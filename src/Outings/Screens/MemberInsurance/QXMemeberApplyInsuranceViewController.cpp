@@ -21,7 +21,7 @@
 #include "Outings/Screens/MemberInsurance/KeyboardInsets.h"
 #include "Outings/Screens/MemberInsurance/OutingJoinRequest.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
-#include "Outings/Kit/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
 #include <QLabel>
 #include <QHBoxLayout>

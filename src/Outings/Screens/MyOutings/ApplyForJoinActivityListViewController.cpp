@@ -5,19 +5,19 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Outings/OutingsRoutes.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
-#include "Outings/Kit/Detail/QXOutingActiveDetailViewController.h"
+#include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Logic/Detail/QXOutingDetailLogic.h"
-#include "Outings/Kit/Rating/ActivityRateViewController.h"
+#include "Outings/Screens/Rating/ActivityRateViewController.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/UI/NavigationController.h"
-#include "Outings/Kit/Detail/QXOutingActiveDetailViewController.h"
+#include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 
 #include <QWidget>
 

@@ -10,7 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 

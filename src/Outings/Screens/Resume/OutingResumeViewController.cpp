@@ -2,7 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Localization.h"

@@ -11,7 +11,7 @@
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Screens/Rows/OutingCardViews.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 #include <QPainter>

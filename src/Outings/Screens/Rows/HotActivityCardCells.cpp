@@ -11,7 +11,7 @@
 #include "Outings/Screens/Rows/HotActivityRows.h"
 #include "Outings/Screens/Rows/OutingCardViews.h"
 #include "Outings/Logic/Rows/OutingListRowLogic.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QLabel>
 #include <QPainter>

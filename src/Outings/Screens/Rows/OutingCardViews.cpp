@@ -4,7 +4,7 @@
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Logic/Rows/OutingListRowLogic.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QBuffer>
 #include <QGraphicsDropShadowEffect>

@@ -1,6 +1,6 @@
 #include "Outings/Screens/Rows/QXOutingBaseCell.h"
 
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 #include "Outings/Screens/Rows/QXOutingCardView.h"
 
 #include <QLayout>

@@ -8,7 +8,7 @@
 #include "Controls/Style/Palette.h"
 #include "Outings/Screens/Rows/DescriptionLinks.h"
 #include "Outings/Screens/Rows/OutingRichTextView.h"
-#include "Outings/Logic/Rows/OutingRowsStyle.h"
+#include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -10,8 +10,8 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/QuelboInfo.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/QuelboInfo.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -23,12 +23,12 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Core/Account/AccountRoutes.h"
+#include "Account/AccountRoutes.h"
 #include "Outings/OutingsRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
-#include "Outings/Kit/SignUp/QXOutingApplyToJoinActivityViewController.h"
+#include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

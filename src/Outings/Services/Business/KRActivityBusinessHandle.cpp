@@ -1,7 +1,7 @@
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -3,7 +3,7 @@
 
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"

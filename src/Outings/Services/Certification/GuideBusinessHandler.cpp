@@ -1,6 +1,6 @@
 #include "Outings/Services/Certification/GuideBusinessHandler.h"
 
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"

@@ -1,6 +1,6 @@
 #include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Device/SecureStore.h"
 #include "Platform/Foundation/Crypto.h"

@@ -1,7 +1,7 @@
 #include "Outings/Services/Events/KROutdoorActivityInfo.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Platform/Foundation/Clock.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Account/Services/QuilboUserDto.h"
+#include "Account/Services/QuilboUserDto.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Outings/Services/Insurance/InsuranceRecords.h"
 #include "Outings/Services/Leader/GuideRecords.h"

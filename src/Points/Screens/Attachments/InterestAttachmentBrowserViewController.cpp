@@ -10,7 +10,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Logic/Attachments/AttachmentDeletionSender.h"
+#include "Points/Services/Attachments/AttachmentDeletionSender.h"
 #include "Controls/Icons/Icons.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Core/Files/LocalFileManager.h"

@@ -6,7 +6,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ImageView.h"
 #include "Controls/Icons/Icons.h"
-#include "Points/Logic/Common/PointDrawings.h"
+#include "Points/Screens/Common/PointDrawings.h"
 #include "Points/Services/Stills/VideoStillCache.h"
 #include "Core/Files/LocalFileManager.h"
 

@@ -4,7 +4,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
-#include "Points/Kit/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
 #include "Points/Screens/Detail/PointDetailToolBar.h"
 #include "Points/Services/Download/InterestPointDownloader.h"
 #include "Points/Services/Network/InterestPointAssistObject.h"

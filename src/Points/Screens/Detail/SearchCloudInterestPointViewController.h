@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Controls/Search/SearchNaviBar.h"
-#include "Points/Kit/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
 #include "Points/Services/Network/InterestPointAssistObject.h"
 #include "Points/Screens/PointsStyle.h"
 

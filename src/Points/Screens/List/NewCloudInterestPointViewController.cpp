@@ -8,7 +8,7 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
-#include "Points/Kit/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"

@@ -4,7 +4,7 @@
 #include "Controls/Navigation/TransitionAssistObject.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Points/Kit/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
 #include "Points/Screens/Detail/SearchCloudInterestPointViewController.h"
 #include "Points/Services/Download/InterestPointDownloader.h"
 #include "Points/Screens/List/UIInterestPointAssistObject.h"

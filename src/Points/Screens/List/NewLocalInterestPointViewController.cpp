@@ -11,7 +11,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
-#include "Points/Kit/Detail/LocalPointDetailViewController.h"
+#include "Points/Screens/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"

@@ -10,7 +10,7 @@
 #include "Points/Screens/PointsStyle.h"
 #include "Points/Screens/List/MoveToPointViewController.h"
 #include "Points/Screens/List/UIInterestPointAssistObject.h"
-#include "Points/Kit/Map/NewPoiPickerViewController.h"
+#include "Points/Screens/Map/NewPoiPickerViewController.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Store/MyFolder.h"
 #include "Points/Services/Upload/InterestPointUploader.h"

@@ -3,7 +3,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 
-#include "Points/Kit/Detail/LocalPointDetailViewController.h"
+#include "Points/Screens/Detail/LocalPointDetailViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Screens/Cells/NewInterestPointCell.h"

@@ -8,11 +8,11 @@
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Device/Location.h"
 #include "Platform/UI/NavigationController.h"
-#include "Points/Logic/Common/PointDrawings.h"
+#include "Points/Screens/Common/PointDrawings.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 

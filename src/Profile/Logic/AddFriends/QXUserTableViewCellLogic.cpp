@@ -1,6 +1,6 @@
 #include "Profile/Logic/AddFriends/QXUserTableViewCellLogic.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"

@@ -1,6 +1,6 @@
 #include "Profile/Logic/Medals/ArchivementInfo.h"
 
-#include "Profile/Logic/Medals/ArchivementDataManager.h"
+#include "Profile/Services/Medals/ArchivementDataManager.h"
 
 QDateTime ArchivementInfo::timeFromMilliseconds(const QVariant &milliseconds)
 {

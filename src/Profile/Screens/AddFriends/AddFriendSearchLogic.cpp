@@ -1,6 +1,6 @@
 #include "Profile/Screens/AddFriends/AddFriendSearchLogic.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"

@@ -3,7 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Leader/GuideRecords.h"

@@ -1,6 +1,6 @@
 #include "Profile/Screens/HomeHeader/FriendHeaderView.h"
 
-#include "Profile/Logic/HomeHeader/HomeHeaderDrawings.h"
+#include "Profile/Screens/HomeHeader/HomeHeaderDrawings.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
 
 #include "Base/Text/StringValidators.h"

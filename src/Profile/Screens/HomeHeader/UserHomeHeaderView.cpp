@@ -1,7 +1,7 @@
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 
 #include "Controls/Style/KitFonts.h"
-#include "Profile/Logic/HomeHeader/HomeHeaderDrawings.h"
+#include "Profile/Screens/HomeHeader/HomeHeaderDrawings.h"
 #include "Profile/Screens/HomeHeader/ImpressionViewController.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
 

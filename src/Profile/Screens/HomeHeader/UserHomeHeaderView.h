@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Account/Services/QuilboUserDto.h"
+#include "Account/Services/QuilboUserDto.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Profile/Screens/HomeHeader/QXUserMenuView.h"
 #include "Profile/Screens/HomeHeader/UserGuideInfoView.h"

@@ -3,7 +3,7 @@
 #include "Controls/Screens/GlobalConfigScreen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Profile/Logic/MePage/MePageLogic.h"
+#include "Profile/Logic/Me/MePageLogic.h"
 #include "Profile/Services/Me/UserInfoAssistObject.h"
 #include "Profile/Screens/MeViews/QXMeInfoView.h"
 #include "Profile/Screens/MeViews/QXMeMenuView.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
-#include "Profile/Logic/MeViews/MeHeaderLogic.h"
+#include "Profile/Logic/Me/MeHeaderLogic.h"
 
 QXCountMenuView::QXCountMenuView(QWidget *parent)
     : QWidget(parent)

@@ -1,11 +1,11 @@
 #include "Profile/Screens/MeViews/QXMeInfoView.h"
 
 #include "Controls/Style/KitFonts.h"
-#include "Profile/Logic/MeViews/MeHeaderLogic.h"
+#include "Profile/Logic/Me/MeHeaderLogic.h"
 
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

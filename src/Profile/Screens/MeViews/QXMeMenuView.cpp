@@ -5,7 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Profile/Logic/MeViews/MeHeaderLogic.h"
+#include "Profile/Logic/Me/MeHeaderLogic.h"
 
 #include <QPointer>
 

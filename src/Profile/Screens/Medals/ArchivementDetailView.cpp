@@ -7,7 +7,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Profile/Screens/Medals/ArchivementShareView.h"
 #include "Profile/Screens/Medals/AwardsView.h"

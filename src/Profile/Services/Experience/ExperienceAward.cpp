@@ -1,7 +1,7 @@
 #include "Profile/Services/Experience/ExperienceAward.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Profile/Services/Experience/ExperiInfoDataManager.h"

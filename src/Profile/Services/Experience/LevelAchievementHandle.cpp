@@ -1,8 +1,8 @@
 #include "Profile/Services/Experience/LevelAchievementHandle.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/RetryRecords.h"

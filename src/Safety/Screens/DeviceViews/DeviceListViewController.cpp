@@ -14,7 +14,7 @@
 #include "Platform/UI/TableView.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Safety/Services/Bluetooth/BlueToothService.h"
-#include "Safety/Logic/DeviceViews/DeviceViewsStyle.h"
+#include "Safety/Screens/DeviceViews/DeviceViewsStyle.h"
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 
 #include <QFont>

@@ -12,7 +12,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Safety/Services/Aprs/VelmoraTeamDataManager.h"
-#include "Safety/Logic/DeviceViews/DeviceViewsStyle.h"
+#include "Safety/Screens/DeviceViews/DeviceViewsStyle.h"
 
 #include <QEvent>
 #include <QLineEdit>

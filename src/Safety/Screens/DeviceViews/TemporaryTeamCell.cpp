@@ -8,7 +8,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Switch.h"
-#include "Safety/Logic/DeviceViews/DeviceViewsStyle.h"
+#include "Safety/Screens/DeviceViews/DeviceViewsStyle.h"
 
 #include <QLabel>
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/Window.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Safety/Services/Bluetooth/BlueToothService.h"
-#include "Safety/Logic/DeviceViews/DeviceViewsStyle.h"
+#include "Safety/Screens/DeviceViews/DeviceViewsStyle.h"
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Platform/Foundation/Localization.h"
-#include "Safety/Logic/SOSViews/SOSStyle.h"
+#include "Safety/Screens/SOSViews/SOSStyle.h"
 #include "Safety/Screens/SOSViews/SosButton.h"
 #include "Safety/Screens/SafetyStyle.h"
 

@@ -6,14 +6,14 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
-#include "Safety/Logic/SOSViews/SOSStyle.h"
+#include "Safety/Screens/SOSViews/SOSStyle.h"
 #include "Safety/Screens/SOSViews/SosButton.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,7 +1,7 @@
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"

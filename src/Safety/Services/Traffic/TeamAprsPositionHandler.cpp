@@ -1,6 +1,6 @@
 #include "Safety/Services/Traffic/TeamAprsPositionHandler.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Services/Store/ContactMananger.h"

@@ -4,7 +4,7 @@
 #include "Base/Helpers/TextFormat.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Platform/Foundation/Localization.h"
-#include "Share/Kit/TrackShare/TrackShareHelper.h"
+#include "Share/Screens/TrackShare/TrackShareHelper.h"
 #include "Sport/Services/SportHelper.h"
 
 #include <QGeoPositionInfo>

@@ -1,7 +1,7 @@
 #include "Share/Screens/Picture/TrackSharePicOverlays.h"
 
 #include "Map/Services/Data/KRPointAnnotation.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"

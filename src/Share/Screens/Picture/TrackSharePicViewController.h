@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Map/Kit/ToolItems/MilepostItem.h"
 #include "Share/Screens/Picture/TrackSharePicOverlays.h"
 #include "Share/Screens/Picture/TrakcShareSubView.h"

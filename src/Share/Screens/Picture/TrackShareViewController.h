@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 #include "Share/Screens/Picture/TrakcShareSubView.h"

@@ -1,7 +1,7 @@
 #include "Share/Screens/Popups/SVShareItemCell.h"
 
 #include "Controls/Style/KitFonts.h"
-#include "Share/Kit/Popups/SVShareView.h"
+#include "Share/Screens/Popups/SVShareView.h"
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"

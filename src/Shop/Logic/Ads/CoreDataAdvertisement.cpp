@@ -1,6 +1,6 @@
 #include "Shop/Logic/Ads/CoreDataAdvertisement.h"
 
-#include "Shop/Logic/Ads/AdsLogging.h"
+#include "Shop/Services/Ads/AdsLogging.h"
 
 #include <algorithm>
 #include <limits>

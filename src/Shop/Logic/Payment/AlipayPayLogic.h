@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shop/Logic/Payment/AlipayOrder.h"
+#include "Shop/Services/Payment/AlipayOrder.h"
 
 #include <QList>
 #include <QPair>

@@ -7,7 +7,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Shop/Logic/Ads/AdPopupLogic.h"
 #include "Shop/Screens/Ads/AdPopupView.h"
-#include "Shop/Logic/Ads/AdsLogging.h"
+#include "Shop/Services/Ads/AdsLogging.h"
 
 #include <QCoreApplication>
 #include <QThread>

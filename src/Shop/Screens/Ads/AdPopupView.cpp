@@ -9,8 +9,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Shop/Logic/Ads/AdPopupLogic.h"
-#include "Shop/Logic/Ads/AdsLogging.h"
-#include "Shop/Logic/Ads/AdsStyle.h"
+#include "Shop/Services/Ads/AdsLogging.h"
+#include "Shop/Screens/Ads/AdsStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>

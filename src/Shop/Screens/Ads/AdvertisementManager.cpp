@@ -8,7 +8,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Window.h"
-#include "Shop/Logic/Ads/AdsLogging.h"
+#include "Shop/Services/Ads/AdsLogging.h"
 #include "Shop/Logic/Ads/CoreDataAdvertisement.h"
 #include "Core/Files/LocalFileManager.h"
 

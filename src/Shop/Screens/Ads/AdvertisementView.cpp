@@ -8,7 +8,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
-#include "Shop/Logic/Ads/AdsStyle.h"
+#include "Shop/Screens/Ads/AdsStyle.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
-#include "Shop/Logic/Offers/OfferDrawings.h"
+#include "Shop/Screens/Offers/OfferDrawings.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"
 #include "Shop/Screens/ShopStyle.h"

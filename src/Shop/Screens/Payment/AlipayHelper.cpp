@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Payment/AlipayKit.h"
 #include "Shop/Logic/Payment/AlipayPayLogic.h"
-#include "Shop/Logic/Payment/PaymentLogging.h"
+#include "Shop/Services/Payment/PaymentLogging.h"
 
 namespace {
 

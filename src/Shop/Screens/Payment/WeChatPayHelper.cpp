@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/Payment/WeChatKit.h"
-#include "Shop/Logic/Payment/PaymentLogging.h"
+#include "Shop/Services/Payment/PaymentLogging.h"
 #include "Shop/Logic/Payment/WeChatPayLogic.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Kit/QXStepEngine.h"

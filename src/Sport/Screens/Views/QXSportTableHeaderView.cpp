@@ -21,7 +21,7 @@
 #include "Sport/Kit/Views/QXSportButton.h"
 #include "Sport/Screens/Views/QXSportTableHeaderCell.h"
 #include "Controls/Icons/Icons.h"
-#include "Sport/Logic/Views/SportDrawings.h"
+#include "Sport/Screens/Views/SportDrawings.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 

@@ -1,6 +1,6 @@
 #include "Teams/Logic/Load/TeamLoadLogic.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"

@@ -6,7 +6,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"

@@ -9,7 +9,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/FileDataUploadTask.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"

@@ -6,7 +6,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Teams/Screens/List/SearchTeamTableViewCell.h"
-#include "Teams/Kit/List/TeamOpening.h"
+#include "Teams/Services/List/TeamOpening.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Toolbox/ToolboxRoutes.h"

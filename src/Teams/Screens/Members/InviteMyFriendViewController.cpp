@@ -1,6 +1,6 @@
 #include "Teams/Screens/Members/InviteMyFriendViewController.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Members/TeamInvitation.h"
 #include "Teams/Services/Network/TeamAssistObject.h"

@@ -10,7 +10,7 @@
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
-#include "Teams/Logic/Positions/TeamPositionsStyle.h"
+#include "Teams/Screens/Positions/TeamPositionsStyle.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"

@@ -1,6 +1,6 @@
 #include "Teams/Services/Detail/TeamDetailLogic.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Localization.h"

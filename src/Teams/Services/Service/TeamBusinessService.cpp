@@ -2,7 +2,7 @@
 
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Network/InternetReachability.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Messaging/Services/Messages/MessageHandler.h"

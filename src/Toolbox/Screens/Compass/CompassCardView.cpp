@@ -1,7 +1,7 @@
 #include "Toolbox/Screens/Compass/CompassCardView.h"
 
 #include "Controls/Icons/Icons.h"
-#include "Toolbox/Logic/Compass/CompassDrawings.h"
+#include "Toolbox/Screens/Compass/CompassDrawings.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Platform/Device/LocalNotification.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Map/Services/AnnotationViews/NorthCornorAnnotation.h"
+#include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Services/Overlays/KRPolyline.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
-#include "Tracks/Logic/Detail/ChartLine.h"
+#include "Tracks/Screens/Detail/ChartLine.h"
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Screens/Detail/TrackMarkDetailCell.h"

@@ -2,7 +2,7 @@
 
 #include "Base/Dates/NSDateHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Services/AnnotationViews/LocationAnnotation.h"
+#include "Map/Services/Annotation/LocationAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Kit/ToolItems/AnalysisItem.h"
 #include "Map/Kit/ToolItems/FullScreenToggleItem.h"

@@ -4,7 +4,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Navigation/Services/Districts/AreaDataManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"

@@ -11,9 +11,9 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/List/ImportTrackViewController.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Screens/List/NewTrackCell.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 

@@ -1,7 +1,7 @@
 #include "Tracks/Logic/Detail/TrackDerivation.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"

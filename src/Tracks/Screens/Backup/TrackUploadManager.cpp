@@ -1,6 +1,6 @@
 #include "Tracks/Screens/Backup/TrackUploadManager.h"
 
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/NSParameterHelper.h"

@@ -4,7 +4,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Localization.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"

@@ -4,7 +4,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Services/Cloud/AlbumAssistObject.h"
 #include "Tracks/Kit/CloudViews/AlbumCells.h"
-#include "Tracks/Kit/CloudViews/TrackAlbumDetailViewController.h"
+#include "Tracks/Screens/CloudViews/TrackAlbumDetailViewController.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Controls/Icons/Icons.h"
-#include "Tracks/Logic/Detail/TrackDetailIcons.h"
+#include "Tracks/Screens/Detail/TrackDetailIcons.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "Tracks/Screens/CloudViews/CloudTrackChoiceView.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewUtilities.h"

@@ -1,6 +1,6 @@
 #include "Tracks/Screens/CloudViews/CloudTrackRows.h"
 
-#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/List/NewTrackCell.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 

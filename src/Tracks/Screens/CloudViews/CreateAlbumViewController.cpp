@@ -28,7 +28,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Media/MediaRoutes.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Kit/CloudViews/TrackAlbumDetailViewController.h"
+#include "Tracks/Screens/CloudViews/TrackAlbumDetailViewController.h"
 
 #include <QCoreApplication>
 #include <QFile>

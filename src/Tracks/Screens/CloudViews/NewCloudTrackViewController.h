@@ -4,7 +4,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"
-#include "Tracks/Logic/CloudViews/NewCloudTrackDetailViewControllerDelegate.h"
+#include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Tracks/Screens/CloudViews/SearchCloudTrackViewController.h"
 #include "Tracks/Screens/List/UITrackAssistObject.h"
 

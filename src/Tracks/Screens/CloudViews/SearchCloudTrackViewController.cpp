@@ -8,7 +8,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/Screens/CloudViews/CloudTrackRows.h"
 

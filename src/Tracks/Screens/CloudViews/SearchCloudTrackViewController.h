@@ -3,7 +3,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Controls/Search/SearchNaviBar.h"
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
-#include "Tracks/Logic/CloudViews/NewCloudTrackDetailViewControllerDelegate.h"
+#include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 
 #include <QPointer>
 

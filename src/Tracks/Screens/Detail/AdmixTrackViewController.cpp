@@ -14,7 +14,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>

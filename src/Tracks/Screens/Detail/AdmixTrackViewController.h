@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Services/Data/KRMapViewData.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Views/BottomClickView.h"
-#include "Tracks/Logic/Detail/ChartLine.h"
+#include "Tracks/Screens/Detail/ChartLine.h"
 #include "Tracks/Logic/Detail/LocalTrackDetailLogic.h"
 #include "Tracks/Kit/Detail/NewBaseTrackDetailViewController.h"
 

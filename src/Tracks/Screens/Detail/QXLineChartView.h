@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Style/Palette.h"
-#include "Tracks/Logic/Detail/ChartLine.h"
+#include "Tracks/Screens/Detail/ChartLine.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tracks/Logic/Detail/ChartLine.h"
+#include "Tracks/Screens/Detail/ChartLine.h"
 
 #include <QWidget>
 

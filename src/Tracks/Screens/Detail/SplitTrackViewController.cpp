@@ -20,7 +20,7 @@
 #include "Tracks/Logic/Detail/TrackDerivation.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Screens/Edit/TrackEditMap.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>

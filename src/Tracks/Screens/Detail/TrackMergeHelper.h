@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tracks/Kit/List/TrackChoiceViewController.h"
+#include "Tracks/Screens/List/TrackChoiceViewController.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Platform/Device/Location.h"
 #include "Tracks/Services/Backup/TrackDownloadManager.h"
 #include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"

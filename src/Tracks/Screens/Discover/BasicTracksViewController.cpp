@@ -10,7 +10,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Cloud/CloudTrackInfo.h"
-#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Screens/CloudViews/TrackCell.h"
 

@@ -4,7 +4,7 @@
 #include "Platform/Device/Location.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
-#include "Tracks/Logic/CloudViews/NewCloudTrackDetailViewControllerDelegate.h"
+#include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Tracks/Screens/CloudViews/TrackTypeSelectorView.h"
 #include "Tracks/Screens/Discover/DragTableControls.h"
 

@@ -5,7 +5,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 

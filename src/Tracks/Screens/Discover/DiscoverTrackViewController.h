@@ -4,7 +4,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
-#include "Tracks/Kit/CloudViews/TrackAlbumDetailViewController.h"
+#include "Tracks/Screens/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Screens/Discover/DragTableControls.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tracks/Services/Cloud/AlbumAssistObject.h"
-#include "Tracks/Kit/CloudViews/AlbumListViews.h"
+#include "Tracks/Screens/CloudViews/AlbumListViews.h"
 #include "Tracks/Screens/Discover/DragTableControls.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Map/Services/AnnotationViews/LocationAnnotation.h"
+#include "Map/Services/Annotation/LocationAnnotation.h"
 #include "Map/Kit/AnnotationViews/LocationView.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/LocationHelper.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Base/Tasks/LongTask.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
-#include "Tracks/Logic/Detail/ChartLine.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
+#include "Tracks/Screens/Detail/ChartLine.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QPointer>

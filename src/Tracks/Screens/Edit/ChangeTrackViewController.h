@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Services/Data/KRPointAnnotation.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Screens/TracksStyle.h"
 

@@ -2,7 +2,7 @@
 
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"

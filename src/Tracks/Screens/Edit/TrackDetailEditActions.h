@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tracks/Screens/Edit/ChangeTrackViewController.h"
-#include "Tracks/Kit/Edit/TrackInfoEditorViewController.h"
+#include "Tracks/Screens/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Map/Kit/View/KRMapView.h"
 #include "Map/Kit/ToolItems/FullScreenToggleItem.h"
 #include "Platform/Map/MapViewBase.h"

@@ -1,10 +1,10 @@
 // Saving of the track information editor: the working copy into the track, the save
 // sequence with backup and notifications, and the experience a new track earns.
 
-#include "Tracks/Kit/Edit/TrackInfoEditorViewController.h"
+#include "Tracks/Screens/Edit/TrackInfoEditorViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"

@@ -10,7 +10,7 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Services/Data/KRMapViewData.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Services/Records/TrackNavigationData.h"
 #include "Platform/Foundation/Localization.h"

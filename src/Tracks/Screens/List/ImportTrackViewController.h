@@ -4,7 +4,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Tracks/Screens/List/ImportTrackLogic.h"
-#include "Tracks/Kit/List/TrackChoiceViewController.h"
+#include "Tracks/Screens/List/TrackChoiceViewController.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Screens/TracksStyle.h"
 

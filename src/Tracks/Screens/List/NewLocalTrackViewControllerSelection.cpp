@@ -8,7 +8,7 @@
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Map/Kit/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"

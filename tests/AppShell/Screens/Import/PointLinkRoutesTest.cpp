@@ -6,7 +6,7 @@
 #include "support/TestUtilities.h"
 
 #include "AppShell/Screens/Import/OpenUrlHelper.h"
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -14,7 +14,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
-#include "Points/Kit/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "support/TestUtilities.h"
 
 #include "AppShell/Screens/Import/OpenUrlHelper.h"
-#include "AppShell/Kit/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppDelegate.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Network/ServerEnvironment.h"

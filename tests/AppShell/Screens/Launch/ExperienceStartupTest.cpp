@@ -2,7 +2,7 @@
 
 #include "AppShell/Screens/Launch/ExperienceStartup.h"
 #include "Base/Dates/DateUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

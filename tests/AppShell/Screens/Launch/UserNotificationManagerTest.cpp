@@ -1,7 +1,7 @@
 #include "AppShell/Screens/Launch/LocalNotificationTool.h"
 #include "AppShell/Screens/Launch/UserNotificationManager.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Device/LocalNotification.h"

@@ -4,7 +4,7 @@
 // the video that plays inside the head.
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Network/InternetReachability.h"
@@ -17,13 +17,13 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/KRImageView.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
-#include "Feed/Kit/Detail/DynamicDetailViewController.h"
+#include "Feed/Screens/Detail/DynamicDetailViewController.h"
 #include "Feed/Screens/Layouts/DynamicDetailInfoCell.h"
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"

@@ -5,7 +5,7 @@
 // red points, and the banner carousel.
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
@@ -16,8 +16,8 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/DiscoverPage/NewDiscoverViewController.h"
 #include "Feed/Screens/FeedTabs/DiscoverDynamicViewController.h"

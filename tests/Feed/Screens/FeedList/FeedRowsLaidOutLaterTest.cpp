@@ -5,7 +5,7 @@
 // Under a layout queue held by the test: a deletion never starts a second layout of posts the
 // first still reads, and a layout ending after its list is gone touches nothing.
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 
 #include "Feed/Screens/FeedList/DynamicListLogic.h"
 #include "Feed/Logic/Layouts/FeedPendingRows.h"

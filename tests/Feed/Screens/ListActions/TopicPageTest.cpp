@@ -4,7 +4,7 @@
 // of type 14 is followed in tests/AppShell/Import/LinkRoutingTest.cpp.)
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/AppNavigation.h"
@@ -14,7 +14,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
@@ -24,7 +24,7 @@
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
 #include "Feed/Screens/TopicPage/QXDynamicTagSubjectLogic.h"
-#include "Feed/Kit/TopicPage/QXDynamicTagSubjectViewController.h"
+#include "Feed/Screens/TopicPage/QXDynamicTagSubjectViewController.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"

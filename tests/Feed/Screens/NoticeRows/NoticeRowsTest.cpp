@@ -1,7 +1,7 @@
 // The community notice rows: what each notice kind shows (who, "赞了我", the reply button, the
 // comment, the grey box), mentions, heights, the taps reported, and rows reused across kinds.
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
@@ -9,7 +9,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Feed/Screens/NoticeRows/DynamicMessageTableViewCell.h"
-#include "Feed/Logic/NoticeRows/NoticeRowTexts.h"
+#include "Feed/Logic/Notice/NoticeRowTexts.h"
 #include "Feed/Kit/NoticeRows/TribeCommondMessageTableViewCell.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"

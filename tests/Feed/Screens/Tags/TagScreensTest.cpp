@@ -8,7 +8,7 @@
 #include "Controls/Screens/GlobalConfig.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
-#include "Feed/Kit/Tags/QXDynamicHotTagViewController.h"
+#include "Feed/Screens/Tags/QXDynamicHotTagViewController.h"
 #include "Feed/Screens/Tags/QXDynamicTagSearchViewController.h"
 #include "Feed/Screens/Tags/QXTagInfoCollectionViewCell.h"
 #include "Platform/Foundation/Clock.h"

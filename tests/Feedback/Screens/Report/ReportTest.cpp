@@ -7,7 +7,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -21,7 +21,7 @@
 #include "Feedback/FeedbackRoutes.h"
 #include "Feedback/Screens/Report/ReportEditeDetailViewController.h"
 #include "Feedback/Logic/Report/ReportLogic.h"
-#include "Feedback/Kit/Report/ReportViewController.h"
+#include "Feedback/Screens/Report/ReportViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Core/Network/NetworkTestFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Services/Terrain/TerrainTestSupport.h"
-#include "Map/Kit/Screens/KorvaMapViewController.h"
+#include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Platform/UI/Window.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"

@@ -4,7 +4,7 @@
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
-#include "Map/Kit/MainMap/MainMapStepCounter.h"
+#include "Map/Screens/MainMap/MainMapStepCounter.h"
 #include "Sport/Kit/QXStepEngine.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 

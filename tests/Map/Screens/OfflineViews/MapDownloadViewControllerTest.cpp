@@ -9,7 +9,7 @@
 #include "Map/Screens/OfflineViews/MapAreaSelectionViewController.h"
 #include "Map/Screens/OfflineViews/NewMapDownloadTaskCell.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
-#include "Map/Kit/OfflineViews/OfflineTrackDownload.h"
+#include "Map/Screens/OfflineViews/OfflineTrackDownload.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"

@@ -1,6 +1,6 @@
 #include "Map/Kit/Screens/MapScreenTestSupport.h"
 
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"

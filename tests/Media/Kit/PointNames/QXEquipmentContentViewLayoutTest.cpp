@@ -5,7 +5,7 @@
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

@@ -1,8 +1,8 @@
 #include "Media/Kit/Voice/VoiceTestSupport.h"
 
 #include "Media/Kit/Voice/LCVoiceRecorder.h"
-#include "Media/Kit/Voice/PlaySoundView.h"
-#include "Media/Kit/Voice/RecordingView.h"
+#include "Media/Screens/Voice/PlaySoundView.h"
+#include "Media/Screens/Voice/RecordingView.h"
 #include "Media/Kit/Voice/VoicePlayer.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"

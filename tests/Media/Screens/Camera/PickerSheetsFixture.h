@@ -2,7 +2,7 @@
 
 #include "Core/Setting/SettingManager.h"
 #include "Media/Screens/Camera/QXCircleProgressButton.h"
-#include "Media/Kit/Camera/TREvideoRecorderVC.h"
+#include "Media/Screens/Camera/TREvideoRecorderVC.h"
 #include "Media/Screens/Picker/PVImagePickerController.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/Permissions.h"

@@ -1,7 +1,7 @@
 // The sticker overlay: choosing a sticker from the strip, moving, scaling and turning it with
 // one finger, which touches it takes, its host's buttons, and its picture in the editor.
 
-#include "Media/Kit/Editor/QXImageEditMaskViewController.h"
+#include "Media/Screens/Editor/QXImageEditMaskViewController.h"
 #include "Media/Screens/Editor/QXImageOverlayView.h"
 #include "Media/Screens/Editor/QXOverlayCollectionViewCell.h"
 #include "Media/Logic/Editor/QXOverlayStickerLogic.h"
@@ -9,7 +9,7 @@
 #include "Platform/UI/UiTestSupport.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

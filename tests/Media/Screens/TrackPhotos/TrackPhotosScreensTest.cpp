@@ -6,7 +6,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Views/KRImageView.h"
-#include "Media/Kit/TrackPhotos/AddPhotosViewController.h"
+#include "Media/Screens/TrackPhotos/AddPhotosViewController.h"
 #include "Media/Screens/TrackPhotos/AssetGroupViewController.h"
 #include "Media/Screens/TrackPhotos/ImagePickerAssetCell.h"
 #include "Media/Screens/TrackPhotos/UIAssetSelectedView.h"
@@ -14,7 +14,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
-#include "Points/Kit/Marks/MarkPointViewController.h"
+#include "Points/Screens/Marks/MarkPointViewController.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 
 #include <QAbstractButton>

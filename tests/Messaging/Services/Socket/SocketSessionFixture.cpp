@@ -1,6 +1,6 @@
 #include "Messaging/Services/Socket/SocketSessionFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,6 +1,6 @@
 #include "Messaging/Kit/Chat/Screen/ChatScreenFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"

@@ -2,7 +2,7 @@
 
 #include "Messaging/Services/Messages/MessagingFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -1,6 +1,6 @@
 #include "Messaging/Screens/Chat/Cells/ChatCellFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewUtilities.h"

@@ -5,7 +5,7 @@
 #include "Navigation/Services/Engine/PlaceViewsTestSupport.h"
 
 #include "Navigation/Screens/PlaceViews/AreaChooseViewController.h"
-#include "Navigation/Kit/PlaceViews/AreaPickerAssistObject.h"
+#include "Navigation/Screens/PlaceViews/AreaPickerAssistObject.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/TableViewCell.h"
 

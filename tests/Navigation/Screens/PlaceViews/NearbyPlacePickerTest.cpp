@@ -9,7 +9,7 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Navigation/Screens/PlaceViews/LocationPickerCells.h"
-#include "Navigation/Kit/PlaceViews/LocationPickerViewController.h"
+#include "Navigation/Screens/PlaceViews/LocationPickerViewController.h"
 #include "Navigation/Screens/PlaceViews/LocationResultViewController.h"
 #include "Platform/UI/TableViewCell.h"
 

@@ -3,8 +3,8 @@
 #include "Navigation/Services/Geocoding/SearchServicesInstaller.h"
 #include "Navigation/Services/SearchHistory/SearchHistoryManager.h"
 
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 
 #include "Core/Setting/SettingManager.h"

@@ -4,7 +4,7 @@
 
 #include "Outings/Services/Business/OutingBusinessFixture.h"
 
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"

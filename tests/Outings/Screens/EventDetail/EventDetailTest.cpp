@@ -3,7 +3,7 @@
 // frozen clock, track offer, delete and entry page (identity only for the maker's own host);
 // and the debug builds' event test screen.
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Overlays/ShownMessages.h"
@@ -12,8 +12,8 @@
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
@@ -31,8 +31,8 @@
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
 #include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
 #include "Outings/Screens/EventDetail/ActivityDetailViewController.h"
-#include "Outings/Kit/EventDetail/ActivityListViewController.h"
-#include "Outings/Kit/EventDetail/ActivityTestViewController.h"
+#include "Outings/Screens/EventDetail/ActivityListViewController.h"
+#include "Outings/Screens/EventDetail/ActivityTestViewController.h"
 #include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Screens/MyOutings/ActivityListCell.h"

@@ -2,7 +2,7 @@
 // card and the sign-in point rows, and the sign-in point list with its live updates, filter,
 // refresh, card, save and share.
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Overlays/ShownMessages.h"
@@ -11,7 +11,7 @@
 #include "Base/Text/AttributedText.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Device/SocialShare.h"
@@ -24,7 +24,7 @@
 #include "Outings/Screens/EventSignIn/ActivitSignMainView.h"
 #include "Outings/Screens/EventSignIn/ActivitySignController.h"
 #include "Outings/Screens/EventSignIn/ActivitySignInListTableHeaderView.h"
-#include "Outings/Kit/EventSignIn/ActivitySignInListTableViewController.h"
+#include "Outings/Screens/EventSignIn/ActivitySignInListTableViewController.h"
 #include "Outings/Screens/EventSignIn/ActivitySignListCell.h"
 #include "Outings/Screens/EventSignIn/ActivitySignTableView.h"
 #include "Outings/Screens/EventSignIn/SignNodeCell.h"

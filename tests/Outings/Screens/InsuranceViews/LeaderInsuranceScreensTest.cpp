@@ -1,4 +1,4 @@
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Buttons/KRButton.h"
@@ -7,7 +7,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/LineViews.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -21,7 +21,7 @@
 #include "Outings/Screens/InsuranceViews/QXOutingInsuranceBaseInfoCell.h"
 #include "Outings/Screens/InsuranceViews/QXOutingInsuranceDetailViewController.h"
 #include "Outings/Screens/InsuranceViews/QXOutingInsuranceSwitchViewController.h"
-#include "Outings/Kit/InsuranceViews/QXOutingInsuranceViewController.h"
+#include "Outings/Screens/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Core/Network/ServerEnvironment.h"

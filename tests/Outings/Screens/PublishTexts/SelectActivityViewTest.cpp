@@ -2,7 +2,7 @@
 // published outings from the local store in pages of 10 newest first, one marked row at most,
 // and the import and cancel answers; with nothing to offer it shows no section at all.
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Platform/UI/Animation.h"

@@ -5,7 +5,7 @@
 // certificate upload is reported, saving waits for the upload, edit, add and delete).
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Menus/MenuSupport.h"
@@ -19,7 +19,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Outings/Screens/Resume/EditOutingResumeViewController.h"
 #include "Outings/Screens/Resume/EditResumeStateViewController.h"
-#include "Outings/Kit/Resume/NewOutingResumeViewController.h"
+#include "Outings/Screens/Resume/NewOutingResumeViewController.h"
 #include "Outings/Screens/Resume/OutingResumeViewController.h"
 #include "support/TestUtilities.h"
 

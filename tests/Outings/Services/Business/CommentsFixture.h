@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Feedback/FeedbackRoutes.h"

@@ -2,7 +2,7 @@
 
 #include "support/TestUtilities.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"

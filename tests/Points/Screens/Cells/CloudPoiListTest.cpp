@@ -6,7 +6,7 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Points/Screens/Cells/InterestPointCell.h"

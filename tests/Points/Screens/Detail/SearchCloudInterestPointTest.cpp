@@ -5,7 +5,7 @@
 #include "Points/Services/Upload/PointDetailFixture.h"
 
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
 #include "Points/Screens/Detail/SearchCloudInterestPointViewController.h"

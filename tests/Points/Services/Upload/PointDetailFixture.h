@@ -6,7 +6,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"

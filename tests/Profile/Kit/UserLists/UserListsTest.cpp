@@ -2,7 +2,7 @@
 // empty texts, failures that say so and keep the page reached, and the taps on the entries.
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Overlays/LoadingViewHUD.h"

@@ -2,12 +2,12 @@
 // route, the profile flow's defaults, leaving with and without saving, and a refused save.
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Screens/GlobalConfig.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,7 +19,7 @@
 #include "Platform/UI/Window.h"
 #include "Profile/Screens/Body/MeasureHeightViewController.h"
 #include "Profile/Screens/Body/MeasureWeightViewController.h"
-#include "Profile/Kit/Body/SexySettingViewController.h"
+#include "Profile/Screens/Body/SexySettingViewController.h"
 #include "Profile/ProfileRoutes.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"

@@ -1,4 +1,4 @@
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
@@ -6,9 +6,9 @@
 #include "Controls/Editors/SettingTitleViewController.h"
 #include "Controls/Forms/TextFieldCell.h"
 #include "Controls/Overlays/ProgressHUD.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"

@@ -4,8 +4,8 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

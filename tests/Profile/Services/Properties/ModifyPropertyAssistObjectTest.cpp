@@ -1,4 +1,4 @@
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 
 #include "Core/Network/HttpClientEngine.h"
 #include "Profile/Services/Properties/ModifyPropertyAssistObject.h"

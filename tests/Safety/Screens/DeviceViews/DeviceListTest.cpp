@@ -8,7 +8,7 @@
 #include "Platform/UI/TableView.h"
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Screens/DeviceViews/DeviceListViewController.h"
-#include "Safety/Kit/DeviceViews/VelmoraTeamViewController.h"
+#include "Safety/Screens/DeviceViews/VelmoraTeamViewController.h"
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 #include "support/TestUtilities.h"
 

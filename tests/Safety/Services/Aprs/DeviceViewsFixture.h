@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"

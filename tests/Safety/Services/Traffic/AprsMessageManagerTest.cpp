@@ -1,8 +1,8 @@
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"

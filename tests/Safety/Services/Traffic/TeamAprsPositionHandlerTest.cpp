@@ -1,6 +1,6 @@
 #include "Safety/Services/Traffic/TeamAprsPositionHandler.h"
 
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Messaging/Services/Store/ContactMananger.h"

@@ -7,8 +7,8 @@
 #include "Share/ShareRoutes.h"
 #include "Share/Screens/Popups/SVShareItemCell.h"
 #include "Share/Screens/Popups/SVShareSheetCell.h"
-#include "Share/Kit/Popups/SVShareView.h"
-#include "Share/Kit/Popups/SharePopupContentView.h"
+#include "Share/Screens/Popups/SVShareView.h"
+#include "Share/Screens/Popups/SharePopupContentView.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 // and the floating category bar and buttons while scrolling.
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Buttons/KRButton.h"
@@ -19,8 +19,8 @@
 #include "Controls/Views/KRImageLoader.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -22,7 +22,7 @@
 #include "Shop/Logic/Payment/AlipayPayLogic.h"
 #include "Shop/Screens/Payment/WeChatPayHelper.h"
 #include "Shop/Logic/Payment/WeChatPayLogic.h"
-#include "Shop/Kit/Payment/WebStorePayment.h"
+#include "Shop/Screens/Payment/WebStorePayment.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "Controls/Editors/Typing.h"
-#include "Core/Account/Services/LoggedInTestFixture.h"
+#include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Controls/Buttons/KRButton.h"

@@ -5,7 +5,7 @@
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/ContactMananger.h"
-#include "Teams/Kit/Command/LeaderOrderViewController.h"
+#include "Teams/Screens/Command/LeaderOrderViewController.h"
 #include "Teams/Screens/Command/SettingEffectiveTimeViewController.h"
 #include "Teams/Screens/Command/SettingIssuingPointViewController.h"
 #include "Teams/Screens/Command/SettingIssuingTrackViewController.h"
@@ -16,7 +16,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Screens/CloudViews/CloudTrackChoiceView.h"
-#include "Tracks/Kit/List/AllTrackChoiceViewController.h"
+#include "Tracks/Screens/List/AllTrackChoiceViewController.h"
 
 #include "support/TestUtilities.h"
 

@@ -2,7 +2,7 @@
 
 #include "Controls/Editors/EditableTextView.h"
 #include "Controls/Editors/TeamTextEditView.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Teams/Screens/Detail/TeamHeadView.h"
 #include "Teams/Screens/Detail/TeamTextEditField.h"
 #include "Teams/Screens/Detail/TeamTextEditViewController.h"

@@ -5,13 +5,13 @@
 
 #include "Controls/Overlays/ShownMessages.h"
 
-#include "Core/Account/Services/AccountManager.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/List/CreateTeamViewController.h"
 #include "Teams/Logic/List/MyTeamListLogic.h"
 #include "Teams/Screens/List/MyTeamTableViewCell.h"
-#include "Teams/Kit/List/MyTeamViewController.h"
+#include "Teams/Screens/List/MyTeamViewController.h"
 #include "Teams/Screens/List/SearchTeamViewController.h"
 #include "Teams/Screens/List/TempTeamTableViewCell.h"
 #include "Teams/Screens/Views/MyTeamEmptyView.h"

@@ -2,7 +2,7 @@
 
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Manage/TeamManagerslistViewController.h"
-#include "Teams/Kit/Members/TeamMemberViewController.h"
+#include "Teams/Screens/Members/TeamMemberViewController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "support/TestUtilities.h"

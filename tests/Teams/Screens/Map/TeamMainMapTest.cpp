@@ -9,7 +9,7 @@
 #include "Messaging/Kit/Chat/Cells/KorvaIMTitledProfileButton.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Map/MemberListCalloutView.h"
-#include "Teams/Kit/Map/TeamMainMapModule.h"
+#include "Teams/Screens/Map/TeamMainMapModule.h"
 #include "Teams/Screens/Map/TeamMemberAnnotationView.h"
 #include "Teams/Services/Service/TeamBusinessService.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"

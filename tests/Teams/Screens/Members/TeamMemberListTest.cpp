@@ -4,7 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Members/TeamMemberTableViewCell.h"
-#include "Teams/Kit/Members/TeamMemberViewController.h"
+#include "Teams/Screens/Members/TeamMemberViewController.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"

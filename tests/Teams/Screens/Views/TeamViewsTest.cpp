@@ -6,7 +6,7 @@
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
-#include "Teams/Kit/Views/ApplyTextEditViewController.h"
+#include "Teams/Screens/Views/ApplyTextEditViewController.h"
 #include "Teams/Screens/Views/CreateTeamView.h"
 #include "Teams/Screens/Views/MyTeamEmptyView.h"
 #include "Teams/Screens/Views/TeamMemberOperateCell.h"

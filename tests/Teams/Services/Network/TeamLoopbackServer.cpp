@@ -3,7 +3,7 @@
 #include "Teams/Services/Network/TeamLoopbackServer.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Messages/MessagingFixture.h"
 #include "Messaging/Services/Socket/KorvaIMUserPosInfo.h"

@@ -4,14 +4,14 @@
 
 #include "Toolbox/Logic/Area/AreaCalculateLogic.h"
 #include "Toolbox/Screens/Area/AreaCalculateUnitViewController.h"
-#include "Toolbox/Kit/Area/AreaCalculateViewController.h"
+#include "Toolbox/Screens/Area/AreaCalculateViewController.h"
 #include "Toolbox/Screens/Area/AreaDataAndUnitTableViewCell.h"
 
 #include "Navigation/Services/Engine/PlaceViewsTestSupport.h"
 
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Kit/Screens/QXMapView.h"
+#include "Map/Kit/MapScreen/QXMapView.h"
 #include "Platform/Map/MapTileCompositor.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Toolbox/ToolboxRoutes.h"

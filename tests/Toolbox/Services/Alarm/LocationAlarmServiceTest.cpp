@@ -7,7 +7,7 @@
 #include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Zip.h"
-#include "Core/Account/Services/LoginManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Kit/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Backup/TrackExperienceHooks.h"

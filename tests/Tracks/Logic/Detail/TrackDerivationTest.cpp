@@ -2,8 +2,8 @@
 
 #include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Overlays/TaskProgressView.h"
-#include "Core/Account/Services/AccountManager.h"
-#include "Map/Kit/OfflineViews/OfflineTrackDownload.h"
+#include "Account/Services/AccountManager.h"
+#include "Map/Screens/OfflineViews/OfflineTrackDownload.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Clock.h"

@@ -2,10 +2,10 @@
 
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Core/Account/Services/UserAccountHttpHelper.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Tracks/Screens/CloudViews/LikedAlubmViewController.h"
 #include "Tracks/Screens/CloudViews/MyAlbumViewController.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 
 #include <QLabel>
 

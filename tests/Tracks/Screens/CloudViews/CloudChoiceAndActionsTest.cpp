@@ -5,7 +5,7 @@
 #include "Tracks/Screens/CloudViews/BouncedView.h"
 #include "Tracks/Screens/CloudViews/CloudTrackChoiceView.h"
 #include "Controls/Icons/Icons.h"
-#include "Tracks/Kit/List/AllTrackChoiceViewController.h"
+#include "Tracks/Screens/List/AllTrackChoiceViewController.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Map/Kit/View/MapDrawingTestSupport.h"
 #include "Tracks/Services/Backup/CloudScreensFixture.h"
-#include "Points/Kit/Marks/MarkPointViewController.h"
+#include "Points/Screens/Marks/MarkPointViewController.h"
 
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
@@ -8,11 +8,11 @@
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
-#include "Tracks/Kit/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
-#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/Screens/CloudViews/SearchCloudTrackViewController.h"
 #include "Tracks/Screens/CloudViews/TrackCell.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 

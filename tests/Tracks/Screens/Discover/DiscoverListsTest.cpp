@@ -4,7 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Tracks/Screens/Discover/HotNearbyTracksViewController.h"
 #include "Tracks/Screens/Discover/HotTrackAlbumViewController.h"
-#include "Tracks/Kit/Discover/NearestTracksViewController.h"
+#include "Tracks/Screens/Discover/NearestTracksViewController.h"
 #include "Tracks/Screens/Discover/RecommendTrackViewController.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "Tracks/Services/Cloud/DiscoverFixture.h"
 #include "Profile/ProfileRoutes.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Setting/WebServiceSettings.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -11,10 +11,10 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Tracks/Logic/Discover/SearchStartEndCoreData.h"
-#include "Tracks/Kit/Discover/SearchStartEndViewController.h"
+#include "Tracks/Screens/Discover/SearchStartEndViewController.h"
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 #include "Tracks/Screens/Discover/SelectPointView.h"
-#include "Tracks/Kit/Discover/StartEndResultViewController.h"
+#include "Tracks/Screens/Discover/StartEndResultViewController.h"
 #include "Tracks/Screens/Discover/TrackSearchMapResultViewController.h"
 
 #include <QLabel>

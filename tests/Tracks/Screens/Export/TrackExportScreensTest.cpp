@@ -6,7 +6,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewController.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Kit/TrackShare/TrackShareHelper.h"
+#include "Share/Screens/TrackShare/TrackShareHelper.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/Export/ShareTrackFileViewController.h"
 #include "Tracks/Screens/Export/TrackExportImageHelper.h"

@@ -11,7 +11,7 @@
 #include "Tracks/Screens/List/MoveToTrackViewController.h"
 #include "Tracks/Screens/List/PreView.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"
-#include "Tracks/Kit/List/NewMyTrackViewController.h"
+#include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Screens/List/SearchLocalTrackViewController.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"

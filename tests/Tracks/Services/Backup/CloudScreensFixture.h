@@ -5,7 +5,7 @@
 
 #include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/AlertController.h"

@@ -3,7 +3,7 @@
 #include "Tracks/Services/Store/TrackStoreFixture.h"
 
 #include "Controls/Alerts/QXAlertView.h"
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"

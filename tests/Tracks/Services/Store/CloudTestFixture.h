@@ -2,7 +2,7 @@
 
 #include "Core/Network/NetworkTestFixture.h"
 
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"

@@ -10,7 +10,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Media/Services/Voice/AudioHelper.h"
 #include "Media/Kit/Voice/VoicePlayer.h"
 #include "Messaging/Screens/Chat/Cells/MessageCellFactory.h"

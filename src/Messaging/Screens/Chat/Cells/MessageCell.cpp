@@ -6,7 +6,7 @@
 #include "Controls/RichText/EmoticonTextRun.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Core/Account/Services/AccountManager.h"
+#include "Account/Services/AccountManager.h"
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellDrawings.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"

@@ -3,7 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
-#include "Messaging/Logic/Chat/Input/InputStyle.h"
+#include "Messaging/Screens/Chat/Input/InputStyle.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Messaging/Screens/Chat/Input/ZBMessageTextView.h"
 
-#include "Messaging/Logic/Chat/Input/InputStyle.h"
+#include "Messaging/Screens/Chat/Input/InputStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>

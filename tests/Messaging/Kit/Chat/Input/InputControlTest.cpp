@@ -3,7 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/RichText/EmoticonTextRun.h"
 #include "Media/Kit/Voice/LCVoiceRecorder.h"
-#include "Messaging/Kit/Chat/Input/EmotionPan.h"
+#include "Messaging/Screens/Chat/Input/EmotionPan.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
 #include "Messaging/Screens/Chat/Input/InputTextLogic.h"
 #include "Messaging/Screens/Chat/Input/MultiMediaPanScrollView.h"

@@ -9,7 +9,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Messaging/Kit/Chat/Notices/SystemMessageTableViewCell.h"
-#include "Messaging/Kit/Chat/SystemNotices/SystemMessageViewController.h"
+#include "Messaging/Screens/Chat/SystemNotices/SystemMessageViewController.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/Foundation/Clock.h"

@@ -2,7 +2,7 @@
 
 #include "support/TestUtilities.h"
 
-#include "Navigation/Screens/Routes/ScreenRoutes.h"
+#include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Screens/Chat/Actions/MessageEditMenu.h"
@@ -12,12 +12,12 @@
 #include "Messaging/Screens/Chat/Cells/VoiceMessageCell.h"
 #include "Messaging/Services/Messages/KorvaIMMessageBody.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
-#include "Navigation/Kit/SearchViews/MarkLocationViewController.h"
+#include "Navigation/Screens/SearchViews/MarkLocationViewController.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
-#include "Points/Kit/Detail/LocalPointDetailViewController.h"
+#include "Points/Screens/Detail/LocalPointDetailViewController.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Feedback/FeedbackRoutes.h"
 #include "Media/MediaRoutes.h"
@@ -26,7 +26,7 @@
 #include "Points/PointsRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Tracks/TracksRoutes.h"
-#include "Tracks/Kit/Detail/LocalTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 
 #include <QAction>
 #include <QDir>

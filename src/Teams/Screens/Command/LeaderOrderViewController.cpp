@@ -1,0 +1,501 @@
+#include "Teams/Screens/Command/LeaderOrderViewController.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Icons/Icons.h"
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/Palette.h"
+#include "Messaging/Services/Messages/MessageHandler.h"
+#include "Messaging/Services/Store/ContactMananger.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
+#include "Teams/Screens/Command/SettingIssuingPointViewController.h"
+#include "Teams/Screens/Command/SettingIssuingTrackViewController.h"
+#include "Teams/Services/Network/TeamAssistObject.h"
+#include "Messaging/Services/Teams/TeamBusinessHandler.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using platform::IndexPath;
+using platform::TableView;
+
+namespace {
+
+constexpr double kInviteRowHeight = 54;
+constexpr double kItemRowHeight = 70;
+constexpr double kSection0HeaderHeight = 0.01;
+constexpr double kSection1HeaderHeight = 60;
+constexpr double kSectionFooterHeight = 10;
+constexpr double kLeaderMessageDelay = 0.5;
+
+QString leaderText(const char *key)
+{
+    return KRLocalizedString(QString::fromUtf8(key));
+}
+
+// What the server answered is done; only this device's copy of the list is behind.
+QString notStoredTip() { return leaderText("指令已同步到服务器，但未能保存到本机"); }
+
+// A message half a second after the loading overlay went, so the two do not overlap.
+void showLeaderTipLater(QPointer<platform::ViewController> screen, const QString &text)
+{
+    platform::Dispatch::after(kLeaderMessageDelay, [screen, text] {
+        if (screen)
+            ViewControllerProgress::showMessage(screen, text);
+    });
+}
+
+} // namespace
+
+LeaderOrderViewController::LeaderOrderViewController(QObject *parent) : UIBaseTableViewController(parent)
+{
+    setStyle(TableView::Style::Grouped);
+}
+
+LeaderOrderViewController::~LeaderOrderViewController() = default;
+
+TeamAssistObject &LeaderOrderViewController::assistObject()
+{
+    if (!m_assistObject)
+        m_assistObject = std::make_unique<TeamAssistObject>();
+    return *m_assistObject;
+}
+
+void LeaderOrderViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
+{
+    const auto contacts = ContactMananger::manager();
+    m_teamInfo = team && contacts ? contacts->teamInfoByteamId(team->teamID) : nullptr;
+    setupData();
+    reload();
+}
+
+void LeaderOrderViewController::reload()
+{
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+// ---- set-up
+
+void LeaderOrderViewController::viewDidLoad()
+{
+    UIBaseTableViewController::viewDidLoad();
+    setTitle(leaderText("队长指令"));
+    insetBelowTranslucentNavigationBar();
+    setupData();
+    setupViews();
+    QPointer<LeaderOrderViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kTeamInfoChangedNote, nullptr, [self](const platform::Notification &note) {
+            const KorvaIMTeamInfoPtr changed = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+            if (!changed)
+                return;
+            const qint64 teamId = changed->teamID;
+            platform::Dispatch::runOnMain([self, changed, teamId] {
+                if (self && self->m_teamInfo && self->m_teamInfo->teamID == teamId)
+                    self->setTeamInfo(changed);
+            });
+        });
+    // The server's list replaces the stored one and comes back as a team change.
+    if (m_teamInfo)
+        TeamBusinessHandler::sharedInstance().updateTeamLeaderCommandDataById(m_teamInfo->teamID);
+}
+
+void LeaderOrderViewController::setupViews()
+{
+    const QColor paper = Palette::color(PaletteRole::Paper);
+    platform::setBackgroundColor(view(), paper);
+    tableView()->setBackgroundColor(paper);
+    tableView()->setTableFooterView(new QWidget);
+    tableView()->reloadData();
+}
+
+AKTableViewCellDataPtr LeaderOrderViewController::makeAddRow(const QString &title, void (LeaderOrderViewController::*action)())
+{
+    // Without a detail the default style lays the title out like style 1, without cutting
+    // room for a value that is never there.
+    auto row = AKTableViewCellData::cellDataWithTitle(title, QString(), 0, 0);
+    row->height = kInviteRowHeight;
+    row->titleAppearence = row->titleAppearence->copy();
+    row->titleAppearence->textColor = Palette::color(PaletteRole::Brand);
+    QPointer<LeaderOrderViewController> self(this);
+    row->selectedBlock = [self, action](TableView *, const IndexPath &) {
+        if (self)
+            (self->*action)();
+    };
+    return row;
+}
+
+AKTableViewCellDataPtr LeaderOrderViewController::selectTrackCellData()
+{
+    if (!m_selectTrackCellData)
+        m_selectTrackCellData = makeAddRow(leaderText("＋ 点击选择要发布的【轨迹】"), &LeaderOrderViewController::openTrackIssuing);
+    return m_selectTrackCellData;
+}
+
+void LeaderOrderViewController::setupData()
+{
+    m_pointCommandCount = 0;
+    QPointer<LeaderOrderViewController> self(this);
+    m_section0CellDatas.clear();
+    const QList<QPair<QString, quint64>> invitations{{leaderText("邀请队员共享个人位置"), LeaderOrderLogic::InviteSharing},
+                                                     {leaderText("邀请队员加载队伍到地图上"), LeaderOrderLogic::InviteLoading}};
+    for (const auto &[title, kind] : invitations) {
+        auto row = AKTableViewCellData::cellDataWithTitle(title, QString(), 0, 1);
+        row->height = kInviteRowHeight;
+        row->selectedBlock = [self, kind](TableView *, const IndexPath &) {
+            if (self)
+                self->inviteMembers(kind);
+        };
+        m_section0CellDatas.append(row);
+    }
+
+    m_section1CellDatas.clear();
+    const QList<TeamLeaderCommandData> items =
+        m_teamInfo ? m_teamInfo->leaderCommandData.value_or(QList<TeamLeaderCommandData>()) : QList<TeamLeaderCommandData>();
+    for (const TeamLeaderCommandData &item : items) {
+        if (item.type != 1)
+            continue;
+        if (LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item)) {
+            m_section1CellDatas.append(row);
+            break;
+        }
+    }
+    if (m_section1CellDatas.isEmpty())
+        m_section1CellDatas.append(selectTrackCellData());
+    for (const TeamLeaderCommandData &item : items) {
+        if (item.type != 2 && item.type != 3)
+            continue;
+        if (LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item))
+            m_section1CellDatas.append(row);
+    }
+    if (!m_addPointCellData)
+        m_addPointCellData = makeAddRow(leaderText("＋ 点击新增要发布的【点】"), &LeaderOrderViewController::openPointIssuing);
+    m_section1CellDatas.append(m_addPointCellData);
+}
+
+LeaderCommandCellDataPtr LeaderOrderViewController::setupTableCellDataWithLeaderComamndData(const TeamLeaderCommandData &item)
+{
+    const std::optional<LeaderCommandRow> shown =
+        LeaderOrderLogic::rowForItem(item, platform::Clock::currentTime(),
+                                     LeaderOrderLogic::storeLookups(KDInterestedPointManager::sharedManager()));
+    if (!shown)
+        return nullptr;
+    auto row = std::make_shared<LeaderCommandCellData>();
+    row->commandData = item;
+    row->titleText = shown->title;
+    row->detailText = shown->detail;
+    row->key = shown->key;
+    row->style = 3;
+    row->accessoryType = 0;
+    row->height = kItemRowHeight;
+    row->selectionStyle = 0;
+    row->buttonImage = Icons::image(IconId::Delete, 22, PaletteRole::Danger);
+    row->detailAppearence = row->detailAppearence->copy();
+    row->detailAppearence->font = KitStyle::font(FontRole::Detail);
+    row->detailAppearence->textColor = Palette::color(PaletteRole::SecondaryTextGrey);
+    QPointer<LeaderOrderViewController> self(this);
+    row->buttonClickBlock = [self](AKButtonCellData &tapped) {
+        if (self)
+            self->askToCancel(std::static_pointer_cast<LeaderCommandCellData>(tapped.shared_from_this()));
+    };
+    if (shown->isPoint())
+        ++m_pointCommandCount;
+    return row;
+}
+
+// ---- sending
+
+void LeaderOrderViewController::sendTeamleaderMessage(quint64 kind, const QList<TeamLeaderCommandData> &items,
+                                                      std::function<void(bool success)> completion)
+{
+    if (!m_teamInfo) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    LeaderOrderLogic::sendTeamleaderMessage(MessageHandler::sharedInstance(), m_teamInfo->teamID, kind, items,
+                                            std::move(completion));
+}
+
+void LeaderOrderViewController::showTipsMsg(const QString &text)
+{
+    QPointer<platform::ViewController> self(this);
+    platform::Dispatch::runOnMain([self, text] {
+        if (!self)
+            return;
+        ViewControllerProgress::stopLoading(self);
+        showLeaderTipLater(self, text);
+    });
+}
+
+void LeaderOrderViewController::inviteMembers(quint64 kind)
+{
+    const bool sharing = kind == LeaderOrderLogic::InviteSharing;
+    auto *alert = new QXAlertView(sharing ? leaderText("邀请队员共享位置") : leaderText("邀请队员加载队伍到地图上"),
+                                  sharing ? leaderText("确定邀请全体队员开启队伍“共享我的位置”开关？")
+                                          : leaderText("确定邀请全体队员开启队伍“加载到地图上”开关？"),
+                                  leaderText("取消"), leaderText("确定"));
+    QPointer<LeaderOrderViewController> self(this);
+    alert->setOtherButtonAction([self, kind](AlertView *) {
+        if (!self)
+            return;
+        ViewControllerProgress::startLoading(self);
+        // The answer comes on the socket's queue; the screen is looked at on the main thread only.
+        self->sendTeamleaderMessage(kind, {}, [self](bool success) {
+            platform::Dispatch::runOnMain([self, success] {
+                if (self)
+                    self->showTipsMsg(success ? leaderText("指令发送成功") : sendCommandErrorMsgString());
+            });
+        });
+    });
+    alert->show();
+}
+
+void LeaderOrderViewController::openTrackIssuing()
+{
+    auto *screen = new SettingIssuingTrackViewController;
+    QPointer<LeaderOrderViewController> self(this);
+    screen->setConfirmBlock([self](SettingIssuingTrackViewController *issuing, const TeamLeaderCommandData &item) {
+        if (self)
+            self->publishTrack(issuing, item);
+    });
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        screen->deleteLater();
+}
+
+void LeaderOrderViewController::publishTrack(SettingIssuingTrackViewController *screen, const TeamLeaderCommandData &item)
+{
+    QPointer<SettingIssuingTrackViewController> issuing(screen);
+    QPointer<LeaderOrderViewController> self(this);
+    ViewControllerProgress::startLoading(screen);
+    sendTeamleaderMessage(LeaderOrderLogic::PublishTrack, {item}, [self, issuing, item](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, item, success] {
+            if (issuing)
+                ViewControllerProgress::stopLoading(issuing);
+            if (!success) {
+                showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
+                return;
+            }
+            if (self)
+                self->trackPublished(item, issuing);
+        });
+    });
+}
+
+void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen)
+{
+    // The server holds the command either way; the user learns this device does not.
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas({item}, m_teamInfo))
+        showTipsMsg(notStoredTip());
+    const LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item);
+    if (!row)
+        return;
+    if (m_section1CellDatas.isEmpty())
+        m_section1CellDatas.append(row);
+    else
+        m_section1CellDatas[0] = row;
+    reload();
+    if (screen && navigationController())
+        navigationController()->popToViewController(this, true);
+    ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
+                                    {item});
+}
+
+void LeaderOrderViewController::openPointIssuing()
+{
+    if (m_pointCommandCount >= LeaderOrderLogic::kMostPoints) {
+        ViewControllerProgress::showMessage(this, leaderText("每个队伍只能发布10个点"));
+        return;
+    }
+    auto *screen = new SettingIssuingPointViewController;
+    screen->setPointLimitCount(LeaderOrderLogic::kMostPoints - m_pointCommandCount);
+    if (m_teamInfo)
+        screen->setPublishedItems(m_teamInfo->leaderCommandData.value_or(QList<TeamLeaderCommandData>()));
+    QPointer<LeaderOrderViewController> self(this);
+    screen->setConfirmBlock([self](SettingIssuingPointViewController *issuing, const QList<TeamLeaderCommandData> &items) {
+        if (self)
+            self->publishPoints(issuing, items);
+    });
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        screen->deleteLater();
+}
+
+void LeaderOrderViewController::publishPoints(SettingIssuingPointViewController *screen, const QList<TeamLeaderCommandData> &items)
+{
+    QPointer<SettingIssuingPointViewController> issuing(screen);
+    QPointer<LeaderOrderViewController> self(this);
+    if (items.isEmpty()) {
+        ViewControllerProgress::stopLoading(screen);
+        return;
+    }
+    sendTeamleaderMessage(LeaderOrderLogic::PublishPoints, items, [self, issuing, items](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, items, success] {
+            if (issuing)
+                ViewControllerProgress::stopLoading(issuing);
+            if (!success) {
+                showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
+                return;
+            }
+            if (self)
+                self->pointsPublished(items, issuing);
+        });
+    });
+}
+
+void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen)
+{
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas(items, m_teamInfo))
+        showTipsMsg(notStoredTip());
+    for (const TeamLeaderCommandData &item : items) {
+        if (LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item))
+            m_section1CellDatas.append(row);
+    }
+    reload();
+    if (screen && navigationController())
+        navigationController()->popToViewController(this, true);
+    ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
+                                    items);
+}
+
+// ---- cancelling
+
+void LeaderOrderViewController::askToCancel(const LeaderCommandCellDataPtr &row)
+{
+    if (!row)
+        return;
+    const bool track = row->commandData.type == 1;
+    auto *sheet = new LYTActionSheet(track ? leaderText("确定要删除该轨迹吗？") : leaderText("确定要删除该点吗？"), leaderText("取消"),
+                                     QList<ActionSheetItem>{ActionSheetItem(leaderText("删除"), Palette::color(PaletteRole::DangerSoft), true)});
+    QPointer<LeaderOrderViewController> self(this);
+    std::weak_ptr<LeaderCommandCellData> weakRow = row;
+    sheet->showInView(view(), [self, weakRow](qint64 index) {
+        if (self && index == 0)
+            self->cancelCommand(weakRow.lock());
+    });
+}
+
+void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &row)
+{
+    if (!row || !m_teamInfo)
+        return;
+    ViewControllerProgress::startLoading(this);
+    QPointer<LeaderOrderViewController> self(this);
+    assistObject().cancelZTeamLeaderCommand(
+        m_teamInfo->teamID, {row->commandData}, [self, row](qint32 code, const QString &message, const QByteArray &) {
+            if (!self)
+                return;
+            ViewControllerProgress::stopLoading(self);
+            if (code != 0) {
+                // The server keeps the item: so do the row and the store.
+                self->showTipsMsg(LeaderOrderLogic::cancelErrorText(message));
+                return;
+            }
+            self->commandCancelled(row);
+        });
+}
+
+void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr &row)
+{
+    const TeamLeaderCommandData item = row->commandData;
+    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->deleteTeamCommandDatas({item}, m_teamInfo))
+        showTipsMsg(notStoredTip());
+    const qint64 index = m_section1CellDatas.indexOf(row);
+    if (index < 0) {
+        // The rows were rebuilt while the cancellation was under way: build them again from the store.
+        setupData();
+        reload();
+    } else if (item.type == 1) {
+        m_section1CellDatas.removeAt(index);
+        m_section1CellDatas.insert(0, selectTrackCellData());
+        reload();
+    } else {
+        m_pointCommandCount = std::max<qint64>(0, m_pointCommandCount - 1);
+        m_section1CellDatas.removeAt(index);
+        if (isViewLoaded())
+            tableView()->deleteRowsAtIndexPaths({IndexPath{1, int(index)}});
+    }
+    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
+        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandCancelDataNote,
+                                    {item});
+}
+
+// ---- table
+
+int LeaderOrderViewController::numberOfSectionsInTableView(TableView *)
+{
+    return 2;
+}
+
+int LeaderOrderViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return int(section == 0 ? m_section0CellDatas.size() : m_section1CellDatas.size());
+}
+
+platform::TableViewCell *LeaderOrderViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    const auto &rows = indexPath.section == 0 ? m_section0CellDatas : m_section1CellDatas;
+    const AKTableViewCellDataPtr row = rows.value(indexPath.row);
+    return row ? row->cellForDataInTableView(tableView) : new platform::TableViewCell;
+}
+
+double LeaderOrderViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section == 0)
+        return kInviteRowHeight;
+    const AKTableViewCellDataPtr row = m_section1CellDatas.value(indexPath.row);
+    return row && row->height > 0 ? row->height : kInviteRowHeight;
+}
+
+double LeaderOrderViewController::heightForHeaderInSection(TableView *, int section)
+{
+    return section == 0 ? kSection0HeaderHeight : kSection1HeaderHeight;
+}
+
+double LeaderOrderViewController::heightForFooterInSection(TableView *, int)
+{
+    return kSectionFooterHeight;
+}
+
+QWidget *LeaderOrderViewController::viewForHeaderInSection(TableView *tableView, int section)
+{
+    if (section != 1)
+        return nullptr;
+    const int width = tableView->width();
+    auto *header = new QWidget;
+    header->resize(width, int(kSection1HeaderHeight));
+    platform::setBackgroundColor(header, Palette::color(PaletteRole::Paper));
+    auto *title = new QLabel(leaderText("发布轨迹和点"), header);
+    title->setFont(KitStyle::font(FontRole::Title));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
+    title->setGeometry(15, 15, std::max(0, width - 15), 20);
+    auto *note = new QLabel(leaderText("队员加载队伍到地图时将加载队长发布的轨迹和点"), header);
+    note->setFont(KitStyle::font(FontRole::Detail));
+    note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
+    note->setGeometry(15, 35, std::max(0, width - 15), 20);
+    return header;
+}
+
+void LeaderOrderViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const auto &rows = indexPath.section == 0 ? m_section0CellDatas : m_section1CellDatas;
+    const AKTableViewCellDataPtr row = rows.value(indexPath.row);
+    if (row && row->selectedBlock)
+        row->selectedBlock(tableView, indexPath);
+}

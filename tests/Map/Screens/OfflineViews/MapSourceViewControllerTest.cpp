@@ -1,0 +1,250 @@
+#include "Map/Screens/OfflineViews/OfflineViewsTestSupport.h"
+
+#include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Overlays/TaskProgressView.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
+#include "Map/Services/Offline/MapDownloader.h"
+#include "Map/Screens/OfflineViews/MapSourceViewController.h"
+#include "Map/Screens/OfflineViews/OfflineMapTypeViewController.h"
+#include "Map/Screens/OfflineViews/TileSourceEditorViewController.h"
+#include "Map/Services/Sources/KRMapSourceManager.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Controls/Overlays/ShownMessages.h"
+#include "support/TestUtilities.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace offline_views_testing;
+using testing_support::waitUntil;
+using State = MapDownloadTaskProvider::State;
+
+namespace {
+
+class MapSourceViewControllerTest : public OfflineViewsTest
+{
+protected:
+    // Types the text into the editor's open dialog and confirms it.
+    static void typeIntoDialog(TileSourceEditorViewController *editor, const QString &text)
+    {
+        auto *dialog = qobject_cast<QXMultilineAlertView *>(editor->openDialog());
+        ASSERT_NE(dialog, nullptr);
+        dialog->textView()->setPlainText(text);
+        dialog->tapOtherButton();
+        QCoreApplication::processEvents();
+    }
+
+    static int rowOf(const MapSourceViewController &screen, const QString &uuid)
+    {
+        const QList<KRMapSourcePtr> sources = screen.mapSources();
+        for (int i = 0; i < sources.size(); ++i)
+            if (sources.at(i)->uuid() == uuid)
+                return i;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(MapSourceViewControllerTest, OnlyWebTemplatesWithAllThreePlaceholdersAreTileAddresses)
+{
+    struct Case
+    {
+        QString address;
+        bool valid;
+        const char *why;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"), true, "a web tile template"},
+        {QStringLiteral("http://127.0.0.1:8080/t?x={x}&y={y}&z={z}"), true, "plain http with a port"},
+        {QStringLiteral("file:///etc/{z}/{x}/{y}"), false, "not on the web"},
+        {QStringLiteral("https://tiles.example.org/{x}/{y}.png"), false, "no zoom in the address"},
+        {QStringLiteral("tiles.example.org/{z}/{x}/{y}"), false, "no scheme"},
+        {QStringLiteral("https:///{z}/{x}/{y}"), false, "no host"},
+        {QString(), false, "nothing"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TileSourceEditorViewController::isValidTileUrlTemplate(c.address), c.valid) << c.why;
+}
+
+TEST_F(MapSourceViewControllerTest, ANewSourceIsSavedOnlyWithANameAndAValidTemplate)
+{
+    auto *screen = new MapSourceViewController;
+    showInWindow(screen);
+    const qsizetype before = screen->mapSources().size();
+    EXPECT_GT(before, 0) << "the shipped sources are listed";
+    testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/MapSourceViewController-list"));
+
+    screen->addButtonTapped();
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<TileSourceEditorViewController *>(screen->navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->saveButtonTapped();
+    EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("请输入名称"));
+
+    editor->nameButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("山地"));
+    editor->saveButtonTapped();
+    EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("请输入瓦片下载地址模板"));
+
+    editor->tileUrlButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("file:///etc/{z}/{x}/{y}"));
+    editor->saveButtonTapped();
+    EXPECT_EQ(testing_support::lastShownMessage(window()),
+              QStringLiteral("瓦片下载地址需以http://或https://开头，并包含{x}、{y}和{z}"));
+    EXPECT_EQ(screen->mapSources().size(), before) << "nothing stored yet";
+
+    editor->tileUrlButtonTapped();
+    typeIntoDialog(editor, QStringLiteral(" https://tiles.example.org/{z}/{x}/{y}.png "));
+    // The refusal's message has timed out by the time the address is typed again.
+    platform::Clock::advance(5);
+    drain();
+    testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/TileSourceEditorViewController-filled"));
+
+    // The current choice of a list carries a check icon, not a check character in its title.
+    editor->coordinateSystemButtonTapped();
+    QXAlertView *choices = editor->openDialog();
+    ASSERT_NE(choices, nullptr);
+    const int current = int(editor->mapSource()->coordinateSystem());
+    for (int i = 0; i < 3; ++i) {
+        const auto *row = choices->findChild<QPushButton *>(QStringLiteral("choice%1").arg(i));
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_FALSE(row->text().contains(QChar(0x2713))) << i;
+        EXPECT_EQ(!row->icon().isNull(), i == current) << i;
+    }
+    choices->tapCancelButton();
+    QCoreApplication::processEvents();
+    const QString uuid = editor->mapSource()->uuid();
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+    ASSERT_EQ(screen->mapSources().size(), before + 1);
+    const KRMapSourcePtr stored = KRMapSourceManager::defaultManager().getMapSourceWithId(uuid);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->name(), QStringLiteral("山地"));
+    EXPECT_EQ(stored->tileUrlTemplate(), QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
+}
+
+// The editor says saved only once the catalogue file holds the source: a file that cannot be
+// written (here a folder stands where it goes) keeps the editor open and the list as it was.
+TEST_F(MapSourceViewControllerTest, ASourceTheCatalogueCannotTakeIsNotSaidSaved)
+{
+    auto *screen = new MapSourceViewController;
+    showInWindow(screen);
+    const qsizetype before = screen->mapSources().size();
+    const QString path = KRMapSourceManager::defaultManager().path();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+
+    screen->addButtonTapped();
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<TileSourceEditorViewController *>(screen->navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->nameButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("山地"));
+    editor->tileUrlButtonTapped();
+    typeIntoDialog(editor, QStringLiteral("https://tiles.example.org/{z}/{x}/{y}.png"));
+    const QString uuid = editor->mapSource()->uuid();
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("保存失败"));
+    EXPECT_EQ(screen->navigationController()->topViewController(), editor) << "the entries stay to be saved again";
+    EXPECT_EQ(screen->mapSources().size(), before);
+    EXPECT_FALSE(KRMapSourceManager::defaultManager().getMapSourceWithId(uuid)) << "listed only what the file holds";
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+    EXPECT_EQ(screen->mapSources().size(), before + 1);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+TEST_F(MapSourceViewControllerTest, DeletingASourceAsksThenRemovesItsTasksAndTilesOffTheMainThread)
+{
+    auto task = MapAreaDownloadTaskProvider::create(triangle(), {12, 13});
+    task->setName(QStringLiteral("随图源去"));
+    task->setMapType(source);
+    task->setCreatedDate(platform::Clock::now());
+    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return task->state() == State::Finished;
+    }, 20000));
+    ASSERT_FALSE(tileFilesOf(QStringLiteral("loopback")).isEmpty());
+
+    auto *screen = new MapSourceViewController;
+    showInWindow(screen);
+    const int row = rowOf(*screen, QStringLiteral("loopback"));
+    ASSERT_GE(row, 0);
+
+    // A system source is refused at once.
+    const int system = rowOf(*screen, QStringLiteral("10000"));
+    if (system >= 0) {
+        screen->askToDeleteMapSource(screen->mapSources().at(system));
+        EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("无法删除系统图源"));
+    }
+
+    screen->tableView()->openActionsAtIndexPath({0, row}, false);
+    QCoreApplication::processEvents();
+    platform::TableViewCell *cell = screen->tableView()->cellForRowAtIndexPath({0, row});
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->actionButtons().isEmpty());
+    cell->actionButtons().first()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(questionText().startsWith(QStringLiteral("确定要删除该图源吗?")));
+    ASSERT_TRUE(answerQuestion(false));
+    EXPECT_NE(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback")), nullptr);
+
+    screen->askToDeleteMapSource(screen->mapSources().at(row));
+    ASSERT_TRUE(answerQuestion(true));
+    ASSERT_TRUE(screen->deleteTask()) << "the delete shows its share of maps in the progress view";
+    EXPECT_FALSE(screen->deleteTask()->userMayCancel()) << "deleted tiles do not come back";
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !screen->isDeleting();
+    }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !TaskProgressView::viewInView(screen->view()); }));
+    EXPECT_EQ(screen->deleteTask()->state().kind, TaskState::Kind::Done);
+    EXPECT_EQ(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback")), nullptr);
+    EXPECT_EQ(rowOf(*screen, QStringLiteral("loopback")), -1);
+    EXPECT_TRUE(MapDownloader::sharedInstance().providers().isEmpty());
+    EXPECT_TRUE(tileFilesOf(QStringLiteral("loopback")).isEmpty());
+    // The common source was the deleted one: the maps fall back to the default.
+    EXPECT_EQ(KRMapViewData::sharedInstance().mapSource()->uuid(), KRMapSourceManager::kDefaultMapSourceId);
+    EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), KRMapSourceManager::kDefaultMapSourceId);
+}
+
+TEST_F(MapSourceViewControllerTest, TheOfflineEntrySumsUpWhatEachSourceKeeps)
+{
+    auto task = MapAreaDownloadTaskProvider::create(triangle(), {12});
+    task->setName(QStringLiteral("概览"));
+    task->setMapType(source);
+    task->setCreatedDate(platform::Clock::now());
+    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return task->state() == State::Finished;
+    }, 20000));
+    const QString summary = OfflineMapTypeViewController::numAndSizeOfOfflineMapWithMapSource(*source);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("1个已下载"))) << summary.toStdString();
+
+    auto *screen = new OfflineMapTypeViewController;
+    showInWindow(screen);
+    bool listed = false;
+    for (const KRMapSourcePtr &s : screen->tileSources())
+        listed = listed || s->uuid() == QLatin1String("loopback");
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), 1);
+    testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/OfflineMapTypeViewController-summary"));
+}

@@ -1,0 +1,248 @@
+#include "Account/Services/LoggedInTestFixture.h"
+#include "Platform/UI/UiTestSupport.h"
+
+#include "Controls/Editors/ExtensionTextView.h"
+#include "Controls/Forms/TextViewCell.h"
+#include "Controls/Overlays/ProgressHUD.h"
+#include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Outings/Services/Business/KRActivityDataBaseManager.h"
+#include "Outings/Screens/PublishTexts/QXEditeActivityCostBillViewController.h"
+#include "Outings/Services/Records/KRActivityInfo.h"
+#include "support/TestUtilities.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using testing_support::renderToPng;
+
+namespace {
+
+struct CostBillSaved : SettingTextViewControllerDelegate
+{
+    void didSaveWithText(SettingTextViewController *, const QString &text, const std::optional<platform::IndexPath> &) override
+    {
+        texts.append(text);
+    }
+    QStringList texts;
+};
+
+QStringList costBillToasts(QWidget *top)
+{
+    QStringList texts;
+    for (ProgressHUD *hud : top->findChildren<ProgressHUD *>()) {
+        texts << hud->labelText();
+        // A plain message is a label of its own.
+        for (const QLabel *label : hud->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+// The cost bill screen of outing 7001 (kept in the local store) with its two requests captured;
+// a test answers them when it likes.
+class CostBillScreenTest : public LoggedInTest, protected ui_testing::ScreenStack
+{
+protected:
+    using LoadReply = std::function<void(qint32, const QString &, KRActivityFeeInfoPtr)>;
+    using EditReply = std::function<void(qint32, const QString &)>;
+
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        platform::Animation::setEnabled(false);
+        account_testing::markLoggedIn(kMe, QStringLiteral("0a0b"), QStringLiteral("行者"));
+        auto outing = std::make_shared<KRActivityInfo>();
+        outing->activityID = kOuting;
+        outing->activityName = QStringLiteral("秦岭穿越");
+        auto fee = std::make_shared<KRActivityFeeInfo>();
+        fee->feeDetail = QStringLiteral("A费 100");
+        outing->activityFeeInfo = fee;
+        ASSERT_TRUE(KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing));
+        showScreenStack();
+    }
+
+    void TearDown() override
+    {
+        closeScreenStack();
+        platform::Animation::setEnabled(true);
+        LoggedInTest::TearDown();
+    }
+
+    QXEditeActivityCostBillViewController *open()
+    {
+        auto *screen = new QXEditeActivityCostBillViewController(kOuting);
+        QXEditeActivityCostBillViewController::Requests requests;
+        requests.load = [this](qint64 id, LoadReply done) {
+            loads.append(id);
+            loadReplies.append(std::move(done));
+            return makeHttpOperation(QNetworkRequest(), "GET");
+        };
+        requests.edit = [this](qint64 id, const QString &content, EditReply done) {
+            edits.append({id, content});
+            editReplies.append(std::move(done));
+            return makeHttpOperation(QNetworkRequest(), "GET");
+        };
+        screen->setRequests(requests);
+        screen->setDelegate(&saved);
+        navigation->pushViewController(screen, false);
+        QApplication::processEvents();
+        return screen;
+    }
+
+    static KRActivityFeeInfoPtr storedFee()
+    {
+        const KRActivityInfoPtr outing = KRActivityDataBaseManager::manager()->activityInfoWithActivityID(kOuting);
+        return outing ? outing->activityFeeInfo : nullptr;
+    }
+
+    static KRActivityFeeInfoPtr serverFee()
+    {
+        auto fee = std::make_shared<KRActivityFeeInfo>();
+        fee->feeDetail = QStringLiteral("A费 120\n住宿 80");
+        fee->updateUser = KorvaIMBaseUserInfo::initWithDictionary(
+            {{QStringLiteral("userId"), 77}, {QStringLiteral("nickName"), QStringLiteral("老王")}});
+        fee->updateTime = Q_INT64_C(1714000000999);
+        return fee;
+    }
+
+    bool saveEnabled(QXEditeActivityCostBillViewController *screen)
+    {
+        platform::BarButtonItem *item = screen->navigationItem()->rightBarButtonItem();
+        return item && item->isEnabled();
+    }
+
+    static constexpr qint64 kOuting = 7001;
+    QList<qint64> loads;
+    QList<LoadReply> loadReplies;
+    QList<std::pair<qint64, QString>> edits;
+    QList<EditReply> editReplies;
+    CostBillSaved saved;
+};
+
+TEST_F(CostBillScreenTest, ShowsTheStoredTextThenTheServersWithItsEditorAndMirrorsIt)
+{
+    QXEditeActivityCostBillViewController *screen = open();
+    EXPECT_EQ(screen->title(), QStringLiteral("编辑活动费用明细"));
+    EXPECT_EQ(screen->editText(), QStringLiteral("A费 100")) << "the stored text shows before the reply";
+    ASSERT_EQ(loads, QList<qint64>{kOuting});
+    EXPECT_FALSE(saveEnabled(screen)) << "no save while the load runs";
+
+    loadReplies.first()(0, QString(), serverFee());
+    EXPECT_TRUE(saveEnabled(screen));
+    EXPECT_EQ(screen->editText(), QStringLiteral("A费 120\n住宿 80"));
+    ASSERT_TRUE(screen->footerLabel());
+    EXPECT_FALSE(screen->footerLabel()->isHidden());
+    EXPECT_TRUE(screen->footerLabel()->text().startsWith(QStringLiteral("老王编辑于 "))) << screen->footerLabel()->text().toStdString();
+    ASSERT_TRUE(storedFee());
+    EXPECT_EQ(storedFee()->feeDetail, QStringLiteral("A费 120\n住宿 80"));
+    QApplication::processEvents();
+    renderToPng(*window, QStringLiteral("outing_cost_bill"));
+
+    // Details without editor or time show no footer line.
+    auto bare = serverFee();
+    bare->updateTime = 0;
+    screen->showFeeInfo(bare);
+    EXPECT_TRUE(screen->footerLabel()->isHidden());
+}
+
+TEST_F(CostBillScreenTest, AFailedLoadToastsAndKeepsTheStoredText)
+{
+    QXEditeActivityCostBillViewController *screen = open();
+    loadReplies.first()(-10000, QStringLiteral("网络异常"), nullptr);
+    EXPECT_EQ(screen->editText(), QStringLiteral("A费 100"));
+    EXPECT_TRUE(costBillToasts(window.get()).contains(QStringLiteral("网络异常")));
+    EXPECT_TRUE(saveEnabled(screen));
+}
+
+TEST_F(CostBillScreenTest, SavesSendOnlyChangedNonBlankTextAndARefusalStoresNothing)
+{
+    struct Case
+    {
+        const char *label;
+        QString text;
+        bool sent;
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"blank", QStringLiteral("  \n \t"), false, QStringLiteral("内容不能为空或空格")},
+        {"refused", QStringLiteral("车费 60"), true, QStringLiteral("你不是活动的财务")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        edits.clear();
+        editReplies.clear();
+        QXEditeActivityCostBillViewController *screen = open();
+        loadReplies.last()(0, QString(), serverFee());
+        screen->setEditText(c.text);
+        screen->save();
+        ASSERT_EQ(edits.size(), c.sent ? 1 : 0);
+        if (c.sent) {
+            EXPECT_EQ(edits.first(), std::make_pair(kOuting, c.text));
+            EXPECT_FALSE(saveEnabled(screen)) << "disabled while the save runs";
+            screen->save();
+            EXPECT_EQ(edits.size(), 1) << "a second tap sends nothing while the first runs";
+            editReplies.first()(13001, c.toast);
+            EXPECT_TRUE(saveEnabled(screen));
+        }
+        EXPECT_TRUE(costBillToasts(window.get()).contains(c.toast));
+        EXPECT_EQ(screen->editText(), c.text) << "the screen stays with the text as typed";
+        EXPECT_EQ(storedFee()->feeDetail, QStringLiteral("A费 120\n住宿 80"));
+        EXPECT_TRUE(saved.texts.isEmpty());
+        EXPECT_EQ(navigation->topViewController(), screen);
+        navigation->popViewController(false);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CostBillScreenTest, ASuccessfulSaveStoresTheTextWithMeAndTellsTheDelegate)
+{
+    QXEditeActivityCostBillViewController *screen = open();
+    loadReplies.first()(0, QString(), serverFee());
+    screen->setEditText(QStringLiteral("车费 60，门票 20"));
+    screen->save();
+    ASSERT_EQ(editReplies.size(), 1);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    editReplies.first()(0, QString());
+    EXPECT_EQ(saved.texts, QStringList{QStringLiteral("车费 60，门票 20")});
+    const KRActivityFeeInfoPtr fee = storedFee();
+    ASSERT_TRUE(fee);
+    EXPECT_EQ(fee->feeDetail, QStringLiteral("车费 60，门票 20"));
+    ASSERT_TRUE(fee->updateUser);
+    EXPECT_EQ(fee->updateUser->uid, kMe);
+    EXPECT_GE(fee->updateTime, before);
+    EXPECT_TRUE(costBillToasts(window.get()).contains(QStringLiteral("保存成功")));
+    EXPECT_FALSE(saveEnabled(screen)) << "no second save while the screen waits to close";
+}
+
+TEST_F(CostBillScreenTest, UnchangedTextClosesWithoutARequestAndALateReplyIsDropped)
+{
+    QXEditeActivityCostBillViewController *screen = open();
+    loadReplies.first()(0, QString(), serverFee());
+    screen->save();
+    QApplication::processEvents();
+    EXPECT_TRUE(edits.isEmpty());
+    EXPECT_NE(navigation->topViewController(), screen);
+
+    // The reply of a screen that went changes nothing.
+    QPointer<QXEditeActivityCostBillViewController> second(open());
+    second->save();
+    EXPECT_TRUE(edits.isEmpty()) << "no save while the load runs";
+    loadReplies.last()(0, QString(), serverFee());
+    second->setEditText(QStringLiteral("新的明细"));
+    second->save();
+    ASSERT_EQ(editReplies.size(), 1);
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    if (second)
+        delete second.data();
+    editReplies.first()(0, QString());
+    EXPECT_TRUE(saved.texts.isEmpty());
+    EXPECT_EQ(storedFee()->feeDetail, QStringLiteral("A费 120\n住宿 80"));
+}
