@@ -43,9 +43,15 @@ LOOK_NAME = re.compile(r"(Style|Drawings|Icons)$")
 # Feature folders inside Services/ and Logic/ named like views, and the feature they hold.
 VIEW_FOLDER = re.compile(r"^(.*?)(Views|View|Screens|Screen|Cells|Rows|Panels|Popups|Sheets|Page|Pages)$")
 FOLDER_NAMES = {
-    # Folders whose view-like name strips to nothing or to a name taken.
-    ("Map", "Screens"): "MapScreen",
+    # Folders whose view-like name strips to nothing, or whose feature has a name of its own.
+    ("Map", "Screens"): "BaseMap",
+    ("Map", "MapScreen"): "BaseMap",
+    ("Map", "View"): "Callbacks",
     ("Sport", "Screens"): "Figures",
+    ("Outings", "Rows"): "OutingList",
+    ("Points", "Cells"): "Observation",
+    ("Share", "Popups"): "Items",
+    ("Share", "Screen"): "ShareData",
 }
 
 
@@ -112,7 +118,7 @@ def feature_name(sub, feature):
     for f in feature:
         if (sub, f) in FOLDER_NAMES:
             f = FOLDER_NAMES[(sub, f)]
-        else:
+        elif f not in FOLDER_NAMES.values():
             m = VIEW_FOLDER.match(f)
             if m and m.group(1):
                 f = m.group(1)
@@ -254,6 +260,7 @@ def plan_src(tree, notes):
                 if p in ("Services", "Logic"):
                     feature = feature_name(sub, feature)
                 elif feature[:1] == ["Screens"] and (sub, "Screens") in FOLDER_NAMES:
+                    # a screens folder inside Screens/ says nothing
                     feature = [FOLDER_NAMES[(sub, "Screens")]] + feature[1:]
                 dest = join(top, sub, p, feature, fname)
             if dest != m:

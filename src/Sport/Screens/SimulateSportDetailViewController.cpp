@@ -18,7 +18,7 @@
 #include "Profile/Services/Experience/ExperiInfo.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Sport/Logic/Figures/SportFigures.h"
 #include "Sport/Screens/Figures/SportRichText.h"
 #include "Sport/Services/SportAccount.h"

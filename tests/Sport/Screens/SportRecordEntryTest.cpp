@@ -13,7 +13,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Sport/Kit/AutoBackupHelper.h"
 #include "Sport/Services/SportDeletedRecords.h"
 #include "Sport/Services/SportHelper.h"

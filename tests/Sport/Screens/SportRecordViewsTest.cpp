@@ -18,7 +18,7 @@
 #include "Share/ShareRoutes.h"
 #include "Sport/SportRoutes.h"
 #include "Tracks/TracksRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Sport/Services/SportScreenSupport.h"
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"

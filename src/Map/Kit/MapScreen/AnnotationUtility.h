@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 
 #include <QImage>
 #include <QString>

@@ -16,7 +16,7 @@
 #include "Map/Services/Overlays/PolylineTag.h"
 #include "Map/Screens/AlarmClockAnnotationView.h"
 #include "Map/Kit/MapScreen/AnnotationUtility.h"
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Map/Kit/ToolItems/CommonTrackSettingItem.h"
 #include "Map/Screens/ToolItems/MapTypeSwitchItem.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Controls/Screens/KorvaViewController.h"
-#include "Map/Logic/MapScreen/MapScreenLogic.h"
-#include "Map/Logic/MapScreen/MilepostModel.h"
-#include "Map/Logic/MapScreen/TerrainOfferLogic.h"
+#include "Map/Logic/BaseMap/MapScreenLogic.h"
+#include "Map/Logic/BaseMap/MilepostModel.h"
+#include "Map/Logic/BaseMap/TerrainOfferLogic.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"

@@ -1,6 +1,6 @@
 #include "Map/Kit/MapScreen/KorvaMapViewController.h"
 
-#include "Map/Logic/MapScreen/MilepostPlacement.h"
+#include "Map/Logic/BaseMap/MilepostPlacement.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 

@@ -12,7 +12,7 @@
 #include "Map/Services/Terrain/RoadNetLoadHelper.h"
 #include "Map/Services/Tiles/KRTileOverlay.h"
 #include "Map/Screens/ToolItems/KRMapViewToolItem.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Map/Screens/View/MapScaleBar.h"
 #include "Map/Screens/View/RadarView.h"
 #include "Map/Screens/View/_MYMapView.h"

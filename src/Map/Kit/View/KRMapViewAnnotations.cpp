@@ -8,7 +8,7 @@
 #include "Map/Services/Terrain/RoadNetLoadHelper.h"
 #include "Map/Services/Tiles/KRTileOverlay.h"
 #include "Map/Screens/UserLocation/UserCompassAnnotationView.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Map/AnnotationView.h"
 #include "Platform/Map/TileOverlayRenderer.h"

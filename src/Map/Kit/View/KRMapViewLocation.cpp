@@ -7,7 +7,7 @@
 #include "Map/Screens/ToolItems/KRMapViewToolItem.h"
 #include "Map/Screens/UserLocation/QXCompassView.h"
 #include "Map/Screens/UserLocation/UserCompassAnnotationView.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Map/Screens/View/MapScaleBar.h"
 #include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Foundation/Localization.h"

@@ -17,7 +17,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Navigation/Services/RoutePlanning/LinePointAnnotation.h"
 #include "Navigation/Services/RouteSearch/KRRouteSearch.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Kit/MapScreen/KorvaMapViewController.h"
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Navigation/Services/RouteSearch/KRRouteSearch.h"
 #include "Navigation/Kit/SearchViews/SearchOptionView.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"

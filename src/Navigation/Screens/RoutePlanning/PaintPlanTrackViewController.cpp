@@ -9,7 +9,7 @@
 #include "Controls/Style/Palette.h"
 #include "Account/Services/AccountManager.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Navigation/Screens/Guidance/GuidanceDrawings.h"
 #include "Navigation/Screens/Guidance/GuidanceSupport.h"

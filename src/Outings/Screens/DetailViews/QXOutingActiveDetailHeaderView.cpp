@@ -12,7 +12,7 @@
 #include "Base/Dates/DatePattern.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 
 #include <QLabel>

@@ -18,7 +18,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Tracks/TracksRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Tracks/Services/Backup/CloudTrackLoad.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"

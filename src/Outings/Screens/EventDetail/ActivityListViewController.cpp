@@ -17,7 +17,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"

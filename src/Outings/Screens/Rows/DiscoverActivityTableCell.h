@@ -3,7 +3,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 
 class DiscoverActivityTableCell;
 class KRImageView;

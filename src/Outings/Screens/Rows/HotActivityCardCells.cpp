@@ -10,7 +10,7 @@
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Screens/Rows/HotActivityRows.h"
 #include "Outings/Screens/Rows/OutingCardViews.h"
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 #include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QLabel>

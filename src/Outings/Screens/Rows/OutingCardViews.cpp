@@ -3,7 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 #include "Outings/Screens/Rows/OutingRowsStyle.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Logic/Cells/PointObservation.h"
+#include "Points/Logic/Observation/PointObservation.h"
 #include "Controls/Icons/Icons.h"
 
 #include <QGraphicsOpacityEffect>

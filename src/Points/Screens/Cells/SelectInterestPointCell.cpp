@@ -4,7 +4,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
-#include "Points/Logic/Cells/PointObservation.h"
+#include "Points/Logic/Observation/PointObservation.h"
 #include "Controls/Icons/Icons.h"
 
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Points/Logic/Detail/PointDetailTexts.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 
 std::shared_ptr<ShareData> PointShareSheet::shareData(const InterestPointDataPtr &point)
 {

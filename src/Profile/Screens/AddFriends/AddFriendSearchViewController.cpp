@@ -20,7 +20,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 #include <QEvent>

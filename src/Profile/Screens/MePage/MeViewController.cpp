@@ -52,7 +52,7 @@
 #include "Tracks/TracksRoutes.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Safety/Services/Aprs/VelmoraTeamDataManager.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Feedback/Services/Feedback/FeedbackNames.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/Text/AttributedText.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Share/Logic/Popups/SVShareItem.h"
+#include "Share/Logic/Items/SVShareItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 #include "Controls/Cells/AKTableViewCellData.h"

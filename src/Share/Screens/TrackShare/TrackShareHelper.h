@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QImage>

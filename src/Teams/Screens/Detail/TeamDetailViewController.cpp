@@ -27,7 +27,7 @@
 #include "Teams/TeamsRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -19,7 +19,7 @@
 #include "Share/ShareRoutes.h"
 #include "Teams/TeamsRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 
 #include <QLabel>
 #include <QPushButton>

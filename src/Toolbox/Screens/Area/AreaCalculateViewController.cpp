@@ -9,7 +9,7 @@
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Map/MapGeometry.h"

@@ -14,7 +14,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Core/Files/LocalFileManager.h"
 
 #include <QFontMetrics>

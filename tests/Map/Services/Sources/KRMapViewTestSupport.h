@@ -2,7 +2,7 @@
 
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Map/Kit/View/KRMapView.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PendariTest.h"
 

@@ -26,7 +26,7 @@
 #include "Platform/UI/Window.h"
 #include "Media/MediaRoutes.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 #include "support/PendariTest.h"

@@ -4,7 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/MainMap/MainMapNavigationState.h"
-#include "Map/Services/MapScreen/RouteAnnotation.h"
+#include "Map/Services/BaseMap/RouteAnnotation.h"
 #include "Navigation/Screens/Guidance/GuidanceSupport.h"
 #include "Navigation/Screens/Guidance/LineNavigationTableViewController.h"
 #include "Navigation/Logic/Guidance/SchemeHandlerQuery.h"

@@ -25,7 +25,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"

@@ -15,7 +15,7 @@
 #include "Outings/Screens/Rows/DiscoverActivityTableCell.h"
 #include "Outings/Screens/Rows/HotActivityCardCells.h"
 #include "Outings/Screens/Rows/HotActivityRows.h"
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 #include "Outings/Screens/Rows/OutingRichTextView.h"
 #include "Outings/Screens/Rows/OutingStarsView.h"
 #include "Outings/Screens/Rows/QXOutingCardView.h"

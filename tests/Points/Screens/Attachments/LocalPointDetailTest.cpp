@@ -17,7 +17,7 @@
 #include "Points/Logic/Detail/PointDetailTexts.h"
 #include "Points/Screens/List/MainInterestPointViewController.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "support/TestUtilities.h"
 
 #include <QFile>

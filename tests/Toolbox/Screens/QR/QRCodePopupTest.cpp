@@ -8,7 +8,7 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Toolbox/ToolboxRoutes.h"
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Toolbox/Services/QR/QRCodeDecodeHelper.h"
 #include "Toolbox/Screens/QR/QRCodePopupView.h"
 #include "Toolbox/Logic/QR/QRCodeReader.h"

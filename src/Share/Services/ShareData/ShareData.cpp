@@ -1,4 +1,4 @@
-#include "Share/Services/Screen/ShareData.h"
+#include "Share/Services/ShareData/ShareData.h"
 
 #include "Core/Network/StringEncoding.h"
 #include "Controls/Icons/Icons.h"

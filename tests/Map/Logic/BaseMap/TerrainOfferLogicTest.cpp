@@ -2,7 +2,7 @@
 
 #include "Base/Text/ValueFormatting.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Map/Logic/MapScreen/TerrainOfferLogic.h"
+#include "Map/Logic/BaseMap/TerrainOfferLogic.h"
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
 #include "Map/Services/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"

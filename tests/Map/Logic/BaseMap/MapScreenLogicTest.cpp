@@ -1,6 +1,6 @@
 #include "support/PendariTest.h"
 
-#include "Map/Logic/MapScreen/MapScreenLogic.h"
+#include "Map/Logic/BaseMap/MapScreenLogic.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QDateTime>

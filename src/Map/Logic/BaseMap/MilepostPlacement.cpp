@@ -1,4 +1,4 @@
-#include "Map/Logic/MapScreen/MilepostPlacement.h"
+#include "Map/Logic/BaseMap/MilepostPlacement.h"
 
 #include "Platform/Foundation/Localization.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"

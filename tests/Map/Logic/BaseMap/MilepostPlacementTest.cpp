@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Map/Logic/MapScreen/MilepostPlacement.h"
+#include "Map/Logic/BaseMap/MilepostPlacement.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 namespace {

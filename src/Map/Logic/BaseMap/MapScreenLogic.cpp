@@ -1,4 +1,4 @@
-#include "Map/Logic/MapScreen/MapScreenLogic.h"
+#include "Map/Logic/BaseMap/MapScreenLogic.h"
 
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Map/Logic/MapScreen/MilepostModel.h"
+#include "Map/Logic/BaseMap/MilepostModel.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Outings/Logic/Rows/OutingListRowLogic.h"
+#include "Outings/Logic/OutingList/OutingListRowLogic.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"

@@ -1,4 +1,4 @@
-#include "Map/Logic/MapScreen/TerrainOfferLogic.h"
+#include "Map/Logic/BaseMap/TerrainOfferLogic.h"
 
 #include "Base/Text/ValueFormatting.h"
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
