@@ -19,13 +19,6 @@
 
 namespace {
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
-
 QLabel *whiteLabel(QWidget *parent, const QRect &frame, const QFont &font, const QString &text = {})
 {
     auto *label = new QLabel(text, parent);
@@ -38,7 +31,7 @@ QLabel *whiteLabel(QWidget *parent, const QRect &frame, const QFont &font, const
 
 QString valueAndUnit(const QString &value, const QString &unit)
 {
-    return AttributedStringUtility::formatedStringFromValueString(value, unit, systemFont(14), systemFont(9),
+    return AttributedStringUtility::formatedStringFromValueString(value, unit, KitStyle::font(FontRole::Body), KitStyle::font(FontRole::Tiny),
                                                                   Qt::white, Qt::white)
         .toHtml();
 }
@@ -78,7 +71,7 @@ void MovingStatusView::initialSetup()
     m_recordingInfoView = new QWidget(this);
     m_recordingInfoView->setGeometry(5, 5, w - 10, 50);
     m_recordingInfoView->hide();
-    const QFont nine = systemFont(9);
+    const QFont nine = KitStyle::font(FontRole::Tiny);
     m_totalTimeValueLabel = whiteLabel(m_recordingInfoView, QRect(0, 5, 60, 23), nine);
     m_leftLab = whiteLabel(m_recordingInfoView, QRect(0, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("运动耗时")));
     m_totalDistanceValueLabel = whiteLabel(m_recordingInfoView, QRect(70, 5, 60, 23), nine);
@@ -96,7 +89,7 @@ void MovingStatusView::initialSetup()
     QFont value(QStringLiteral("AvenirNextCondensed-DemiBold"));
     value.setPixelSize(KitStyle::fontSize(FontRole::Title));
     value.setBold(true);
-    const QFont ten = systemFont(10);
+    const QFont ten = KitStyle::font(FontRole::Badge);
     m_timeLeftValueLabel = whiteLabel(m_navInfoView, QRect(-5, 0, 70, 23), value, QStringLiteral("00:00"));
     m_timeLeftTitleLabel = whiteLabel(m_navInfoView, QRect(-5, 23, 70, 22), ten, KRLocalizedString(QStringLiteral("预计到达")));
     m_timeLeftTitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -104,7 +97,7 @@ void MovingStatusView::initialSetup()
     m_distanceLeftTitleLabel = whiteLabel(m_navInfoView, QRect(65, 23, 70, 22), ten, KRLocalizedString(QStringLiteral("距离")));
     m_stopNavButton = new QPushButton(KRLocalizedString(QStringLiteral("结束\n导航")), m_navInfoView);
     m_stopNavButton->setGeometry(140, 0, 60, 50);
-    m_stopNavButton->setFont(systemFont(14));
+    m_stopNavButton->setFont(KitStyle::font(FontRole::Body));
     m_stopNavButton->setFlat(true);
     m_stopNavButton->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
                                        .arg(MapStyle::movingText().name()));
