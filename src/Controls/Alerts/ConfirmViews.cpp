@@ -23,12 +23,6 @@ namespace {
 const QColor kProgramGreen = Palette::color(PaletteRole::Brand);
 const QColor kHairline = Palette::color(PaletteRole::SeparatorCool);
 
-QSize screenSize()
-{
-    const QWidget *window = platform::Window::keyWindow();
-    return window ? window->size() : platform::kDefaultWindowSize;
-}
-
 QPushButton *plainButton(const QString &title, const QColor &color, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
@@ -56,7 +50,7 @@ QGraphicsOpacityEffect *opacityOf(QWidget *view)
 FullscreenConfirmView::FullscreenConfirmView(QWidget *parent) : QWidget(parent)
 {
     QWidget::hide();
-    const QSize size = screenSize();
+    const QSize size = platform::screenSize();
     const int w = size.width();
     const int h = size.height();
     setGeometry(0, 0, w, h);

@@ -12,7 +12,6 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Core/Files/LocalFileManager.h"
 
@@ -73,13 +72,6 @@ QRectF lerpFrame(const QRectF &from, const QRectF &to, double t)
                   from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
 }
 
-QSize browserScreenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 } // namespace
 
 PhotoGroupView *PhotoGroupView::initWithGroupItems(const QList<PhotoGroupItemPtr> &groupItems)
@@ -93,7 +85,7 @@ PhotoGroupView::PhotoGroupView(const QList<PhotoGroupItemPtr> &groupItems)
     : QWidget(nullptr)
     , m_groupItems(groupItems)
 {
-    resize(browserScreenSize());
+    resize(platform::screenSize());
     setupViews();
     installGestures();
 }

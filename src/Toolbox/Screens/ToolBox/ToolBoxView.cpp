@@ -7,7 +7,6 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Toolbox/Screens/ToolboxStyle.h"
 
@@ -48,13 +47,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override { event->ignore(); }
 };
 
-QSize toolBoxScreenSize()
-{
-    if (QWidget *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 QGraphicsOpacityEffect *toolBoxOpacity(QWidget *view)
 {
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
@@ -69,7 +61,7 @@ QGraphicsOpacityEffect *toolBoxOpacity(QWidget *view)
 
 ToolBoxView::ToolBoxView(QWidget *parent) : QWidget(parent)
 {
-    setGeometry(QRect(QPoint(0, 0), toolBoxScreenSize()));
+    setGeometry(QRect(QPoint(0, 0), platform::screenSize()));
     creatUI();
 }
 
