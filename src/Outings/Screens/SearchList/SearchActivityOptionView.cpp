@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/DatePicker.h"
@@ -20,14 +21,6 @@ constexpr int kMargin = 12;
 constexpr int kLabelWidth = 70;
 constexpr int kFieldHeight = 30;
 constexpr int kButtonHeight = 38;
-
-QLabel *makeLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(KRLocalizedString(text), parent);
-    label->setFont(KitStyle::font(FontRole::Title));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::TextDarkGrey).name()));
-    return label;
-}
 
 QLineEdit *makeField(QWidget *parent)
 {
@@ -85,9 +78,12 @@ QWidget *SearchActivityOptionView::timeInputView()
         panel->setObjectName(QStringLiteral("timeInputView"));
         panel->setAttribute(Qt::WA_StyledBackground);
         panel->setStyleSheet(QStringLiteral("#timeInputView { background: white; }"));
-        auto *startLabel = makeLabel(QStringLiteral("开始时间"), panel);
+        const KitText::LabelStyle caption{.font = KitStyle::font(FontRole::Title),
+                                          .color = Palette::color(PaletteRole::TextDarkGrey),
+                                          .colouring = KitText::Colouring::StyleSheet};
+        auto *startLabel = KitText::makeLabel(panel, caption, KRLocalizedString(QStringLiteral("开始时间")));
         startLabel->setObjectName(QStringLiteral("startLabel"));
-        auto *endLabel = makeLabel(QStringLiteral("结束时间"), panel);
+        auto *endLabel = KitText::makeLabel(panel, caption, KRLocalizedString(QStringLiteral("结束时间")));
         endLabel->setObjectName(QStringLiteral("endLabel"));
         m_startField = makeField(panel);
         m_startField->setProperty("tag", kStartFieldTag);

@@ -6,6 +6,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -55,18 +56,6 @@ QRect mainScreenBounds()
     if (const platform::Window *window = platform::Window::keyWindow())
         return window->rect();
     return QRect(QPoint(0, 0), platform::kDefaultWindowSize);
-}
-
-QLabel *makeLabel(QWidget *parent, const QRect &frame, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setGeometry(frame);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CellStyle::setTextColor(label, colour);
-    return label;
 }
 
 QFont valueFont()
@@ -125,11 +114,18 @@ void MemberPopupView::buildViews()
     m_headBtn = new KorvaIMProfileButton(QRectF(0, 0, kAvatarSide, kAvatarSide), this);
     connect(m_headBtn, &QAbstractButton::clicked, this, [this] { headBtnClick(); });
 
+    // Coloured as a row's labels are, in every text role of the palette.
+    auto cardLabel = [this](const QRect &frame, const QFont &font, const QColor &colour) {
+        QLabel *label = KitText::makeLabel(m_memberView, frame, {.font = font, .alignment = Qt::AlignCenter,
+                                                                 .format = Qt::PlainText, .passesTouches = true});
+        CellStyle::setTextColor(label, colour);
+        return label;
+    };
     const QFont small = KitStyle::font(FontRole::Detail);
-    m_nameLb = makeLabel(m_memberView, QRect(0, 40, kCardWidth, 20), KitStyle::font(FontRole::Text),
+    m_nameLb = cardLabel(QRect(0, 40, kCardWidth, 20), KitStyle::font(FontRole::Text),
                          TeamPositionsStyle::name());
-    m_coordinateLb = makeLabel(m_memberView, QRect(0, 65, kCardWidth, 20), small, TeamPositionsStyle::caption());
-    m_locatingTypeLb = makeLabel(m_memberView, QRect(0, 85, kCardWidth, 20), small, TeamPositionsStyle::caption());
+    m_coordinateLb = cardLabel(QRect(0, 65, kCardWidth, 20), small, TeamPositionsStyle::caption());
+    m_locatingTypeLb = cardLabel(QRect(0, 85, kCardWidth, 20), small, TeamPositionsStyle::caption());
 
     const int y0 = 85 + 20 + 10;
     auto line = [this](const QRect &frame) {
@@ -149,8 +145,8 @@ void MemberPopupView::buildViews()
 
     const QFont captionFont = KitStyle::font(FontRole::Footnote);
     auto cell = [&](const QRect &frame, const char *caption) {
-        QLabel *value = makeLabel(m_memberView, frame, valueFont(), TeamPositionsStyle::value());
-        QLabel *title = makeLabel(m_memberView, QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
+        QLabel *value = cardLabel(frame, valueFont(), TeamPositionsStyle::value());
+        QLabel *title = cardLabel(QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
                                   TeamPositionsStyle::caption());
         title->setText(KRLocalizedString(QString::fromUtf8(caption)));
         return value;
