@@ -33,16 +33,6 @@ QPushButton *plainButton(const QString &title, const QColor &color, QWidget *par
     return button;
 }
 
-QGraphicsOpacityEffect *opacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 } // namespace
 
 // ---- FullscreenConfirmView
@@ -86,7 +76,7 @@ void FullscreenConfirmView::show()
         return;
     m_dismissing = false;
     setParent(window);
-    QGraphicsOpacityEffect *effect = opacityOf(this);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(this);
     effect->setOpacity(0);
     QWidget::show();
     raise();
@@ -99,7 +89,7 @@ void FullscreenConfirmView::dismiss()
         return;
     m_dismissing = true;
     QPointer<FullscreenConfirmView> self(this);
-    platform::Animation::animate(opacityOf(this), "opacity", 0.0, 0.3, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, 0.3, platform::Animation::Curve::EaseInOut,
                                  [self](bool) {
                                      if (!self)
                                          return;

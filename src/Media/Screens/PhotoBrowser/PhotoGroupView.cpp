@@ -12,6 +12,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Core/Files/LocalFileManager.h"
 
@@ -38,21 +39,9 @@ double browserSeconds(bool animated, double duration)
     return animated ? duration : 0;
 }
 
-// A view's alpha as an opacity effect, made on first use.
-QGraphicsOpacityEffect *browserOpacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        effect->setOpacity(1);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 void setBrowserAlpha(QWidget *view, double alpha)
 {
-    QGraphicsOpacityEffect *effect = browserOpacityOf(view);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(view);
     Animation::stop(effect, "opacity");
     effect->setOpacity(alpha);
 }
@@ -61,7 +50,7 @@ void setBrowserAlpha(QWidget *view, double alpha)
 void animateBrowserAlpha(QWidget *view, double alpha, double duration, Animation::Curve curve = Animation::Curve::EaseInOut,
                   std::function<void(bool)> completion = {})
 {
-    QGraphicsOpacityEffect *effect = browserOpacityOf(view);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(view);
     Animation::stop(effect, "opacity");
     Animation::animate(effect, "opacity", alpha, duration, curve, std::move(completion));
 }

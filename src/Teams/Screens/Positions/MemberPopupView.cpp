@@ -66,17 +66,6 @@ QFont valueFont()
     return font;
 }
 
-QGraphicsOpacityEffect *opacityEffect(QWidget *widget)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(1);
-        widget->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 } // namespace
 
 MemberPopupView::MemberPopupView(QWidget *parent) : QWidget(parent)
@@ -260,9 +249,9 @@ void MemberPopupView::showInView(QWidget *view)
     reloadData();
     show();
     raise();
-    platform::Animation::stop(opacityEffect(this), "opacity");
-    opacityEffect(this)->setOpacity(0);
-    platform::Animation::animate(opacityEffect(this), "opacity", 1.0, kFadeSeconds);
+    platform::Animation::stop(platform::opacityEffect(this), "opacity");
+    platform::opacityEffect(this)->setOpacity(0);
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 1.0, kFadeSeconds);
     if (!m_heartBeatToken) {
         m_heartBeatToken = platform::NotificationCenter::defaultCenter().addObserver(
             this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { heartBeat(); });
@@ -273,7 +262,7 @@ void MemberPopupView::memberPopupViewDisappear()
 {
     stopHeartBeat();
     QPointer<MemberPopupView> self(this);
-    platform::Animation::animate(opacityEffect(this), "opacity", 0.0, kFadeSeconds, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, kFadeSeconds, platform::Animation::Curve::EaseInOut,
                                  [self](bool finished) {
                                      // A showing in between stopped the fade; it stays then.
                                      if (!self || !finished || self->isShown())

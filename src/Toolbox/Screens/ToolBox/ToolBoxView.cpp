@@ -7,6 +7,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Toolbox/Screens/ToolboxStyle.h"
 
@@ -46,16 +47,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { event->ignore(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->ignore(); }
 };
-
-QGraphicsOpacityEffect *toolBoxOpacity(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
 
 } // namespace
 
@@ -139,7 +130,7 @@ void ToolBoxView::showImView(QWidget *view)
     if (parentWidget() != view)
         setParent(view);
     setGeometry(QRect(QPoint(0, 0), view->size()));
-    QGraphicsOpacityEffect *effect = toolBoxOpacity(this);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(this);
     effect->setOpacity(0);
     show();
     raise();
@@ -152,7 +143,7 @@ void ToolBoxView::ToolBoxDisappear()
         return;
     m_disappearing = true;
     QPointer<ToolBoxView> self(this);
-    platform::Animation::animate(toolBoxOpacity(this), "opacity", 0.0, kFadeDuration, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, kFadeDuration, platform::Animation::Curve::EaseInOut,
                                  [self](bool) {
                                      if (!self)
                                          return;
