@@ -1,3 +1,4 @@
+#include "Base/Helpers/Interpolation.h"
 #include "Base/Images/ColorHSB.h"
 
 #include <algorithm>
@@ -5,14 +6,9 @@
 
 namespace {
 
-double clamp01(double value)
-{
-    return std::clamp(value, 0.0, 1.0);
-}
-
 quint32 channel(double value)
 {
-    return quint32(std::lround(clamp01(value) * 255));
+    return quint32(std::lround(Interpolation::clamp01(value) * 255));
 }
 
 } // namespace
@@ -122,7 +118,7 @@ quint32 ColorHSB::rgbHex(const QColor &color)
 quint32 ColorHSB::rgbaHex(const QColor &color)
 {
     // The alpha is or-ed in unscaled, as the stored colour texts carry it.
-    return rgbHex(color) | quint32(std::lround(clamp01(alpha(color))));
+    return rgbHex(color) | quint32(std::lround(Interpolation::clamp01(alpha(color))));
 }
 
 QString ColorHSB::hexStringFromColor(const QColor &color)
@@ -170,6 +166,6 @@ QColor ColorHSB::colorByMutilFactor(const QColor &color, double factor)
     double r, g, b, a;
     if (!red(color, &r, &g, &b, &a))
         return color;
-    return QColor::fromRgbF(float(clamp01(r * factor)), float(clamp01(g * factor)), float(clamp01(b * factor)),
-                            float(clamp01(a * factor)));
+    return QColor::fromRgbF(float(Interpolation::clamp01(r * factor)), float(Interpolation::clamp01(g * factor)), float(Interpolation::clamp01(b * factor)),
+                            float(Interpolation::clamp01(a * factor)));
 }

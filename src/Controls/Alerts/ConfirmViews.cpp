@@ -23,12 +23,6 @@ namespace {
 const QColor kProgramGreen = Palette::color(PaletteRole::Brand);
 const QColor kHairline = Palette::color(PaletteRole::SeparatorCool);
 
-QSize screenSize()
-{
-    const QWidget *window = platform::Window::keyWindow();
-    return window ? window->size() : platform::kDefaultWindowSize;
-}
-
 QPushButton *plainButton(const QString &title, const QColor &color, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
@@ -39,16 +33,6 @@ QPushButton *plainButton(const QString &title, const QColor &color, QWidget *par
     return button;
 }
 
-QGraphicsOpacityEffect *opacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 } // namespace
 
 // ---- FullscreenConfirmView
@@ -56,7 +40,7 @@ QGraphicsOpacityEffect *opacityOf(QWidget *view)
 FullscreenConfirmView::FullscreenConfirmView(QWidget *parent) : QWidget(parent)
 {
     QWidget::hide();
-    const QSize size = screenSize();
+    const QSize size = platform::screenSize();
     const int w = size.width();
     const int h = size.height();
     setGeometry(0, 0, w, h);
@@ -92,7 +76,7 @@ void FullscreenConfirmView::show()
         return;
     m_dismissing = false;
     setParent(window);
-    QGraphicsOpacityEffect *effect = opacityOf(this);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(this);
     effect->setOpacity(0);
     QWidget::show();
     raise();
@@ -105,7 +89,7 @@ void FullscreenConfirmView::dismiss()
         return;
     m_dismissing = true;
     QPointer<FullscreenConfirmView> self(this);
-    platform::Animation::animate(opacityOf(this), "opacity", 0.0, 0.3, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, 0.3, platform::Animation::Curve::EaseInOut,
                                  [self](bool) {
                                      if (!self)
                                          return;

@@ -2,7 +2,6 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Style/Palette.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 namespace {
@@ -15,16 +14,9 @@ QFont helveticaBold(int size)
     return font;
 }
 
-// The window is the phone's screen.
-int mainScreenWidth()
-{
-    const platform::Window *window = platform::Window::keyWindow();
-    return window ? window->width() : platform::kDefaultWindowSize.width();
-}
-
 AttributedText twoLines(const QString &title, const QString &subTitle, const QColor &color)
 {
-    const bool wide = mainScreenWidth() >= 375;
+    const bool wide = platform::screenSize().width() >= 375;
     AttributedText text;
     text.append({title + u'\n', helveticaBold(wide ? 20 : 18), color});
     text.append({subTitle, helveticaBold(wide ? 13 : 11), color});

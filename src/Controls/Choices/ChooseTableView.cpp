@@ -1,5 +1,6 @@
 #include "Controls/Choices/ChooseTableView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Style/Palette.h"
@@ -100,7 +101,7 @@ void ChooseTableView::showInView(QWidget *view)
     MenuSupport::animate(this, kDuration, Animation::Curve::EaseInOut, [=, this](double t) {
         if (m_veil)
             m_veil->setAlpha(t);
-        move(x, int(std::lround(MenuSupport::lerp(fromY, toY, t))));
+        move(x, int(std::lround(Interpolation::lerp(fromY, toY, t))));
     });
 }
 
@@ -116,8 +117,8 @@ void ChooseTableView::hide()
         this, kDuration, Animation::Curve::EaseInOut,
         [=, this](double t) {
             if (m_veil)
-                m_veil->setAlpha(MenuSupport::lerp(fromAlpha, 0, t));
-            move(x(), int(std::lround(MenuSupport::lerp(fromY, toY, t))));
+                m_veil->setAlpha(Interpolation::lerp(fromAlpha, 0, t));
+            move(x(), int(std::lround(Interpolation::lerp(fromY, toY, t))));
         },
         [self](bool) {
             if (!self)

@@ -1,5 +1,6 @@
 #include "Controls/Choices/SearchOptionPopupView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -63,7 +64,7 @@ void SearchOptionPopupView::showWithAnimated(bool animated)
         // Shown already: the panel jumps up and slides down again; the backdrop stays.
         setPanelY(-height);
         MenuSupport::animate(this, kShowDuration, Animation::Curve::EaseInOut,
-                             [=, this](double t) { setPanelY(MenuSupport::lerp(-height, 0, t)); });
+                             [=, this](double t) { setPanelY(Interpolation::lerp(-height, 0, t)); });
         return;
     }
     // A first show lays the panel out above the edge (the size was pending while hidden).
@@ -72,8 +73,8 @@ void SearchOptionPopupView::showWithAnimated(bool animated)
     m_shown = true;
     const double fromY = m_optionView ? m_optionView->y() : 0, fromAlpha = m_backgroundView->alpha();
     MenuSupport::animate(this, animated ? kShowDuration : 0, Animation::Curve::EaseInOut, [=, this](double t) {
-        setPanelY(MenuSupport::lerp(fromY, 0, t));
-        m_backgroundView->setAlpha(MenuSupport::lerp(fromAlpha, kBackdropAlpha, t));
+        setPanelY(Interpolation::lerp(fromY, 0, t));
+        m_backgroundView->setAlpha(Interpolation::lerp(fromAlpha, kBackdropAlpha, t));
     });
 }
 
@@ -86,8 +87,8 @@ void SearchOptionPopupView::hideWithAnimated(bool animated, std::function<void(b
     const double height = m_optionView ? m_optionView->height() : 0;
     MenuSupport::animate(this, animated ? kHideDuration : 0, Animation::Curve::EaseInOut,
                          [=, this](double t) {
-                             setPanelY(MenuSupport::lerp(fromY, -height, t));
-                             m_backgroundView->setAlpha(MenuSupport::lerp(fromAlpha, 0, t));
+                             setPanelY(Interpolation::lerp(fromY, -height, t));
+                             m_backgroundView->setAlpha(Interpolation::lerp(fromAlpha, 0, t));
                          },
                          [this, completionBlock](bool finished) {
                              setHidden(true);

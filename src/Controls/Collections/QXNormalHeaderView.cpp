@@ -7,23 +7,11 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QLabel>
 
 #include <algorithm>
-
-namespace {
-
-double normalHeaderScreenWidth()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
-
-} // namespace
 
 QXNormalHeaderView::QXNormalHeaderView(QWidget *parent) : QWidget(parent)
 {
@@ -69,7 +57,7 @@ void QXNormalHeaderView::layoutSubViews()
     m_moreButton->setFrame(QRectF(W - kMoreButtonRightMargin - kMoreButtonWidth, 0, kMoreButtonWidth, H));
     // Centred on the header and reaching the button's left edge: as far again to the left.
     const double half = std::max(0.0, m_moreButton->x() - W / 2.0);
-    const int iconHeight = iconHeightForScreenWidth(normalHeaderScreenWidth());
+    const int iconHeight = iconHeightForScreenWidth(platform::screenSize().width());
     m_iconView->setGeometry(QRectF(W / 2.0 - half, (H - iconHeight) / 2.0, 2 * half, iconHeight).toRect());
 }
 

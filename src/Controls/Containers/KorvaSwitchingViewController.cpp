@@ -14,13 +14,6 @@ namespace {
 
 const QColor kAccentGreen = Palette::color(PaletteRole::Brand);
 
-double screenWidth()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
-
 } // namespace
 
 KorvaSwitchingViewController::KorvaSwitchingViewController(QObject *parent)
@@ -85,7 +78,7 @@ void KorvaSwitchingViewController::viewDidLoad()
     m_segmentControl = new SegmentedTabControl(titles);
     const double rowTop = hideNavigationBarOnViewAppear() ? platform::kStatusBarHeight
                                                           : platform::kStatusBarHeight + platform::kNavigationBarHeight;
-    ViewGeometry::setFrame(m_segmentControl, QRectF(0, rowTop, screenWidth(), kTabRowHeight));
+    ViewGeometry::setFrame(m_segmentControl, QRectF(0, rowTop, platform::screenSize().width(), kTabRowHeight));
     connect(m_segmentControl, &SegmentedTabControl::valueChanged, this,
             [this] { segmentedControlChangedValue(m_segmentControl); });
     QFont font = m_segmentControl->font();
@@ -122,7 +115,7 @@ void KorvaSwitchingViewController::viewDidLoad()
         child->didMoveToParentViewController(this);
     }
 
-    area->setContentSize(QSizeF(screenWidth() * children.size(), area->height()));
+    area->setContentSize(QSizeF(platform::screenSize().width() * children.size(), area->height()));
     area->show();
 
     m_segmentControl->setSelectedSegmentIndex(int(m_seletedIndex), false);

@@ -1,5 +1,6 @@
 #include "Controls/Containers/UISlideSwitchView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Containers/TabStrip.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Containers/ViewTags.h"
@@ -26,12 +27,6 @@ void stopSteps(QObject *view)
         running->stop();
         running->deleteLater();
     }
-}
-
-QRectF lerp(const QRectF &from, const QRectF &to, double t)
-{
-    return QRectF(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
-                  from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
 }
 
 } // namespace
@@ -149,7 +144,7 @@ void UISlideSwitchView::updateSliderWithAnimated(bool animated)
     platform::Animation::animateSteps(m_underline, kSlideDuration, platform::Animation::Curve::Linear,
                                       [underline, strip, from, target](double t) {
                                           if (underline && strip)
-                                              strip->setFrameInContent(underline, lerp(from, target, t));
+                                              strip->setFrameInContent(underline, Interpolation::lerp(from, target, t));
                                       });
 }
 

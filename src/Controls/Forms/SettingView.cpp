@@ -5,6 +5,7 @@
 #include "Controls/Forms/NSLineInfo.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Platform/UI/ImageView.h"
@@ -17,16 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-QLabel *greyLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(KitStyle::font(FontRole::Text));
-    CellStyle::setTextColor(label, CellStyle::kLightGray);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
 
 // The avatar: its picture fills a circle by aspect and is clipped to it, inside a thin light
 // ring.
@@ -79,8 +70,11 @@ void SettingView::setSettingObject(const NSSettingObjectPtr &settingObject)
 
 SingleTextSettingView::SingleTextSettingView(QWidget *parent)
     : SettingView(parent)
-    , m_textLabel(greyLabel(this))
+    , m_textLabel(KitText::makeLabel(this, {.font = KitStyle::font(FontRole::Text),
+                                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                                            .passesTouches = true}))
 {
+    CellStyle::setTextColor(m_textLabel, CellStyle::kLightGray);
 }
 
 void SingleTextSettingView::setupViews()
@@ -104,8 +98,11 @@ void SingleTextSettingView::resizeEvent(QResizeEvent *)
 
 MultiTextSettingView::MultiTextSettingView(QWidget *parent)
     : SettingView(parent)
-    , m_textLabel(greyLabel(this))
+    , m_textLabel(KitText::makeLabel(this, {.font = KitStyle::font(FontRole::Text),
+                                            .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                                            .passesTouches = true}))
 {
+    CellStyle::setTextColor(m_textLabel, CellStyle::kLightGray);
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
 }

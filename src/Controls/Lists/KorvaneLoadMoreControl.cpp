@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -9,19 +10,6 @@
 #include "Platform/UI/ScrollView.h"
 
 #include <QLabel>
-
-namespace {
-
-QLabel *makeLabel(QWidget *parent, const QString &text, Qt::Alignment alignment)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(KitStyle::font(FontRole::Text));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextLoadMore)));
-    label->setAlignment(alignment);
-    return label;
-}
-
-} // namespace
 
 KorvaneLoadMoreControl::KorvaneLoadMoreControl(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
@@ -35,9 +23,14 @@ void KorvaneLoadMoreControl::initViews()
     const QString loading = KRLocalizedString(QStringLiteral("loading"));
     m_textWidth = std::ceil(TextSizing::boundingSize(loading, font, {double(width()), 0}).width());
     m_indicator = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, this);
-    m_stateLabel = makeLabel(this, loading, Qt::AlignLeft | Qt::AlignVCenter);
-    m_stateLabel2 = makeLabel(this, KRLocalizedString(QStringLiteral("loading_more")), Qt::AlignCenter);
-    m_stateLabel3 = makeLabel(this, KRLocalizedString(QStringLiteral("没有更多了")), Qt::AlignCenter);
+    KitText::LabelStyle style{.font = font,
+                              .color = Palette::color(PaletteRole::TextLoadMore),
+                              .colouring = KitText::Colouring::ClearStyleSheet,
+                              .alignment = Qt::AlignLeft | Qt::AlignVCenter};
+    m_stateLabel = KitText::makeLabel(this, style, loading);
+    style.alignment = Qt::AlignCenter;
+    m_stateLabel2 = KitText::makeLabel(this, style, KRLocalizedString(QStringLiteral("loading_more")));
+    m_stateLabel3 = KitText::makeLabel(this, style, KRLocalizedString(QStringLiteral("没有更多了")));
     layoutLabels();
     setState(Initial);
 }

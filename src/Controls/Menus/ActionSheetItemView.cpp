@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
@@ -22,13 +23,6 @@ QLabel *centredLabel(double fontSize, QWidget *parent)
     // Inside a button a label would draw in the button's text role, not its own colour.
     label->setForegroundRole(QPalette::WindowText);
     return label;
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 QColor halfAlpha(QColor color)
@@ -63,9 +57,9 @@ void ActionSheetItemView::setActionSheetItem(const ActionSheetItem &item)
     m_titleLabel->setText(item.title());
     m_detailTitleLabel->setText(item.detailTitle());
     m_detailTitleLabel->setVisible(!item.detailTitle().isEmpty());
-    setTextColor(m_titleLabel, item.enable() ? item.titleTextColor() : halfAlpha(item.titleTextColor()));
-    setTextColor(m_detailTitleLabel,
-                 item.enable() ? item.detailTitleTextColor() : halfAlpha(item.detailTitleTextColor()));
+    KitText::setTextColor(m_titleLabel, item.enable() ? item.titleTextColor() : halfAlpha(item.titleTextColor()));
+    KitText::setTextColor(m_detailTitleLabel,
+                          item.enable() ? item.detailTitleTextColor() : halfAlpha(item.detailTitleTextColor()));
     setEnabled(item.enable());
     layoutLabels();
 }

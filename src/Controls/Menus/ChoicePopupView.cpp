@@ -1,5 +1,6 @@
 #include "Controls/Menus/ChoicePopupView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -57,8 +58,8 @@ void ChoicePopupView::showWithAnimated(bool animated, Completion completionBlock
     raise();
     MenuSupport::animate(this, animated ? kDuration : 0, Animation::Curve::EaseOut,
                          [this, height](double t) {
-                             setContentLift(MenuSupport::lerp(height, 0, t));
-                             m_backgroundView->setAlpha(MenuSupport::lerp(0, kBackdropAlpha, t));
+                             setContentLift(Interpolation::lerp(height, 0, t));
+                             m_backgroundView->setAlpha(Interpolation::lerp(0, kBackdropAlpha, t));
                          },
                          [completionBlock](bool) {
                              if (completionBlock)
@@ -74,8 +75,8 @@ void ChoicePopupView::hideWithAnimated(bool animated, Completion completionBlock
     const double fromAlpha = m_backgroundView->alpha();
     MenuSupport::animate(this, animated ? kDuration : 0, Animation::Curve::EaseOut,
                          [=, this](double t) {
-                             setContentLift(MenuSupport::lerp(fromLift, height, t));
-                             m_backgroundView->setAlpha(MenuSupport::lerp(fromAlpha, 0, t));
+                             setContentLift(Interpolation::lerp(fromLift, height, t));
+                             m_backgroundView->setAlpha(Interpolation::lerp(fromAlpha, 0, t));
                          },
                          [this, completionBlock](bool) { finishHide(completionBlock); });
 }

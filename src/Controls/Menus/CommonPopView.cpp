@@ -1,5 +1,6 @@
 #include "Controls/Menus/CommonPopView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -143,7 +144,7 @@ void CommonPopView::showInView(QWidget *container)
     setTranslation(m_translation);
     const QPointF from = m_translation, to = m_translation + inwardMove();
     MenuSupport::animate(this, kDuration, Animation::Curve::EaseInOut,
-                         [=, this](double t) { setTranslation(MenuSupport::lerp(from, to, t)); });
+                         [=, this](double t) { setTranslation(Interpolation::lerp(from, to, t)); });
 }
 
 void CommonPopView::dismissViewWithCompleteActionBlock(std::function<void()> block)
@@ -153,7 +154,7 @@ void CommonPopView::dismissViewWithCompleteActionBlock(std::function<void()> blo
     m_dismissing = true;
     const QPointF from = m_translation, to = m_translation - inwardMove();
     MenuSupport::animate(this, kDuration, Animation::Curve::EaseInOut,
-                         [=, this](double t) { setTranslation(MenuSupport::lerp(from, to, t)); },
+                         [=, this](double t) { setTranslation(Interpolation::lerp(from, to, t)); },
                          [this, block](bool) {
                              hide();
                              setParent(nullptr);

@@ -1,5 +1,6 @@
 #include "Controls/Menus/FloatingMenuView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/FloatingMenuCell.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
@@ -205,8 +206,8 @@ void FloatingMenuView::showInView(QWidget *container, const QPointF &point)
     raise();
     const double fromAlpha = m_containerAlpha, fromBackdrop = m_backgroundView->alpha();
     MenuSupport::animate(this, kDuration, Animation::Curve::EaseOut, [=, this](double t) {
-        setContainerAlpha(MenuSupport::lerp(fromAlpha, 1, t));
-        m_backgroundView->setAlpha(MenuSupport::lerp(fromBackdrop, kBackdropAlpha, t));
+        setContainerAlpha(Interpolation::lerp(fromAlpha, 1, t));
+        m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, kBackdropAlpha, t));
     });
 }
 
@@ -216,8 +217,8 @@ void FloatingMenuView::hideWithAnimated(bool animated, std::function<void(bool)>
     const double fromAlpha = m_containerAlpha, fromBackdrop = m_backgroundView->alpha();
     MenuSupport::animate(this, animated ? kDuration : 0, Animation::Curve::EaseOut,
                          [=, this](double t) {
-                             setContainerAlpha(MenuSupport::lerp(fromAlpha, 0, t));
-                             m_backgroundView->setAlpha(MenuSupport::lerp(fromBackdrop, 0, t));
+                             setContainerAlpha(Interpolation::lerp(fromAlpha, 0, t));
+                             m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, 0, t));
                          },
                          [this, completionBlock](bool) {
                              hide();

@@ -1,5 +1,6 @@
 #include "Controls/Menus/LYTActionSheet.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/ActionSheetItemView.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Popups/QXPopupView.h"
@@ -210,8 +211,8 @@ void LYTActionSheet::showInView(QWidget *container, ActionBlock block)
     raise();
     const double from = m_drop;
     MenuSupport::animate(this, kDuration, Animation::Curve::EaseOut, [this, from](double t) {
-        setContentDrop(MenuSupport::lerp(from, 0, t));
-        m_backgroundView->setAlpha(MenuSupport::lerp(0, kBackdropAlpha, t));
+        setContentDrop(Interpolation::lerp(from, 0, t));
+        m_backgroundView->setAlpha(Interpolation::lerp(0, kBackdropAlpha, t));
     });
 }
 
@@ -229,8 +230,8 @@ void LYTActionSheet::hideWithAnimated(bool animated, qint64 buttonIndex)
     const double from = m_drop, fromAlpha = m_backgroundView->alpha();
     const double to = m_contentRest.height();
     auto step = [=, this](double t) {
-        setContentDrop(MenuSupport::lerp(from, to, t));
-        m_backgroundView->setAlpha(MenuSupport::lerp(fromAlpha, 0, t));
+        setContentDrop(Interpolation::lerp(from, to, t));
+        m_backgroundView->setAlpha(Interpolation::lerp(fromAlpha, 0, t));
     };
     if (!animated) {
         MenuSupport::stopAnimations(this);

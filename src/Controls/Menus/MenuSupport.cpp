@@ -1,6 +1,5 @@
 #include "Controls/Menus/MenuSupport.h"
 
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QVariant>
@@ -69,9 +68,7 @@ QWidget *viewWithTag(QWidget *view, int wanted)
 
 double screenWidth()
 {
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
+    return platform::screenSize().width();
 }
 
 } // namespace MenuSupport

@@ -2,7 +2,6 @@
 
 #include "Platform/UI/Animation.h"
 
-#include <QPointF>
 #include <QRectF>
 
 #include <functional>
@@ -27,14 +26,5 @@ QWidget *viewWithTag(QWidget *view, int tag);
 
 // The key window's width, or the phone's when there is none.
 double screenWidth();
-
-inline double lerp(double from, double to, double t)
-{
-    return from + (to - from) * t;
-}
-inline QPointF lerp(const QPointF &from, const QPointF &to, double t)
-{
-    return from + (to - from) * t;
-}
 
 } // namespace MenuSupport

@@ -6,12 +6,6 @@
 #include "Platform/UI/Window.h"
 
 namespace {
-QSize mainScreenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
 
 // A view's top-left in its window, or its own position while it is in no window.
 QPoint originInWindow(const QWidget *view)
@@ -24,7 +18,7 @@ QPoint originInWindow(const QWidget *view)
 GuideMainView::GuideMainView(QWidget *parent)
     : QWidget(parent)
 {
-    const QRect bounds(QPoint(0, 0), mainScreenSize());
+    const QRect bounds(QPoint(0, 0), platform::screenSize());
     setGeometry(bounds);
     platform::setBackgroundColor(this, Palette::color(PaletteRole::DimmingAlert));
     m_container = new QWidget;

@@ -68,14 +68,6 @@ void placeInView(QWidget *overlay, QWidget *view, const QRectF &rect)
     overlay->raise();
 }
 
-double mainScreenWidth()
-{
-    // The window is the phone's screen.
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
-
 } // namespace
 
 LoadingViewHUD::LoadingViewHUD(QWidget *parent) : QWidget(parent)
@@ -218,7 +210,7 @@ void EmptyDataSetView::hideInView(QWidget *view, bool animated)
 void EmptyDataSetView::layoutContent()
 {
     const QSizeF labelSize =
-        TextSizing::boundingSize(m_titleLabel->text(), m_titleLabel->font(), {mainScreenWidth() - 80, 0});
+        TextSizing::boundingSize(m_titleLabel->text(), m_titleLabel->font(), {qreal(platform::screenSize().width()) - 80, 0});
     const QSize imageSize = m_imageView->image().size();
     const double lw = std::ceil(labelSize.width()), lh = std::ceil(labelSize.height());
     const double ix = (width() - imageSize.width()) / 2.0;

@@ -35,19 +35,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 };
 
-QSize screenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 } // namespace
 
 PickerPopupView::PickerPopupView(QWidget *parent)
     : QWidget(parent)
 {
-    setGeometry(QRect(QPoint(0, 0), screenSize()));
+    setGeometry(QRect(QPoint(0, 0), platform::screenSize()));
     buildViews();
 }
 

@@ -1,5 +1,6 @@
 #include "Controls/Popups/QXPopupView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Popups/SpringAnimation.h"
 #include "Controls/Style/Palette.h"
@@ -18,16 +19,6 @@
 #include <utility>
 
 namespace {
-
-double lerp(double from, double to, double progress)
-{
-    return from + (to - from) * progress;
-}
-
-QPointF lerp(const QPointF &from, const QPointF &to, double progress)
-{
-    return from + (to - from) * progress;
-}
 
 // One box pass along rows (or columns) of a premultiplied ARGB picture, edges extended.
 void boxPass(QImage &image, int radius, bool horizontal)
@@ -342,21 +333,21 @@ void QXPopupView::showWithInView(QWidget *container, bool animated, unsigned ani
     switch (m_animationType) {
     case Fade:
         animate(0.8, 0.8, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, target, p));
-            setContentAlpha(lerp(fromAlpha, 1, p));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, target, p));
+            setContentAlpha(Interpolation::lerp(fromAlpha, 1, p));
         });
         break;
     case Zoom:
         animate(0.75, 0.6, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, target, p));
-            m_contentAlpha = std::clamp(lerp(fromAlpha, 1, p), 0.0, 1.0);
-            setContentScale(std::max(0.0, lerp(fromScale, 1, p)));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, target, p));
+            m_contentAlpha = std::clamp(Interpolation::lerp(fromAlpha, 1, p), 0.0, 1.0);
+            setContentScale(std::max(0.0, Interpolation::lerp(fromScale, 1, p)));
         });
         break;
     case Drop:
         animate(0.7, 0.8, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, target, p));
-            setContentCenter(lerp(fromCenter, popupCenter(), p));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, target, p));
+            setContentCenter(Interpolation::lerp(fromCenter, popupCenter(), p));
         });
         break;
     default:
@@ -445,8 +436,8 @@ void QXPopupView::hideWithAnimated(bool animated, std::function<void(bool)> comp
     switch (m_animationType) {
     case Fade:
         animate(0.8, 0.7, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, 0, p));
-            setContentAlpha(lerp(fromAlpha, 0, p));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, 0, p));
+            setContentAlpha(Interpolation::lerp(fromAlpha, 0, p));
         }, done);
         break;
     case Zoom:
@@ -457,15 +448,15 @@ void QXPopupView::hideWithAnimated(bool animated, std::function<void(bool)> comp
             m_contentAlpha = fromAlpha;
         }
         animate(1.0, 1.0, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, 0, p));
-            m_contentAlpha = std::clamp(lerp(fromAlpha, 0, p), 0.0, 1.0);
-            setContentScale(std::max(0.0001, lerp(fromScale, 0.0001, p)));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, 0, p));
+            m_contentAlpha = std::clamp(Interpolation::lerp(fromAlpha, 0, p), 0.0, 1.0);
+            setContentScale(std::max(0.0001, Interpolation::lerp(fromScale, 0.0001, p)));
         }, done);
         break;
     case Drop:
         animate(1.0, 1.0, [=, this](double p) {
-            m_backgroundView->setAlpha(lerp(fromBackdrop, 0, p));
-            setContentCenter(lerp(fromCenter, below, p));
+            m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, 0, p));
+            setContentCenter(Interpolation::lerp(fromCenter, below, p));
         }, done);
         break;
     default:
@@ -580,8 +571,8 @@ void QXPopupView::panBackAnimation()
     const QPointF fromCenter = m_contentCenter;
     const double target = targetAlpha();
     animate(0.7, 0.8, [=, this](double p) {
-        m_backgroundView->setAlpha(lerp(fromBackdrop, target, p));
-        setContentCenter(lerp(fromCenter, popupCenter(), p));
+        m_backgroundView->setAlpha(Interpolation::lerp(fromBackdrop, target, p));
+        setContentCenter(Interpolation::lerp(fromCenter, popupCenter(), p));
     });
 }
 

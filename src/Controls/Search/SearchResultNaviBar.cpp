@@ -1,5 +1,6 @@
 #include "Controls/Search/SearchResultNaviBar.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Search/SearchInputView.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr double kStatusBarHeight = 20;
-
-QRectF lerp(const QRectF &a, const QRectF &b, double t)
-{
-    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t,
-                  a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t);
-}
 
 } // namespace
 
@@ -109,9 +104,9 @@ void SearchResultNaviBar::animateTo(const Frames &target, std::function<void()> 
     platform::Animation::animateSteps(
         this, kFocusDuration, platform::Animation::Curve::EaseInOut,
         [this, from, target](double t) {
-            m_backButton->setFrame(lerp(from.back, target.back, t));
-            m_searchInputView->setGeometry(lerp(from.field, target.field, t).toRect());
-            m_cancelButton->setFrame(lerp(from.cancel, target.cancel, t));
+            m_backButton->setFrame(Interpolation::lerp(from.back, target.back, t));
+            m_searchInputView->setGeometry(Interpolation::lerp(from.field, target.field, t).toRect());
+            m_cancelButton->setFrame(Interpolation::lerp(from.cancel, target.cancel, t));
         },
         [this, done = std::move(done)](bool) {
             m_beginUpdate = false;

@@ -14,6 +14,13 @@ QFont boldFont(FontRole role)
     return TextSizing::boldSystemFontOfSize(fontSize(role));
 }
 
+QFont font(FontRole role, QFont::Weight weight)
+{
+    QFont stated = font(role);
+    stated.setWeight(weight);
+    return stated;
+}
+
 QString cssFontSize(FontRole role)
 {
     return QString::number(fontSize(role)) + QLatin1String("px");

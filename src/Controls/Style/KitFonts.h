@@ -63,6 +63,9 @@ constexpr int fontSize(FontRole role)
 // The system font at a role's size, plain and bold.
 QFont font(FontRole role);
 QFont boldFont(FontRole role);
+// The same with its weight stated even when normal, so that it holds over a bold parent's font
+// (a widget's) or a bold device's (a painter's) where the plain font would take theirs.
+QFont font(FontRole role, QFont::Weight weight);
 // A role's size for a style sheet or a rich text span: "14px", or "14pt" where a text is sized
 // in type points.
 QString cssFontSize(FontRole role);

@@ -4,7 +4,6 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QMouseEvent>
@@ -12,14 +11,6 @@
 namespace {
 
 constexpr const char *kInteractionProperty = "userInteractionEnabled";
-
-// The bar spreads over the screen, not over its own width.
-double mainScreenWidth()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
 
 void fill(QWidget *view, const QColor &color)
 {
@@ -86,7 +77,7 @@ void BottomClickView::setItems(const QList<QVariantMap> &items)
         m_itemRecords.append({button, fitted});
         sum += fitted.width();
     }
-    const double screen = mainScreenWidth();
+    const double screen = platform::screenSize().width();
     m_gap = sum < screen ? (screen - sum) / (items.size() + 1) : 0;
 
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -111,7 +102,7 @@ void BottomClickView::refitButtons()
         record.contentSize = record.itemBtn->sizeThatFits(QSizeF(kMaxItemWidth, 0));
         sum += record.contentSize.width();
     }
-    const double screen = mainScreenWidth();
+    const double screen = platform::screenSize().width();
     m_gap = sum < screen && !m_itemRecords.isEmpty() ? (screen - sum) / (m_itemRecords.size() + 1) : 0;
     placeButtons();
 }

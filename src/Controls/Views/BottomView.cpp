@@ -3,21 +3,9 @@
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
 #include "Controls/Style/Palette.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QLabel>
-
-namespace {
-
-double mainScreenWidth()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
-
-} // namespace
 
 BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m_backdrop(new QWidget(this))
 {
@@ -28,7 +16,7 @@ BottomView::BottomView(const QRect &frame, QWidget *parent) : QWidget(parent), m
     palette.setColor(QPalette::Window, Palette::color(PaletteRole::DimmingDeep));
     m_backdrop->setPalette(palette);
 
-    ViewDrawing::drawLineFromPoint(this, QPointF(0, h / 2), QPointF(mainScreenWidth(), h / 2), 5, Qt::white);
+    ViewDrawing::drawLineFromPoint(this, QPointF(0, h / 2), QPointF(platform::screenSize().width(), h / 2), 5, Qt::white);
 
     m_left = makeButton();
     m_center = makeButton();

@@ -1,5 +1,6 @@
 #include "Platform/UI/ViewUtilities.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPalette>
 #include <QWidget>
 
@@ -28,6 +29,16 @@ QColor backgroundColor(const QWidget *widget)
     if (!widget->autoFillBackground())
         return QColor(Qt::transparent);
     return widget->palette().color(QPalette::Window);
+}
+
+QGraphicsOpacityEffect *opacityEffect(QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    return effect;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSize>
 
+class QGraphicsOpacityEffect;
 class QWidget;
 
 namespace platform {
@@ -19,5 +20,8 @@ inline constexpr int kTabBarHeight = 49;
 inline constexpr char kBackgroundColorProperty[] = "pendari-background-color";
 void setBackgroundColor(QWidget *widget, const QColor &color);
 QColor backgroundColor(const QWidget *widget);
+
+// The opacity effect a widget fades through, made at full opacity the first time it is asked for.
+QGraphicsOpacityEffect *opacityEffect(QWidget *widget);
 
 } // namespace platform

@@ -104,4 +104,11 @@ void Window::resizeEvent(QResizeEvent *)
             presented->view()->setGeometry(rect());
 }
 
+QSize screenSize()
+{
+    if (const Window *window = Window::keyWindow())
+        return window->size();
+    return kDefaultWindowSize;
+}
+
 } // namespace platform

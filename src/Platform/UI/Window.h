@@ -39,4 +39,7 @@ private:
     QPointer<ViewController> m_root;
 };
 
+// The size screens lay out for: the key window's, or the phone screen's before there is one.
+QSize screenSize();
+
 } // namespace platform

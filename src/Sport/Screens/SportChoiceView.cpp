@@ -7,6 +7,7 @@
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Sport/Services/SportHelper.h"
 #include "Controls/Icons/Icons.h"
@@ -25,16 +26,6 @@ namespace {
 
 constexpr int kTagBase = 1000;
 constexpr int kSpacing = 15;
-
-void setOpacity(QWidget *widget, double opacity)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 QImage closeImage()
 {
@@ -66,8 +57,8 @@ SportChoiceView::SportChoiceView(const QRectF &frame, QWidget *parent) : QWidget
     m_closeButton->setImage(closeImage(), KRButton::Normal);
     m_closeButton->setTouchInset({-15, -15, -15, -15});
     connect(m_closeButton, &QAbstractButton::clicked, this, &SportChoiceView::closeButtonClick);
-    setOpacity(m_backgroundView, 0);
-    setOpacity(m_closeButton, 0);
+    platform::opacityEffect(m_backgroundView)->setOpacity(0);
+    platform::opacityEffect(m_closeButton)->setOpacity(0);
 }
 
 QString &SportChoiceView::resourceName()
@@ -135,7 +126,7 @@ void SportChoiceView::layoutMenuButtonsShow()
         const double x = column * (i % 3) + (column - item.width()) / 2;
         const double y = y0 + (item.height() + kSpacing) * (i / 3);
         button->setGeometry(QRectF(x, y, item.width(), item.height()).toRect());
-        setOpacity(button, 1);
+        platform::opacityEffect(button)->setOpacity(1);
     }
     m_closeButton->setGeometry(QRect(QPoint(0, 0), close).translated(m_frameRect.center().toPoint() - QPoint(close.width() / 2, close.height() / 2)));
 }
@@ -145,7 +136,7 @@ void SportChoiceView::layoutMenuButtonsHide()
     for (int i = 0; i < m_items.size(); ++i) {
         MenuButton *button = menuButtonAtIndex(i);
         button->setGeometry(m_frameRect.toRect());
-        setOpacity(button, 0);
+        platform::opacityEffect(button)->setOpacity(0);
     }
     const QSize close(60, 60);
     m_closeButton->setGeometry(QRect(QPoint(0, 0), close).translated(m_frameRect.center().toPoint() - QPoint(30, 30)));
@@ -168,23 +159,23 @@ void SportChoiceView::showInView(QWidget *host, const QRectF &rect, ActionBlock 
     m_backgroundView->setGeometry(rect.isNull() ? host->rect() : host->rect());
     setupItems();
     layoutMenuButtonsHide();
-    setOpacity(m_titleLabel, 0);
+    platform::opacityEffect(m_titleLabel)->setOpacity(0);
     setParent(host);
     show();
     raise();
     layoutMenuButtonsShow();
-    setOpacity(m_backgroundView, 1);
-    setOpacity(m_closeButton, 1);
-    setOpacity(m_titleLabel, 1);
+    platform::opacityEffect(m_backgroundView)->setOpacity(1);
+    platform::opacityEffect(m_closeButton)->setOpacity(1);
+    platform::opacityEffect(m_titleLabel)->setOpacity(1);
 }
 
 void SportChoiceView::hideWithAnimated(bool animated, std::function<void(bool)> completion)
 {
     Q_UNUSED(animated) // the closing is immediate; the entries return into the start button
     layoutMenuButtonsHide();
-    setOpacity(m_backgroundView, 0);
-    setOpacity(m_closeButton, 0);
-    setOpacity(m_titleLabel, 0);
+    platform::opacityEffect(m_backgroundView)->setOpacity(0);
+    platform::opacityEffect(m_closeButton)->setOpacity(0);
+    platform::opacityEffect(m_titleLabel)->setOpacity(0);
     hide();
     setParent(nullptr);
     if (completion)

@@ -1,8 +1,8 @@
 #include "Sport/Screens/SportDetailSubView.h"
 
 #include "Base/Helpers/TextFormat.h"
-#include "Base/Text/TextSizing.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -18,18 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel *whiteLabel(QWidget *parent, const QRect &frame, double size = 14)
-{
-    auto *l = new QLabel(parent);
-    l->setGeometry(frame);
-    l->setFont(TextSizing::systemFontOfSize(size));
-    l->setTextFormat(Qt::RichText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    l->setPalette(p);
-    return l;
-}
 
 // The value in the number font, its unit directly after it in the unit font.
 QString valueWithUnit(const QString &value, const QString &unit)
@@ -50,17 +38,19 @@ SportDetailSubView::SportDetailSubView(const QRect &frame, QWidget *parent) : QW
     m_iconImgView->setGeometry(30, 10, 30, 30);
     // White, as the figures beside it, on the dimmed map.
     m_iconImgView->setImage(Icons::image(IconId::SportWalk, 100, PaletteRole::OnBrand, 1));
-    m_typeLab = whiteLabel(this, QRect(65, 10, c - 35, 30));
+    KitText::LabelStyle white{.font = KitStyle::font(FontRole::Body), .color = Qt::white, .format = Qt::RichText};
+    m_typeLab = KitText::makeLabel(this, QRect(65, 10, c - 35, 30), white);
     m_typeLab->setTextFormat(Qt::PlainText);
     m_typeLab->setText(KRLocalizedString(QStringLiteral("骑行")));
-    m_usedKcalLab = whiteLabel(this, QRect(c + 30, 10, c, 30));
-    m_stepCountLab = whiteLabel(this, QRect(2 * c + 50, 10, c, 30));
-    m_mileageLab = whiteLabel(this, QRect(30, 60, c, 30));
-    m_usedTimeLab = whiteLabel(this, QRect(c + 30, 60, c, 30));
-    m_averageSpeed = whiteLabel(this, QRect(2 * c + 50, 60, c, 30));
+    m_usedKcalLab = KitText::makeLabel(this, QRect(c + 30, 10, c, 30), white);
+    m_stepCountLab = KitText::makeLabel(this, QRect(2 * c + 50, 10, c, 30), white);
+    m_mileageLab = KitText::makeLabel(this, QRect(30, 60, c, 30), white);
+    m_usedTimeLab = KitText::makeLabel(this, QRect(c + 30, 60, c, 30), white);
+    m_averageSpeed = KitText::makeLabel(this, QRect(2 * c + 50, 60, c, 30), white);
     const struct { const char *text; int x; } captions[] = {{"里程", 30}, {"耗时", c + 30}, {"平均速度", 2 * c + 50}};
+    white.font = KitStyle::font(FontRole::Detail);
     for (const auto &caption : captions) {
-        QLabel *l = whiteLabel(this, QRect(caption.x, 90, c, 15), 13);
+        QLabel *l = KitText::makeLabel(this, QRect(caption.x, 90, c, 15), white);
         l->setTextFormat(Qt::PlainText);
         l->setText(KRLocalizedString(QString::fromUtf8(caption.text)));
     }

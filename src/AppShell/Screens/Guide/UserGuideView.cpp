@@ -18,12 +18,6 @@ const QColor kStartColor = AppShellStyle::guideStartButton();
 constexpr int kSkipWidth = 60;
 constexpr int kSkipHeight = 20;
 
-QSize mainScreenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
 } // namespace
 
 UserGuideView::UserGuideView(const QRect &frame, QWidget *parent)
@@ -90,7 +84,7 @@ UserGuideView *UserGuideView::checkIfShowGuideViewWithCompletionBlock(std::funct
     QWidget *host = nullptr;
     if (platform::Window *window = platform::Window::keyWindow())
         host = window->rootViewController() ? window->rootViewController()->view() : window;
-    auto *guide = new UserGuideView(QRect(QPoint(0, 0), mainScreenSize()), host);
+    auto *guide = new UserGuideView(QRect(QPoint(0, 0), platform::screenSize()), host);
     guide->raise();
     guide->show();
     // Stored now, so a guide cut short by the end of the process is not shown again.
@@ -116,7 +110,7 @@ int UserGuideView::generationForScreenHeight(int height)
 
 int UserGuideView::generationOfDevice()
 {
-    return generationForScreenHeight(mainScreenSize().height());
+    return generationForScreenHeight(platform::screenSize().height());
 }
 
 QString UserGuideView::imagePathAtPageIndex(int page)

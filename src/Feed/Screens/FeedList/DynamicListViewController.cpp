@@ -64,13 +64,6 @@ QImage dynamicListComposeImage(PaletteRole plate)
     return image;
 }
 
-double dynamicListScreenHeight()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->height();
-    return platform::kDefaultWindowSize.height();
-}
-
 } // namespace
 
 DynamicListViewController::DynamicListViewController(QObject *parent)
@@ -431,7 +424,7 @@ void DynamicListViewController::scrollViewDidScroll(platform::ScrollView *scroll
 {
     UIBaseTableViewController::scrollViewDidScroll(scrollView);
     if (m_backToTopBtn)
-        m_backToTopBtn->setHidden(scrollView->contentOffset().y() < 2 * dynamicListScreenHeight());
+        m_backToTopBtn->setHidden(scrollView->contentOffset().y() < 2 * platform::screenSize().height());
     fadeComposeButton(false);
 }
 

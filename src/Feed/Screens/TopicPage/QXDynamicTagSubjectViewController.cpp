@@ -37,13 +37,6 @@ QString tagSubjectText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key));
 }
 
-double tagSubjectScreenHeight()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->size().height();
-    return platform::kDefaultWindowSize.height();
-}
-
 // A plain text bar, without the emoticon panel, that refuses a bare mention with an alert; a
 // video plays where it is.
 DynamicFrameRowsActions::Options tagSubjectRowsOptions()
@@ -409,7 +402,7 @@ void QXDynamicTagSubjectViewController::scrollViewDidScroll(platform::ScrollView
     UIBaseTableViewController::scrollViewDidScroll(scrollView);
     if (m_backToTopBtn)
         m_backToTopBtn->setHidden(
-            !QXDynamicTagSubjectLogic::showsBackToTop(scrollView->contentOffset().y(), tagSubjectScreenHeight()));
+            !QXDynamicTagSubjectLogic::showsBackToTop(scrollView->contentOffset().y(), platform::screenSize().height()));
 }
 
 // ---- comments

@@ -1,6 +1,7 @@
 #include "Map/Kit/Terrain/ContourTaskRemindView.h"
 
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Terrain/RoadNetworkDownloadManger.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
@@ -29,17 +30,6 @@ QString formatted(const QString &key, qint64 id)
     return QString::asprintf(format.constData(), static_cast<long long>(id));
 }
 
-QLabel *whiteLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(KitStyle::fontSize(FontRole::Caption));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white;"));
-    label->setTextFormat(Qt::RichText);
-    return label;
-}
-
 QString failureText(const QString &key, qint64 id)
 {
     return formatted(key, id).toHtmlEscaped() + QStringLiteral("<span style=\"color: red;\">%1</span>")
@@ -55,12 +45,16 @@ ContourTaskRemindView::ContourTaskRemindView(QWidget *parent) : QWidget(parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Palette::color(PaletteRole::Dimming));
     setPalette(palette);
+    const KitText::LabelStyle white{.font = KitStyle::font(FontRole::Caption),
+                                    .color = Qt::white,
+                                    .colouring = KitText::Colouring::StyleSheet,
+                                    .format = Qt::RichText};
     m_contourBack = new QWidget(this);
-    m_label = whiteLabel(m_contourBack);
+    m_label = KitText::makeLabel(m_contourBack, white);
     m_activityView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::White, m_contourBack);
     m_activityView->setHidesWhenStopped(true);
     m_roadBack = new QWidget(this);
-    m_roadLab = whiteLabel(m_roadBack);
+    m_roadLab = KitText::makeLabel(m_roadBack, white);
     m_contourBack->hide();
     m_roadBack->hide();
 

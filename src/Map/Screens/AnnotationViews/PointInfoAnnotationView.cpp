@@ -1,8 +1,9 @@
 #include "Map/Screens/AnnotationViews/PointInfoAnnotationView.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Images/ImageCategory.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -48,17 +49,6 @@ protected:
     }
 };
 
-QLabel *makeLabel(QWidget *parent, const QRect &frame, double fontSize)
-{
-    auto *label = new QLabel(parent);
-    label->setGeometry(frame);
-    label->setFont(TextSizing::systemFontOfSize(fontSize));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 } // namespace
 
 PointInfoAnnotationView::PointInfoAnnotationView(const platform::AnnotationPtr &annotation,
@@ -73,9 +63,15 @@ PointInfoAnnotationView::PointInfoAnnotationView(const platform::AnnotationPtr &
     setCenterOffset(QPointF(0, 4 - kHeight / 2));
 
     m_callout = new CalloutControl(this);
-    m_longitudeLabel = makeLabel(m_callout, QRect(5, 5, 250, 20), 14);
-    m_distanceLabel = makeLabel(m_callout, QRect(5, 26, 250, 14), 10);
-    m_latitudeLabel = makeLabel(m_callout, QRect(5, 26, 250, 14), 10);
+    KitText::LabelStyle style{.font = KitStyle::font(FontRole::Body),
+                              .color = Qt::black,
+                              .colouring = KitText::Colouring::ClearStyleSheet,
+                              .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                              .passesTouches = true};
+    m_longitudeLabel = KitText::makeLabel(m_callout, QRect(5, 5, 250, 20), style);
+    style.font = KitStyle::font(FontRole::Badge);
+    m_distanceLabel = KitText::makeLabel(m_callout, QRect(5, 26, 250, 14), style);
+    m_latitudeLabel = KitText::makeLabel(m_callout, QRect(5, 26, 250, 14), style);
     m_latitudeLabel->hide();
     connect(m_callout, &QAbstractButton::clicked, this, &PointInfoAnnotationView::calloutViewTapped);
 

@@ -2,6 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
@@ -67,16 +68,6 @@ void setLayerSetting(int layer, bool on)
     }
 }
 
-QLabel *makeLabel(QWidget *parent, double size, const QColor &color, Qt::Alignment alignment)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(size));
-    label->setAlignment(alignment);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 } // namespace
 
 InterestContourView::InterestContourView(QWidget *parent) : QWidget(parent)
@@ -100,9 +91,17 @@ void InterestContourView::setupSubViews()
         m_checks[i]->setBackgroundImage(QStringLiteral("gouxuan_icon_nor"), MapItemButton::Normal);
         m_checks[i]->setBackgroundImage(QStringLiteral("gouxuan_icon_sel"), MapItemButton::Selected);
         m_icons[i] = new platform::ImageView(m_thirds[i]);
-        m_titles[i] = makeLabel(m_thirds[i], 12, kGrey, Qt::AlignLeft | Qt::AlignVCenter);
+        m_titles[i] = KitText::makeLabel(m_thirds[i], {.font = KitStyle::font(FontRole::Caption),
+                                                       .color = kGrey,
+                                                       .colouring = KitText::Colouring::ClearStyleSheet,
+                                                       .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                                       .passesTouches = true});
         m_titles[i]->setText(KRLocalizedString(QString::fromUtf8(kLooks[i].title)));
-        m_countLabels[i] = makeLabel(m_thirds[i], 10, kLightGrey, Qt::AlignCenter);
+        m_countLabels[i] = KitText::makeLabel(m_thirds[i], {.font = KitStyle::font(FontRole::Badge),
+                                                            .color = kLightGrey,
+                                                            .colouring = KitText::Colouring::ClearStyleSheet,
+                                                            .alignment = Qt::AlignCenter,
+                                                            .passesTouches = true});
     }
     m_tips = new MapItemButton(m_thirds[2]);
     m_tips->setBackgroundImage(QStringLiteral("road_Net_tips"), MapItemButton::Normal);

@@ -7,6 +7,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Core/Setting/UserDefaultsHelper.h"
@@ -53,14 +54,6 @@ protected:
         p.fillRect(rect(), gradient);
     }
 };
-
-QLabel *greyLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(KitStyle::font(FontRole::Body));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kGrey.name()));
-    return label;
-}
 
 bool versionOffersRoadDot()
 {
@@ -126,7 +119,9 @@ void SetMapLayerView::buildHeader(double width)
     gradient->setGeometry(0, 0, int(std::max(screenWidth, width)), 25);
     gradient->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    QLabel *title = greyLabel(KRLocalizedString(QStringLiteral("基础地图")), header);
+    QLabel *title = KitText::makeLabel(header, {.font = KitStyle::font(FontRole::Body), .color = kGrey,
+                                                .colouring = KitText::Colouring::ClearStyleSheet},
+                                       KRLocalizedString(QStringLiteral("基础地图")));
     title->setGeometry(10, 20, 150, 40);
 
     auto *manager = new MapItemButton(header);
@@ -343,7 +338,9 @@ QWidget *SetMapLayerView::viewForHeaderInSection(platform::TableView *, int)
 {
     auto *header = new QWidget;
     header->resize(width(), int(kHeaderHeight));
-    QLabel *label = greyLabel(KRLocalizedString(QStringLiteral("数据叠加")), header);
+    QLabel *label = KitText::makeLabel(header, {.font = KitStyle::font(FontRole::Body), .color = kGrey,
+                                                .colouring = KitText::Colouring::ClearStyleSheet},
+                                       KRLocalizedString(QStringLiteral("数据叠加")));
     label->setGeometry(10, 0, width() - 20, int(kHeaderHeight));
     return header;
 }

@@ -3,6 +3,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Screens/MainMap/RecordingDataItems.h"
@@ -19,26 +20,9 @@
 
 namespace {
 
-QFont systemFont(int size)
-{
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
-
-QLabel *whiteLabel(QWidget *parent, const QRect &frame, const QFont &font, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(frame);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    return label;
-}
-
 QString valueAndUnit(const QString &value, const QString &unit)
 {
-    return AttributedStringUtility::formatedStringFromValueString(value, unit, systemFont(14), systemFont(9),
+    return AttributedStringUtility::formatedStringFromValueString(value, unit, KitStyle::font(FontRole::Body), KitStyle::font(FontRole::Tiny),
                                                                   Qt::white, Qt::white)
         .toHtml();
 }
@@ -78,13 +62,16 @@ void MovingStatusView::initialSetup()
     m_recordingInfoView = new QWidget(this);
     m_recordingInfoView->setGeometry(5, 5, w - 10, 50);
     m_recordingInfoView->hide();
-    const QFont nine = systemFont(9);
-    m_totalTimeValueLabel = whiteLabel(m_recordingInfoView, QRect(0, 5, 60, 23), nine);
-    m_leftLab = whiteLabel(m_recordingInfoView, QRect(0, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("运动耗时")));
-    m_totalDistanceValueLabel = whiteLabel(m_recordingInfoView, QRect(70, 5, 60, 23), nine);
-    m_totalDistanceTitleLabel = whiteLabel(m_recordingInfoView, QRect(70, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("里程")));
-    m_currentSppedValueLabel = whiteLabel(m_recordingInfoView, QRect(140, 5, 60, 23), nine);
-    m_currentSppedValueTitle = whiteLabel(m_recordingInfoView, QRect(140, 23, 60, 22), nine, KRLocalizedString(QStringLiteral("海拔")));
+    const KitText::LabelStyle white{.font = KitStyle::font(FontRole::Tiny),
+                                    .color = Qt::white,
+                                    .colouring = KitText::Colouring::ClearStyleSheet,
+                                    .alignment = Qt::AlignCenter};
+    m_totalTimeValueLabel = KitText::makeLabel(m_recordingInfoView, QRect(0, 5, 60, 23), white);
+    m_leftLab = KitText::makeLabel(m_recordingInfoView, QRect(0, 23, 60, 22), white, KRLocalizedString(QStringLiteral("运动耗时")));
+    m_totalDistanceValueLabel = KitText::makeLabel(m_recordingInfoView, QRect(70, 5, 60, 23), white);
+    m_totalDistanceTitleLabel = KitText::makeLabel(m_recordingInfoView, QRect(70, 23, 60, 22), white, KRLocalizedString(QStringLiteral("里程")));
+    m_currentSppedValueLabel = KitText::makeLabel(m_recordingInfoView, QRect(140, 5, 60, 23), white);
+    m_currentSppedValueTitle = KitText::makeLabel(m_recordingInfoView, QRect(140, 23, 60, 22), white, KRLocalizedString(QStringLiteral("海拔")));
     // The recording figures are value and unit runs in two sizes.
     for (QLabel *label : {m_totalTimeValueLabel, m_totalDistanceValueLabel, m_currentSppedValueLabel})
         label->setTextFormat(Qt::RichText);
@@ -96,15 +83,18 @@ void MovingStatusView::initialSetup()
     QFont value(QStringLiteral("AvenirNextCondensed-DemiBold"));
     value.setPixelSize(KitStyle::fontSize(FontRole::Title));
     value.setBold(true);
-    const QFont ten = systemFont(10);
-    m_timeLeftValueLabel = whiteLabel(m_navInfoView, QRect(-5, 0, 70, 23), value, QStringLiteral("00:00"));
-    m_timeLeftTitleLabel = whiteLabel(m_navInfoView, QRect(-5, 23, 70, 22), ten, KRLocalizedString(QStringLiteral("预计到达")));
+    KitText::LabelStyle whiteValue = white;
+    whiteValue.font = value;
+    KitText::LabelStyle whiteTitle = white;
+    whiteTitle.font = KitStyle::font(FontRole::Badge);
+    m_timeLeftValueLabel = KitText::makeLabel(m_navInfoView, QRect(-5, 0, 70, 23), whiteValue, QStringLiteral("00:00"));
+    m_timeLeftTitleLabel = KitText::makeLabel(m_navInfoView, QRect(-5, 23, 70, 22), whiteTitle, KRLocalizedString(QStringLiteral("预计到达")));
     m_timeLeftTitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_distanceLeftValueLabel = whiteLabel(m_navInfoView, QRect(65, 0, 70, 23), value, QStringLiteral("0m"));
-    m_distanceLeftTitleLabel = whiteLabel(m_navInfoView, QRect(65, 23, 70, 22), ten, KRLocalizedString(QStringLiteral("距离")));
+    m_distanceLeftValueLabel = KitText::makeLabel(m_navInfoView, QRect(65, 0, 70, 23), whiteValue, QStringLiteral("0m"));
+    m_distanceLeftTitleLabel = KitText::makeLabel(m_navInfoView, QRect(65, 23, 70, 22), whiteTitle, KRLocalizedString(QStringLiteral("距离")));
     m_stopNavButton = new QPushButton(KRLocalizedString(QStringLiteral("结束\n导航")), m_navInfoView);
     m_stopNavButton->setGeometry(140, 0, 60, 50);
-    m_stopNavButton->setFont(systemFont(14));
+    m_stopNavButton->setFont(KitStyle::font(FontRole::Body));
     m_stopNavButton->setFlat(true);
     m_stopNavButton->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
                                        .arg(MapStyle::movingText().name()));

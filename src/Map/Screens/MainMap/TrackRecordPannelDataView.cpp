@@ -1,6 +1,7 @@
 #include "Map/Screens/MainMap/TrackRecordPannelDataView.h"
 
 #include "Base/Text/ValueFormatting.h"
+#include "Controls/Style/KitFonts.h"
 #include "Map/Screens/MainMap/RecordingDataItems.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -22,14 +23,6 @@ const QColor kItemGreen = RecordingDataItems::kItemGreen;
 double screenHeight()
 {
     return platform::kDefaultWindowSize.height();
-}
-
-QFont systemFont(double size, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(int(size));
-    font.setBold(bold);
-    return font;
 }
 
 QFont valueFont(bool large)
@@ -66,7 +59,7 @@ void PannelViewItem::initViews()
     m_itemLab->setTextFormat(Qt::RichText); // the value and its unit in two fonts
     m_itemLab->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_unitLab = new QLabel(this);
-    m_unitLab->setFont(systemFont(screenHeight() < 500 ? 9 : 13));
+    m_unitLab->setFont(KitStyle::font(screenHeight() < 500 ? FontRole::Tiny : FontRole::Detail, QFont::Normal));
     m_unitLab->setAlignment(Qt::AlignCenter);
     m_unitLab->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kItemGreen.name()));
     layoutLabels(false);
@@ -105,7 +98,7 @@ void PannelViewItem::refreshItemisFirstItem(bool first)
     const RecordingDataItem item = RecordingDataItems::itemOfKind(m_dataType, TrackRecordingManager::sharedManager());
     m_value = item.value;
     m_unit = item.unit;
-    const QFont unitFont = systemFont(first ? 20 : 12);
+    const QFont unitFont = KitStyle::font(first ? FontRole::Figure : FontRole::Caption, QFont::Normal);
     // A unit stands a space apart from the digits; the seconds of a time go on like a clock.
     const bool clock = item.unit.startsWith(u':');
     // (A no-break space: rich text drops a plain one at the start of a run.)
@@ -158,7 +151,7 @@ void TrackRecordPannelDataView::initViews()
         m_stepLabel = new QLabel(this);
         m_stepLabel->setGeometry(QRectF(0, first->frame().bottom() + 1 + h / 64, w, h / 16).toRect());
         m_stepLabel->setAlignment(Qt::AlignCenter);
-        m_stepLabel->setFont(systemFont(screenHeight() < 500 ? 14 : 20));
+        m_stepLabel->setFont(KitStyle::font(screenHeight() < 500 ? FontRole::Body : FontRole::Figure, QFont::Normal));
         m_stepLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kItemGreen.name()));
     }
     for (int r = 0; r < 2; ++r) {

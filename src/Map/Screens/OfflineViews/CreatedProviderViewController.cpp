@@ -5,6 +5,7 @@
 #include "Controls/Navigation/AKBarButtonItem.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Controls/Style/KitStyle.h"
@@ -37,19 +38,6 @@
 namespace {
 constexpr int kMaxSelectedAtStart = 18;
 constexpr double kContentHeight = 590;
-
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton *makeToggle(QWidget *parent, const QString &title)
 {
@@ -125,14 +113,14 @@ void CreatedProviderViewController::viewDidLoad()
                                            navigationItem());
     navigationItem()->setRightBarButtonItem(m_okItem);
 
-    makeLabel(m_content, KitStyle::fontSize(FontRole::Body), Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("地图名称")))
+    KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Body), .color = Palette::color(PaletteRole::SecondaryTextDark), .wordWrap = true}, KRLocalizedString(QStringLiteral("地图名称")))
         ->setGeometry(15, 10, 100, 30);
     m_titleField = new QLineEdit(m_content);
     m_titleField->setPlaceholderText(KRLocalizedString(QStringLiteral("请输入离线地图名称")));
     m_titleField->setGeometry(15, 40, width - 30, 40);
     connect(m_titleField, &QLineEdit::returnPressed, m_titleField, &QLineEdit::clearFocus);
 
-    makeLabel(m_content, KitStyle::fontSize(FontRole::Body), Palette::color(PaletteRole::SecondaryTextDark), KRLocalizedString(QStringLiteral("下载层级")))
+    KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Body), .color = Palette::color(PaletteRole::SecondaryTextDark), .wordWrap = true}, KRLocalizedString(QStringLiteral("下载层级")))
         ->setGeometry(15, 90, 100, 30);
     m_slider = new QSlider(Qt::Horizontal, m_content);
     m_slider->setRange(1, std::max(1, int(m_mapType ? m_mapType->maxZoomScale() : 1)));
@@ -142,7 +130,7 @@ void CreatedProviderViewController::viewDidLoad()
             moveZoonLevelSlider(value);
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] { moveZoonLevelSlider(m_slider->value()); });
-    m_maxCountLabel = makeLabel(m_content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::SecondaryTextDark),
+    m_maxCountLabel = KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Detail), .color = Palette::color(PaletteRole::SecondaryTextDark), .wordWrap = true},
                                 OfflineTexts::format(QStringLiteral("%ld"), {qint64(m_mapType ? m_mapType->maxZoomScale() : 0)}));
     m_maxCountLabel->setGeometry(width - 50, 120, 40, 30);
     m_buttonBackgroundView = new QWidget(m_content);
@@ -150,18 +138,18 @@ void CreatedProviderViewController::viewDidLoad()
     setupZoonLvelButton();
     selectAllLevels();
 
-    m_tilesCountLabel = makeLabel(m_content, KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::SecondaryTextDark));
+    m_tilesCountLabel = KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Detail), .color = Palette::color(PaletteRole::SecondaryTextDark), .wordWrap = true});
     m_tilesCountLabel->setGeometry(15, 360, width - 30, 30);
 
     m_contourButton = makeToggle(m_content, KRLocalizedString(QStringLiteral("同时下载等高线叠加数据")));
     m_contourButton->setGeometry(15, 400, width - 30, 30);
     connect(m_contourButton, &QPushButton::clicked, this, [this] { contourButtonClicked(); });
-    m_contourNumLab = makeLabel(m_content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
+    m_contourNumLab = KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Caption), .color = Palette::color(PaletteRole::SecondaryText), .wordWrap = true});
     m_contourNumLab->setGeometry(45, 430, width - 60, 40);
     m_roadButton = makeToggle(m_content, KRLocalizedString(QStringLiteral("同时下载路网叠加数据")));
     m_roadButton->setGeometry(15, 480, width - 30, 30);
     connect(m_roadButton, &QPushButton::clicked, this, [this] { roadButtonCliked(); });
-    m_roadNumLab = makeLabel(m_content, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::SecondaryText));
+    m_roadNumLab = KitText::makeLabel(m_content, {.font = KitStyle::font(FontRole::Caption), .color = Palette::color(PaletteRole::SecondaryText), .wordWrap = true});
     m_roadNumLab->setGeometry(45, 510, width - 60, 40);
 
     m_tilesCountLabel->setText(KRLocalizedString(QStringLiteral("正在估算瓦片大小...")));

@@ -1,5 +1,6 @@
 #include "Map/Screens/TerrainViews/TerrainCacheCell.h"
 
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Style/KitStyle.h"
 #include "Map/Screens/OfflineViews/OfflineTexts.h"
@@ -8,18 +9,6 @@
 #include <QLabel>
 
 namespace {
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 int fittedHeight(const QLabel *label)
 {
     const QString text = label->text().isEmpty() ? QStringLiteral(" ") : label->text();
@@ -31,9 +20,9 @@ TerrainCacheCell::TerrainCacheCell(const QString &reuseIdentifier, QWidget *pare
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     m_geocodesearch.setDelegate(this);
-    m_idLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Title), Qt::gray);
-    m_addressLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
-    m_sizeLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
+    m_idLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Title), .color = Qt::gray});
+    m_addressLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Caption), .color = Palette::color(PaletteRole::TertiaryText)});
+    m_sizeLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Caption), .color = Palette::color(PaletteRole::TertiaryText)});
 }
 
 void TerrainCacheCell::setItem(const TerrainCacheItem &item, AddressFound found)

@@ -1,5 +1,6 @@
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
 
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Style/KitStyle.h"
 #include "Platform/UI/TableView.h"
@@ -19,29 +20,15 @@
 #include <QLabel>
 #include <QPointer>
 
-namespace {
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-} // namespace
-
 TerrainProviderCell::TerrainProviderCell(const QString &reuseIdentifier, qint64 finishedStatus, QWidget *parent)
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent), m_finishedStatus(finishedStatus)
 {
-    m_titleLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Text), Qt::gray);
-    m_detailLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Detail), Palette::color(PaletteRole::TertiaryText));
+    m_titleLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Text), .color = Qt::gray});
+    m_detailLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Detail), .color = Palette::color(PaletteRole::TertiaryText)});
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());
     m_progressView->hide();
-    m_downloadResultLab = makeLabel(contentView(), KitStyle::fontSize(FontRole::Caption), Qt::red);
+    m_downloadResultLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Caption), .color = Qt::red});
     m_downloadResultLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_downloadResultLab->hide();
     QPointer<TerrainProviderCell> self(this);
@@ -139,7 +126,7 @@ ContourListCell::ContourListCell(QWidget *parent) : TerrainProviderCell(kReuseId
     m_activityBackView->setFixedSize(60, 50);
     m_activityView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_activityBackView);
     m_activityView->setGeometry(17, 0, 20, 20);
-    auto *text = makeLabel(m_activityBackView, KitStyle::fontSize(FontRole::Caption), Palette::color(PaletteRole::TertiaryText));
+    auto *text = KitText::makeLabel(m_activityBackView, {.font = KitStyle::font(FontRole::Caption), .color = Palette::color(PaletteRole::TertiaryText)});
     text->setText(KRLocalizedString(QStringLiteral("解析中...")));
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(0, 20, 60, 20);

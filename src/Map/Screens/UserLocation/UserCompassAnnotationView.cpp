@@ -4,7 +4,6 @@
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Services/UserLocation/UserLocationDrawings.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QEvent>
@@ -14,23 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double screenWidth()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
-
-} // namespace
-
 UserCompassAnnotationView::UserCompassAnnotationView(const platform::AnnotationPtr &annotation,
                                                      const QString &reuseIdentifier, QWidget *parent)
     : platform::AnnotationView(annotation, reuseIdentifier, parent)
 {
     UserLocationDrawings::ensureRegistered();
-    m_markerSide = markerSideForScreenWidth(screenWidth());
+    m_markerSide = markerSideForScreenWidth(platform::screenSize().width());
     const int side = int(std::ceil(m_markerSide + 2 * kHitSlop));
     resize(side, side);
 

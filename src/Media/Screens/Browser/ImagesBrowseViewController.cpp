@@ -34,16 +34,6 @@ void fillWith(QWidget *widget, PaletteRole role)
     widget->setPalette(palette);
 }
 
-QGraphicsOpacityEffect *opacityOf(QWidget *widget)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(1);
-        widget->setGraphicsEffect(effect);
-    }
-    return effect;
-}
 } // namespace
 
 ImagesBrowseViewController::ImagesBrowseViewController(QObject *parent)
@@ -243,7 +233,7 @@ void ImagesBrowseViewController::singleTap(ZoomScrollView *)
     if (navigation)
         navigation->setNavigationBarHidden(!show, true);
     if (m_watermarkButton)
-        Animation::animate(opacityOf(m_watermarkButton), "opacity", show ? 1.0 : 0.0, kImagesBrowseBarFade);
+        Animation::animate(platform::opacityEffect(m_watermarkButton), "opacity", show ? 1.0 : 0.0, kImagesBrowseBarFade);
 }
 
 void ImagesBrowseViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)

@@ -17,6 +17,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,18 +75,6 @@ protected:
         painter.drawEllipse(QRectF(rect()).adjusted(half, half, -half, -half));
     }
 };
-
-// Opacity of a widget through its effect, made on first use.
-QGraphicsOpacityEffect *cameraOpacityOf(QWidget *widget)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(1);
-        widget->setGraphicsEffect(effect);
-    }
-    return effect;
-}
 
 } // namespace
 
@@ -266,7 +255,7 @@ void TREvideoRecorderVC::showGuideView()
     if (!m_tapLabel)
         return;
     m_tapLabel->show();
-    QGraphicsOpacityEffect *alpha = cameraOpacityOf(m_tapLabel);
+    QGraphicsOpacityEffect *alpha = platform::opacityEffect(m_tapLabel);
     QPointer<QLabel> label(m_tapLabel);
     platform::Animation::animate(alpha, "opacity", 0.01, 1.5, platform::Animation::Curve::EaseInOut, [label, alpha](bool) {
         if (!label)
@@ -295,7 +284,7 @@ void TREvideoRecorderVC::setFocusCursorAnimationWithPoint(const QPointF &point)
     frame.moveCenter(point.toPoint());
     m_focusCircle->setGeometry(frame);
     m_focusCircle->show();
-    QGraphicsOpacityEffect *alpha = cameraOpacityOf(m_focusCircle);
+    QGraphicsOpacityEffect *alpha = platform::opacityEffect(m_focusCircle);
     platform::Animation::stop(alpha, "opacity");
     alpha->setOpacity(1);
     // Shrinks to half about its centre while it fades.
@@ -333,7 +322,7 @@ void TREvideoRecorderVC::startVideoAnimation()
 
 void TREvideoRecorderVC::refreshProgress()
 {
-    cameraOpacityOf(m_tapLabel)->setOpacity(1);
+    platform::opacityEffect(m_tapLabel)->setOpacity(1);
     m_tapLabel->show();
     const qint64 seconds = qint64(startButton()->longPressTime());
     m_tapLabel->setText(KRLocalizedString(QStringLiteral("%ld 秒")).replace(QStringLiteral("%ld"), QString::number(seconds)));

@@ -46,13 +46,6 @@ QString trackOverlayFigureHtml(const QXTrackOverlayLogic::Figure &figure, double
     return text.toHtml();
 }
 
-double trackOverlayScreenHeight()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->height();
-    return platform::kDefaultWindowSize.height();
-}
-
 } // namespace
 
 // The framed box with the track's line, fitted inside with its aspect ratio kept.
@@ -320,7 +313,7 @@ void QXTrackOverlayView::layoutSubviews()
     if (QXOverlayViewDelegate *host = delegate())
         asked = host->editRectForOverlayView(this);
     const QRectF photo = asked.value_or(QRectF(rect()));
-    const QXTrackOverlayLogic::Layout layout = QXTrackOverlayLogic::layout(photo, size(), trackOverlayScreenHeight());
+    const QXTrackOverlayLogic::Layout layout = QXTrackOverlayLogic::layout(photo, size(), platform::screenSize().height());
 
     m_thunbContainer->setGeometry(layout.box.toRect());
     const QRect box = m_thunbContainer->geometry();

@@ -39,21 +39,9 @@ double browserSeconds(bool animated, double duration)
     return animated ? duration : 0;
 }
 
-// A view's alpha as an opacity effect, made on first use.
-QGraphicsOpacityEffect *browserOpacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        effect->setOpacity(1);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 void setBrowserAlpha(QWidget *view, double alpha)
 {
-    QGraphicsOpacityEffect *effect = browserOpacityOf(view);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(view);
     Animation::stop(effect, "opacity");
     effect->setOpacity(alpha);
 }
@@ -62,7 +50,7 @@ void setBrowserAlpha(QWidget *view, double alpha)
 void animateBrowserAlpha(QWidget *view, double alpha, double duration, Animation::Curve curve = Animation::Curve::EaseInOut,
                   std::function<void(bool)> completion = {})
 {
-    QGraphicsOpacityEffect *effect = browserOpacityOf(view);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(view);
     Animation::stop(effect, "opacity");
     Animation::animate(effect, "opacity", alpha, duration, curve, std::move(completion));
 }
@@ -71,13 +59,6 @@ QRectF lerpFrame(const QRectF &from, const QRectF &to, double t)
 {
     return QRectF(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
                   from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
-}
-
-QSize browserScreenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
 }
 
 } // namespace
@@ -93,7 +74,7 @@ PhotoGroupView::PhotoGroupView(const QList<PhotoGroupItemPtr> &groupItems)
     : QWidget(nullptr)
     , m_groupItems(groupItems)
 {
-    resize(browserScreenSize());
+    resize(platform::screenSize());
     setupViews();
     installGestures();
 }

@@ -5,6 +5,7 @@
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -25,13 +26,6 @@ const QString kCellIdentifier = QStringLiteral("textCollectionViewCell");
 constexpr int kHeaderHeight = 44;
 constexpr double kChipHeight = 45;
 constexpr double kInset = 10;
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
 
 } // namespace
 
@@ -100,14 +94,14 @@ void QXPointNameSettingView::setupSubViews()
     } else {
         m_settingButton->setTitle(KRLocalizedString(QStringLiteral("管理")), KRButton::Normal);
         m_settingButton->setTitleColor(Palette::color(PaletteRole::SecondaryText), KRButton::Normal);
-        m_settingButton->setTitleFont(pixelFont(14));
+        m_settingButton->setTitleFont(KitStyle::font(FontRole::Body));
         m_settingButton->setImage(Icons::image(IconId::Edit, 16, PaletteRole::SecondaryText), KRButton::Normal);
         m_settingButton->setImageEdgeInsets({0, 0, 0, 10});
     }
     connect(m_settingButton, &KRButton::clicked, this, &QXPointNameSettingView::settingButtonDidPressed);
 
     m_titleLabel = new QLabel(KRLocalizedString(QStringLiteral("常用名称")), this);
-    m_titleLabel->setFont(pixelFont(16));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Title));
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                     .arg(mask ? QStringLiteral("white") : Palette::css(PaletteRole::SecondaryText)));
 
@@ -210,7 +204,7 @@ int QXPointNameSettingView::heightForWidth(int width) const
     const QStringList &names = self->items();
     double x = kInset, rows = names.isEmpty() ? 0 : 1;
     for (const QString &name : names) {
-        const double w = TextSizing::widthWithFont(name, pixelFont(14)) + 30;
+        const double w = TextSizing::widthWithFont(name, KitStyle::font(FontRole::Body)) + 30;
         if (x > kInset && x + w > width - kInset + 0.001) {
             x = kInset;
             ++rows;
@@ -247,7 +241,7 @@ QSizeF QXPointNameSettingView::sizeForItemAtIndexPath(platform::CollectionView *
 {
     if (indexPath.row < 0 || indexPath.row >= items().size())
         return {};
-    return {TextSizing::widthWithFont(items().at(indexPath.row), pixelFont(14)) + 30, kChipHeight};
+    return {TextSizing::widthWithFont(items().at(indexPath.row), KitStyle::font(FontRole::Body)) + 30, kChipHeight};
 }
 
 std::optional<QMarginsF> QXPointNameSettingView::insetForSectionAtIndex(platform::CollectionView *, int)

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Outings/Screens/Certification/CertificationPictures.h"
 
@@ -17,15 +18,6 @@
 namespace {
 using platform::keytext::text;
 
-QGraphicsOpacityEffect *opacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
 } // namespace
 
 ActivityGuideAuthenticationView::ActivityGuideAuthenticationView(QWidget *parent)
@@ -150,7 +142,7 @@ void GuideAuthStatePopupView::showInView(QWidget *view)
     layoutViews();
     QWidget::show();
     raise();
-    QGraphicsOpacityEffect *effect = opacityOf(this);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(this);
     effect->setOpacity(0);
     platform::Animation::animate(effect, "opacity", 1.0, 0.1);
 }
@@ -158,7 +150,7 @@ void GuideAuthStatePopupView::showInView(QWidget *view)
 void GuideAuthStatePopupView::viewDisappear()
 {
     QPointer<GuideAuthStatePopupView> self(this);
-    platform::Animation::animate(opacityOf(this), "opacity", 0.0, 0.1, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, 0.1, platform::Animation::Curve::EaseInOut,
                                  [self](bool) {
                                      if (self) {
                                          self->hide();

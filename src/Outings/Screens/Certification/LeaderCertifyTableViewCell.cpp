@@ -1,21 +1,14 @@
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"
 
-#include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
 
 #include <QLabel>
 
 namespace {
-QLabel *makeLabel(QWidget *parent, double pointSize)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(pointSize));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 void setTextColor(QLabel *label, const QColor &color)
 {
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(color.name(QColor::HexArgb)));
@@ -42,11 +35,11 @@ LeaderCertifyTableViewCell::LeaderCertifyTableViewCell(QWidget *parent)
 {
     setBackgroundColor(Qt::white);
     QWidget *content = contentView();
-    m_titleLabel = makeLabel(content, 16);
+    m_titleLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Title), .format = Qt::PlainText});
     setTextColor(m_titleLabel, Palette::color(PaletteRole::SecondaryText));
-    m_subTitleLabel = makeLabel(content, 13);
-    m_subTitle2Label = makeLabel(content, 13);
-    m_detailLabel = makeLabel(content, 12);
+    m_subTitleLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Detail), .format = Qt::PlainText});
+    m_subTitle2Label = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Detail), .format = Qt::PlainText});
+    m_detailLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Caption), .format = Qt::PlainText});
     m_detailLabel->setWordWrap(true);
     m_detailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextColor(m_detailLabel, Palette::color(PaletteRole::SecondaryText));

@@ -10,7 +10,6 @@
 #include "Controls/Style/KitFonts.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Outings/Screens/EventSignIn/ActivitySignTableView.h"
 #include "Outings/Screens/EventSignIn/SignCardButton.h"
@@ -31,13 +30,6 @@ constexpr double kCardButtonHeight = 40;
 constexpr double kCardFixedHeight = 181;
 constexpr double kCardReachableSaving = 20;
 
-QSizeF cardScreenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 // The rows a screen of that height shows before the list scrolls.
 int cardVisibleRows(double screenHeight)
 {
@@ -50,7 +42,7 @@ int cardVisibleRows(double screenHeight)
 
 double cardTitleWidth()
 {
-    return cardScreenSize().width() - 20 - 2 * kCardMargin;
+    return platform::screenSize().width() - 20 - 2 * kCardMargin;
 }
 
 double cardTitleHeight(const QString &title)
@@ -70,7 +62,7 @@ ActivitSignMainView::~ActivitSignMainView() = default;
 
 double ActivitSignMainView::heightForItemCount(int count, const QString &title)
 {
-    const int rows = std::min(std::max(count, 0), cardVisibleRows(cardScreenSize().height()));
+    const int rows = std::min(std::max(count, 0), cardVisibleRows(platform::screenSize().height()));
     double height = rows * kNodeRowHeight + cardTitleHeight(title) + kCardFixedHeight;
     if (InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable)
         height -= kCardReachableSaving;

@@ -5,7 +5,6 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewController.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
@@ -14,12 +13,6 @@
 namespace {
 constexpr float kProgressBackdropAlpha = 0.7f;
 
-double progressScreenWidth()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
-}
 } // namespace
 
 ActivitySignController::ActivitySignController(QObject *parent) : QObject(parent) {}
@@ -62,7 +55,7 @@ void ActivitySignController::showActiviy(bool animated)
     popup->setLockTap(true);
     popup->setLockAutoDismiss(true);
     popup->setBackgroundAlpha(kProgressBackdropAlpha);
-    auto *card = new ActivitSignMainView(QRect(0, 0, int(progressScreenWidth() - 20), int(height)));
+    auto *card = new ActivitSignMainView(QRect(0, 0, int(platform::screenSize().width() - 20), int(height)));
     card->setBundleResourceName(QStringLiteral("ActivitySign.bundle"));
     card->setSignNodes(m_signNodes);
     card->setCurrentIndex(m_currentIndex);

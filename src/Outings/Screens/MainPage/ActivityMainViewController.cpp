@@ -7,6 +7,7 @@
 #include "Controls/Gradients/LinearGradientView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Account/Services/AccountManager.h"
@@ -41,14 +42,6 @@ QMutex &activityCacheLock()
 {
     static QMutex lock;
     return lock;
-}
-
-QFont pixelFont(int points, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(points);
-    font.setBold(bold);
-    return font;
 }
 
 bool succeeded(const QVariant &response, bool success)
@@ -257,7 +250,7 @@ void ActivityMainViewController::setupMainTable()
     city->setFrame(QRectF(0, 20, 80, 35));
     city->setTitle(locationName(), KRButton::Normal);
     city->setTitleColor(Palette::color(PaletteRole::OnBrand), KRButton::Normal);
-    city->setTitleFont(pixelFont(15, true));
+    city->setTitleFont(KitStyle::boldFont(FontRole::Text));
     city->setImage(Icons::image(IconId::ChevronDown, 14, Palette::color(PaletteRole::OnBrand)), KRButton::Normal);
     connect(city, &QAbstractButton::clicked, this, [this] { locationBtnClick(); });
     m_cityBtn = city;
@@ -587,7 +580,7 @@ platform::TableViewCell *ActivityMainViewController::cellForRowAtIndexPath(platf
     if (!cell)
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, kEmptyCellId);
     cell->textLabel()->setText(KRLocalizedString(QStringLiteral("当前城市没有活动，做第一个活动的发布者")));
-    cell->textLabel()->setFont(pixelFont(15));
+    cell->textLabel()->setFont(KitStyle::font(FontRole::Text, QFont::Normal));
     cell->textLabel()->setAlignment(Qt::AlignCenter);
     cell->textLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::SecondaryText).name()));
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
@@ -645,7 +638,7 @@ QWidget *ActivityMainViewController::createHeaderViewInSection(int section, cons
     mark->setGeometry(8, 25 + shift - 9, 6, 18);
     auto *label = new QLabel(KRLocalizedString(hot ? QStringLiteral("热门活动") : QStringLiteral("同城出发")), header);
     label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setFont(pixelFont(16));
+    label->setFont(KitStyle::font(FontRole::Title, QFont::Normal));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::TextDarkGrey).name()));
     label->setGeometry(8 + 6 + 5, 25 + shift - 12, 120, 24);
     if (!hot) {
@@ -654,7 +647,7 @@ QWidget *ActivityMainViewController::createHeaderViewInSection(int section, cons
         search->setGeometry(w - 10 - 70, int(kCityHeaderHeight) - 40, 70, 40);
         search->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Search, 14, Palette::color(PaletteRole::SecondaryText)))));
         search->setIconSize(QSize(14, 14));
-        search->setFont(pixelFont(14));
+        search->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
         search->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding-left: 5px; }")
                                   .arg(Palette::color(PaletteRole::SecondaryText).name()));
         connect(search, &QAbstractButton::clicked, this, [this] { searchBtnClick(); });

@@ -4,6 +4,7 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
@@ -32,14 +33,6 @@ QString cellText(const char *text) { return KRLocalizedString(QString::fromUtf8(
 
 QVariantMap memberOf(const QVariantMap &entry) { return entry.value(QStringLiteral("memberInfo")).toMap(); }
 QVariantMap applyOf(const QVariantMap &entry) { return entry.value(QStringLiteral("applyInfo")).toMap(); }
-
-QLabel *greyLabel(QWidget *parent, PaletteRole role = PaletteRole::SecondaryTextGrey)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(KitStyle::font(FontRole::Body));
-    label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(role)));
-    return label;
-}
 
 KorvaIMProfileButton *makeAvatar(QWidget *parent)
 {
@@ -116,8 +109,11 @@ MMUnConfirmTableViewCell::MMUnConfirmTableViewCell(Style style, const QString &r
     QWidget *content = contentView();
     m_avatar = makeAvatar(content);
     connect(m_avatar, &QAbstractButton::clicked, this, [this] { openHome(m_host, m_memberId); });
-    m_nameLabel = greyLabel(content);
-    m_messageLabel = greyLabel(content);
+    const KitText::LabelStyle grey{.font = KitStyle::font(FontRole::Body),
+                                   .color = Palette::color(PaletteRole::SecondaryTextGrey),
+                                   .colouring = KitText::Colouring::ClearStyleSheet};
+    m_nameLabel = KitText::makeLabel(content, grey);
+    m_messageLabel = KitText::makeLabel(content, grey);
     m_badge = badgeLabel(content);
     m_agreeButton = new QPushButton(cellText("同意"));
     m_agreeButton->setCheckable(false);
@@ -189,7 +185,10 @@ MMConfirmTableViewCell::MMConfirmTableViewCell(Style style, const QString &reuse
     QWidget *content = contentView();
     m_avatar = makeAvatar(content);
     connect(m_avatar, &QAbstractButton::clicked, this, [this] { openHome(m_host, m_memberId); });
-    m_nameLabel = greyLabel(content);
+    const KitText::LabelStyle grey{.font = KitStyle::font(FontRole::Body),
+                                   .color = Palette::color(PaletteRole::SecondaryTextGrey),
+                                   .colouring = KitText::Colouring::ClearStyleSheet};
+    m_nameLabel = KitText::makeLabel(content, grey);
     m_roleButton = new QPushButton(cellText("发起人"), content);
     m_roleButton->setFont(KitStyle::font(FontRole::Caption));
     connect(m_roleButton, &QPushButton::clicked, this, [this] {
@@ -268,13 +267,16 @@ MMConDetailTableViewCell::MMConDetailTableViewCell(Style style, const QString &r
 {
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
+    const KitText::LabelStyle grey{.font = KitStyle::font(FontRole::Body),
+                                   .color = Palette::color(PaletteRole::SecondaryText),
+                                   .colouring = KitText::Colouring::ClearStyleSheet};
     for (const char *caption : {"个 人 信 息 :", "险          单 :", "紧急联系人 :", "集    合   点 :"})
-        m_captions.append(greyLabel(content, PaletteRole::SecondaryText)), m_captions.last()->setText(cellText(caption));
-    m_name = greyLabel(content, PaletteRole::SecondaryText);
-    m_insuranceType = greyLabel(content, PaletteRole::SecondaryText);
-    m_emergencyName = greyLabel(content, PaletteRole::SecondaryText);
-    m_gatherSite = greyLabel(content, PaletteRole::SecondaryText);
-    m_gatherTime = greyLabel(content, PaletteRole::SecondaryText);
+        m_captions.append(KitText::makeLabel(content, grey)), m_captions.last()->setText(cellText(caption));
+    m_name = KitText::makeLabel(content, grey);
+    m_insuranceType = KitText::makeLabel(content, grey);
+    m_emergencyName = KitText::makeLabel(content, grey);
+    m_gatherSite = KitText::makeLabel(content, grey);
+    m_gatherTime = KitText::makeLabel(content, grey);
     const auto number = [content](bool underline) {
         auto *button = new QPushButton(content);
         button->setFlat(true);

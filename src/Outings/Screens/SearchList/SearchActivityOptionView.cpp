@@ -1,6 +1,8 @@
 #include "Outings/Screens/SearchList/SearchActivityOptionView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/DatePicker.h"
@@ -20,26 +22,11 @@ constexpr int kLabelWidth = 70;
 constexpr int kFieldHeight = 30;
 constexpr int kButtonHeight = 38;
 
-QFont systemFont(int points)
-{
-    QFont font;
-    font.setPixelSize(points);
-    return font;
-}
-
-QLabel *makeLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(KRLocalizedString(text), parent);
-    label->setFont(systemFont(16));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::color(PaletteRole::TextDarkGrey).name()));
-    return label;
-}
-
 QLineEdit *makeField(QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setReadOnly(true);
-    field->setFont(systemFont(16));
+    field->setFont(KitStyle::font(FontRole::Title));
     field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; border-radius: 5px; padding: 0 6px; }")
                              .arg(Palette::color(PaletteRole::TextDarkGrey).name(),
                                   Palette::color(PaletteRole::Separator).name()));
@@ -91,9 +78,12 @@ QWidget *SearchActivityOptionView::timeInputView()
         panel->setObjectName(QStringLiteral("timeInputView"));
         panel->setAttribute(Qt::WA_StyledBackground);
         panel->setStyleSheet(QStringLiteral("#timeInputView { background: white; }"));
-        auto *startLabel = makeLabel(QStringLiteral("开始时间"), panel);
+        const KitText::LabelStyle caption{.font = KitStyle::font(FontRole::Title),
+                                          .color = Palette::color(PaletteRole::TextDarkGrey),
+                                          .colouring = KitText::Colouring::StyleSheet};
+        auto *startLabel = KitText::makeLabel(panel, caption, KRLocalizedString(QStringLiteral("开始时间")));
         startLabel->setObjectName(QStringLiteral("startLabel"));
-        auto *endLabel = makeLabel(QStringLiteral("结束时间"), panel);
+        auto *endLabel = KitText::makeLabel(panel, caption, KRLocalizedString(QStringLiteral("结束时间")));
         endLabel->setObjectName(QStringLiteral("endLabel"));
         m_startField = makeField(panel);
         m_startField->setProperty("tag", kStartFieldTag);
@@ -103,12 +93,12 @@ QWidget *SearchActivityOptionView::timeInputView()
 
         const QColor green = Palette::color(PaletteRole::Brand);
         m_backBtn = new QPushButton(KRLocalizedString(QStringLiteral("返回")), panel);
-        m_backBtn->setFont(systemFont(16));
+        m_backBtn->setFont(KitStyle::font(FontRole::Title));
         m_backBtn->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 5px; }")
                                      .arg(green.name()));
         connect(m_backBtn, &QAbstractButton::clicked, this, [this] { backBtnClick(); });
         m_customTimeConfirmBtn = new QPushButton(KRLocalizedString(QStringLiteral("确定")), panel);
-        m_customTimeConfirmBtn->setFont(systemFont(16));
+        m_customTimeConfirmBtn->setFont(KitStyle::font(FontRole::Title));
         m_customTimeConfirmBtn->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 5px; }"
                            " QPushButton:disabled { background: %3; }")
@@ -191,7 +181,7 @@ platform::TableViewCell *SearchActivityOptionView::cellForRowAtIndexPath(platfor
     QLabel *label = cell->textLabel();
     label->setText(indexPath.row < m_items.size() ? m_items.at(indexPath.row) : QString());
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(systemFont(16));
+    label->setFont(KitStyle::font(FontRole::Title));
     const bool marked = indexPath.row == selectedIndexOfShownType();
     const QColor colour = Palette::color(marked ? PaletteRole::Brand : PaletteRole::TextDarkGrey);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Animation.h"
 #include "Controls/Icons/Icons.h"
+#include "Platform/UI/ViewUtilities.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -28,16 +29,6 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::color(PaletteRole::FrostStrong)); }
 };
 
-QGraphicsOpacityEffect *opacityOf(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 // Runs fn after the delay; at once for none, so the first entry starts with the call.
 void after(double seconds, QObject *context, std::function<void()> fn)
 {
@@ -49,7 +40,7 @@ void after(double seconds, QObject *context, std::function<void()> fn)
 
 void fadeTo(QWidget *view, double alpha, double seconds, std::function<void(bool)> done = {})
 {
-    QGraphicsOpacityEffect *effect = opacityOf(view);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(view);
     platform::Animation::animate(effect, "opacity", alpha, seconds, platform::Animation::Curve::EaseInOut, std::move(done));
 }
 
@@ -107,7 +98,7 @@ QWidget *QXAddMarkPointMenuView::backgroundView()
         m_backgroundView = new MenuBackdrop(this);
         m_backgroundView->setGeometry(rect());
         m_backgroundView->setAttribute(Qt::WA_TransparentForMouseEvents);
-        opacityOf(m_backgroundView)->setOpacity(0);
+        platform::opacityEffect(m_backgroundView)->setOpacity(0);
     }
     return m_backgroundView;
 }
@@ -145,7 +136,7 @@ QRect QXAddMarkPointMenuView::entryRestFrame(int index, const QSize &menuSize)
 
 void QXAddMarkPointMenuView::setEntryAlpha(QWidget *entry, double alpha)
 {
-    opacityOf(entry)->setOpacity(alpha);
+    platform::opacityEffect(entry)->setOpacity(alpha);
 }
 
 void QXAddMarkPointMenuView::show()

@@ -6,6 +6,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -23,13 +24,6 @@ const QString kCellIdentifier = QStringLiteral("textCollectionViewCell");
 const QColor kListBackground = Palette::color(PaletteRole::Background);
 
 using platform::keytext::text;
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
 
 } // namespace
 
@@ -57,20 +51,20 @@ void QXNameSettingViewController::viewDidLoad()
     setTitle(text("自定义常用名称"));
 
     m_addButton = new QPushButton(text("添加"), view());
-    m_addButton->setFont(pixelFont(15));
+    m_addButton->setFont(KitStyle::font(FontRole::Text));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
                                               "border-radius: 3px; } QPushButton:disabled { color: %2; }").arg(Palette::css(PaletteRole::Brand)).arg(Palette::css(PaletteRole::FrostMedium)));
     m_addButton->setEnabled(false);
     connect(m_addButton, &QPushButton::clicked, this, &QXNameSettingViewController::add);
 
     m_nameField = new QLineEdit(view());
-    m_nameField->setFont(pixelFont(14));
+    m_nameField->setFont(KitStyle::font(FontRole::Body));
     m_nameField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: white; "
                                               "border: 1px solid %2; border-radius: 5px; padding: 0 22px 0 6px; }").arg(Palette::css(PaletteRole::SecondaryText), Palette::css(PaletteRole::Divider)));
     connect(m_nameField, &QLineEdit::textChanged, this, &QXNameSettingViewController::textDidChange);
 
     m_tipLabel = new QLabel(QStringLiteral("8"), view());
-    m_tipLabel->setFont(pixelFont(14));
+    m_tipLabel->setFont(KitStyle::font(FontRole::Body));
     m_tipLabel->setAlignment(Qt::AlignCenter);
     m_tipLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PointsStyle::nameSettingTip())));
 
@@ -196,7 +190,7 @@ platform::CollectionViewCell *QXNameSettingViewController::cellForItemAtIndexPat
 
 QSizeF QXNameSettingViewController::sizeForItemAtIndexPath(platform::CollectionView *, const platform::IndexPath &indexPath)
 {
-    return {TextSizing::widthWithFont(items().value(indexPath.row), pixelFont(14)) + 30, 45};
+    return {TextSizing::widthWithFont(items().value(indexPath.row), KitStyle::font(FontRole::Body)) + 30, 45};
 }
 
 // ---- preset-name chip
@@ -206,7 +200,7 @@ SettingPointNameCollectionViewCell::SettingPointNameCollectionViewCell(const QSt
 {
     m_nameLb = new QLabel(contentView());
     m_nameLb->setAlignment(Qt::AlignCenter);
-    m_nameLb->setFont(pixelFont(14));
+    m_nameLb->setFont(KitStyle::font(FontRole::Body));
     m_nameLb->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %2; border-radius: 15px;").arg(Palette::css(PaletteRole::Text), Palette::css(PaletteRole::Brand)));
 }
 

@@ -1,10 +1,10 @@
 #include "Points/Screens/Marks/MarkPointCell.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Base/Images/ImageCanvas.h"
 #include "Base/Images/VideoPreview.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Files/KorvaFileInfo.h"
@@ -26,13 +26,6 @@
 #include <limits>
 
 namespace {
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
 
 QRect rounded(const QRectF &rect)
 {
@@ -74,12 +67,12 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
     m_audioProgressView->setAttribute(Qt::WA_StyledBackground);
     m_audioProgressView->setStyleSheet(QStringLiteral("#markAudioBar { background: %1; border-radius: 2px; }").arg(Palette::css(PaletteRole::Brand)));
     m_audioTimeLb = new QLabel(m_mediaAudioView);
-    m_audioTimeLb->setFont(pixelFont(12));
+    m_audioTimeLb->setFont(KitStyle::font(FontRole::Caption));
     m_audioTimeLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_audioTimeLb->setAlignment(Qt::AlignCenter);
 
     m_textLb = new QLabel(m_cellView);
-    m_textLb->setFont(pixelFont(14));
+    m_textLb->setFont(KitStyle::font(FontRole::Body));
     m_textLb->setWordWrap(true);
     m_textLb->setTextFormat(Qt::RichText);
     m_textLb->setOpenExternalLinks(false);
@@ -88,10 +81,10 @@ MarkPointCell::MarkPointCell(Style style, const QString &reuseIdentifier, QWidge
     connect(m_textLb, &QLabel::linkActivated, this, &MarkPointCell::linkActivated);
 
     m_locationLb = new QLabel(m_cellView);
-    m_locationLb->setFont(pixelFont(13));
+    m_locationLb->setFont(KitStyle::font(FontRole::Detail));
     m_locationLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_timeLb = new QLabel(m_cellView);
-    m_timeLb->setFont(pixelFont(11));
+    m_timeLb->setFont(KitStyle::font(FontRole::Footnote));
     m_timeLb->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
     m_timeLb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

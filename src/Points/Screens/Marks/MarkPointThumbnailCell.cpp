@@ -1,6 +1,6 @@
 #include "Points/Screens/Marks/MarkPointThumbnailCell.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -12,17 +12,6 @@
 #include <QLabel>
 
 #include <cmath>
-
-namespace {
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
-
-} // namespace
 
 int MarkPointThumbnailCell::thumbnailCount(double screenWidth)
 {
@@ -41,10 +30,10 @@ MarkPointThumbnailCell::MarkPointThumbnailCell(Style style, const QString &reuse
 {
     const double W = screenWidth > 0 ? screenWidth : platform::kDefaultWindowSize.width();
     m_titleLabel = new QLabel(contentView());
-    m_titleLabel->setFont(pixelFont(14));
+    m_titleLabel->setFont(KitStyle::font(FontRole::Body));
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_hintLabel = new QLabel(KRLocalizedString(QStringLiteral("可点击查看更多")), contentView());
-    m_hintLabel->setFont(pixelFont(14));
+    m_hintLabel->setFont(KitStyle::font(FontRole::Body));
     m_hintLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_hintLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::Brand)));
     m_arrow = new platform::ImageView(Icons::image(IconId::Forward, 24),

@@ -41,14 +41,6 @@ namespace {
 constexpr double kUserHomeNavigationBarHeight = 64;
 constexpr double kUserHomeFootViewHeight = 80;
 
-// The application's window stands for the phone's screen.
-QSize userHomeScreenSize()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 } // namespace
 
 UserHomeViewController::UserHomeViewController(QObject *parent)
@@ -188,7 +180,7 @@ void UserHomeViewController::viewDidLayoutSubviews()
 
 void UserHomeViewController::setupHeaderView()
 {
-    const double width = view()->width() > 0 ? view()->width() : userHomeScreenSize().width();
+    const double width = view()->width() > 0 ? view()->width() : platform::screenSize().width();
     auto *header = new UserHomeHeaderView(QRectF(0, 0, width, UserHomeLogic::kHeaderHeight));
     header->setHiddenArchiveBtn(m_userId == 0 || m_isQuilboUser);
     QPointer<UserHomeViewController> self(this);
@@ -319,7 +311,7 @@ void UserHomeViewController::observeNotifications()
 
 void UserHomeViewController::loadData()
 {
-    const double screenHeight = userHomeScreenSize().height();
+    const double screenHeight = platform::screenSize().height();
     const double headerHeight = m_headerView ? m_headerView->height() : UserHomeLogic::kHeaderHeight;
     LoadingViewHUD::showInView(tableView(), UserHomeLogic::loadingOffsetY(screenHeight, headerHeight));
     if (KorvaneLoadMoreControl *more = loadMoreControl())

@@ -1,6 +1,5 @@
 #include "Profile/Screens/Medals/MedalLayout.h"
 
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <cmath>
@@ -9,9 +8,7 @@ namespace MedalLayout {
 
 QSize screenSize()
 {
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
+    return platform::screenSize();
 }
 
 bool isSmallScreen()

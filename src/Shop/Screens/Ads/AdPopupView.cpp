@@ -20,23 +20,12 @@
 
 using namespace ads_style;
 
-namespace {
-
-QSize screenSize()
-{
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
-} // namespace
-
 AdPopupView::AdPopupView(const PopInfo &info, ImageLoadCompleteBlock imageLoadCompleteBlock, QWidget *parent)
     : QWidget(parent)
     , m_popInfo(info)
     , m_imageLoadCompleteBlock(std::move(imageLoadCompleteBlock))
 {
-    setGeometry(QRect(QPoint(0, 0), screenSize()));
+    setGeometry(QRect(QPoint(0, 0), platform::screenSize()));
     platform::setBackgroundColor(this, popupBackdrop());
 
     m_picture = new KRImageView(this);

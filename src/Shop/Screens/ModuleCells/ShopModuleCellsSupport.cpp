@@ -2,7 +2,6 @@
 
 #include "Controls/WebPage/QWebViewController.h"
 #include "Platform/UI/ViewController.h"
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QFontMetricsF>
@@ -20,9 +19,7 @@ void openLink(platform::ViewController *host, const QString &url)
 
 double screenWidth()
 {
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->size().width();
-    return platform::kDefaultWindowSize.width();
+    return platform::screenSize().width();
 }
 
 double wrappedTextHeight(const QFont &font, const QString &text, double width, double limit)

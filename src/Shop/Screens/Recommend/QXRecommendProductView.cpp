@@ -1,5 +1,6 @@
 #include "Shop/Screens/Recommend/QXRecommendProductView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Buttons/ButtonLayout.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Extensions/ViewGeometry.h"
@@ -192,8 +193,8 @@ void QXRecommendProductView::showInView(QWidget *host)
     MenuSupport::animate(this, kAnimationDuration, platform::Animation::Curve::EaseInOut,
                          [this, dimmingView, fromY, toY, x, cardSize](double t) {
                              if (dimmingView)
-                                 dimmingView->setAlpha(MenuSupport::lerp(0.0, kDimmedAlpha, t));
-                             ViewGeometry::setFrame(this, QRectF(QPointF(x, MenuSupport::lerp(fromY, toY, t)), cardSize));
+                                 dimmingView->setAlpha(Interpolation::lerp(0.0, kDimmedAlpha, t));
+                             ViewGeometry::setFrame(this, QRectF(QPointF(x, Interpolation::lerp(fromY, toY, t)), cardSize));
                          });
 }
 
@@ -211,8 +212,8 @@ void QXRecommendProductView::dismissWithCompletion(std::function<void()> complet
         this, kAnimationDuration, platform::Animation::Curve::EaseInOut,
         [this, dimmingView, fromY, toY, fromAlpha](double t) {
             if (dimmingView)
-                dimmingView->setAlpha(MenuSupport::lerp(fromAlpha, 0.0, t));
-            move(x(), int(std::lround(MenuSupport::lerp(fromY, toY, t))));
+                dimmingView->setAlpha(Interpolation::lerp(fromAlpha, 0.0, t));
+            move(x(), int(std::lround(Interpolation::lerp(fromY, toY, t))));
         },
         [self, dimmingView, completion = std::move(completion)](bool) {
             if (dimmingView) {

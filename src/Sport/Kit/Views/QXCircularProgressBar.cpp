@@ -1,5 +1,6 @@
 #include "Sport/Kit/Views/QXCircularProgressBar.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Menus/MenuSupport.h"
 
 #include <QEvent>
@@ -122,7 +123,7 @@ void QXCircularProgressBar::addStepAnimate()
     const double from = std::max(1.0, double(width() - 10)) / std::max(1, width());
     QPointer<StepPulse> guard(pulse);
     MenuSupport::animate(pulse, 0.5, platform::Animation::Curve::EaseInOut,
-                         [pulse, from](double t) { pulse->setScale(MenuSupport::lerp(from, 1.0, t)); },
+                         [pulse, from](double t) { pulse->setScale(Interpolation::lerp(from, 1.0, t)); },
                          [guard](bool) {
                              if (!guard)
                                  return;

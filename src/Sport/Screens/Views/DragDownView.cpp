@@ -1,5 +1,6 @@
 #include "Sport/Screens/Views/DragDownView.h"
 
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Style/KitFonts.h"
@@ -77,7 +78,7 @@ void DragDownView::showOrDisAppearImView(QWidget *parent, int count)
         m_selectTableView->reloadData();
         const double from = m_selectTableView->height(), to = count * kRowHeight - 1;
         MenuSupport::animate(this, kDuration, platform::Animation::Curve::EaseInOut,
-                             [this, from, to](double t) { setListHeight(MenuSupport::lerp(from, to, t)); });
+                             [this, from, to](double t) { setListHeight(Interpolation::lerp(from, to, t)); });
     }
     m_isDragDownViewExist = !m_isDragDownViewExist;
 }
@@ -87,7 +88,7 @@ void DragDownView::disappear()
     const double from = m_selectTableView->height();
     MenuSupport::animate(
         this, kDuration, platform::Animation::Curve::EaseInOut,
-        [this, from](double t) { setListHeight(MenuSupport::lerp(from, 0, t)); },
+        [this, from](double t) { setListHeight(Interpolation::lerp(from, 0, t)); },
         [this](bool) {
             hide();
             setParent(nullptr);

@@ -6,6 +6,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
@@ -57,35 +58,12 @@ QRect mainScreenBounds()
     return QRect(QPoint(0, 0), platform::kDefaultWindowSize);
 }
 
-QLabel *makeLabel(QWidget *parent, const QRect &frame, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setGeometry(frame);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CellStyle::setTextColor(label, colour);
-    return label;
-}
-
 QFont valueFont()
 {
     QFont font(QStringLiteral("AvenirNextCondensed-DemiBold"));
     font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
     font.setBold(true);
     return font;
-}
-
-QGraphicsOpacityEffect *opacityEffect(QWidget *widget)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(1);
-        widget->setGraphicsEffect(effect);
-    }
-    return effect;
 }
 
 } // namespace
@@ -125,11 +103,18 @@ void MemberPopupView::buildViews()
     m_headBtn = new KorvaIMProfileButton(QRectF(0, 0, kAvatarSide, kAvatarSide), this);
     connect(m_headBtn, &QAbstractButton::clicked, this, [this] { headBtnClick(); });
 
+    // Coloured as a row's labels are, in every text role of the palette.
+    auto cardLabel = [this](const QRect &frame, const QFont &font, const QColor &colour) {
+        QLabel *label = KitText::makeLabel(m_memberView, frame, {.font = font, .alignment = Qt::AlignCenter,
+                                                                 .format = Qt::PlainText, .passesTouches = true});
+        CellStyle::setTextColor(label, colour);
+        return label;
+    };
     const QFont small = KitStyle::font(FontRole::Detail);
-    m_nameLb = makeLabel(m_memberView, QRect(0, 40, kCardWidth, 20), KitStyle::font(FontRole::Text),
+    m_nameLb = cardLabel(QRect(0, 40, kCardWidth, 20), KitStyle::font(FontRole::Text),
                          TeamPositionsStyle::name());
-    m_coordinateLb = makeLabel(m_memberView, QRect(0, 65, kCardWidth, 20), small, TeamPositionsStyle::caption());
-    m_locatingTypeLb = makeLabel(m_memberView, QRect(0, 85, kCardWidth, 20), small, TeamPositionsStyle::caption());
+    m_coordinateLb = cardLabel(QRect(0, 65, kCardWidth, 20), small, TeamPositionsStyle::caption());
+    m_locatingTypeLb = cardLabel(QRect(0, 85, kCardWidth, 20), small, TeamPositionsStyle::caption());
 
     const int y0 = 85 + 20 + 10;
     auto line = [this](const QRect &frame) {
@@ -149,8 +134,8 @@ void MemberPopupView::buildViews()
 
     const QFont captionFont = KitStyle::font(FontRole::Footnote);
     auto cell = [&](const QRect &frame, const char *caption) {
-        QLabel *value = makeLabel(m_memberView, frame, valueFont(), TeamPositionsStyle::value());
-        QLabel *title = makeLabel(m_memberView, QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
+        QLabel *value = cardLabel(frame, valueFont(), TeamPositionsStyle::value());
+        QLabel *title = cardLabel(QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
                                   TeamPositionsStyle::caption());
         title->setText(KRLocalizedString(QString::fromUtf8(caption)));
         return value;
@@ -264,9 +249,9 @@ void MemberPopupView::showInView(QWidget *view)
     reloadData();
     show();
     raise();
-    platform::Animation::stop(opacityEffect(this), "opacity");
-    opacityEffect(this)->setOpacity(0);
-    platform::Animation::animate(opacityEffect(this), "opacity", 1.0, kFadeSeconds);
+    platform::Animation::stop(platform::opacityEffect(this), "opacity");
+    platform::opacityEffect(this)->setOpacity(0);
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 1.0, kFadeSeconds);
     if (!m_heartBeatToken) {
         m_heartBeatToken = platform::NotificationCenter::defaultCenter().addObserver(
             this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { heartBeat(); });
@@ -277,7 +262,7 @@ void MemberPopupView::memberPopupViewDisappear()
 {
     stopHeartBeat();
     QPointer<MemberPopupView> self(this);
-    platform::Animation::animate(opacityEffect(this), "opacity", 0.0, kFadeSeconds, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, kFadeSeconds, platform::Animation::Curve::EaseInOut,
                                  [self](bool finished) {
                                      // A showing in between stopped the fade; it stays then.
                                      if (!self || !finished || self->isShown())

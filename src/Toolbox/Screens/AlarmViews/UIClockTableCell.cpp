@@ -1,21 +1,13 @@
 #include "Toolbox/Screens/AlarmViews/UIClockTableCell.h"
 
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
 
 namespace {
-
-QLabel *makeLabel(QWidget *parent, int pixelSize, bool bold = false)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
 
 void colour(QLabel *label, PaletteRole role)
 {
@@ -27,11 +19,11 @@ void colour(QLabel *label, PaletteRole role)
 UIClockTableCell::UIClockTableCell(QWidget *parent)
     : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
-    m_nameLab = makeLabel(contentView(), 16, true);
-    m_centerLeftLab = makeLabel(contentView(), 13);
+    m_nameLab = KitText::makeLabel(contentView(), {.font = KitStyle::boldFont(FontRole::Title)});
+    m_centerLeftLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Detail, QFont::Normal)});
     m_centerLeftLab->setText(KRLocalizedString(QStringLiteral("提醒距离")));
-    m_distanceNumLab = makeLabel(contentView(), 13);
-    m_locationLab = makeLabel(contentView(), 12);
+    m_distanceNumLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Detail, QFont::Normal)});
+    m_locationLab = KitText::makeLabel(contentView(), {.font = KitStyle::font(FontRole::Caption, QFont::Normal)});
     m_switchBtn = new platform::Switch(contentView());
     m_switchBtn->setOnTintColor(Palette::color(PaletteRole::Brand));
     connect(m_switchBtn, &platform::Switch::valueChanged, this, &UIClockTableCell::switchMoved);

@@ -8,6 +8,7 @@
 #include "Base/Images/QRCodeImage.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -78,19 +79,6 @@ private:
     QColor m_plate;
 };
 
-QLabel *makeLabel(QWidget *parent, int pixelSize, PaletteRole role, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Palette::color(role));
-    label->setPalette(colours);
-    return label;
-}
-
 } // namespace
 
 QRCodePopupView::QRCodePopupView(QWidget *parent) : QWidget(parent)
@@ -115,15 +103,18 @@ void QRCodePopupView::initViews()
     m_imageBtn->setMask(QRegion(0, 0, kPictureSide, kPictureSide, QRegion::Ellipse));
     m_imageBtn->setPlaceholderImageContentMode(KRButton::ContentMode::ScaleAspectFill);
 
-    m_titleLb = makeLabel(m_card, 16, PaletteRole::Text, "titleLb");
+    m_titleLb = KitText::makeLabel(m_card, {.font = KitStyle::font(FontRole::Title), .color = Palette::color(PaletteRole::Text)});
+    m_titleLb->setObjectName(QStringLiteral("titleLb"));
     m_titleLb->setGeometry(kNameX, 10, kNameWidth, 20);
     m_subImageView = new platform::ImageView(m_card);
     m_subImageView->setObjectName(QStringLiteral("subImageView"));
     m_subImageView->resize(kGenderSide, kGenderSide);
     m_subImageView->hide();
-    m_subTitleLb = makeLabel(m_card, 11, PaletteRole::SecondaryText, "subTitleLb");
+    m_subTitleLb = KitText::makeLabel(m_card, {.font = KitStyle::font(FontRole::Footnote), .color = Palette::color(PaletteRole::SecondaryText)});
+    m_subTitleLb->setObjectName(QStringLiteral("subTitleLb"));
     m_subTitleLb->setGeometry(kNameX, 32, kNameWidth, 18);
-    m_subTitleLb2 = makeLabel(m_card, 11, PaletteRole::SecondaryText, "subTitleLb2");
+    m_subTitleLb2 = KitText::makeLabel(m_card, {.font = KitStyle::font(FontRole::Footnote), .color = Palette::color(PaletteRole::SecondaryText)});
+    m_subTitleLb2->setObjectName(QStringLiteral("subTitleLb2"));
     m_subTitleLb2->setGeometry(kNameX, 50, kNameWidth, 15);
 
     m_qrCodeImageView = new platform::ImageView(m_card);
@@ -131,7 +122,8 @@ void QRCodePopupView::initViews()
     m_qrCodeImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     m_qrCodeImageView->setGeometry(15, 70, kCodeSide, kCodeSide);
 
-    m_hintLb = makeLabel(m_card, 11, PaletteRole::SecondaryText, "hintLb");
+    m_hintLb = KitText::makeLabel(m_card, {.font = KitStyle::font(FontRole::Footnote), .color = Palette::color(PaletteRole::SecondaryText)});
+    m_hintLb->setObjectName(QStringLiteral("hintLb"));
     m_hintLb->setAlignment(Qt::AlignCenter);
     m_hintLb->setText(text("请用“维克萨途岚宝”扫描上面的二维码"));
     m_hintLb->setGeometry(0, 70 + kCodeSide + 10, kCardWidth, 15);

@@ -48,28 +48,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override { event->ignore(); }
 };
 
-QSize toolBoxScreenSize()
-{
-    if (QWidget *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
-QGraphicsOpacityEffect *toolBoxOpacity(QWidget *view)
-{
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
 } // namespace
 
 ToolBoxView::ToolBoxView(QWidget *parent) : QWidget(parent)
 {
-    setGeometry(QRect(QPoint(0, 0), toolBoxScreenSize()));
+    setGeometry(QRect(QPoint(0, 0), platform::screenSize()));
     creatUI();
 }
 
@@ -147,7 +130,7 @@ void ToolBoxView::showImView(QWidget *view)
     if (parentWidget() != view)
         setParent(view);
     setGeometry(QRect(QPoint(0, 0), view->size()));
-    QGraphicsOpacityEffect *effect = toolBoxOpacity(this);
+    QGraphicsOpacityEffect *effect = platform::opacityEffect(this);
     effect->setOpacity(0);
     show();
     raise();
@@ -160,7 +143,7 @@ void ToolBoxView::ToolBoxDisappear()
         return;
     m_disappearing = true;
     QPointer<ToolBoxView> self(this);
-    platform::Animation::animate(toolBoxOpacity(this), "opacity", 0.0, kFadeDuration, platform::Animation::Curve::EaseInOut,
+    platform::Animation::animate(platform::opacityEffect(this), "opacity", 0.0, kFadeDuration, platform::Animation::Curve::EaseInOut,
                                  [self](bool) {
                                      if (!self)
                                          return;

@@ -163,8 +163,8 @@ QXCustomerAlbumTableViewCell::QXCustomerAlbumTableViewCell(const QString &reuseI
     m_thumbImageView = new KRImageView(m_containerView);
     m_thumbImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_favoriteButton = AlbumCardViews::makePraiseButton(m_containerView);
-    m_titleLabel = AlbumCardViews::makeLabel(m_containerView, 15, AlbumCardViews::kTextColor);
-    m_subTitleLabel = AlbumCardViews::makeLabel(m_containerView, 13, Palette::color(PaletteRole::SecondaryTextMid));
+    m_titleLabel = AlbumCardViews::makeLabel(m_containerView, FontRole::Text, AlbumCardViews::kTextColor);
+    m_subTitleLabel = AlbumCardViews::makeLabel(m_containerView, FontRole::Detail, Palette::color(PaletteRole::SecondaryTextMid));
     awakeFromNib();
 }
 
@@ -232,8 +232,8 @@ TrackAlbumCell::TrackAlbumCell(QWidget *parent)
     m_likeCountLabel->setCheckable(true);
     m_likeCountLabel->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"
                                                    " QPushButton:checked { color: %1; }").arg(Palette::css(TracksStyle::deleteBadge())));
-    m_titleLabel = AlbumCardViews::makeLabel(contentView(), 15, AlbumCardViews::kTextColor);
-    m_countLab = AlbumCardViews::makeLabel(contentView(), 13, Palette::color(PaletteRole::SecondaryTextMid));
+    m_titleLabel = AlbumCardViews::makeLabel(contentView(), FontRole::Text, AlbumCardViews::kTextColor);
+    m_countLab = AlbumCardViews::makeLabel(contentView(), FontRole::Detail, Palette::color(PaletteRole::SecondaryTextMid));
     m_countLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

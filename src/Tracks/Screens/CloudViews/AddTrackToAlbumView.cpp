@@ -24,15 +24,6 @@ const QColor kGreen = Palette::color(PaletteRole::Brand);
 
 using platform::keytext::text;
 
-// The application's window stands for the main screen; the desktop's own screen is far
-// larger and would make the content wider than the alert.
-QSize screenSize()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->size();
-    return platform::kDefaultWindowSize;
-}
-
 // The add request outlives the pop-up, which closes as soon as an album is tapped.
 class AlbumAddRequest : public QObject, public AlbumAssistObjectDelegate
 {
@@ -86,7 +77,7 @@ AddTrackToAlbumView::~AddTrackToAlbumView()
 
 void AddTrackToAlbumView::stepContentView()
 {
-    const QSize screen = screenSize();
+    const QSize screen = platform::screenSize();
     const int width = qMin(int(0.8 * screen.width()), 480);
     const int height = qMin(int(0.6 * screen.height()), 640);
     m_contentView = new QWidget;

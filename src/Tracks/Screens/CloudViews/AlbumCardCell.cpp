@@ -1,6 +1,8 @@
 #include "Tracks/Screens/CloudViews/AlbumCardCell.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
@@ -15,22 +17,10 @@
 
 namespace AlbumCardViews {
 
-QFont systemFont(int pixelSize)
+QLabel *makeLabel(QWidget *parent, FontRole role, const QColor &color)
 {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText); // album names and their makers' names are people's own text
-    label->setFont(systemFont(pixelSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    // Album names and their makers' names are people's own text.
+    return KitText::makeLabel(parent, {.font = KitStyle::font(role), .color = color, .format = Qt::PlainText});
 }
 
 void fillBackground(QWidget *view, const QColor &color)
@@ -122,10 +112,10 @@ void AlbumCardCell::makeCardViews(QWidget *parent)
 {
     m_thumbnailView = AlbumCardViews::makeCover(parent, Palette::color(PaletteRole::TertiaryText));
     m_userButton = AlbumCardViews::makeAvatarButton(parent);
-    m_userNameLabel = AlbumCardViews::makeLabel(parent, 16, Qt::white);
+    m_userNameLabel = AlbumCardViews::makeLabel(parent, FontRole::Title, Qt::white);
     m_praiseButton = AlbumCardViews::makePraiseButton(parent);
-    m_titleLabel = AlbumCardViews::makeLabel(parent, 15, AlbumCardViews::kTextColor);
-    m_trackCountLabel = AlbumCardViews::makeLabel(parent, 15, AlbumCardViews::kTextColor);
+    m_titleLabel = AlbumCardViews::makeLabel(parent, FontRole::Text, AlbumCardViews::kTextColor);
+    m_trackCountLabel = AlbumCardViews::makeLabel(parent, FontRole::Text, AlbumCardViews::kTextColor);
 }
 
 void AlbumCardCell::setUserShown(bool shows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -16,8 +17,7 @@ class QPushButton;
 namespace AlbumCardViews {
 // The dark grey of names and track counts.
 inline const QColor kTextColor = Palette::color(PaletteRole::Text);
-QFont systemFont(int pixelSize);
-QLabel *makeLabel(QWidget *parent, int pixelSize, const QColor &color);
+QLabel *makeLabel(QWidget *parent, FontRole role, const QColor &color);
 void fillBackground(QWidget *view, const QColor &color);
 KRImageView *makeCover(QWidget *parent, const QColor &background);
 QPushButton *makeAvatarButton(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -18,13 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
 
 using platform::keytext::text;
 
@@ -102,14 +96,14 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
         header->resize(W, 8);
         return header;
     }
-    const QFont titleFont = pixelFont(20);
+    const QFont titleFont = KitStyle::font(FontRole::Figure);
     const int titleLineHeight = int(std::ceil(TextSizing::heightWithFont(QStringLiteral("M"), titleFont, W)));
 
     int titleX = 10;
     m_officialBadge = nullptr;
     if (info->label()) {
         auto *badge = new QLabel(text("官方"), header);
-        badge->setFont(pixelFont(14));
+        badge->setFont(KitStyle::font(FontRole::Body));
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; }").arg(Palette::css(PaletteRole::AccentOrange)));
         const QSize size(int(std::ceil(TextSizing::widthWithFont(badge->text(), badge->font()))),
@@ -132,7 +126,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     m_timeLabel = nullptr;
     if (info->startTime().isValid() || info->endTime().isValid()) {
         auto *time = new QLabel(StringTimeDisplay::getTimeStringWithStartDate(info->startTime(), info->endTime()), header);
-        time->setFont(pixelFont(15));
+        time->setFont(KitStyle::font(FontRole::Text));
         time->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         time->adjustSize();
         const int side = std::max(0, time->height() - 5);
@@ -153,7 +147,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
                 continue;
             auto *chip = new QLabel(tag, tags);
             chip->setTextFormat(Qt::PlainText);
-            chip->setFont(pixelFont(10));
+            chip->setFont(KitStyle::font(FontRole::Badge));
             chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white;"
                                                " border: 1px solid %1; padding: 1px; }").arg(Palette::css(TracksStyle::infoLink())));
             chip->adjustSize();
@@ -177,7 +171,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     places.replace(places.indexOf(QStringLiteral("%@")), 2, info->endPosName().isEmpty() ? unknown : info->endPosName());
     m_placesLabel = new QLabel(places, header);
     m_placesLabel->setTextFormat(Qt::PlainText);
-    m_placesLabel->setFont(pixelFont(15));
+    m_placesLabel->setFont(KitStyle::font(FontRole::Text));
     m_placesLabel->setWordWrap(true);
     m_placesLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     m_placesLabel->setGeometry(10, below + 5, W - 20,
@@ -187,7 +181,7 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
     m_createrButton = new KorvaIMProfileButton(QRectF(10, avatarTop, 32, 32), header);
     m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
     m_createrLabel->setTextFormat(Qt::PlainText);
-    m_createrLabel->setFont(pixelFont(14));
+    m_createrLabel->setFont(KitStyle::font(FontRole::Body));
     m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, W - nameX - 10, 32);

@@ -3,6 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
@@ -17,17 +18,6 @@
 
 #include <QLabel>
 #include <QPointer>
-
-namespace {
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
-
-} // namespace
 
 LocalTrackInfoViewController::LocalTrackInfoViewController(QObject *parent) : BaseTrackInfoDetailViewController(parent) {}
 
@@ -85,7 +75,7 @@ void LocalTrackInfoViewController::refreshTrackDataAndRefreshView(const platform
 QLabel *LocalTrackInfoViewController::tagViewWithTag(const QString &tag, QWidget *parent)
 {
     auto *chip = new QLabel(tag, parent);
-    chip->setFont(pixelFont(10));
+    chip->setFont(KitStyle::font(FontRole::Badge));
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; border: 1px solid %1;"
                                        " border-radius: 3px; padding: 1px 3px; }").arg(Palette::css(TracksStyle::infoLink())));
     chip->adjustSize();
@@ -103,7 +93,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
         return header;
     }
     m_nameLabel = new QLabel(info->trackName(), header);
-    m_nameLabel->setFont(pixelFont(20));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Figure));
     m_nameLabel->setWordWrap(true);
     const double nameWidth = std::min(TextSizing::widthWithFont(info->trackName(), m_nameLabel->font()) + 1, double(S - 20));
     const double nameHeight = TextSizing::heightWithFont(info->trackName(), m_nameLabel->font(), nameWidth);
@@ -113,7 +103,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     m_sourceBadge = nullptr;
     if (!m_isOpenKmlOrGpx) {
         m_sourceBadge = new QLabel(QStringLiteral(" %1 ").arg(info->sourceName()), header);
-        m_sourceBadge->setFont(pixelFont(12));
+        m_sourceBadge->setFont(KitStyle::font(FontRole::Caption));
         m_sourceBadge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px;"
                                                     " border: 0.5px solid %1; }").arg(Palette::css(PaletteRole::Brand)));
         m_sourceBadge->adjustSize();
@@ -129,7 +119,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     m_timeLabel = nullptr;
     if (info->startTime().isValid() || info->endTime().isValid()) {
         m_timeLabel = new QLabel(StringTimeDisplay::getTimeStringWithStartDate(info->startTime(), info->endTime()), header);
-        m_timeLabel->setFont(pixelFont(14));
+        m_timeLabel->setFont(KitStyle::font(FontRole::Body));
         m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         m_timeLabel->adjustSize();
         const int side = std::max(0, m_timeLabel->height() - 5);
@@ -168,7 +158,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
                        info->startPosName().isEmpty() ? unknown : info->startPosName());
     placesText.replace(placesText.indexOf(QStringLiteral("%@")), 2, info->endPosName().isEmpty() ? unknown : info->endPosName());
     m_placesLabel = new QLabel(placesText, header);
-    m_placesLabel->setFont(pixelFont(14));
+    m_placesLabel->setFont(KitStyle::font(FontRole::Body));
     m_placesLabel->setWordWrap(true);
     m_placesLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     const double placesHeight = TextSizing::heightWithFont(placesText, m_placesLabel->font(), S - 20);
@@ -178,7 +168,7 @@ QWidget *LocalTrackInfoViewController::getHeaderView()
     const int avatarTop = m_placesLabel->geometry().bottom() + 1 + 5;
     m_createrButton = new KorvaIMProfileButton(QRectF(10, avatarTop, 32, 32), header);
     m_createrLabel = new QLabel(info->createrName().isEmpty() ? unknown : info->createrName(), header);
-    m_createrLabel->setFont(pixelFont(14));
+    m_createrLabel->setFont(KitStyle::font(FontRole::Body));
     m_createrLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Brand)));
     const int nameX = m_createrButton->geometry().right() + 1 + 10;
     m_createrLabel->setGeometry(nameX, avatarTop, S - nameX - 10, 32);

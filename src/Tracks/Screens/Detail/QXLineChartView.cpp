@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 
 #include "Base/Dates/DateUtility.h"
+#include "Base/Helpers/Interpolation.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
@@ -43,13 +44,6 @@ Ranges rawRanges(const ChartLine &line)
     r.speedLo *= kSpeedFactor;
     r.speedHi *= kSpeedFactor;
     return r;
-}
-
-double clamp01(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return std::clamp(v, 0.0, 1.0);
 }
 
 } // namespace
@@ -434,8 +428,10 @@ void QXLineChartView::paintEvent(QPaintEvent *)
         QLinearGradient gradient(0, 0, 0, height());
         double last = 0;
         for (int i = 0; i < 4; ++i) {
-            // Stops must ascend; a middle value outside the range collapses onto its neighbour.
-            last = std::max(last, clamp01(m_gradientLocations[i]));
+            // Stops must ascend; a middle value outside the range collapses onto its neighbour,
+            // one that is not a number onto the start.
+            const double location = m_gradientLocations[i];
+            last = std::max(last, std::isfinite(location) ? Interpolation::clamp01(location) : 0.0);
             gradient.setColorAt(last, m_gradientColors.value(i));
         }
         painter.save();

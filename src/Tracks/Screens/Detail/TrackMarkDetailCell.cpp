@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -14,22 +15,11 @@
 #include <QLabel>
 #include <QPointer>
 
-namespace {
-
-QFont pixelFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
-
-} // namespace
-
 TrackMarkDetailCell::TrackMarkDetailCell(QWidget *parent) : platform::CollectionViewCell(kReuseIdentifier, parent)
 {
     platform::setBackgroundColor(this, Qt::white);
     m_nameLab = new QLabel(contentView());
-    m_nameLab->setFont(pixelFont(13));
+    m_nameLab->setFont(KitStyle::font(FontRole::Detail));
     m_nameLab->setWordWrap(true);
     m_nameLab->setTextFormat(Qt::RichText);
     m_nameLab->setOpenExternalLinks(false);
@@ -40,7 +30,7 @@ TrackMarkDetailCell::TrackMarkDetailCell(QWidget *parent) : platform::Collection
     m_imgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_iconView = new platform::ImageView(Icons::image(IconId::Time, 24, PaletteRole::SecondaryText), contentView());
     m_timeLab = new QLabel(contentView());
-    m_timeLab->setFont(pixelFont(12));
+    m_timeLab->setFont(KitStyle::font(FontRole::Caption));
     m_timeLab->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
 }
 

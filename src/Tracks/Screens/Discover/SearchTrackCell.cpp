@@ -1,6 +1,7 @@
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-const QString kLightGrey = QStringLiteral("%1").arg(Palette::css(PaletteRole::IconInkLight));
-
-QLabel *makeLabel(QWidget *parent, int fontSize, const QString &color = QStringLiteral("%1").arg(Palette::css(PaletteRole::Text)))
-{
-    auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(color).arg(fontSize));
-    return label;
-}
+const QColor kLightGrey = Palette::color(PaletteRole::IconInkLight);
 
 QSize fitted(QWidget *view, int maxWidth = 1000)
 {
@@ -44,16 +38,20 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
     : platform::TableViewCell(Style::Default, reuseIdentifier, parent)
 {
     QWidget *content = contentView();
+    auto label = [content](FontRole role, const QColor &color = Palette::color(PaletteRole::Text)) {
+        return KitText::makeLabel(content, {.font = KitStyle::font(role), .color = color,
+                                            .colouring = KitText::Colouring::ClearStyleSheet});
+    };
     m_thumbnailView = new KRImageView(content);
     m_thumbnailView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
     m_thumbnailView->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FrostLine)));
-    m_guanfangLab = makeLabel(content, KitStyle::fontSize(FontRole::Title), QStringLiteral("white"));
+    m_guanfangLab = label(FontRole::Title, Qt::white);
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setStyleSheet(QStringLiteral("color: white; font-size: %1; border-radius: 4px; background: rgb(%2,%3,%4);")
                                      .arg(KitStyle::cssFontSize(FontRole::Title))
                                      .arg(kOrange.red()).arg(kOrange.green()).arg(kOrange.blue()));
-    m_titleLabel = makeLabel(content, 16);
-    m_byLabel = makeLabel(content, KitStyle::fontSize(FontRole::Text), kLightGrey);
+    m_titleLabel = label(FontRole::Title);
+    m_byLabel = label(FontRole::Text, kLightGrey);
     m_byLabel->setText(QStringLiteral("by"));
     m_userNameButton = new QPushButton(content);
     m_userNameButton->setFlat(true);
@@ -67,15 +65,15 @@ SearchTrackCell::SearchTrackCell(const QString &reuseIdentifier, QWidget *parent
             m_delegate->searchTrackCellUserButtonClick(this, m_userNameButton);
     });
     m_paddingLine = rule(content);
-    m_trackInfoLabel = makeLabel(content, 13);
-    m_distanceToUser = makeLabel(content, KitStyle::fontSize(FontRole::Detail), QStringLiteral("rgb(%1,%2,%3)").arg(kGreen.red()).arg(kGreen.green()).arg(kGreen.blue()));
+    m_trackInfoLabel = label(FontRole::Detail);
+    m_distanceToUser = label(FontRole::Detail, kGreen);
     m_distanceToUser->hide();
-    m_styleLabel = makeLabel(content, 15);
-    m_timeLabel = makeLabel(content, KitStyle::fontSize(FontRole::Detail), kLightGrey);
-    m_lablesLabel = makeLabel(content, KitStyle::fontSize(FontRole::Detail), kLightGrey);
+    m_styleLabel = label(FontRole::Text);
+    m_timeLabel = label(FontRole::Detail, kLightGrey);
+    m_lablesLabel = label(FontRole::Detail, kLightGrey);
     m_lablesLabel->setTextFormat(Qt::RichText);
     m_lineView = rule(content);
-    m_routeLabel = makeLabel(content, 14);
+    m_routeLabel = label(FontRole::Body);
     m_routeLabel->setWordWrap(true);
 }
 
