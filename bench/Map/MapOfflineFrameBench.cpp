@@ -7,7 +7,7 @@
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Map/Services/Tiles/KRTileOverlay.h"
 #include "Map/Kit/View/KRMapView.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Points/Services/Model/InterestPointData.h"

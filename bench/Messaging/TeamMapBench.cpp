@@ -3,7 +3,7 @@
 
 #include "Account/Services/AccountManager.h"
 #include "Base/Lifecycle/LifecycleNames.h"
-#include "Map/Services/View/KRMapViewDelegate.h"
+#include "Map/Services/Callbacks/KRMapViewDelegate.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Map/TeamMainMapModule.h"
