@@ -3,7 +3,7 @@
 #include "Controls/Icons/IconId.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Screens/Discover/DiscoverTableViewCellLogic.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 
 #include <QRectF>
 #include <QString>

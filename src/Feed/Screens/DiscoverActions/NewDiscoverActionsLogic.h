@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Feed/Screens/ListActions/DynamicPostActions.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 
 #include <QByteArray>
 #include <QList>

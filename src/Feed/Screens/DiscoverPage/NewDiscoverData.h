@@ -2,7 +2,7 @@
 
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Tracks/Services/Cloud/CloudTrackRecords.h"
 #include "Tracks/Kit/Cloud/TrackAssistObject.h"
 

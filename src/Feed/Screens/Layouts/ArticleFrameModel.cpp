@@ -5,7 +5,7 @@
 #include "Feed/Screens/Comments/DynamicCommentsLogic.h"
 #include "Feed/Screens/Layouts/DynamicListFrame.h"
 #include "Feed/Screens/Layouts/FeedTextMeasure.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 
 ArticleFrameModelPtr ArticleFrameModel::initWithFoundArticleInfo(const FoundArticleInfo &article)
 {

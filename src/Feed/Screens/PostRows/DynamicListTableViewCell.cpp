@@ -13,7 +13,7 @@
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Screens/Layouts/DynamicRowParts.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"

@@ -7,7 +7,7 @@
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
 #include "Feed/Screens/Layouts/DynamicListFrame.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
-#include "Feed/Screens/PostRows/DynamicListCellLogic.h"
+#include "Feed/Logic/Post/DynamicListCellLogic.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/TableViewCell.h"

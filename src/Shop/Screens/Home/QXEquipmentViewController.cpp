@@ -33,7 +33,7 @@
 #include "Shop/Screens/ModuleCells/QXEquipmentKnowledgeCell.h"
 #include "Shop/Screens/ModuleCells/QXShopMallHotReportReusableView.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
-#include "Shop/Screens/Network/EquipmentHttpHelper.h"
+#include "Shop/Services/Network/EquipmentHttpHelper.h"
 #include "Shop/Screens/Offers/QXTimelimiHeaderView.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"

@@ -4,7 +4,7 @@
 #include "Controls/Lists/VBRefreshControl.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/CollectionView.h"
-#include "Shop/Screens/Home/QXEquipmentLogic.h"
+#include "Shop/Logic/Home/QXEquipmentLogic.h"
 #include "Shop/Screens/ModuleCells/QXShopMallHotView.h"
 
 #include <QPointer>

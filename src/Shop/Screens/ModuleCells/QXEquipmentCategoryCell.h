@@ -2,7 +2,7 @@
 
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
-#include "Shop/Screens/Model/EquipModule.h"
+#include "Shop/Logic/Model/EquipModule.h"
 
 #include <QList>
 #include <QPointer>

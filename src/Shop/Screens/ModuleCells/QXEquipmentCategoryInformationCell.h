@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Services/Model/ArticleInfo.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryCell.h"
 
 // The article block of the shop home page: the first article as a large card half the list

@@ -2,7 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Services/Model/ArticleInfo.h"
 #include "Platform/UI/CollectionView.h"
 
 #include <QPointer>

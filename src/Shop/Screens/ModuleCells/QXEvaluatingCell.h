@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Services/Model/ArticleInfo.h"
 #include "Platform/UI/CollectionView.h"
 
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Shop/Screens/Network/EquipmentHttpHelper.h"
+#include "Shop/Services/Network/EquipmentHttpHelper.h"
 #include "Shop/Screens/ProductCells/QXProductCellLogic.h"
 #include "Shop/Screens/Search/QXEquipmentSearchBar.h"
 #include "Core/Files/ArchiverHelper.h"

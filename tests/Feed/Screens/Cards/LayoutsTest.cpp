@@ -18,7 +18,7 @@
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Screens/Layouts/FeedLayoutQueue.h"
 #include "Feed/Screens/Layouts/FeedTextMeasure.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Store/ContactMananger.h"

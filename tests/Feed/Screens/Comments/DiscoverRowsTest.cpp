@@ -19,7 +19,7 @@
 #include "Feed/Screens/Layouts/ArticleFrameModel.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Clock.h"

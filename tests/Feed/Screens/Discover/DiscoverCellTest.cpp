@@ -11,7 +11,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"

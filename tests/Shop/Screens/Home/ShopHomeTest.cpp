@@ -30,7 +30,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Shop/Screens/Home/QXEquipmentHomeContentView.h"
-#include "Shop/Screens/Home/QXEquipmentLogic.h"
+#include "Shop/Logic/Home/QXEquipmentLogic.h"
 #include "Shop/Screens/Home/QXEquipmentViewController.h"
 #include "Shop/Screens/Home/ShopCartBadgeView.h"
 #include "Shop/Logic/Home/ShopServiceSettings.h"

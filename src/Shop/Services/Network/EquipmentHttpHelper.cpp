@@ -1,4 +1,4 @@
-#include "Shop/Screens/Network/EquipmentHttpHelper.h"
+#include "Shop/Services/Network/EquipmentHttpHelper.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"

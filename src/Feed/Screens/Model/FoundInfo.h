@@ -24,8 +24,6 @@ class FoundInfo;
 class DynamicListFrame;
 class ArticleFrameModel;
 using FoundInfoPtr = std::shared_ptr<FoundInfo>;
-class ArticleInfo;
-using ArticleInfoPtr = std::shared_ptr<ArticleInfo>;
 
 // Discover item types.
 enum FoundType : qint64 {
@@ -139,22 +137,4 @@ public:
     std::optional<QDateTime> time; // whole seconds
     FoundPayload typeInfo;
     bool isPraised = false; // only "isPraised" 2 is praised
-};
-
-// The short article of the equipment shop's knowledge and review modules.
-class ArticleInfo
-{
-public:
-    // None unless a dictionary with at least one key.
-    static ArticleInfoPtr initWithDict(const QVariant &dict);
-    // None unless a list with at least one element; elements that give none are left out.
-    static std::optional<QList<ArticleInfoPtr>> createWithData(const QVariant &data);
-    static ArticleInfoPtr initWithCoder(const QVariantMap &archive);
-    QVariantMap encodeWithCoder() const;
-
-    qint64 articleId = 0;
-    QString title;
-    QString content;
-    qint64 picId = 0;
-    QString url;
 };

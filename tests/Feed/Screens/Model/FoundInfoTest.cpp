@@ -1,6 +1,7 @@
 #include "support/PendariTest.h"
 
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Screens/Model/FoundInfo.h"
+#include "Feed/Services/Model/ArticleInfo.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
 
 #include <QJsonDocument>

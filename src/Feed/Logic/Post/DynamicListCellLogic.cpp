@@ -1,7 +1,7 @@
-#include "Feed/Screens/PostRows/DynamicListCellLogic.h"
+#include "Feed/Logic/Post/DynamicListCellLogic.h"
 
 #include "Base/Helpers/Helper.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueTask.h"
 
 DynamicListCellLogic::Shown DynamicListCellLogic::shown(const DynamicInfo &post, qint64 issueState, bool discoverItem,
                                                         std::optional<qint64> viewerUid)

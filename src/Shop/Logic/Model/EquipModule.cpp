@@ -1,4 +1,4 @@
-#include "Shop/Screens/Model/EquipModule.h"
+#include "Shop/Logic/Model/EquipModule.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Platform/Foundation/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Kit/Model/FoundInfo.h"
+#include "Feed/Services/Model/ArticleInfo.h"
 #include "Shop/Services/Model/EquipAD.h"
 #include "Shop/Services/Model/EquipmentProduct.h"
 #include "Shop/Services/Model/ProductCategory.h"

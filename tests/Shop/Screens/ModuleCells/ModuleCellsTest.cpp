@@ -12,7 +12,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Shop/Screens/Model/EquipModule.h"
+#include "Shop/Logic/Model/EquipModule.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryHeaderView.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryInformationCell.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryProductCell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Network/HQHTTPRequestOperation.h"
-#include "Shop/Screens/Model/EquipModule.h"
+#include "Shop/Logic/Model/EquipModule.h"
 #include "Shop/Services/Model/EquipmentProduct.h"
 #include "Shop/Services/Model/ProductCategory.h"
 

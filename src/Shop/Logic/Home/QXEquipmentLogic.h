@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Shop/Screens/Model/EquipModule.h"
+#include "Shop/Logic/Model/EquipModule.h"
+#include "Shop/Services/Home/EquipmentRefreshStore.h"
 #include "Shop/Services/Model/EquipmentProduct.h"
 #include "Shop/Services/Model/ProductCategory.h"
 #include "Shop/Services/Model/ShopMallReport.h"
@@ -20,7 +21,7 @@ public:
     static constexpr qint64 kMaxBadgeCount = 99;
     static inline const QString kModulesCacheKey = QStringLiteral("equipModules");
     static inline const QString kCategoriesCacheKey = QStringLiteral("equipCategories");
-    static inline const QString kLastRefreshTimeKey = QStringLiteral("equipmentPageDataLastRefreshTime");
+    static constexpr const QString &kLastRefreshTimeKey = EquipmentRefreshStore::kLastRefreshTimeKey;
 
     // ---- the cache (shared by every user of the device)
     // The modules and categories the last launch kept; either may be empty.

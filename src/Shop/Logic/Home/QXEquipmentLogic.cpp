@@ -1,7 +1,6 @@
-#include "Shop/Screens/Home/QXEquipmentLogic.h"
+#include "Shop/Logic/Home/QXEquipmentLogic.h"
 
 #include "Core/Network/ServerEnvironment.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/ArchiverHelper.h"
 
 #include <algorithm>
@@ -39,8 +38,7 @@ void QXEquipmentLogic::saveCategoriesCache(const QList<ProductCategoryPtr> &cate
 
 QDateTime QXEquipmentLogic::lastRefreshTime()
 {
-    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(kLastRefreshTimeKey);
-    return stored.typeId() == QMetaType::QDateTime ? stored.toDateTime() : QDateTime();
+    return EquipmentRefreshStore::lastRefreshTime();
 }
 
 bool QXEquipmentLogic::isAutoRefreshDue(const QDateTime &now) const
@@ -56,9 +54,7 @@ bool QXEquipmentLogic::isAutoRefreshDue(const QDateTime &now) const
 
 void QXEquipmentLogic::markAutoRefreshStarted(const QDateTime &now)
 {
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setObject(now, kLastRefreshTimeKey);
-    defaults.synchronize();
+    EquipmentRefreshStore::setLastRefreshTime(now);
 }
 
 // ---- modules and categories
