@@ -31,14 +31,11 @@ double exactSecondsAgo(const QDateTime &date)
     return (platform::Clock::now().toMSecsSinceEpoch() - date.toMSecsSinceEpoch()) / 1000.0;
 }
 
-QString localized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QString filled(const char *key, std::initializer_list<FormatArg> args)
 {
-    return formatText(localized(key), args);
+    return formatText(text(key), args);
 }
 
 bool isLeap(qint64 year)
@@ -122,7 +119,7 @@ QString DateUtility::constellationAsBirthDay(const QDateTime &date)
         const Sign &sign = signs[i];
         const Sign &next = signs[(i + 1) % 12];
         if ((sign.month == m && n >= sign.firstDay) || (next.month == m && n < next.firstDay))
-            return localized(sign.name);
+            return text(sign.name);
     }
     return {};
 }
@@ -217,7 +214,7 @@ QString DateUtility::timeDateFormatter(const QDateTime &date, int type)
     if (type < 1 || type > int(std::size(styles)))
         return QStringLiteral("");
     const Style &style = styles[type - 1];
-    const QString pattern = style.lookedUp ? localized(style.pattern) : QString::fromUtf8(style.pattern);
+    const QString pattern = style.lookedUp ? text(style.pattern) : QString::fromUtf8(style.pattern);
     return DatePattern::format(date, pattern);
 }
 
@@ -229,14 +226,14 @@ QString DateUtility::dateStringFromNow(const QDateTime &date)
     if (h <= 19)
         return filled("%lld小时前", {h + 1});
     if (h <= 24)
-        return localized("1天以前");
+        return text("1天以前");
     if (h <= 48)
-        return localized("2天以前");
+        return text("2天以前");
     if (h <= 74)
-        return localized("3天以前");
+        return text("3天以前");
     if (h <= 168)
-        return localized("一周以内");
-    return localized("一个月以内");
+        return text("一周以内");
+    return text("一个月以内");
 }
 
 QString DateUtility::timeStringFromNowIsShowDetail(const QDateTime &date, bool detail)
@@ -244,23 +241,23 @@ QString DateUtility::timeStringFromNowIsShowDetail(const QDateTime &date, bool d
     const double d = exactSecondsAgo(date);
     const qint64 days = qint64(std::trunc(d / 86400.0));
     switch (days) {
-    case 1: case 2: return localized("1天以前");
-    case 3: return localized("2天以前");
-    case 4: return localized("3天以前");
-    case 5: case 6: return localized("一周以内");
+    case 1: case 2: return text("1天以前");
+    case 3: return text("2天以前");
+    case 4: return text("3天以前");
+    case 5: case 6: return text("一周以内");
     default: break;
     }
     if (days >= 7 && days <= 30)
-        return localized("一个月以内");
+        return text("一个月以内");
     if (days > 30)
-        return localized("一个月以前");
+        return text("一个月以前");
     const qint64 hours = qint64(std::trunc(d / 3600.0));
     const qint64 s = qint64(std::trunc(d));
     if (!detail) {
         if (hours >= 1)
             return filled("%lld小时前", {hours});
         if (d < 60)
-            return localized("刚刚");
+            return text("刚刚");
         return filled("%d分钟前", {s / 60});
     }
     if (hours >= 1)
@@ -279,7 +276,7 @@ QString DateUtility::dynamicTimeString(const QDateTime &date)
         if (hours >= 1)
             return filled("%lld小时前", {hours});
         if (d < 60)
-            return localized("刚刚");
+            return text("刚刚");
         return filled("%d分钟前", {qint64(std::trunc(d / 60.0))});
     }
     if (days <= 30)
@@ -407,7 +404,7 @@ QString DateUtility::getTimeStringWithTime(qint64 seconds)
     }
     if (seconds >= 60)
         return filled("%ld分钟", {seconds / 60});
-    return localized("少于1分钟");
+    return text("少于1分钟");
 }
 
 QString DateUtility::getTimeStringDetailWithTime(qint64 seconds)
@@ -450,7 +447,7 @@ QString DateUtility::getFormartTimeStringWith(qint64 n)
             text += filled("%lld分钟", {minutes});
         return text;
     }
-    text += minutes >= 1 ? filled("%lld分钟", {minutes}) : localized("0分钟");
+    text += minutes >= 1 ? filled("%lld分钟", {minutes}) : platform::keytext::text("0分钟");
     return text;
 }
 

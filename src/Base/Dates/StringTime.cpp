@@ -15,10 +15,7 @@ QString timeText(const char *key)
     return KRLocalizedString(QString::fromUtf8(key), kTimeTable);
 }
 
-QString localized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QDateTime instant(qint64 t)
 {
@@ -57,16 +54,16 @@ QString StringTime::formatedStringFromTimeSeconds(double seconds)
     const qint64 minutes = (m % 3600) / 60;
     QString text;
     if (hours > 0)
-        text += formatText(localized("%.2d hour"), {hours});
+        text += formatText(platform::keytext::text("%.2d hour"), {hours});
     if (minutes > 0)
-        text += formatText(localized("%.2d min"), {minutes});
+        text += formatText(platform::keytext::text("%.2d min"), {minutes});
     return text;
 }
 
 QString StringTime::formatedHourMinStringFromTimeSeconds(double seconds)
 {
     const qint64 m = wholeSeconds(seconds);
-    return formatText(localized("%d小时%d分钟"), {m / 3600, (m % 3600) / 60});
+    return formatText(text("%d小时%d分钟"), {m / 3600, (m % 3600) / 60});
 }
 
 QList<StringTime::TextRun> StringTime::formatedHourMinStringFromTimeSeconds(double seconds, const QFont &valueFont,
@@ -75,9 +72,9 @@ QList<StringTime::TextRun> StringTime::formatedHourMinStringFromTimeSeconds(doub
     const qint64 m = wholeSeconds(seconds);
     return {
         {QString::number(m / 3600), valueFont},
-        {localized("小时"), unitFont},
+        {text("小时"), unitFont},
         {QString::number((m % 3600) / 60), valueFont},
-        {localized("分钟"), unitFont},
+        {text("分钟"), unitFont},
     };
 }
 
@@ -134,7 +131,7 @@ QString StringTime::stringOfTalkTime(qint64 t)
         return timeText("yesterday") + moment + time;
     if (NSDateHelper::isDateInWeek(t))
         return stringOfWeekday(NSDateHelper::weekdayOfDay(t)) + moment + time;
-    return DatePattern::format(instant(t), localized("dateFormate")) + moment + time;
+    return DatePattern::format(instant(t), text("dateFormate")) + moment + time;
 }
 
 QString StringTime::stringOfCommentTime(qint64 t)

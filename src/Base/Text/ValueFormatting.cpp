@@ -13,16 +13,13 @@ QString number(const char *format, auto... values)
     return QString::asprintf(format, values...);
 }
 
-QString localizedFormat(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Fills a localised format that holds C conversions (the table's entry may reorder nothing).
 template <class... T>
 QString fillLocalized(const char *key, T... values)
 {
-    return QString::asprintf(localizedFormat(key).toUtf8().constData(), values...);
+    return QString::asprintf(text(key).toUtf8().constData(), values...);
 }
 
 } // namespace

@@ -64,10 +64,7 @@ using platform::Dispatch;
 
 namespace {
 
-QString localized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Pages show addresses with queries (user ids among them): only scheme and host are logged.
 QString loggable(const QUrl &url)
@@ -233,7 +230,7 @@ QString QWebViewController::adduserIdRequiredWith_url(const QString &address)
         return filled.replace(QLatin1String("userId=0"), QStringLiteral("userId=") + encipheredUserId());
     }
     QPointer<QWebViewController> self(this);
-    askToLogIn(localized("打开本界面需要登录账号，是否登录"), [self](bool yes) {
+    askToLogIn(text("打开本界面需要登录账号，是否登录"), [self](bool yes) {
         if (!yes || !self)
             return;
         AccountRoutes::shared().openLoginForResult([self] {
@@ -325,7 +322,7 @@ void QWebViewController::refuseAddress(const QUrl &url)
         this,
         [this] {
             loadingComplete();
-            setTitle(localized("加载失败"));
+            setTitle(text("加载失败"));
             emit pageLoadEnded(false);
         },
         Qt::QueuedConnection);
@@ -376,7 +373,7 @@ void QWebViewController::viewDidLoad()
     m_progressView->show();
     startCreep();
     if (title().isEmpty())
-        setTitle(localized("正在加载..."));
+        setTitle(text("正在加载..."));
 }
 
 void QWebViewController::viewWillAppear(bool animated)
@@ -541,7 +538,7 @@ void QWebViewController::carryOutPageCommand(const platform::WebNavigation &navi
         ShopRoutes::shared().payWebStoreOrder(this, navigation.url, navigation.sourceUrl);
     } else if (scheme == kQQChatScheme) {
         if (!platform::Application::sharedApplication().openURL(navigation.url))
-            UIAlertViewUtility::showAlert(localized("提醒"), localized("请安装手机QQ"));
+            UIAlertViewUtility::showAlert(text("提醒"), text("请安装手机QQ"));
     }
     emit pageCommandHandled(scheme, true);
 }
@@ -562,7 +559,7 @@ void QWebViewController::webViewDidFinishLoad(platform::WebView &webView)
     const QString documentTitle = webView.title();
     if (!documentTitle.isEmpty())
         setTitle(documentTitle);
-    else if (title() == localized("正在加载..."))
+    else if (title() == text("正在加载..."))
         setTitle(QString());
     emit pageLoadEnded(true);
 }
@@ -585,7 +582,7 @@ void QWebViewController::didFailLoadWithError(platform::WebView &webView, int co
     qCInfo(lcWebPage).noquote() << "page load failed with" << code << "at" << loggable(webView.requestedUrl());
     m_titleFollowsDocument = false;
     loadingComplete();
-    setTitle(localized("加载失败"));
+    setTitle(text("加载失败"));
     m_showingErrorDocument = true;
     webView.loadHTMLString(errorDocument(description, m_url));
     emit pageLoadEnded(false);
@@ -627,7 +624,7 @@ void QWebViewController::closeOrRwind()
 void QWebViewController::rewindWebView()
 {
     if (!m_enableGoBack) {
-        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面不支持后退操作"));
+        UIAlertViewUtility::showAlert(text("提示"), text("当前页面不支持后退操作"));
         return;
     }
     if (m_webView)
@@ -660,17 +657,17 @@ QString QWebViewController::linkWithoutUserId(const QString &link)
 void QWebViewController::actionCopy()
 {
     if (!m_enableUrlCopy) {
-        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面链接禁止复制"));
+        UIAlertViewUtility::showAlert(text("提示"), text("当前页面链接禁止复制"));
         return;
     }
     QGuiApplication::clipboard()->setText(linkWithoutUserId(currentRequestText()));
-    ViewProgress::showMessage(view(), localized("链接已复制"));
+    ViewProgress::showMessage(view(), text("链接已复制"));
 }
 
 void QWebViewController::actionGoToSafari()
 {
     if (!m_enableOpenInSafari) {
-        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面链接不支持在Safari中打开"));
+        UIAlertViewUtility::showAlert(text("提示"), text("当前页面链接不支持在Safari中打开"));
         return;
     }
     const QString current = currentRequestText();
@@ -691,7 +688,7 @@ void QWebViewController::actionGoToSafari()
 void QWebViewController::shareToPlatform(const QString &platformName)
 {
     if (!m_enableShare) {
-        UIAlertViewUtility::showAlert(localized("提示"), localized("当前页面不支持分享"));
+        UIAlertViewUtility::showAlert(text("提示"), text("当前页面不支持分享"));
         return;
     }
     QString link = currentRequestText();
@@ -703,7 +700,7 @@ void QWebViewController::shareToPlatform(const QString &platformName)
     }
     link = linkWithoutUserId(link);
     const QString documentTitle = m_webView ? m_webView->title() : QString();
-    const QString shareTitle = documentTitle.isEmpty() ? localized("网页链接分享") : documentTitle;
+    const QString shareTitle = documentTitle.isEmpty() ? text("网页链接分享") : documentTitle;
     if (link.contains(QLatin1String("/store/productIntro.htm?")) && m_webView) {
         QPointer<QWebViewController> self(this);
         m_webView->evaluateJavaScript(QStringLiteral("document.getElementById('goods_common_price').innerHTML"),
@@ -711,13 +708,13 @@ void QWebViewController::shareToPlatform(const QString &platformName)
                                           if (!self)
                                               return;
                                           const QString text = price.isEmpty()
-                                                                   ? localized("精选户外好货，全网最低")
-                                                                   : localized("售价：%@。精选户外好货，全网最低").replace(QStringLiteral("%@"), price);
+                                                                   ? platform::keytext::text("精选户外好货，全网最低")
+                                                                   : platform::keytext::text("售价：%@。精选户外好货，全网最低").replace(QStringLiteral("%@"), price);
                                           self->share(platformName, link, shareTitle, text);
                                       });
         return;
     }
-    const QString text = link.contains(QLatin1String("/community/gotohuatinfo.htm?")) ? localized("开放的户外社区，驴友汇集地") : QString();
+    const QString text = link.contains(QLatin1String("/community/gotohuatinfo.htm?")) ? platform::keytext::text("开放的户外社区，驴友汇集地") : QString();
     share(platformName, link, shareTitle, text);
 }
 
@@ -750,9 +747,9 @@ void QWebViewController::moreOperationBtnClick()
             self->shareToPlatform(platformName);
     };
     request.functionItems = {
-        {localized("刷新"), QStringLiteral("web_refresh"), act(&QWebViewController::actionRefresh)},
-        {localized("复制链接"), QStringLiteral("web_copy_link"), act(&QWebViewController::actionCopy)},
-        {localized("在Safari中打开"), QStringLiteral("web_open_browser"), act(&QWebViewController::actionGoToSafari)},
+        {text("刷新"), QStringLiteral("web_refresh"), act(&QWebViewController::actionRefresh)},
+        {text("复制链接"), QStringLiteral("web_copy_link"), act(&QWebViewController::actionCopy)},
+        {text("在Safari中打开"), QStringLiteral("web_open_browser"), act(&QWebViewController::actionGoToSafari)},
     };
     ShareRoutes::shared().showShareSheet(this, request);
 }

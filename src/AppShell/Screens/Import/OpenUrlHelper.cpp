@@ -29,10 +29,7 @@ using platform::Dispatch;
 
 namespace {
 
-QString localizedText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 quint64 pointCount(const KorvaTrackDataPtr &data)
 {
@@ -52,7 +49,7 @@ struct ParseResult
 // What the user is told when a file gives nothing to import.
 QString failureMessage(const ParseResult &parsed)
 {
-    return localizedText(parsed.empty ? "文件中没有轨迹" : "文件解析失败");
+    return text(parsed.empty ? "文件中没有轨迹" : "文件解析失败");
 }
 
 ParseResult parseDocument(const QString &path, int type)
@@ -228,7 +225,7 @@ void OpenUrlHelper::finish(const LongTaskPtr &task, const QString &message, Mess
 void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 {
     const QString incoming = url.toLocalFile();
-    const LongTaskPtr task = startTask(localizedText("正在解析..."));
+    const LongTaskPtr task = startTask(text("正在解析..."));
     const PackageLimits limits = m_packageLimits;
     Dispatch::async(platform::QueuePriority::Default, [this, task, incoming, limits] {
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
@@ -252,7 +249,7 @@ void OpenUrlHelper::openKmzTrackFile(const QUrl &url)
 void OpenUrlHelper::openTrackFileAtUrl(const QUrl &url, int trackFileType)
 {
     const QString incoming = url.toLocalFile();
-    const LongTaskPtr task = startTask(localizedText("正在解析..."));
+    const LongTaskPtr task = startTask(text("正在解析..."));
     Dispatch::async(platform::QueuePriority::Default, [this, task, incoming, trackFileType] {
         // The reader works on a copy: the file handed over stays as it is.
         const ImportWorkFolderPtr work = ImportWorkFolder::create();
@@ -302,18 +299,18 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data, const ImportWorkF
 {
     const bool hasPoints = pointCount(data) > 0;
     // Two placeholders: the first takes the name, the second what the file holds.
-    QString text = localizedText("\"%@\"由%@组成");
+    QString text = platform::keytext::text("\"%@\"由%@组成");
     const qsizetype first = text.indexOf(QStringLiteral("%@"));
     text.replace(first, 2, data->trackInfo()->trackName());
     const qsizetype second = text.indexOf(QStringLiteral("%@"), first + data->trackInfo()->trackName().size());
     if (second >= 0)
-        text.replace(second, 2, hasPoints ? localizedText("轨迹和兴趣点") : localizedText("兴趣点"));
+        text.replace(second, 2, hasPoints ? platform::keytext::text("轨迹和兴趣点") : platform::keytext::text("兴趣点"));
 
     QStringList buttons;
     if (hasPoints)
-        buttons << localizedText("仅导入轨迹") << localizedText("仅导入兴趣点");
+        buttons << platform::keytext::text("仅导入轨迹") << platform::keytext::text("仅导入兴趣点");
     else
-        buttons << localizedText("导入兴趣点");
+        buttons << platform::keytext::text("导入兴趣点");
     auto choose = [this, data, hasPoints, attachments](int index) {
         if (hasPoints && index == 0) {
             importTrackForTrackData(data, attachments);
@@ -337,7 +334,7 @@ void OpenUrlHelper::offerImport(const KorvaTrackDataPtr &data, const ImportWorkF
     auto *sheet = new platform::AlertController(text, QString(), platform::AlertController::Style::ActionSheet);
     for (int i = 0; i < buttons.size(); ++i)
         sheet->addAction({buttons[i], platform::AlertAction::Style::Default, [choose, i](const auto &) { choose(i); }});
-    sheet->addAction({localizedText("取消"), platform::AlertAction::Style::Cancel, [choose](const auto &) { choose(-1); }});
+    sheet->addAction({platform::keytext::text("取消"), platform::AlertAction::Style::Cancel, [choose](const auto &) { choose(-1); }});
     top->presentViewController(sheet, true);
 }
 
@@ -345,7 +342,7 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
 {
     if (!data)
         return;
-    const LongTaskPtr task = startTask(localizedText("正在导入..."));
+    const LongTaskPtr task = startTask(text("正在导入..."));
     Dispatch::async(platform::QueuePriority::Default, [this, task, data, attachments] {
         const QStringList movedFiles = attachments ? attachments->moveAttachmentsIntoStorage(data) : QStringList();
         const KorvaTrackInfoPtr info = data->trackInfo();
@@ -371,14 +368,14 @@ void OpenUrlHelper::importTrackForTrackData(const KorvaTrackDataPtr &data, const
         if (!stored) {
             // All or nothing: what this import put into storage goes again.
             ImportWorkFolder::removeStoredAttachments(movedFiles);
-            finish(task, localizedText("导入失败"), MessageStatus::Failed);
+            finish(task, text("导入失败"), MessageStatus::Failed);
             return;
         }
         // The track's event joins the event store only with the track stored; the user is
         // asked before it replaces or joins stored groups of that event.
         if (const KROutdoorActivityInfoPtr event = ActivityManager::activityFromTrackOuting(info->activityInfo()))
             ActivityManager::sharedManager().saveAndUpdateOutdoorActivity(event, true);
-        finish(task, localizedText("导入成功"), MessageStatus::Success);
+        finish(task, text("导入成功"), MessageStatus::Success);
         Dispatch::runOnMain([] {
             if (AppNavigation *navigation = AppNavigation::current())
                 navigation->showMyTracklistViewController();
@@ -393,7 +390,7 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
 {
     if (!data)
         return;
-    const LongTaskPtr task = startTask(localizedText("正在导入..."));
+    const LongTaskPtr task = startTask(text("正在导入..."));
     Dispatch::async(platform::QueuePriority::Default, [this, task, data, attachments] {
         const QString name = data->trackInfo()->trackName();
         const std::shared_ptr<KDInterestedPointManager> store = KDInterestedPointManager::manager();
@@ -401,7 +398,7 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
         if (!folder) {
             if (attachments)
                 attachments->discard();
-            finish(task, localizedText("导入失败"), MessageStatus::Failed);
+            finish(task, text("导入失败"), MessageStatus::Failed);
             return;
         }
         const QString folderName = folder->name().isEmpty() ? name : folder->name();
@@ -445,10 +442,10 @@ void OpenUrlHelper::importInterestPointsForTrackData(const KorvaTrackDataPtr &da
                 qCWarning(lcAppShell) << "the folder of a refused import could not be removed";
         }
         if (!stored) {
-            finish(task, localizedText("导入失败"), MessageStatus::Failed);
+            finish(task, text("导入失败"), MessageStatus::Failed);
             return;
         }
-        finish(task, localizedText("导入成功"), MessageStatus::Success);
+        finish(task, text("导入成功"), MessageStatus::Success);
         Dispatch::runOnMain([this, folderName] {
             if (m_services.showInterestPointList)
                 m_services.showInterestPointList(folderName);

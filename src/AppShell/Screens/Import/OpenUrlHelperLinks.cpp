@@ -42,10 +42,7 @@
 
 namespace {
 
-QString localizedText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 const QString kDetailScheme = QStringLiteral("Trevanos.openDetail");
 const QString kWebViewBrowserScheme = QStringLiteral("Trevanos.WebViewBrowser");
@@ -204,7 +201,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
     case 9: FeedRoutes::shared().openFeedPost(nullptr, link.id); return;
     case 11:
         if (AccountManager::hasLoggedIn())
-            UIAlertViewUtility::showAlert(localizedText("提示"), localizedText("您已经登录"));
+            UIAlertViewUtility::showAlert(text("提示"), text("您已经登录"));
         else
             AccountRoutes::shared().openLogin();
         return;
@@ -234,7 +231,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
 void OpenUrlHelper::openOutingPublishing()
 {
     if (!AccountManager::hasLoggedIn()) {
-        LoginManager::showUnLoggedAlert(localizedText("登录后才能发布约伴，是否登录"), [](bool yes) {
+        LoginManager::showUnLoggedAlert(text("登录后才能发布约伴，是否登录"), [](bool yes) {
             if (yes)
                 AccountRoutes::shared().openLogin();
         });
@@ -248,18 +245,18 @@ void OpenUrlHelper::openOutingPublishing()
         showViewController(OutingsRoutes::shared().makeLinkOutingPublishing());
         return;
     }
-    UIAlertViewUtility::showYesOrNoWithMsg(localizedText("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("发布活动需要绑定手机号，是否绑定"), [phone](int index) {
         if (index != 1)
             return;
         AccountRoutes::shared().openPhoneBinding(
-            nullptr, phone, localizedText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
+            nullptr, phone, text("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [](bool bound) {
                 if (!bound)
                     return;
                 // Told before the binding screen closes: the message waits for the screen below.
                 platform::Dispatch::asyncOnMain([] {
                     AppNavigation *navigation = AppNavigation::current();
                     if (platform::ViewController *top = navigation ? navigation->currentTopPresentedViewController() : nullptr)
-                        ViewProgress::showMessage(top->view(), localizedText("手机号码绑定成功"));
+                        ViewProgress::showMessage(top->view(), text("手机号码绑定成功"));
                 });
             });
     });
@@ -307,7 +304,7 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
         return;
     }
     QPointer<OpenUrlHelper> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(localizedText("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("是否覆盖更新活动轨迹"), [self, record, trackId](int index) {
         if (!self)
             return;
         if (index == 1) {
@@ -361,12 +358,12 @@ void postTodayAction(const QString &note)
 QString todayActionQuestion(const QString &note)
 {
     if (note == kTodayExtentionStartRecordNote)
-        return localizedText("是否开始记录轨迹？");
+        return text("是否开始记录轨迹？");
     if (note == kTodayExtentionPauseRecordNote)
-        return localizedText("是否暂停记录轨迹？");
+        return text("是否暂停记录轨迹？");
     if (note == kTodayExtentionResumeRecordNote)
-        return localizedText("是否继续记录轨迹？");
-    return localizedText("是否为正在记录的轨迹添加标注？");
+        return text("是否继续记录轨迹？");
+    return text("是否为正在记录的轨迹添加标注？");
 }
 
 } // namespace

@@ -15,10 +15,7 @@
 
 namespace {
 
-QString composeLogicText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // A Dto for a local file: the record form carries the path, so the Dto reads it from there.
 KorvaFileDtoPtr composeLogicDtoForPath(const QString &path, qint32 type, QSize size)
@@ -52,8 +49,8 @@ DynamicComposeLogic::Check DynamicComposeLogic::check(qint8 type, qint64 targetI
 QString DynamicComposeLogic::checkMessage(Check check)
 {
     switch (check) {
-    case Check::NeedsTextOrMedia: return composeLogicText("请输入文字或者选择图片视频");
-    case Check::NeedsText: return composeLogicText("请输入文字");
+    case Check::NeedsTextOrMedia: return text("请输入文字或者选择图片视频");
+    case Check::NeedsText: return text("请输入文字");
     case Check::Ok: break;
     }
     return QString();
@@ -164,9 +161,9 @@ QString DynamicComposeLogic::videoSizeText(quint64 bytes)
 std::optional<QString> DynamicComposeLogic::videoRefusal(quint64 bytes, qint64 seconds)
 {
     if (bytes > kMaxVideoBytes)
-        return composeLogicText("你选择的视频文件过大，无法发送！");
+        return text("你选择的视频文件过大，无法发送！");
     if (seconds < kMinVideoSeconds || seconds > kMaxVideoSeconds)
-        return composeLogicText("视频时长需在3秒到60秒之间");
+        return text("视频时长需在3秒到60秒之间");
     return std::nullopt;
 }
 

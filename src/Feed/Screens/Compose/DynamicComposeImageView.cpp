@@ -20,10 +20,7 @@
 
 namespace {
 
-QString composeGridText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Shown cells are small: a copy scaled to cover 120 × 120 points keeps scrolling light.
 QImage composeGridThumbnail(const QImage &picture)
@@ -201,11 +198,11 @@ void DynamicComposeImageView::addImageAtCell(ComposeAddImageCell *)
 void DynamicComposeImageView::addVideoOrImage()
 {
     if (hasMovieFile()) {
-        showMessage(composeGridText("最多只能添加一个视频"));
+        showMessage(text("最多只能添加一个视频"));
         return;
     }
     if (m_originalImages.size() >= m_limitCount) {
-        showMessage(composeGridText("最多添加6张照片"));
+        showMessage(text("最多添加6张照片"));
         return;
     }
     if (m_shieldAddVedio) {
@@ -257,7 +254,7 @@ void DynamicComposeImageView::pickPicturesOnly()
 void DynamicComposeImageView::addPictures(const QList<QImage> &pictures)
 {
     if (hasMovieFile()) {
-        showMessage(composeGridText("不能同时选择视频和图片"));
+        showMessage(text("不能同时选择视频和图片"));
         return;
     }
     bool added = false;
@@ -275,18 +272,18 @@ void DynamicComposeImageView::addPictures(const QList<QImage> &pictures)
 void DynamicComposeImageView::takeVideo(const QUrl &video)
 {
     if (!m_originalImages.isEmpty()) {
-        showMessage(composeGridText("不能同时选择视频和图片"));
+        showMessage(text("不能同时选择视频和图片"));
         return;
     }
     if (hasMovieFile()) {
-        showMessage(composeGridText("最多只能添加一个视频"));
+        showMessage(text("最多只能添加一个视频"));
         return;
     }
     if (isConvertingVideo())
         return;
     std::weak_ptr<bool> alive = m_alive;
     QPointer<DynamicComposeImageView> self(this);
-    m_conversion = VideoConversionTask::start(video, composeGridText("视频压缩中"), composeGridText("视频压缩失败请重试"),
+    m_conversion = VideoConversionTask::start(video, text("视频压缩中"), text("视频压缩失败请重试"),
                                               [self, alive](const QUrl &output) {
                                                   if (!alive.expired() && self)
                                                       self->acceptConvertedVideo(output);
@@ -310,7 +307,7 @@ void DynamicComposeImageView::acceptConvertedVideo(const QUrl &output)
     }
     if (!m_originalImages.isEmpty()) {
         QFile::remove(path);
-        showMessage(composeGridText("不能同时选择视频和图片"));
+        showMessage(text("不能同时选择视频和图片"));
         return;
     }
     m_movieFileInfo = KorvaFileInfo::initWithFileAtPath(path, LocalFileManager::Video);

@@ -40,10 +40,7 @@
 
 namespace {
 
-QString composeText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 constexpr int kComposeToolButtonSide = 30;
 constexpr int kComposePlaceWidth = 88;
@@ -126,14 +123,14 @@ void DynamicComposeViewController::viewDidLoad()
     m_scrollView->setAlwaysBounceVertical(true);
     m_scrollView->setDelegate(this);
 
-    setTitle(composeText("发动态"));
+    setTitle(text("发动态"));
     QPointer<DynamicComposeViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(composeText("取消"), platform::BarButtonItem::Style::Plain,
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(text("取消"), platform::BarButtonItem::Style::Plain,
                                                                        [self](platform::BarButtonItem *) {
                                                                            if (self)
                                                                                self->cancel();
                                                                        }));
-    m_publishItem = new platform::BarButtonItem(composeText("发送"), platform::BarButtonItem::Style::Done,
+    m_publishItem = new platform::BarButtonItem(text("发送"), platform::BarButtonItem::Style::Done,
                                                 [self](platform::BarButtonItem *) {
                                                     if (self)
                                                         self->publish();
@@ -175,7 +172,7 @@ void DynamicComposeViewController::buildTextView()
     if (m_dynamicInfo && !m_dynamicInfo->text.isEmpty())
         setPlainText(m_dynamicInfo->text, int(m_dynamicInfo->text.size()));
 
-    m_placeholder = new QLabel(composeText("分享精彩瞬间......"), m_scrollView);
+    m_placeholder = new QLabel(text("分享精彩瞬间......"), m_scrollView);
     m_placeholder->setEnabled(false);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->setFont(font);
@@ -264,7 +261,7 @@ void DynamicComposeViewController::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("composeToolbar"));
     m_toolbar->setAttribute(Qt::WA_StyledBackground, true);
     m_toolbar->setStyleSheet(QStringLiteral("#composeToolbar { background: %1; }").arg(Palette::css(PaletteRole::Surface)));
-    m_placeButton = new QPushButton(composeText("显示位置 "), m_toolbar);
+    m_placeButton = new QPushButton(text("显示位置 "), m_toolbar);
     m_placeButton->setObjectName(QStringLiteral("composePlaceButton"));
     m_placeButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ComposeLocate, 16))));
     m_placeButton->setIconSize(QSize(16, 16));
@@ -402,7 +399,7 @@ void DynamicComposeViewController::lowerKeyboard()
 void DynamicComposeViewController::updatePlaceholder()
 {
     if (m_placeholder && m_textView)
-        m_placeholder->setText(m_textView->toPlainText().isEmpty() ? composeText("分享精彩瞬间......") : QString());
+        m_placeholder->setText(m_textView->toPlainText().isEmpty() ? text("分享精彩瞬间......") : QString());
 }
 
 QString DynamicComposeViewController::composedText() const
@@ -524,7 +521,7 @@ void DynamicComposeViewController::didSelectPlace(const QString &name, const pla
 {
     if (name.isEmpty()) {
         m_currentPlace.reset();
-        m_placeButton->setText(composeText("显示位置 "));
+        m_placeButton->setText(text("显示位置 "));
         m_placeButton->resize(kComposePlaceWidth, kComposePlaceHeight);
         return;
     }
@@ -695,7 +692,7 @@ void DynamicComposeViewController::setPublishing(bool publishing)
     QWidget *host = navigationController() ? navigationController()->view() : view();
     if (publishing) {
         // The pictures are written into files of the post's own: that runs to its end.
-        m_preparing = LongTask::create(composeText("请稍候..."), TaskCancel::None);
+        m_preparing = LongTask::create(text("请稍候..."), TaskCancel::None);
         TaskProgressView::showInView(host, m_preparing);
     } else if (m_preparing) {
         m_preparing->finish();
@@ -731,7 +728,7 @@ void DynamicComposeViewController::publish()
                 match.setPosition(int(location));
                 match.setPosition(int(location + length), QTextCursor::KeepAnchor);
                 self->m_textView->setTextCursor(match);
-                ViewControllerProgress::showMessage(self.data(), composeText("该动态包含敏感词“%@”，不能发布").replace(QStringLiteral("%@"), word));
+                ViewControllerProgress::showMessage(self.data(), platform::keytext::text("该动态包含敏感词“%@”，不能发布").replace(QStringLiteral("%@"), word));
                 return;
             }
             DynamicComposeImageView *grid = self->m_imageView;
@@ -757,7 +754,7 @@ void DynamicComposeViewController::publish()
                             return;
                         if (!records) {
                             self->setPublishing(false);
-                            ViewControllerProgress::showMessage(self.data(), composeText("图片保存失败，请检查存储空间后重试"));
+                            ViewControllerProgress::showMessage(self.data(), platform::keytext::text("图片保存失败，请检查存储空间后重试"));
                             return;
                         }
                         self->continueWithFiles(*records);
@@ -798,7 +795,7 @@ void DynamicComposeViewController::cancel()
         return;
     }
     QPointer<DynamicComposeViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(composeText("确定取消发布吗?"), [self](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("确定取消发布吗?"), [self](int index) {
         if (self && index == 1)
             self->closeScreen();
     });

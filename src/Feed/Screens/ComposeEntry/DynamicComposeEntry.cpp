@@ -20,10 +20,7 @@
 
 namespace {
 
-QString composeEntryText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -127,7 +124,7 @@ void DynamicComposeEntry::compressAlbumVideo(const QUrl &video)
     if (m_compression)
         m_compression->cancel();
     QPointer<DynamicComposeEntry> self(this);
-    m_compression = VideoConversionTask::start(video, composeEntryText("视频压缩中"), composeEntryText("视频压缩失败请重试"),
+    m_compression = VideoConversionTask::start(video, text("视频压缩中"), text("视频压缩失败请重试"),
                                                [self](const QUrl &output) {
                                                    if (self)
                                                        self->videoCompressed(output);
@@ -156,7 +153,7 @@ void DynamicComposeEntry::addVideoWithURL(const QUrl &video)
     if (LocalFileManager::fileSizeAtPath(path) > kMaxVideoBytes) {
         // The compressed copy is ours and of no further use.
         QFile::remove(path);
-        ViewProgress::showMessage(m_screen->view(), composeEntryText("你选择的视频文件过大，无法发送！"));
+        ViewProgress::showMessage(m_screen->view(), text("你选择的视频文件过大，无法发送！"));
         return;
     }
     showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(path, LocalFileManager::Video));

@@ -64,10 +64,7 @@ using platform::TableViewCell;
 
 namespace {
 
-QString detailText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 const QString kDetailInfoCellId = QStringLiteral("infoCell");
 const QString kDetailZanCellId = QStringLiteral("zanCell");
@@ -149,7 +146,7 @@ KRButton *DynamicDetailViewController::scrollTopButton() const
 
 QString DynamicDetailViewController::commentTextViewPlaceHolder()
 {
-    return detailText(" 说点什么呢...");
+    return text(" 说点什么呢...");
 }
 
 QString DynamicDetailViewController::commentTextViewAttributedPlaceHolder()
@@ -168,7 +165,7 @@ void DynamicDetailViewController::resetPlaceHolder()
 void DynamicDetailViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(detailText("动态详情"));
+    setTitle(text("动态详情"));
     QPointer<DynamicDetailViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         Icons::image(IconId::More, 24), platform::BarButtonItem::Style::Plain,
@@ -627,14 +624,14 @@ void DynamicDetailViewController::commentPageFinished(qint64 page, bool succeede
 void DynamicDetailViewController::alert(const QString &message)
 {
     UIAlertViewUtility::presentAlert(QString(), message,
-                                     {platform::AlertAction{detailText("知道了"), platform::AlertAction::Style::Cancel, {}}});
+                                     {platform::AlertAction{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 void DynamicDetailViewController::dynamicZanButtonDidPressed()
 {
     switch (m_logic->praiseRefusal()) {
     case DynamicDetailLogic::Refusal::AlreadyPraised: return;
-    case DynamicDetailLogic::Refusal::Unpublished: alert(detailText("未发布成功的动态无法点赞，请稍候再试")); return;
+    case DynamicDetailLogic::Refusal::Unpublished: alert(text("未发布成功的动态无法点赞，请稍候再试")); return;
     case DynamicDetailLogic::Refusal::NeedsLogin: DynamicPostActions::checkLogin(); return;
     default: break;
     }
@@ -663,7 +660,7 @@ void DynamicDetailViewController::atAnybodyAtIndex(qint64 index)
     if (!m_selectCommentInfo || !m_inputControl)
         return;
     m_inputControl->setAttributedPlaceHolder(QString());
-    m_inputControl->setPlaceHolder(QStringLiteral("%1:%2").arg(detailText("reply"), m_selectCommentInfo->nickName));
+    m_inputControl->setPlaceHolder(QStringLiteral("%1:%2").arg(text("reply"), m_selectCommentInfo->nickName));
     m_inputControl->setAtUser(m_selectCommentInfo->userInfo);
     m_inputControl->setRespondId(m_selectCommentInfo->commentId);
     m_inputControl->setActive(true);
@@ -699,7 +696,7 @@ void DynamicDetailViewController::inputControlDidFinishTextInput(InputControl *c
     };
     switch (m_logic->commentRefusal(chatText)) {
     case DynamicDetailLogic::Refusal::BlankText:
-        ViewControllerProgress::showMessage(this, detailText("can_not_send_null_message"));
+        ViewControllerProgress::showMessage(this, text("can_not_send_null_message"));
         platform::Dispatch::asyncOnMain(restore);
         return;
     case DynamicDetailLogic::Refusal::Unpublished:
@@ -978,7 +975,7 @@ void DynamicDetailViewController::longPressedAtIndexPath(const IndexPath &indexP
     if (!comment)
         return;
     QPointer<DynamicDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(QString(), detailText("确定举报该评论"), detailText("取消"), detailText("确定"),
+    UIAlertViewUtility::showAlert(QString(), text("确定举报该评论"), text("取消"), text("确定"),
                                   [self, comment](int button) {
         // A report names its reporter: nobody logged in is asked to log in first.
         if (self && button == 1 && DynamicPostActions::checkLogin())
@@ -989,7 +986,7 @@ void DynamicDetailViewController::longPressedAtIndexPath(const IndexPath &indexP
 void DynamicDetailViewController::confirmDelete()
 {
     QPointer<DynamicDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(QString(), detailText("确定删除吗？"), detailText("取消"), detailText("确定"),
+    UIAlertViewUtility::showAlert(QString(), text("确定删除吗？"), text("取消"), text("确定"),
                                   [self](int button) {
         if (!self || button != 1)
             return;
@@ -1014,7 +1011,7 @@ void DynamicDetailViewController::popOrClose()
         stack->popViewController(true);
         return;
     }
-    ViewControllerProgress::showMessage(this, detailText("删除成功"), 1.0);
+    ViewControllerProgress::showMessage(this, text("删除成功"), 1.0);
     QPointer<DynamicDetailViewController> self(this);
     platform::Dispatch::after(kDeletedCloseDelayMs / 1000.0, [self] {
         if (self)
@@ -1037,9 +1034,9 @@ void DynamicDetailViewController::addNewFriend(const KorvaIMBaseUserInfoPtr &use
     }
     const auto me = AccountManager::currentLoginUserInfo();
     TeamsRoutes::ApplyTextRequest request;
-    request.title = detailText("好友验证信息");
-    request.tips = detailText("你需要发送验证申请，等待对方通过");
-    request.preText = detailText("我是%@").replace(QStringLiteral("%@"), me ? me->displayName() : QString());
+    request.title = text("好友验证信息");
+    request.tips = text("你需要发送验证申请，等待对方通过");
+    request.preText = text("我是%@").replace(QStringLiteral("%@"), me ? me->displayName() : QString());
     QPointer<DynamicDetailViewController> self(this);
     request.confirmed = [self, user](const QString &text) {
         if (self)
@@ -1076,9 +1073,9 @@ void DynamicDetailViewController::addFriend(const KorvaIMBaseUserInfoPtr &user, 
                 ViewControllerProgress::stopLoading(self.data());
                 QString text = replyText;
                 if (outcome == FriendBusinessHandler::ApplyOutcome::Friends)
-                    text = detailText("添加好友成功");
+                    text = platform::keytext::text("添加好友成功");
                 else if (outcome == FriendBusinessHandler::ApplyOutcome::Waiting)
-                    text = detailText("已发送好友请求，请耐心等待");
+                    text = platform::keytext::text("已发送好友请求，请耐心等待");
                 if (text.isEmpty())
                     return;
                 platform::Dispatch::after(kFriendMessageDelayMs / 1000.0, [self, text] {

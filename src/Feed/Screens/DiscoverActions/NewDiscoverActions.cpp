@@ -46,10 +46,7 @@ namespace {
 const QString kNewDiscoverPraiseActivityNote = QStringLiteral("PraiseActivityNotification");
 const QString kNewDiscoverPraiseTrackNote = QStringLiteral("PraiseTrackNotification");
 
-QString newDiscoverText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The logged-in user as a post's likers and comments name them.
 KorvaIMBaseUserInfoPtr newDiscoverMe()
@@ -365,7 +362,7 @@ void NewDiscoverActions::downloadTrack(qint64 trackId, DiscoverTableViewCell *ce
     const KorvaTrackInfoPtr stored =
         store ? store->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack) : nullptr;
     if (stored && !stored->storeID().isEmpty()) {
-        showMessage(newDiscoverText("您已下载了该轨迹"));
+        showMessage(text("您已下载了该轨迹"));
         if (cell)
             cell->operateFinishWithType(3);
         return;
@@ -382,7 +379,7 @@ void NewDiscoverActions::downloadTrack(qint64 trackId, DiscoverTableViewCell *ce
             if (!self)
                 return;
             if (!data || !data->trackInfo() || !message.isEmpty()) {
-                self->showMessage(newDiscoverText("下载失败"));
+                self->showMessage(text("下载失败"));
                 self->m_downloadingTrackIds.removeAll(trackId);
             } else {
                 self->m_downloadingTrackData.insert(trackId, data);
@@ -419,7 +416,7 @@ void NewDiscoverActions::didFinishDownloadTrackData(TrackDownloadHelper &, const
     QPointer<NewDiscoverActions> self(this);
     platform::Dispatch::after(kDownloadSuccessDelayMs / 1000.0, [self] {
         if (self)
-            self->showMessage(newDiscoverText("下载轨迹成功"));
+            self->showMessage(text("下载轨迹成功"));
     }, this);
 }
 
@@ -572,7 +569,7 @@ void NewDiscoverActions::operateArticleInfo(DiscoverArticleTableViewCell *cell,
         return;
     }
     if (!item || item->isPraised) {
-        showMessage(newDiscoverText("已经赞过了"));
+        showMessage(text("已经赞过了"));
         cell->praiseOperateFinish();
         return;
     }

@@ -52,10 +52,7 @@ constexpr double kNewDiscoverFadeSeconds = 0.2;
 constexpr int kNewDiscoverBackToTopSide = 50;
 constexpr int kNewDiscoverComposeSide = 60;
 
-QString newDiscoverPageText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 void pushNewDiscoverScreen(platform::ViewController *from, platform::ViewController *screen, bool hideTabBar = true)
 {
@@ -175,7 +172,7 @@ void NewDiscoverViewController::setupNavBar()
     m_searchBar->setObjectName(QStringLiteral("discoverSearchBar"));
     const QString placeholderKey = QStringLiteral("discover-seach-placeholder");
     const QString placeholder = KRLocalizedString(placeholderKey);
-    m_searchBar->setPlaceholderText(placeholder == placeholderKey ? newDiscoverPageText("搜索") : placeholder);
+    m_searchBar->setPlaceholderText(placeholder == placeholderKey ? text("搜索") : placeholder);
     // The field only opens the search screen; it never takes input here.
     m_searchBar->setReadOnly(true);
     m_searchBar->setFocusPolicy(Qt::NoFocus);
@@ -221,9 +218,9 @@ void NewDiscoverViewController::setupTableView()
     m_menuView = new QXGridMenuView(m_headerView);
     m_menuView->setGeometry(0, bannerHeight, width, int(kMenuHeight));
     m_menuView->setColumnCount(3);
-    QList<QXGridMenuItem> items{menuViewWithIconString(QStringLiteral("icon_dynamic"), newDiscoverPageText("动态")),
-                                menuViewWithIconString(QStringLiteral("icon_community"), newDiscoverPageText("社区")),
-                                menuViewWithIconString(QStringLiteral("icon_track_nearby"), newDiscoverPageText("周边轨迹"))};
+    QList<QXGridMenuItem> items{menuViewWithIconString(QStringLiteral("icon_dynamic"), text("动态")),
+                                menuViewWithIconString(QStringLiteral("icon_community"), text("社区")),
+                                menuViewWithIconString(QStringLiteral("icon_track_nearby"), text("周边轨迹"))};
     items[0].showRedPoint = DynamicBusinessHandler::sharedInstance().hasUnreadFriendsDynamic();
     items[1].showRedPoint = TribeBusinessHandler::sharedInstance().hasUnreadArticle();
     m_menuView->setMenuItems(items);
@@ -621,7 +618,7 @@ QWidget *NewDiscoverViewController::viewForHeaderInSection(TableView *table, int
     auto *mark = new QWidget(header);
     mark->setGeometry(8, 15, 6, 18);
     mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(Palette::css(FeedStyle::discoverSectionMark())));
-    auto *title = new QLabel(section == 0 ? newDiscoverPageText("精选视频") : newDiscoverPageText("发现精彩"), header);
+    auto *title = new QLabel(section == 0 ? text("精选视频") : text("发现精彩"), header);
     title->setGeometry(mark->geometry().right() + 1 + 5, 15, 120, 18);
     title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextDarkGrey)));

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString dynamicListLogicText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -191,7 +188,7 @@ DynamicListLogic::PageOutcome DynamicListLogic::pageLaidOut(qint32 code, const Q
     if (code != 0) {
         if (page > 1)
             m_failedPage = page;
-        outcome.message = message.isEmpty() ? dynamicListLogicText("加载失败") : message;
+        outcome.message = message.isEmpty() ? text("加载失败") : message;
         return outcome;
     }
     if (page <= 1) {
@@ -306,10 +303,10 @@ bool DynamicListLogic::removeRowAt(qsizetype index)
 QString DynamicListLogic::emptyTitle(qint64 listType, bool reachable)
 {
     if (!reachable)
-        return dynamicListLogicText("网络不给力");
+        return text("网络不给力");
     if (listType == 0)
-        return dynamicListLogicText("暂无最新动态");
+        return text("暂无最新动态");
     if (listType == 1)
-        return dynamicListLogicText("暂无好友动态");
-    return dynamicListLogicText("附近暂无动态");
+        return text("暂无好友动态");
+    return text("附近暂无动态");
 }

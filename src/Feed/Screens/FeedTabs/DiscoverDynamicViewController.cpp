@@ -19,10 +19,7 @@ using platform::NotificationCenter;
 
 namespace {
 
-QString feedTabsText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 bool feedTabsUnreadFriends()
 {
@@ -105,11 +102,11 @@ void DiscoverDynamicViewController::makeControllers()
 {
     m_madeLoggedIn = AccountManager::hasLoggedIn();
     if (!m_newestListVC)
-        m_newestListVC = makeList(feedTabsText("最新"), kNewestListType, true);
+        m_newestListVC = makeList(text("最新"), kNewestListType, true);
     if (m_madeLoggedIn && !m_friendListVC)
-        m_friendListVC = makeList(feedTabsText("好友"), kFriendListType, false);
+        m_friendListVC = makeList(text("好友"), kFriendListType, false);
     if (!m_nearbyListVC)
-        m_nearbyListVC = makeList(feedTabsText("附近"), kNearbyListType, false);
+        m_nearbyListVC = makeList(text("附近"), kNearbyListType, false);
     m_controllers.clear();
     m_controllers.append(m_newestListVC);
     if (m_madeLoggedIn)
@@ -144,7 +141,7 @@ bool DiscoverDynamicViewController::navigationControllerShouldPopBack()
 void DiscoverDynamicViewController::viewDidLoad()
 {
     KorvaSwitchingViewController::viewDidLoad();
-    setTitle(feedTabsText("动态"));
+    setTitle(text("动态"));
     if (m_madeLoggedIn)
         addRedDotAndObservers();
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Paper));

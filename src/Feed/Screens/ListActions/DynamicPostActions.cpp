@@ -16,10 +16,7 @@
 
 namespace {
 
-QString postActionsText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 DynamicExtInfo &postActionsExt(DynamicInfo &post)
 {
@@ -94,7 +91,7 @@ void DynamicPostActions::sendComment(const DynamicInfoPtr &post, const QString &
 {
     if (!post) {
         if (done)
-            done(DynamicSocketHelper::kEmptyCommentCode, postActionsText("评论失败"));
+            done(DynamicSocketHelper::kEmptyCommentCode, platform::keytext::text("评论失败"));
         return;
     }
     auto comment = std::make_shared<FeedCommentInfo>();
@@ -118,15 +115,15 @@ void DynamicPostActions::sendComment(const DynamicInfoPtr &post, const QString &
 
 QString DynamicPostActions::unpublishedCommentText()
 {
-    return postActionsText("未发布成功的动态无法评论，请稍候再试");
+    return text("未发布成功的动态无法评论，请稍候再试");
 }
 
 // ---- delete
 
 void DynamicPostActions::confirmDelete(std::function<void()> yes)
 {
-    UIAlertViewUtility::showAlert(postActionsText("确定要删除该动态吗？"), QString(), postActionsText("取消"),
-                                  postActionsText("确定"), [yes](int index) {
+    UIAlertViewUtility::showAlert(text("确定要删除该动态吗？"), QString(), text("取消"),
+                                  text("确定"), [yes](int index) {
                                       if (index == 1 && yes)
                                           yes();
                                   });
@@ -136,7 +133,7 @@ void DynamicPostActions::deleteDynamic(const DynamicInfoPtr &post, DeleteBlock d
 {
     if (!post) {
         if (done)
-            done(false, postActionsText("删除失败"));
+            done(false, text("删除失败"));
         return;
     }
     if (post->dynamicId <= 0) {
@@ -144,7 +141,7 @@ void DynamicPostActions::deleteDynamic(const DynamicInfoPtr &post, DeleteBlock d
         if (const QXDynamicIssueTaskPtr task = queue.taskByDynamic(post); task && !queue.removeDynamicTask(task)) {
             // Still queued on disk, it would be back at the next launch.
             if (done)
-                done(false, postActionsText("删除失败"));
+                done(false, text("删除失败"));
             return;
         }
         DynamicDataManager::unissuedDynamicDidDelete(post);
@@ -157,13 +154,13 @@ void DynamicPostActions::deleteDynamic(const DynamicInfoPtr &post, DeleteBlock d
                                                                               bool success) {
         if (code != 0 || !success) {
             if (done)
-                done(false, message.isEmpty() ? postActionsText("删除失败") : message);
+                done(false, message.isEmpty() ? text("删除失败") : message);
             return;
         }
         // Removes the stored copy and tells every list, this one included, once.
         DynamicDataManager::dynamicDidDelete(dynamicId);
         if (done)
-            done(true, postActionsText("动态已删除"));
+            done(true, text("动态已删除"));
     });
 }
 
@@ -171,8 +168,8 @@ void DynamicPostActions::deleteDynamic(const DynamicInfoPtr &post, DeleteBlock d
 
 void DynamicPostActions::confirmRepublish(const DynamicInfoPtr &post, std::function<void()> yes)
 {
-    UIAlertViewUtility::showAlert(postActionsText("动态发布失败，是否要重新发布？"), QString(), postActionsText("取消"),
-                                  postActionsText("确定"), [post, yes](int index) {
+    UIAlertViewUtility::showAlert(text("动态发布失败，是否要重新发布？"), QString(), text("取消"),
+                                  text("确定"), [post, yes](int index) {
                                       if (index != 1 || !post)
                                           return;
                                       QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
@@ -183,7 +180,7 @@ void DynamicPostActions::confirmRepublish(const DynamicInfoPtr &post, std::funct
 
 QString DynamicPostActions::issuingText()
 {
-    return postActionsText("正在发布中...");
+    return text("正在发布中...");
 }
 
 // ---- notifications

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString feedCommentBarText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -41,7 +38,7 @@ FeedCommentBar::~FeedCommentBar()
 
 QString FeedCommentBar::attributedPlaceHolder()
 {
-    return attributedPlaceHolder(feedCommentBarText(" 我要说一句..."));
+    return attributedPlaceHolder(text(" 我要说一句..."));
 }
 
 QString FeedCommentBar::attributedPlaceHolder(const QString &text)
@@ -186,10 +183,10 @@ void FeedCommentBar::restore(const std::shared_ptr<void> &target, const QString 
 
 void FeedCommentBar::refuseBlank()
 {
-    const QString text = feedCommentBarText("can_not_send_null_message");
+    const QString text = platform::keytext::text("can_not_send_null_message");
     if (m_blankRefusal == BlankRefusal::Alert) {
         platform::AlertAction ok;
-        ok.title = feedCommentBarText("ok");
+        ok.title = platform::keytext::text("ok");
         UIAlertViewUtility::presentAlert(text, QString(), {ok});
         return;
     }

@@ -31,10 +31,7 @@ using platform::TableViewCell;
 
 namespace {
 
-QString myDynamicText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The post a note tells of, carried in its user info: the poster may be gone by delivery.
 const DynamicInfo *postOf(const Notification &note)
@@ -73,7 +70,7 @@ void MyDynamicViewController::loadView()
 void MyDynamicViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(myDynamicText("我的动态"));
+    setTitle(text("我的动态"));
     QPointer<MyDynamicViewController> self(this);
     m_composeItem = new platform::BarButtonItem(Icons::image(IconId::ComposeDynamic, 24),
                                                 platform::BarButtonItem::Style::Plain,
@@ -118,7 +115,7 @@ void MyDynamicViewController::addNotifications()
 
 void MyDynamicViewController::updateData()
 {
-    ViewProgress::startLoadingWithText(view(), myDynamicText("正在加载..."));
+    ViewProgress::startLoadingWithText(view(), text("正在加载..."));
     loadDataAtIndex(1);
 }
 
@@ -195,14 +192,14 @@ void MyDynamicViewController::updateEmptyView()
         return;
     }
     EmptyDataSetView *empty =
-        EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), myDynamicText("您还没有发布任何的动态哦"));
+        EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), text("您还没有发布任何的动态哦"));
     if (!empty)
         return;
     empty->titleLabel()->setFont(KitStyle::font(FontRole::Body));
     empty->titleLabel()->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Palette::color(PaletteRole::TextDarkGrey).name()));
     QPointer<MyDynamicViewController> self(this);
-    QPushButton *refresh = empty->showActionButton(QStringLiteral("myDynamicRefresh"), myDynamicText("刷新"), [self] {
+    QPushButton *refresh = empty->showActionButton(QStringLiteral("myDynamicRefresh"), text("刷新"), [self] {
         if (self)
             self->updateData();
     });

@@ -10,10 +10,7 @@
 
 namespace {
 
-QString tagSubjectLogicText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 DynamicListFramePtr tagSubjectFrameFor(const DynamicInfoPtr &post)
 {
@@ -70,7 +67,7 @@ QXDynamicTagSubjectLogic::PageOutcome QXDynamicTagSubjectLogic::pageLaidOut(qint
     if (code != 0) {
         if (page > 1)
             m_failedPage = page;
-        outcome.message = message.isEmpty() ? tagSubjectLogicText("加载失败") : message;
+        outcome.message = message.isEmpty() ? text("加载失败") : message;
         return outcome;
     }
     if (page <= 1)
@@ -152,5 +149,5 @@ bool QXDynamicTagSubjectLogic::refreshesAfterIssue(const DynamicInfo *published)
 
 QString QXDynamicTagSubjectLogic::emptyTitle(bool reachable)
 {
-    return tagSubjectLogicText(reachable ? "该专题暂无动态" : "网络不给力");
+    return text(reachable ? "该专题暂无动态" : "网络不给力");
 }

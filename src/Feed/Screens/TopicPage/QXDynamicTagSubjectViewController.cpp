@@ -32,10 +32,7 @@ using platform::TableViewCell;
 
 namespace {
 
-QString tagSubjectText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // A plain text bar, without the emoticon panel, that refuses a bare mention with an alert; a
 // video plays where it is.
@@ -130,7 +127,7 @@ void QXDynamicTagSubjectViewController::viewDidLoad()
     if (m_tagInfo)
         setTitle(m_tagInfo->tagName);
     QPointer<QXDynamicTagSubjectViewController> self(this);
-    m_participateItem = new platform::BarButtonItem(tagSubjectText("参与"), platform::BarButtonItem::Style::Plain,
+    m_participateItem = new platform::BarButtonItem(text("参与"), platform::BarButtonItem::Style::Plain,
                                                     [self](platform::BarButtonItem *) {
                                                         if (self)
                                                             self->participateClick();
@@ -384,7 +381,7 @@ QWidget *QXDynamicTagSubjectViewController::viewForHeaderInSection(TableView *ta
     bar->setGeometry(8, 15, 6, 18);
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
                            .arg(FeedStyle::discoverSectionMark().name()));
-    auto *title = new QLabel(tagSubjectText("话题动态"), header);
+    auto *title = new QLabel(text("话题动态"), header);
     title->setGeometry(8 + 6 + 5, 15, 120, 18);
     title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString feedBackFormLogicText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The users' chat group named at the end of the placeholder, the official group the about
 // page names too; set per deployment.
@@ -34,8 +31,8 @@ FeedBackFormLogic::TextCheck FeedBackFormLogic::checkText(const QString &text)
 QString FeedBackFormLogic::messageForCheck(TextCheck check)
 {
     switch (check) {
-    case TextCheck::Blank: return feedBackFormLogicText("can_not_send_null_message");
-    case TextCheck::TooShort: return feedBackFormLogicText("请输入多于5个字符的内容！");
+    case TextCheck::Blank: return text("can_not_send_null_message");
+    case TextCheck::TooShort: return text("请输入多于5个字符的内容！");
     case TextCheck::Accepted: break;
     }
     return {};
@@ -43,12 +40,12 @@ QString FeedBackFormLogic::messageForCheck(TextCheck check)
 
 QStringList FeedBackFormLogic::kindTitles()
 {
-    return {feedBackFormLogicText("错误异常"), feedBackFormLogicText("产品建议"), feedBackFormLogicText("其他相关")};
+    return {text("错误异常"), text("产品建议"), text("其他相关")};
 }
 
 QStringList FeedBackFormLogic::timeFrameTitles()
 {
-    return {feedBackFormLogicText("一天内"), feedBackFormLogicText("三天内"), feedBackFormLogicText("一周内"), feedBackFormLogicText("不记得")};
+    return {text("一天内"), text("三天内"), text("一周内"), text("不记得")};
 }
 
 qint32 FeedBackFormLogic::bugTypeAtIndex(qint64 index)
@@ -67,17 +64,17 @@ qint32 FeedBackFormLogic::errorTimeAtIndex(qint64 index)
 
 QString FeedBackFormLogic::kindCaption()
 {
-    return feedBackFormLogicText("请选择反馈类型");
+    return text("请选择反馈类型");
 }
 
 QString FeedBackFormLogic::timeFrameCaption()
 {
-    return feedBackFormLogicText("错误发生时间(准确的时间将极大促进问题的解决)");
+    return text("错误发生时间(准确的时间将极大促进问题的解决)");
 }
 
 QString FeedBackFormLogic::placeholder()
 {
-    return feedBackFormLogicText("请对反馈内容进行详述，您的反馈将让维克萨途岚宝变得更好，欢迎加入我们的户外用户群：")
+    return text("请对反馈内容进行详述，您的反馈将让维克萨途岚宝变得更好，欢迎加入我们的户外用户群：")
            + userGroupNumber();
 }
 

@@ -14,10 +14,7 @@ namespace {
 
 constexpr double kFeedbackHisCellW = FeedbackHisCellLogic::kScreenWidth;
 
-QString hisCellText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QString feedbackHisCellNames(const QString &nickName, const QString &userName)
 {
@@ -52,37 +49,37 @@ QString FeedbackHisCellLogic::userDisplayName(qint64 userId)
         if (!names.isEmpty())
             return names;
     }
-    return hisCellText("用户%1").arg(userId);
+    return text("用户%1").arg(userId);
 }
 
 QString FeedbackHisCellLogic::kindText(qint32 bugType)
 {
     switch (bugType) {
-    case FeedBackBugTypeSuggestion: return hisCellText("产品建议");
-    case FeedBackBugTypeError: return hisCellText("错误异常");
-    default: return hisCellText("其他相关");
+    case FeedBackBugTypeSuggestion: return text("产品建议");
+    case FeedBackBugTypeError: return text("错误异常");
+    default: return text("其他相关");
     }
 }
 
 QString FeedbackHisCellLogic::errorTimeText(qint32 errorTime)
 {
     switch (errorTime) {
-    case FeedBackErrorTimeDay: return hisCellText("一天内");
-    case FeedBackErrorTimeThreeDays: return hisCellText("三天内");
-    case FeedBackErrorTimeWeek: return hisCellText("一周内");
-    default: return hisCellText("不记得");
+    case FeedBackErrorTimeDay: return text("一天内");
+    case FeedBackErrorTimeThreeDays: return text("三天内");
+    case FeedBackErrorTimeWeek: return text("一周内");
+    default: return text("不记得");
     }
 }
 
 QString FeedbackHisCellLogic::serviceSender()
 {
     // The two blanks part the name from the time that follows it.
-    return hisCellText("维克萨途岚宝客服") + QStringLiteral("  ");
+    return text("维克萨途岚宝客服") + QStringLiteral("  ");
 }
 
 QString FeedbackHisCellLogic::pictureLabelText()
 {
-    return hisCellText("附带图片");
+    return text("附带图片");
 }
 
 FeedbackHisCellLogic::Texts FeedbackHisCellLogic::textsFor(const FeedBackInfo &info, const Metrics &metrics)
@@ -92,8 +89,8 @@ FeedbackHisCellLogic::Texts FeedbackHisCellLogic::textsFor(const FeedBackInfo &i
     texts.sender = texts.fromService ? serviceSender() : userDisplayName(info.userID);
     texts.time = info.creatTime.isValid() ? DateUtility::timeDateFormatter(info.creatTime, 10) : QString();
     texts.timeOnNewLine = metrics.singleLine(texts.sender + texts.time, kNameFontSize).width() >= kFeedbackHisCellW - 60;
-    texts.kindLine = hisCellText("反馈类型：") + kindText(info.bugType);
-    texts.errorTimeLine = hisCellText("错误发生时间：") + errorTimeText(info.errorTime);
+    texts.kindLine = text("反馈类型：") + kindText(info.bugType);
+    texts.errorTimeLine = text("错误发生时间：") + errorTimeText(info.errorTime);
     texts.showsKind = info.msgType == FeedBackMsgTypeFeedback;
     texts.showsErrorTime = texts.showsKind && info.bugType == FeedBackBugTypeError;
     texts.showsPictures = !info.picIDs.isEmpty();

@@ -31,10 +31,7 @@
 
 namespace {
 
-QString feedBackFormText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 double feedBackFormWidth()
 {
@@ -46,7 +43,7 @@ double feedBackFormWidth()
 FeedBackViewController::FeedBackViewController(QObject *parent) : platform::ViewController(parent)
 {
     // Named as the rows that open it.
-    setTitle(feedBackFormText("意见反馈"));
+    setTitle(text("意见反馈"));
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -84,7 +81,7 @@ void FeedBackViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
 
-    m_submitButton = new FeedbackBottomBar(feedBackFormText("提交"), root);
+    m_submitButton = new FeedbackBottomBar(text("提交"), root);
     connect(m_submitButton, &QPushButton::clicked, this, &FeedBackViewController::submitClick);
 
     m_logic.reset();
@@ -108,7 +105,7 @@ void FeedBackViewController::viewDidLayoutSubviews()
 
 QPushButton *FeedBackViewController::historyBtn()
 {
-    auto *button = new QPushButton(feedBackFormText("历史反馈"));
+    auto *button = new QPushButton(text("历史反馈"));
     button->setFlat(true);
     button->setFont(KitStyle::font(FontRole::Text));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }"
@@ -169,7 +166,7 @@ void FeedBackViewController::gotoHistory()
     if (!navigation)
         return;
     auto *history = new FeedbackHistoryViewController;
-    history->setTitle(feedBackFormText("历史反馈"));
+    history->setTitle(text("历史反馈"));
     navigation->pushViewController(history, true);
 }
 
@@ -258,12 +255,12 @@ void FeedBackViewController::submitClick()
     // Stored first, so that the feedback is in the history even if the application ends now;
     // one that cannot be stored stays in the form.
     if (!FeedBackInfoDataManager::manager()->saveFeedBackInfo(info)) {
-        ViewControllerProgress::showMessage(this, feedBackFormText("保存失败"));
+        ViewControllerProgress::showMessage(this, platform::keytext::text("保存失败"));
         return;
     }
     const QList<QImage> images = m_footer ? m_footer->pictures() : QList<QImage>();
     if (!images.isEmpty()) {
-        ViewControllerProgress::startLoadingWithText(this, feedBackFormText("请稍候..."));
+        ViewControllerProgress::startLoadingWithText(this, platform::keytext::text("请稍候..."));
         info->unSubmitFiles = FeedbackSubmitManager::sharedInstance().saveImages(images);
         // The submission takes the pictures from memory; unstored, only a retry after a
         // restart goes without them.

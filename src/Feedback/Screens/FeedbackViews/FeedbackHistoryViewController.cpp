@@ -29,10 +29,7 @@
 
 namespace {
 
-QString feedbackHistoryText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The list lays itself out after a reload; the scroll waits for that.
 constexpr double kFeedbackHistoryScrollDelay = 0.003;
@@ -72,17 +69,17 @@ void FeedbackHistoryViewController::viewDidLoad()
         if (self)
             self->topPullTriggered();
     });
-    m_topPull->setTexts(feedbackHistoryText("向下拉 加载更多..."), feedbackHistoryText("松开 加载更多...提交"),
-                        feedbackHistoryText("正在加载..."));
+    m_topPull->setTexts(text("向下拉 加载更多..."), text("松开 加载更多...提交"),
+                        text("正在加载..."));
     m_bottomPull = new FeedbackPullView(m_tableView, FeedbackPullView::Edge::Bottom,
                                         FeedbackHistoryLogic::refreshDateKey(), [self] {
                                             if (self)
                                                 self->bottomPullTriggered();
                                         });
-    m_bottomPull->setTexts(feedbackHistoryText("向上拉 刷新..."), feedbackHistoryText("松开 刷新..."),
-                           feedbackHistoryText("正在刷新..."));
+    m_bottomPull->setTexts(text("向上拉 刷新..."), text("松开 刷新..."),
+                           text("正在刷新..."));
 
-    m_replayBtn = new FeedbackBottomBar(feedbackHistoryText("回复"), root);
+    m_replayBtn = new FeedbackBottomBar(text("回复"), root);
     connect(m_replayBtn, &QPushButton::clicked, this, &FeedbackHistoryViewController::replay);
     viewDidLayoutSubviews();
 
@@ -201,7 +198,7 @@ void FeedbackHistoryViewController::replay()
     if (!navigation)
         return;
     auto *reply = new ReplayViewController;
-    reply->setTitle(feedbackHistoryText("回复"));
+    reply->setTitle(text("回复"));
     QPointer<FeedbackHistoryViewController> self(this);
     reply->setPopBackBlock([self] {
         if (self)
@@ -251,8 +248,8 @@ void FeedbackHistoryViewController::askToResubmit(const FeedBackInfoPtr &info)
 {
     if (!info || !isViewLoaded())
         return;
-    auto *alert = new QXAlertView(feedbackHistoryText("提示"), feedbackHistoryText("是否重新提交"),
-                                  feedbackHistoryText("取消"), feedbackHistoryText("确定"));
+    auto *alert = new QXAlertView(text("提示"), text("是否重新提交"),
+                                  text("取消"), text("确定"));
     QPointer<FeedbackHistoryViewController> self(this);
     alert->setOtherButtonAction([self, info](AlertView *) {
         if (self)
@@ -309,7 +306,7 @@ void FeedbackHistoryViewController::copyDigits(const QString &digits)
         return;
     QGuiApplication::clipboard()->setText(digits);
     ViewControllerProgress::showMessage(this,
-                                        QStringLiteral("%1%2").arg(digits, feedbackHistoryText("已复制到粘贴板")));
+                                        QStringLiteral("%1%2").arg(digits, text("已复制到粘贴板")));
 }
 
 int FeedbackHistoryViewController::numberOfRowsInSection(platform::TableView *, int)

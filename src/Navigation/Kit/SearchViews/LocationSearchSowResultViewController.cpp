@@ -25,10 +25,7 @@ constexpr double kBarHeight = 35;
 constexpr double kBarTop = 23;
 constexpr double kBarTopUnderTwoBanners = 43;
 
-QString tr_(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 platform::LocationCoordinate2D coordinateOf(const PlaceInfo &place)
 {
@@ -141,7 +138,7 @@ void LocationSearchSowResultViewController::setupSearchView()
 {
     m_searchView = new CustomSearchView(view());
     m_searchView->setGeometry(int(kBarX), int(kBarTop), view()->width() - 20, int(kBarHeight));
-    m_searchView->setRightBtnTitle(tr_("关闭"));
+    m_searchView->setRightBtnTitle(text("关闭"));
     m_searchView->setSearchTitle(QStringLiteral("    %1").arg(title()));
     QPointer<LocationSearchSowResultViewController> self(this);
     m_searchView->setLeftBtnActionBlock([self] {
@@ -377,7 +374,7 @@ void LocationSearchSowResultViewController::gotoAction(const PlaceInfo &place)
         const double metres = platform::MetersBetweenMapPoints(platform::MapPointForCoordinate(coordinateOf(place)),
                                                                platform::MapPointForCoordinate(fix->coordinate()));
         if (metres < kMinimumTargetDistance) {
-            showToast(tr_("距离当前位置太近,设置目的地无效"));
+            showToast(text("距离当前位置太近,设置目的地无效"));
             return;
         }
     }
@@ -395,7 +392,7 @@ void LocationSearchSowResultViewController::interestAction(const PlaceInfo &plac
     point->setLocationInfo(place.city + place.district + place.name);
     // Saving comes back to the results.
     QPointer<LocationSearchSowResultViewController> self(this);
-    PointsRoutes::shared().openPointEditor(this, point, tr_("添加兴趣点"), [self](const InterestPointDataPtr &) {
+    PointsRoutes::shared().openPointEditor(this, point, text("添加兴趣点"), [self](const InterestPointDataPtr &) {
         if (!self)
             return;
         if (platform::NavigationController *navigation = self->navigationController())

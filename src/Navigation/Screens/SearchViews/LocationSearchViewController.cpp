@@ -32,10 +32,7 @@ constexpr double kFooterHeight = 80;
 constexpr double kNoHeight = 0.001;
 constexpr int kNoKeyNoticeHeight = 60;
 
-QString tr_(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -77,7 +74,7 @@ void LocationSearchViewController::viewDidLoad()
     updateNoKeyNotice();
     QPointer<LocationSearchViewController> self(this);
     navigationItem()->setRightBarButtonItem(
-        new platform::BarButtonItem(tr_("取消"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+        new platform::BarButtonItem(text("取消"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
             if (self)
                 self->cancelClick();
         }));
@@ -106,7 +103,7 @@ void LocationSearchViewController::setupSearchBar()
     m_searchBar = new QLineEdit;
     m_searchBar->setObjectName(QStringLiteral("LocationSearchBar"));
     m_searchBar->setFixedSize(qMax(120, view()->width() - 130), 30);
-    m_searchBar->setPlaceholderText(tr_("输入地址"));
+    m_searchBar->setPlaceholderText(text("输入地址"));
     m_searchBar->setClearButtonEnabled(true);
     m_searchBar->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px;"
                                               " padding: 0 6px; selection-background-color: %1; }").arg(Palette::css(PaletteRole::Link)));
@@ -125,7 +122,7 @@ bool LocationSearchViewController::updateNoKeyNotice()
             m_tableView->setGeometry(NavigationBarConfit::contentRect(this));
     } else if (!hasKey && !m_noKeyNotice) {
         ServiceConfiguration::reportMissingKey(QString::fromLatin1(WebServiceSettings::kPlaceSuggestionKeyName));
-        m_noKeyNotice = new QLabel(tr_("未设置地点搜索的密钥，无法搜索地址"), view());
+        m_noKeyNotice = new QLabel(text("未设置地点搜索的密钥，无法搜索地址"), view());
         m_noKeyNotice->setObjectName(QStringLiteral("NoPlaceSearchKeyNotice"));
         m_noKeyNotice->setAlignment(Qt::AlignCenter);
         m_noKeyNotice->setWordWrap(true);
@@ -252,7 +249,7 @@ void LocationSearchViewController::searchKey(const QString &text, bool autoSearc
             if (code != 0) {
                 self->m_placeInfos.reset();
                 if (!autoSearch)
-                    self->showToast(message.isEmpty() ? tr_("未搜索到结果") : message);
+                    self->showToast(message.isEmpty() ? platform::keytext::text("未搜索到结果") : message);
                 if (completionBlock)
                     completionBlock(std::nullopt, false);
                 return;
@@ -282,7 +279,7 @@ bool LocationSearchViewController::pushSearchSowResultViewControllerWithTitle(co
         return platform::LocationCoordinate2D{place.latitude, place.longitude}.isValid();
     });
     if (places.isEmpty() || !allValid) {
-        showToast(tr_("未搜索到结果"));
+        showToast(text("未搜索到结果"));
         return false;
     }
     if (m_searchBlock)
@@ -337,7 +334,7 @@ void LocationSearchViewController::searchBarSearchButtonClicked()
     if (text.isEmpty())
         return;
     if (text.trimmed().isEmpty()) {
-        showToast(tr_("请输入正确关键字"));
+        showToast(platform::keytext::text("请输入正确关键字"));
         return;
     }
     addNewSearchHistoryString(text);
@@ -345,7 +342,7 @@ void LocationSearchViewController::searchBarSearchButtonClicked()
         pushSearchSowResultViewControllerWithTitle(text, *m_placeInfos);
         return;
     }
-    showToast(isReachable() ? tr_("未搜索到结果") : tr_("网络错误"));
+    showToast(isReachable() ? platform::keytext::text("未搜索到结果") : platform::keytext::text("网络错误"));
 }
 
 void LocationSearchViewController::scrollViewWillBeginDragging(platform::ScrollView *)
@@ -425,7 +422,7 @@ QWidget *LocationSearchViewController::viewForHeaderInSection(platform::TableVie
 {
     if (m_listType == ResultList || searchHistoryItems().isEmpty())
         return nullptr;
-    auto *label = new QLabel(tr_("  历史搜索"));
+    auto *label = new QLabel(text("  历史搜索"));
     label->setObjectName(QStringLiteral("HistoryHeader"));
     label->resize(view()->width(), int(KitStyle::kRowHeight));
     QFont font(QStringLiteral("Helvetica"));
@@ -451,7 +448,7 @@ QWidget *LocationSearchViewController::viewForFooterInSection(platform::TableVie
     footer->setAutoFillBackground(true);
     if (searchHistoryItems().isEmpty())
         return footer;
-    auto *button = new QPushButton(tr_("清空历史搜索"), footer);
+    auto *button = new QPushButton(text("清空历史搜索"), footer);
     button->setObjectName(QStringLiteral("ClearHistoryButton"));
     button->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::Delete, 16, NavigationStyle::locationSearchRow(), 1))));
     QFont font = button->font();
@@ -507,7 +504,7 @@ void LocationSearchViewController::searchHistoryRow(const QString &text)
         if (places && !places->isEmpty())
             handedOver = self->pushSearchSowResultViewControllerWithTitle(text, *places);
         else
-            self->showToast(tr_("未搜索到结果"));
+            self->showToast(platform::keytext::text("未搜索到结果"));
         if (handedOver)
             self->showResults();
         self->addNewSearchHistoryString(text);

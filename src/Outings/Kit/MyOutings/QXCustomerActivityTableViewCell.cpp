@@ -15,7 +15,7 @@
 
 namespace {
 
-QString customerCellText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QLabel *customerRowLabel(QWidget *parent, int size, PaletteRole role)
 {
@@ -63,7 +63,7 @@ QString QXCustomerActivityTableViewCell::timeStringForActivity(const KRActivityB
     if (!activity.startTime.isValid() && !activity.endTime.isValid())
         return {};
     // Trip days travel as UTC midnights of the days picked.
-    QString text = customerCellText("时间:");
+    QString text = platform::keytext::text("时间:");
     if (activity.startTime.isValid())
         text += activity.startTime.toUTC().toString(QStringLiteral("MM.dd")) + QLatin1Char('-');
     if (activity.endTime.isValid())
@@ -74,12 +74,12 @@ QString QXCustomerActivityTableViewCell::timeStringForActivity(const KRActivityB
 QXCustomerActivityTableViewCell::StateStyle QXCustomerActivityTableViewCell::stateStyle(qint8 activityState)
 {
     switch (activityState) {
-    case KRActivityStateRecruiting: return {customerCellText("召集中"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateStarted: return {customerCellText("已开始"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateFiling: return {customerCellText("报备中"), OutingsStyle::outingStateOrange()};
-    case KRActivityStateEnded: return {customerCellText("已结束"), Palette::color(PaletteRole::SecondaryText)};
-    case KRActivityStateCancelled: return {customerCellText("已取消"), Palette::color(PaletteRole::SecondaryText)};
-    case KRActivityStateClosed: return {customerCellText("已关闭"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateRecruiting: return {text("召集中"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateStarted: return {text("已开始"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateFiling: return {text("报备中"), OutingsStyle::outingStateOrange()};
+    case KRActivityStateEnded: return {text("已结束"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateCancelled: return {text("已取消"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateClosed: return {text("已关闭"), Palette::color(PaletteRole::SecondaryText)};
     default: return {};
     }
 }

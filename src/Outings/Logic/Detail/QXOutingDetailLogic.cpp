@@ -20,11 +20,11 @@ using platform::NotificationCenter;
 
 namespace {
 
-QString logicText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QXOutingDetailLogic::BarButton greyButton(const char *title)
 {
-    return {logicText(title), QXOutingDetailLogic::Action::None, true, 1.0};
+    return {text(title), QXOutingDetailLogic::Action::None, true, 1.0};
 }
 
 } // namespace
@@ -94,7 +94,7 @@ QString QXOutingDetailLogic::failureTextOf(const QVariant &reply)
         if (!message.isEmpty())
             return message;
     }
-    return logicText("数据加载失败");
+    return text("数据加载失败");
 }
 
 void QXOutingDetailLogic::reloadFromServer(LoadDone done)
@@ -146,14 +146,14 @@ QList<QXOutingDetailLogic::BarButton> QXOutingDetailLogic::actionBarFor(const KR
     const qint8 state = activity.activityState;
     const bool over = state == KRActivityStateEnded || state == KRActivityStateCancelled || state == KRActivityStateClosed;
     if (activity.myRole == KRActivityRolePublisher && !over)
-        return {BarButton{logicText("编辑"), Action::Edit, false, 1.1}, BarButton{logicText("成员管理"), Action::MemberManagement, false, 0.9}};
+        return {BarButton{text("编辑"), Action::Edit, false, 1.1}, BarButton{text("成员管理"), Action::MemberManagement, false, 0.9}};
 
     BarButton button;
     switch (activity.myRole) {
-    case KRActivityRoleStaff: button = {logicText("成员管理"), Action::MemberManagement, false, 1.0}; break;
+    case KRActivityRoleStaff: button = {text("成员管理"), Action::MemberManagement, false, 1.0}; break;
     case KRActivityRoleMember:
-    case KRActivityRoleStayBehind: button = {logicText("退出活动"), Action::Quit, false, 1.0}; break;
-    case KRActivityRoleApplied: button = {logicText("取消报名"), Action::CancelSignUp, false, 1.0}; break;
+    case KRActivityRoleStayBehind: button = {text("退出活动"), Action::Quit, false, 1.0}; break;
+    case KRActivityRoleApplied: button = {text("取消报名"), Action::CancelSignUp, false, 1.0}; break;
     case KRActivityRoleNone: {
         // An outing without a start time counts as not started.
         const bool started = activity.startTime.isValid() && now >= activity.startTime;
@@ -164,7 +164,7 @@ QList<QXOutingDetailLogic::BarButton> QXOutingDetailLogic::actionBarFor(const KR
         else if (isInInsuranceforwardDay(activity, now))
             button = greyButton("保险购买中");
         else
-            button = {logicText("立即参加"), Action::Join, false, 1.0};
+            button = {text("立即参加"), Action::Join, false, 1.0};
         break;
     }
     default: break;
@@ -177,7 +177,7 @@ QList<QXOutingDetailLogic::BarButton> QXOutingDetailLogic::actionBarFor(const KR
         button = greyButton("已关闭");
     // A finance member (and any later role) quits.
     if (button.title.isEmpty())
-        button = {logicText("退出活动"), Action::Quit, false, 1.0};
+        button = {text("退出活动"), Action::Quit, false, 1.0};
     return {button};
 }
 
@@ -198,19 +198,19 @@ QString QXOutingDetailLogic::resultText(qint32 code, const QString &text, qint8 
     switch (code) {
     case 0:
         if (roleBefore == KRActivityRoleMember || roleBefore == KRActivityRoleStayBehind)
-            return logicText("退出成功");
+            return platform::keytext::text("退出成功");
         if (roleBefore == KRActivityRoleApplied)
-            return logicText("取消成功");
+            return platform::keytext::text("取消成功");
         return {};
-    case 33: return logicText("系统错误");
-    case 5000: return logicText("参数错误");
-    case 11001: return logicText("活动不存在");
-    case 11002: return logicText("活动已结束");
-    case 11012: return logicText("您未报名参加活动");
-    case 11023: return logicText("需要登录栖园帐号");
-    case 11024: return logicText("栖园的活动暂未开放此功能");
-    case 11025: return logicText("栖园账号已解绑,不能取消报名");
-    case 11026: return logicText("此栖园账号已参加过该活动，不能重复报名了");
+    case 33: return platform::keytext::text("系统错误");
+    case 5000: return platform::keytext::text("参数错误");
+    case 11001: return platform::keytext::text("活动不存在");
+    case 11002: return platform::keytext::text("活动已结束");
+    case 11012: return platform::keytext::text("您未报名参加活动");
+    case 11023: return platform::keytext::text("需要登录栖园帐号");
+    case 11024: return platform::keytext::text("栖园的活动暂未开放此功能");
+    case 11025: return platform::keytext::text("栖园账号已解绑,不能取消报名");
+    case 11026: return platform::keytext::text("此栖园账号已参加过该活动，不能重复报名了");
     default: return {};
     }
 }
@@ -286,7 +286,7 @@ QString QXOutingDetailLogic::signUpDetailText(const KRActivityInfo &activity, bo
     if (activity.source != 0)
         return {};
     const bool chat = teamKnown ? teamRole >= 0 : teamJoined;
-    return chat ? logicText("队伍聊天") : logicText("活动咨询");
+    return chat ? text("队伍聊天") : text("活动咨询");
 }
 
 QString QXOutingDetailLogic::feeText(const QString &activtyFee)
@@ -296,7 +296,7 @@ QString QXOutingDetailLogic::feeText(const QString &activtyFee)
     // "AA", "免费" and "0" are shown as they are.
     bool isNumber = false;
     const double value = activtyFee.trimmed().toDouble(&isNumber);
-    return isNumber && value >= 1 ? logicText("¥%1/人").arg(activtyFee) : activtyFee;
+    return isNumber && value >= 1 ? text("¥%1/人").arg(activtyFee) : activtyFee;
 }
 
 int QXOutingDetailLogic::trackRowCount() const
@@ -329,7 +329,7 @@ QXOutingDetailLogic::ConsultationDecision QXOutingDetailLogic::consultationFor(c
         return {Consultation::OpenChat, role < 0, {}};
     if (started && role < 0) {
         const bool ended = activity.endTime.isValid() && activity.endTime <= now;
-        return {Consultation::Over, false, logicText("活动已经%1啦，不能再咨询了").arg(ended ? logicText("结束") : logicText("开始"))};
+        return {Consultation::Over, false, text("活动已经%1啦，不能再咨询了").arg(ended ? text("结束") : text("开始"))};
     }
     return {Consultation::AskToApply, false, {}};
 }
@@ -339,8 +339,8 @@ QString QXOutingDetailLogic::teamApplicationText(qint32 code, const QString &tex
     if (!text.isEmpty())
         return text;
     if (code == kTeamApplicationSentCode)
-        return logicText("申请成功，等待队长同意");
+        return platform::keytext::text("申请成功，等待队长同意");
     if (code == kTeamMissingCode)
-        return logicText("队伍不存在");
+        return platform::keytext::text("队伍不存在");
     return {};
 }

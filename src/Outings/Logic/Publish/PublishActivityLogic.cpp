@@ -11,10 +11,9 @@
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 
-
 namespace {
 
-QString logicText(const char *source) { return KRLocalizedString(QString::fromUtf8(source)); }
+using platform::keytext::text;
 
 } // namespace
 
@@ -101,9 +100,9 @@ QList<int> PublishActivityLogic::typeCodesOfNames(const QStringList &names)
 
 QStringList PublishActivityLogic::feeSheetButtons(qint64 guideStatus)
 {
-    QStringList buttons{QStringLiteral("AA"), logicText("免费")};
+    QStringList buttons{QStringLiteral("AA"), text("免费")};
     if (guideStatus != kCertifiedLeaderStatus)
-        buttons.append(logicText("商业"));
+        buttons.append(text("商业"));
     return buttons;
 }
 
@@ -123,7 +122,7 @@ QString PublishActivityLogic::feeAmountRefusal(const QString &typed, qint64 *amo
 {
     const qint64 value = typedNumber(typed);
     if (value < 0)
-        return logicText("请输入数字");
+        return text("请输入数字");
     if (amount)
         *amount = value;
     return {};
@@ -133,7 +132,7 @@ QString PublishActivityLogic::memberLimitRefusal(const QString &typed, qint64 *l
 {
     const qint64 value = typedNumber(typed);
     if (value < 2)
-        return logicText("活动人数至少为2人");
+        return text("活动人数至少为2人");
     if (limit)
         *limit = value;
     return {};
@@ -178,7 +177,7 @@ PublishActivityLogic::PublishResult PublishActivityLogic::publishResult(bool tra
 {
     PublishResult result;
     if (!transportSuccess) {
-        result.message = logicText("网络错误");
+        result.message = text("网络错误");
         return result;
     }
     if (intValueForKey(reply, QStringLiteral("errCode")) != 0) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-QString editorText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
-
 // The zone the server's outing times are written in.
 const QTimeZone &outingServerZone()
 {
@@ -52,7 +50,7 @@ QString rangeText(const QDateTime &start, const QDateTime &end)
 {
     if (!start.isValid() || !end.isValid())
         return QString();
-    return editorText("%1,共%2天")
+    return platform::keytext::text("%1,共%2天")
         .arg(dayOfInstant(start).toString(QStringLiteral("yy年M月d日")))
         .arg(dayCount(start, end));
 }
@@ -130,17 +128,17 @@ std::optional<QString> checkMessage(const QString &name, const QDateTime &startT
                                     const QString &destination, const QList<KRActivityGatherSitePtr> &gatherSites)
 {
     if (name.trimmed().isEmpty())
-        return editorText("还没有填写活动主题哦");
+        return platform::keytext::text("还没有填写活动主题哦");
     if (name.size() > kMaxActivityNameLength)
-        return editorText("活动主题的最大长度为%1").arg(kMaxActivityNameLength);
+        return platform::keytext::text("活动主题的最大长度为%1").arg(kMaxActivityNameLength);
     if (!startTime.isValid())
-        return editorText("还没有填写行程日期哦");
+        return platform::keytext::text("还没有填写行程日期哦");
     if (startAddress.isEmpty())
-        return editorText("还没有填写出发地哦");
+        return platform::keytext::text("还没有填写出发地哦");
     if (destination.isEmpty())
-        return editorText("还没有填写目的地哦");
+        return platform::keytext::text("还没有填写目的地哦");
     if (gatherSites.isEmpty())
-        return editorText("还没有填写集合点哦");
+        return platform::keytext::text("还没有填写集合点哦");
     return std::nullopt;
 }
 
@@ -165,28 +163,28 @@ std::optional<QString> changeNotice(const ActivityBaseInfoOriginalInfos &origina
     QStringList labels;
     auto add = [&](const QString &sentence, const char *label) {
         sentences.append(sentence);
-        labels.append(editorText(label));
+        labels.append(platform::keytext::text(label));
     };
     if (original.activityName != now.activityName)
-        add(editorText("活动主题从%1修改为了%2").arg(original.activityName, now.activityName), "活动主题");
+        add(platform::keytext::text("活动主题从%1修改为了%2").arg(original.activityName, now.activityName), "活动主题");
     if (original.startTime != now.startTime)
-        add(editorText("开始时间从%1修改为了%2").arg(outingMonthDayText(original.startTime), outingMonthDayText(now.startTime)),
+        add(platform::keytext::text("开始时间从%1修改为了%2").arg(outingMonthDayText(original.startTime), outingMonthDayText(now.startTime)),
             "开始时间");
     if (original.endTime != now.endTime)
-        add(editorText("结束时间从%1修改为了%2").arg(outingMonthDayText(original.endTime), outingMonthDayText(now.endTime)),
+        add(platform::keytext::text("结束时间从%1修改为了%2").arg(outingMonthDayText(original.endTime), outingMonthDayText(now.endTime)),
             "结束时间");
     if (original.startAddress != now.startAddress)
-        add(editorText("出发地从%1修改为了%2").arg(original.startAddress, now.startAddress), "出发地点");
+        add(platform::keytext::text("出发地从%1修改为了%2").arg(original.startAddress, now.startAddress), "出发地点");
     if (original.destination != now.destination)
-        add(editorText("目的地从%1修改为了%2").arg(original.destination, now.destination), "目的地点");
+        add(platform::keytext::text("目的地从%1修改为了%2").arg(original.destination, now.destination), "目的地点");
     if (!sameGatherSites(original.gatherSites, now.gatherSites))
-        add(editorText("集合点修改了"), "集合地点");
+        add(platform::keytext::text("集合点修改了"), "集合地点");
     if (sentences.isEmpty())
         return std::nullopt;
-    const QString separator = editorText("、");
+    const QString separator = platform::keytext::text("、");
     const QString detail = sentences.size() <= 2 ? sentences.join(separator)
-                                                 : editorText("修改了%1").arg(labels.join(separator));
-    return editorText("您参加的活动(%1)%2").arg(now.activityName, detail);
+                                                 : platform::keytext::text("修改了%1").arg(labels.join(separator));
+    return platform::keytext::text("您参加的活动(%1)%2").arg(now.activityName, detail);
 }
 
 } // namespace ActivityBaseInfoLogic

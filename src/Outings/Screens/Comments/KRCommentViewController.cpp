@@ -26,10 +26,7 @@ using platform::TableViewCell;
 
 namespace {
 
-QString commentsText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The outing detail's class: it is found on the stack by name, as the detail is another
 // screen of this subsystem that this list only opens through its route.
@@ -62,7 +59,7 @@ KRCommentViewController::~KRCommentViewController()
 
 QString KRCommentViewController::placeHolderText()
 {
-    return commentsText("secret_placeHolder");
+    return text("secret_placeHolder");
 }
 
 void KRCommentViewController::resetPlaceHolder()
@@ -77,7 +74,7 @@ void KRCommentViewController::viewDidLoad()
     QPointer<KRCommentViewController> self(this);
     if (m_logic->isOutingComments()) {
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            commentsText("活动详情"), platform::BarButtonItem::Style::Plain,
+            text("活动详情"), platform::BarButtonItem::Style::Plain,
             [self](platform::BarButtonItem *) {
                 if (self)
                     self->enterActivity();
@@ -187,7 +184,7 @@ void KRCommentViewController::actionAfterGetMemberDataSuccessWithCellModelArr(co
     if (merge.showEmpty) {
         tableView()->reloadData();
         setTableViewDidLoadAll(true);
-        EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), commentsText("还没有相关评论哦！"));
+        EmptyDataSetView::showInView(tableView(), Icons::image(IconId::Sad, 80), text("还没有相关评论哦！"));
         return;
     }
     EmptyDataSetView::hideInView(tableView(), false);
@@ -284,7 +281,7 @@ void KRCommentViewController::atAnybodyWithIndexPath(const IndexPath &indexPath)
     if (!comment || !m_inputControl)
         return;
     m_logic->setSelectedCommentId(comment->commentId);
-    m_inputControl->setPlaceHolder(QStringLiteral("%1:%2").arg(commentsText("reply"), comment->nickName));
+    m_inputControl->setPlaceHolder(QStringLiteral("%1:%2").arg(text("reply"), comment->nickName));
     m_inputControl->setAtUser(comment->userInfo);
     m_inputControl->setActive(true);
 }
@@ -320,7 +317,7 @@ void KRCommentViewController::inputControlDidFinishTextInput(InputControl *contr
         platform::Dispatch::asyncOnMain(restore);
         return;
     case KRCommentListLogic::Refusal::BlankText:
-        ViewControllerProgress::showMessage(this, commentsText("can_not_send_null_message"));
+        ViewControllerProgress::showMessage(this, text("can_not_send_null_message"));
         platform::Dispatch::asyncOnMain(restore);
         return;
     case KRCommentListLogic::Refusal::NoService:
@@ -352,7 +349,7 @@ void KRCommentViewController::commentAnswered(qint32 code, const QString &messag
         restore();
     if (m_logic->isOutingComments() && code == KRCommentListLogic::kNeedsPartnerAccountCode) {
         QPointer<KRCommentViewController> self(this);
-        UIAlertViewUtility::showYesOrNoWithMsg(commentsText("需要绑定栖原的账号才能评论,是否绑定栖园账号?"), [self](int button) {
+        UIAlertViewUtility::showYesOrNoWithMsg(text("需要绑定栖原的账号才能评论,是否绑定栖园账号?"), [self](int button) {
             if (self && button == 1)
                 self->showLogeQuilboVC();
         });
@@ -402,7 +399,7 @@ void KRCommentViewController::longPressedAtIndexPath(const IndexPath &indexPath)
     if (!comment)
         return;
     QPointer<KRCommentViewController> self(this);
-    UIAlertViewUtility::showAlert(QString(), commentsText("确定举报该评论"), commentsText("取消"), commentsText("确定"),
+    UIAlertViewUtility::showAlert(QString(), text("确定举报该评论"), text("取消"), text("确定"),
                                   [self, comment](int button) {
         // A report names its reporter: nobody logged in is asked to log in first.
         if (self && button == 1 && LoginManager::checkLoggedInOrAsk())

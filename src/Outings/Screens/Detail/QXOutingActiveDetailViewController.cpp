@@ -66,7 +66,7 @@ const QString kSignUpTitleIdentifier = QStringLiteral("outingSignUpTitleCell");
 
 double g_previousOffset = 0;
 
-QString screenText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QColor themeGreen() { return Palette::color(PaletteRole::Brand); }
 
@@ -370,7 +370,7 @@ void QXOutingActiveDetailViewController::reloadActivityInfoFromServerWithHud(boo
     InternetReachability reachability;
     if (reachability.currentReachabilityStatus() == InternetReachability::NotReachable) {
         if (!activityInfo())
-            ViewProgress::showMessage(view(), screenText("网络连接失败"));
+            ViewProgress::showMessage(view(), text("网络连接失败"));
         return;
     }
     const bool overlay = !activityInfo() || hud;
@@ -494,7 +494,7 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
     case Tracks:
         rows = m_logic->trackRowCount();
         if (indexPath.row == 0) {
-            cell = titleRow(IconId::TrackSmall, screenText("活动轨迹"));
+            cell = titleRow(IconId::TrackSmall, text("活动轨迹"));
         } else {
             auto *track = static_cast<QXOutingTrackCell *>(table->dequeueReusableCellWithIdentifier(QXOutingTrackCell::kReuseIdentifier));
             track->setTrackInfo(info->trackInfos.value(indexPath.row - 1));
@@ -504,7 +504,7 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
         break;
     case SignUp:
         if (indexPath.row == 0) {
-            QXOutingSampleCell *sample = titleRow(IconId::DiscoverBandMembers, screenText("报名进度"), kSignUpTitleIdentifier);
+            QXOutingSampleCell *sample = titleRow(IconId::DiscoverBandMembers, text("报名进度"), kSignUpTitleIdentifier);
             sample->setSelectionStyle(TableViewCell::SelectionStyle::Default);
             if (info && info->source == 0) {
                 const bool known = bool(m_outingTeamInfo);
@@ -525,7 +525,7 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
         break;
     case Cost:
         if (indexPath.row == 0) {
-            cell = titleRow(IconId::CommentScore, screenText("费用明细"));
+            cell = titleRow(IconId::CommentScore, text("费用明细"));
         } else {
             auto *text = static_cast<QXOutingNormalTextCell *>(table->dequeueReusableCellWithIdentifier(QXOutingNormalTextCell::kReuseIdentifier));
             text->setText(info->activityFeeInfo->feeDetail);
@@ -539,7 +539,7 @@ TableViewCell *QXOutingActiveDetailViewController::cellForRowAtIndexPath(TableVi
             const QString fee = info ? QXOutingDetailLogic::feeText(info->activtyFee) : QString();
             QString title = QStringLiteral("<span style=\"color:%3; font-size:%1;\">%2</span>")
                                 .arg(KitStyle::cssFontSize(FontRole::Title))
-                                .arg(screenText("活动介绍—总费用:").toHtmlEscaped()).arg(Palette::css(PaletteRole::TextDarkGrey));
+                                .arg(text("活动介绍—总费用:").toHtmlEscaped()).arg(Palette::css(PaletteRole::TextDarkGrey));
             if (!fee.isEmpty())
                 title += QStringLiteral("<span style=\"color:%3; font-size:%1;\">%2</span>").arg(KitStyle::cssFontSize(FontRole::Title)).arg(fee.toHtmlEscaped()).arg(Palette::css(OutingsStyle::feeText()));
             sample->titleLabel()->setTextFormat(Qt::RichText);
@@ -649,7 +649,7 @@ bool QXOutingActiveDetailViewController::checkLoginState()
 {
     if (AccountManager::hasLoggedIn())
         return true;
-    LoginManager::showUnLoggedAlert(screenText("需要登录之后才可以进行此操作"), [](bool yes) {
+    LoginManager::showUnLoggedAlert(text("需要登录之后才可以进行此操作"), [](bool yes) {
         if (yes)
             AccountRoutes::shared().openLogin();
     });
@@ -687,7 +687,7 @@ void QXOutingActiveDetailViewController::cancelJoinActivityButtonDidPressed()
     if (!checkLoginState())
         return;
     QPointer<QXOutingActiveDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(screenText("确定要取消报名？"), QString(), screenText("取消"), screenText("确定"), [self](int index) {
+    UIAlertViewUtility::showAlert(text("确定要取消报名？"), QString(), text("取消"), text("确定"), [self](int index) {
         if (self && index == 1)
             self->sendQuitWithOverlay();
     });
@@ -712,7 +712,7 @@ void QXOutingActiveDetailViewController::outActivityButtonDidPressed()
     if (!checkLoginState())
         return;
     QPointer<QXOutingActiveDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(screenText("确定要退出活动？"), screenText("退出活动后，您将被移出活动队伍"), screenText("取消"), screenText("确定"),
+    UIAlertViewUtility::showAlert(text("确定要退出活动？"), text("退出活动后，您将被移出活动队伍"), text("取消"), text("确定"),
                                   [self](int index) {
                                       if (self && index == 1)
                                           self->sendQuitWithOverlay();
@@ -745,7 +745,7 @@ void QXOutingActiveDetailViewController::showQuitReply(qint32 code, const QStrin
         auto offer = [self] {
             if (!self)
                 return;
-            UIAlertViewUtility::showYesOrNoWithMsg(screenText("本活动需要绑定栖原账号"), [self](int index) {
+            UIAlertViewUtility::showYesOrNoWithMsg(platform::keytext::text("本活动需要绑定栖原账号"), [self](int index) {
                 if (self && index == 1)
                     AccountRoutes::shared().presentPartnerBinding(self);
             });
@@ -773,7 +773,7 @@ void QXOutingActiveDetailViewController::favoriteButtonDidPressed()
                 UIAlertViewUtility::showMsg(shown);
             return;
         }
-        UIAlertViewUtility::showMsg(screenText("点赞成功"));
+        UIAlertViewUtility::showMsg(platform::keytext::text("点赞成功"));
         self->refreshCounters();
     });
 }
@@ -806,7 +806,7 @@ void QXOutingActiveDetailViewController::reportButtonDidPressed()
     if (m_reportMenu)
         m_reportMenu->deleteLater();
     auto *menu = new FloatingMenuView;
-    FloatingMenuItem item(screenText("举报"), QStringLiteral("report"));
+    FloatingMenuItem item(text("举报"), QStringLiteral("report"));
     item.menuId = 1;
     menu->setMenuItems({item});
     menu->setMenuWidth(130);
@@ -835,13 +835,13 @@ void QXOutingActiveDetailViewController::navigateButtonDidPressed(int tag)
         return;
     const platform::LocationCoordinate2D site = info->gatherSites.at(tag)->gatherCoordinate();
     if (site.latitude == 0 && site.longitude == 0) {
-        UIAlertViewUtility::showMsg(screenText("集合点经纬度为空，无法导航"));
+        UIAlertViewUtility::showMsg(text("集合点经纬度为空，无法导航"));
         return;
     }
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
     const platform::LocationCoordinate2D here = user ? user->coordinate() : platform::LocationCoordinate2D{};
     if (here.latitude == 0 && here.longitude == 0) {
-        UIAlertViewUtility::showMsg(screenText("不能确定您的位置，无法导航"));
+        UIAlertViewUtility::showMsg(text("不能确定您的位置，无法导航"));
         return;
     }
     NavigationRoutes::shared().openNavigationChooser(this, site);
@@ -901,7 +901,7 @@ void QXOutingActiveDetailViewController::signUpTitleRowDidSelect()
                     return;
                 ViewProgress::stopLoading(self->view());
                 if (!team) {
-                    UIAlertViewUtility::showMsg(screenText("获取咨询队伍信息失败"));
+                    UIAlertViewUtility::showMsg(text("获取咨询队伍信息失败"));
                     return;
                 }
                 ContactMananger::manager()->saveTeamInfo(team);
@@ -913,7 +913,7 @@ void QXOutingActiveDetailViewController::signUpTitleRowDidSelect()
         return;
     case Consultation::AskToApply: {
         const qint64 teamId = info->zteamId;
-        UIAlertViewUtility::showAlert(screenText("加入活动队伍后才能咨询，立即申请加入？"), QString(), screenText("取消"), screenText("确定"),
+        UIAlertViewUtility::showAlert(text("加入活动队伍后才能咨询，立即申请加入？"), QString(), text("取消"), text("确定"),
                                       [self, teamId](int index) {
                                           if (index != 1 || !self)
                                               return;

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString headerText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 void colourLabel(QLabel *label, const QColor &color)
 {
@@ -92,14 +92,14 @@ void ActivityDetailHeaderView::refreashStatueLabelAndImage()
     m_statuelabel->setVisible(!counting);
     m_statueImageView->setVisible(!counting);
     if (counting) {
-        m_countDonwTextLabel->setText(headerText("距离活动开始还有"));
+        m_countDonwTextLabel->setText(text("距离活动开始还有"));
         m_countDownTimeLabel->setText(ActivityDetailLogic::countDownText(m_activityinfo->startTime, platform::Clock::now()));
     } else if (state == KROutdoorActivityRunning) {
         m_statueImageView->setPixmap(QPixmap::fromImage(Icons::image(IconId::Praised, 56, Palette::color(PaletteRole::Brand))));
-        m_statuelabel->setText(headerText("活动已开始"));
+        m_statuelabel->setText(text("活动已开始"));
     } else {
         m_statueImageView->setPixmap(QPixmap::fromImage(Icons::image(IconId::ToolDestination, 56, kHeaderGray)));
-        m_statuelabel->setText(headerText("活动已结束"));
+        m_statuelabel->setText(text("活动已结束"));
     }
     m_shownState = state;
 }

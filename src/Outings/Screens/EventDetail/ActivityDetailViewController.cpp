@@ -32,7 +32,7 @@
 
 namespace {
 
-QString detailText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 const QColor kMissingBlue = Palette::color(PaletteRole::Link);
 const QString kDetailCellId = QStringLiteral("cellIdentifier1");
@@ -43,7 +43,7 @@ ActivityDetailViewController::ActivityDetailViewController(QObject *parent)
     : UIBaseTableViewController(parent)
 {
     setStyle(platform::TableView::Style::Grouped);
-    setTitle(detailText("活动详情"));
+    setTitle(text("活动详情"));
 }
 
 ActivityDetailViewController::~ActivityDetailViewController()
@@ -157,14 +157,14 @@ void ActivityDetailViewController::setUpCellArray()
     };
 
     QList<ActivityDetailRow> first;
-    first.append({detailText("活动时间:"), ActivityDetailLogic::timeRangeText(event), false, false, {}});
-    first.append({detailText("组    别 :"), event.subGroup, true, false, entryPage});
-    first.append({detailText("总 里 程:"), ActivityDetailLogic::mileageText(event), false, false, {}});
+    first.append({text("活动时间:"), ActivityDetailLogic::timeRangeText(event), false, false, {}});
+    first.append({text("组    别 :"), event.subGroup, true, false, entryPage});
+    first.append({text("总 里 程:"), ActivityDetailLogic::mileageText(event), false, false, {}});
 
     const auto numberRow = [&](const char *title, const QString &value) {
         if (value.isEmpty())
-            return ActivityDetailRow{detailText(title), detailText("未绑定"), true, false, entryPage};
-        return ActivityDetailRow{detailText(title), value, false, false, {}};
+            return ActivityDetailRow{text(title), text("未绑定"), true, false, entryPage};
+        return ActivityDetailRow{text(title), value, false, false, {}};
     };
     QList<ActivityDetailRow> second;
     if (event.eventType != 1) {
@@ -174,13 +174,13 @@ void ActivityDetailViewController::setUpCellArray()
     second.append(numberRow("个人编号:", event.personalNumber));
 
     QList<ActivityDetailRow> third;
-    third.append({detailText("签到排名"), ActivityDetailLogic::signProgressText(event), false, true, [self] {
+    third.append({text("签到排名"), ActivityDetailLogic::signProgressText(event), false, true, [self] {
                       if (self && self->m_activityInfo)
                           OutingsRoutes::shared().openEventSignInList(self, self->m_activityInfo);
                   }});
     setupTrackInfo();
     if (m_trackInfo) {
-        third.append({detailText("活动轨迹"), m_trackInfo->trackName(), false, true, [self] {
+        third.append({text("活动轨迹"), m_trackInfo->trackName(), false, true, [self] {
                           if (!self || !self->m_trackInfo)
                               return;
                           const auto store = TrackDataManager::manager();
@@ -189,7 +189,7 @@ void ActivityDetailViewController::setUpCellArray()
                               TracksRoutes::shared().openLocalTrackDetail(self, data);
                       }});
     } else {
-        third.append({detailText("活动轨迹"), detailText("活动轨迹丢失"), true, true, [self] {
+        third.append({text("活动轨迹"), text("活动轨迹丢失"), true, true, [self] {
                           if (self)
                               self->showArlertView();
                       }});
@@ -285,7 +285,7 @@ QWebViewController *ActivityDetailViewController::getActivityInfoBundleWebView()
     if (!m_activityInfo)
         return nullptr;
     if (m_activityInfo->activityGoingStatue() == KROutdoorActivityEnded) {
-        ViewProgress::showMessage(view(), detailText("活动已结束无法修改个人参赛信息"));
+        ViewProgress::showMessage(view(), text("活动已结束无法修改个人参赛信息"));
         return nullptr;
     }
     if (!AccountManager::hasLoggedIn()) {
@@ -312,17 +312,17 @@ void ActivityDetailViewController::editBundleMessage() { openEntryPage(); }
 void ActivityDetailViewController::editeActivityMessage()
 {
     using platform::AlertAction;
-    auto *sheet = new platform::AlertController(detailText("编辑"), QString(), platform::AlertController::Style::ActionSheet);
+    auto *sheet = new platform::AlertController(text("编辑"), QString(), platform::AlertController::Style::ActionSheet);
     QPointer<ActivityDetailViewController> self(this);
-    sheet->addAction({detailText("修改个人参赛信息"), AlertAction::Style::Default, [self](const AlertAction &) {
+    sheet->addAction({text("修改个人参赛信息"), AlertAction::Style::Default, [self](const AlertAction &) {
                           if (self)
                               self->editBundleMessage();
                       }});
-    sheet->addAction({detailText("删除"), AlertAction::Style::Default, [self](const AlertAction &) {
+    sheet->addAction({text("删除"), AlertAction::Style::Default, [self](const AlertAction &) {
                           if (self)
                               self->deleteActivity();
                       }});
-    sheet->addAction({detailText("取消"), AlertAction::Style::Cancel, {}});
+    sheet->addAction({text("取消"), AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);
 }
 
@@ -370,7 +370,7 @@ void ActivityDetailViewController::refreshViewWithWarning(bool warning)
 
 void ActivityDetailViewController::refreshControlDidTriggerRefresh(VBRefreshControl *control)
 {
-    ViewControllerProgress::startLoadingWithText(this, detailText("正在刷新"));
+    ViewControllerProgress::startLoadingWithText(this, text("正在刷新"));
     refreshViewWithWarning(true);
     if (control)
         control->refreshControlDidFinishedLoading(tableView());
@@ -389,8 +389,8 @@ void ActivityDetailViewController::refreshViewWhenActivityChengedGroup(const pla
 void ActivityDetailViewController::showArlertView()
 {
     QPointer<ActivityDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(detailText("提示"), detailText("活动轨迹不存在，是否下载该活动轨迹"), detailText("取消"),
-                                  detailText("下载"), [self](int index) {
+    UIAlertViewUtility::showAlert(text("提示"), text("活动轨迹不存在，是否下载该活动轨迹"), text("取消"),
+                                  text("下载"), [self](int index) {
                                       if (self && index == 1)
                                           self->downloadTrack();
                                   });
@@ -407,11 +407,11 @@ void ActivityDetailViewController::downloadTrack()
         if (!self)
             return;
         if (!message.isEmpty() || !data) {
-            ViewProgress::showMessage(self->view(), message.isEmpty() ? detailText("轨迹数据错误") : message);
+            ViewProgress::showMessage(self->view(), message.isEmpty() ? text("轨迹数据错误") : message);
             return;
         }
         // Its files come through the download queue, which keeps what it has stored.
-        self->m_trackTask = LongTask::create(detailText("正在获取轨迹..."), TaskCancel::None);
+        self->m_trackTask = LongTask::create(text("正在获取轨迹..."), TaskCancel::None);
         TaskProgressView::showInView(self->view(), self->m_trackTask);
         TrackDownloadManager &queue = TrackDownloadManager::sharedInstance();
         queue.addDownloadTaskDelegate(self);
@@ -443,12 +443,12 @@ void ActivityDetailViewController::downloadTrackCompletionWith(const KorvaTrackD
     const auto store = TrackDataManager::manager();
     track->setTrackBackUpMarkStatus(2);
     if (!store || !store->saveTrackData(data)) {
-        ViewProgress::showMessage(view(), detailText("轨迹保存失败"));
+        ViewProgress::showMessage(view(), text("轨迹保存失败"));
         return;
     }
     m_activityInfo->trackStoreIDUrl = QUrl(track->storeID());
     ActivityManager::sharedManager().saveAndUpdateOutdoorActivity(m_activityInfo, false);
-    ViewProgress::showMessage(view(), detailText("轨迹下载成功"));
+    ViewProgress::showMessage(view(), text("轨迹下载成功"));
     setUpCellArray();
     setUpFooterView();
     reloadIfLoaded();
@@ -459,7 +459,7 @@ void ActivityDetailViewController::downloadTrackCompletionWith(const KorvaTrackD
 void ActivityDetailViewController::deleteActivity()
 {
     QPointer<ActivityDetailViewController> self(this);
-    UIAlertViewUtility::showAlert(detailText("提示"), detailText("确定要删除本活动吗？"), detailText("否"), detailText("是"),
+    UIAlertViewUtility::showAlert(text("提示"), text("确定要删除本活动吗？"), text("否"), text("是"),
                                   [self](int index) {
                                       if (self && index == 1)
                                           self->deleteLocalAndServerActivityInfo();
@@ -496,7 +496,7 @@ void ActivityDetailViewController::sharedActivity()
     ShareRoutes::ShareScreenRequest request;
     request.data = ShareData::shareDataWithOldActivityInfo(outing);
     request.data->shareUrl = webURLString();
-    request.title = detailText("分享活动");
+    request.title = text("分享活动");
     request.shareType = 2;
     ShareRoutes::shared().openShareScreen(this, request);
 }

@@ -34,14 +34,14 @@
 
 namespace {
 
-QString eventListText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 } // namespace
 
 ActivityListViewController::ActivityListViewController(QObject *parent)
     : UIBaseTableViewController(parent)
 {
-    setTitle(eventListText("我的活动"));
+    setTitle(text("我的活动"));
 }
 
 ActivityListViewController::~ActivityListViewController()
@@ -91,7 +91,7 @@ void ActivityListViewController::viewDidLoad()
     auto *picture = new QLabel(empty);
     picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::Sad, 80)));
     picture->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(eventListText("您还没有需要签到的活动"), empty);
+    auto *text = new QLabel(platform::keytext::text("您还没有需要签到的活动"), empty);
     text->setObjectName(QStringLiteral("eventListEmptyText"));
     text->setFont(KitStyle::font(FontRole::Text));
     text->setAlignment(Qt::AlignCenter);
@@ -114,7 +114,7 @@ void ActivityListViewController::viewDidLayoutSubviews()
     platform::NavigationController *navigation = navigationController();
     const bool embedded = !navigation || !navigation->viewControllers().contains(this);
     if (embedded && !m_cardEntry) {
-        auto *entry = new QPushButton(eventListText("我的二维码"));
+        auto *entry = new QPushButton(text("我的二维码"));
         entry->setObjectName(QStringLiteral("eventListCardEntry"));
         entry->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::AddFriendOwnCard, 20))));
         entry->setFont(KitStyle::font(FontRole::Text));
@@ -176,7 +176,7 @@ void ActivityListViewController::refreshViewWithWarning(bool warning)
 
 void ActivityListViewController::refreshControlDidTriggerRefresh(VBRefreshControl *control)
 {
-    ViewControllerProgress::startLoadingWithText(this, eventListText("正在刷新"));
+    ViewControllerProgress::startLoadingWithText(this, text("正在刷新"));
     refreshViewWithWarning(true);
     if (control)
         control->refreshControlDidFinishedLoading(tableView());
@@ -232,10 +232,10 @@ void ActivityListViewController::deleteActivityAt(int row)
     if (!event)
         return;
     QPointer<ActivityListViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(eventListText("你确定要删除该活动信息吗?"), [self, event](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("你确定要删除该活动信息吗?"), [self, event](int index) {
         if (!self || index != 1)
             return;
-        ViewControllerProgress::startLoadingWithText(self, eventListText("正在删除..."));
+        ViewControllerProgress::startLoadingWithText(self, text("正在删除..."));
         self->tableView()->setEditing(false, false);
         ActivityManager::sharedManager().deleteActivityMessageInSeverAndLocalWithActivityInfo(
             event, [self, event](int code, bool success, const QString &message) {
@@ -283,7 +283,7 @@ void ActivityListViewController::shareQRCodePopupView()
     if (!m_shareAssistObject)
         m_shareAssistObject = new UMShareAssistObejct(this, this);
     QPointer<ActivityListViewController> self(this);
-    ShareRoutes::shared().showSharePopup(this, eventListText("分享到"), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, text("分享到"), [self](const QString &platformName) {
         const KorvaIMPositionUserInfoPtr me = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
         if (!self || !me)
             return;
@@ -297,10 +297,10 @@ UMShareModel ActivityListViewController::cardShareModel(const QString &platformN
 {
     UMShareModel model;
     model.platformType = UMShareAssistObejct::platformTypeFromPlatform(platformName);
-    model.content = eventListText("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
+    model.content = text("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
     model.shareImage = qrCode;
     model.url = QStringLiteral("https://") + QWebViewController::makerWebHost() + QStringLiteral("/t");
-    model.title = eventListText("我的维克萨途岚宝主页");
+    model.title = text("我的维克萨途岚宝主页");
     model.shareType = UMShareKind_Image;
     return model;
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString testText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 const QString kResourceFolder = QStringLiteral(":/eventtest/");
 // The user the web store test opens the cart of; a setting, so a tester can point it at an
@@ -54,7 +54,7 @@ const QStringList &ActivityTestViewController::allTrackNames()
 ActivityTestViewController::ActivityTestViewController(QObject *parent)
     : platform::ViewController(parent)
 {
-    setTitle(testText("活动测试"));
+    setTitle(text("活动测试"));
 }
 
 ActivityTestViewController::~ActivityTestViewController() = default;
@@ -73,14 +73,14 @@ void ActivityTestViewController::viewDidLoad()
     column->setSpacing(8);
     m_firstField = new QLineEdit(root);
     m_secondField = new QLineEdit(root);
-    m_switch = new QCheckBox(testText("开关"), root);
+    m_switch = new QCheckBox(text("开关"), root);
     column->addWidget(m_firstField);
     column->addWidget(m_secondField);
     column->addWidget(m_switch);
 
     auto *accuracy = new QHBoxLayout;
     for (const char *title : {"最佳", "10米", "100米", "1公里"}) {
-        auto *button = new QPushButton(testText(title), root);
+        auto *button = new QPushButton(text(title), root);
         accuracyButtonStyle(button);
         accuracy->addWidget(button);
         m_accuracyButtons.append(button);
@@ -101,7 +101,7 @@ void ActivityTestViewController::viewDidLoad()
     };
     int at = 0;
     for (const auto &[title, action] : list) {
-        auto *button = new QPushButton(testText(title), root);
+        auto *button = new QPushButton(text(title), root);
         button->setObjectName(QString::fromUtf8(title));
         const QPointer<ActivityTestViewController> self(this);
         connect(button, &QPushButton::clicked, this, [self, action = action] {
@@ -189,15 +189,15 @@ void ActivityTestViewController::simulateActivity()
 {
     const QList<KROutdoorActivityInfoPtr> running = KROutdoorSevice::sharedInstance().getOnGoingActivitys();
     if (!running.isEmpty() && running.first()) {
-        UIAlertViewUtility::showAlert(testText("提示"),
-                                      testText("正在参加活动 %1 %2").arg(running.first()->name, running.first()->subGroup));
+        UIAlertViewUtility::showAlert(text("提示"),
+                                      text("正在参加活动 %1 %2").arg(running.first()->name, running.first()->subGroup));
         return;
     }
     deleteAll();
     loadAllTracks();
     moveStarts(kSimulationLead);
     saveAll();
-    UIAlertViewUtility::showAlert(testText("提示"), testText("所有活动将在5秒后开始"));
+    UIAlertViewUtility::showAlert(text("提示"), text("所有活动将在5秒后开始"));
 }
 
 QString ActivityTestViewController::storeCartAddress()

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString entryText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QString cssColor(const QColor &color)
 {
@@ -62,10 +62,10 @@ QPushButton *EntryScoreTableViewCell::buttonWithTitle(const QString &title)
 void EntryScoreTableViewCell::initViews()
 {
     setSelectionStyle(SelectionStyle::None);
-    m_manualTitle = titleLabel(entryText("手工录入成绩"));
+    m_manualTitle = titleLabel(text("手工录入成绩"));
 
     m_numberTextField = new EditableLineEdit(contentView());
-    m_numberTextField->setPlaceholderText(entryText("队伍个人编号"));
+    m_numberTextField->setPlaceholderText(text("队伍个人编号"));
     m_numberTextField->setAlignment(Qt::AlignCenter);
     m_numberTextField->setFont(KitStyle::font(FontRole::Text));
     m_numberTextField->setFrame(false);
@@ -78,14 +78,14 @@ void EntryScoreTableViewCell::initViews()
     m_fieldLine = new QWidget(contentView());
     platform::setBackgroundColor(m_fieldLine, EventProxyStyle::rule());
 
-    m_confirmBtn = buttonWithTitle(entryText("确定"));
+    m_confirmBtn = buttonWithTitle(text("确定"));
     connect(m_confirmBtn, &QPushButton::clicked, this, [this] { confirmBtnClick(); });
 
     m_band = new QWidget(contentView());
     platform::setBackgroundColor(m_band, EventProxyStyle::rule());
 
-    m_scanTitle = titleLabel(entryText("扫码录入成绩"));
-    m_qrEntryBtn = buttonWithTitle(entryText("扫码"));
+    m_scanTitle = titleLabel(text("扫码录入成绩"));
+    m_qrEntryBtn = buttonWithTitle(text("扫码"));
     connect(m_qrEntryBtn, &QPushButton::clicked, this, [this] { qrEntryBtnClick(); });
     layoutSubviews();
 }

@@ -38,7 +38,7 @@ namespace {
 
 const QString kLocationDisableCell = QStringLiteral("locationDisableCell");
 
-QString screenText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 qint64 volunteerUid()
 {
@@ -89,7 +89,7 @@ void SignInForOthersViewController::setupLocation()
     KRLocationService &service = KRLocationService::sharedService();
     m_isLocationEnable = service.status() == KRLocationStatusLocated;
     if (m_isLocationEnable)
-        ViewControllerProgress::startLoadingWithText(this, screenText("正在定位..."));
+        ViewControllerProgress::startLoadingWithText(this, text("正在定位..."));
     auto &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr,
                        [this](const platform::Notification &) { applicationWillEnterForegroundHandler(); });
@@ -156,8 +156,8 @@ void SignInForOthersViewController::getQRmessagstr(const QString &text)
     const SignForOthersRecordModelPtr record = Logic::recordForScannedText(text);
     if (!record) {
         // Team, track and foreign codes alike: only a user card of our own hosts names a participant.
-        UIAlertViewUtility::presentAlert(screenText("此二维码无效"), QString(),
-                                         {platform::AlertAction{screenText("知道了"), platform::AlertAction::Style::Cancel, {}}});
+        UIAlertViewUtility::presentAlert(platform::keytext::text("此二维码无效"), QString(),
+                                         {platform::AlertAction{platform::keytext::text("知道了"), platform::AlertAction::Style::Cancel, {}}});
         return;
     }
     beginRecord(record);
@@ -168,7 +168,7 @@ void SignInForOthersViewController::beginRecord(const SignForOthersRecordModelPt
     if (!record || !m_activityInfo || !m_isActivityOnGoing)
         return;
     if (volunteerUid() == 0) {
-        showMessage(screenText("请先登录"));
+        showMessage(text("请先登录"));
         return;
     }
     m_currentSignModel = record;
@@ -178,12 +178,12 @@ void SignInForOthersViewController::beginRecord(const SignForOthersRecordModelPt
 void SignInForOthersViewController::confirmSignPoint()
 {
     if (m_activityInfo->signPoints.isEmpty()) {
-        showNotice(screenText("该活动没有签到点"));
+        showNotice(text("该活动没有签到点"));
         return;
     }
     // A volunteer who walked on since the last fix may no longer stand at the point it found.
     if (!Logic::isFreshFix(m_fixTime, platform::Clock::now())) {
-        showMessage(screenText("定位已过期，请稍后再试"));
+        showMessage(text("定位已过期，请稍后再试"));
         KRLocationService::sharedService().refreshLocation();
         return;
     }
@@ -192,7 +192,7 @@ void SignInForOthersViewController::confirmSignPoint()
         return;
     }
     if (m_currentSignPoints.isEmpty()) {
-        showNotice(screenText("你不在签到区域，不能代签"));
+        showNotice(text("你不在签到区域，不能代签"));
         return;
     }
     QStringList items;
@@ -203,7 +203,7 @@ void SignInForOthersViewController::confirmSignPoint()
         return;
     m_chooserPoints = m_currentSignPoints;
     auto *chooser = new PickerPopupView;
-    chooser->setTitleString(screenText("有多个签到点可以签到，请选择："));
+    chooser->setTitleString(text("有多个签到点可以签到，请选择："));
     chooser->setItems(items);
     chooser->setDelegate(this);
     m_pointChooser = chooser;
@@ -237,7 +237,7 @@ void SignInForOthersViewController::saveAndUploadSignPoint(const KRActivitySingP
     if (m_entryScoreCell)
         m_entryScoreCell->numberTextField()->clear();
     if (!stored)
-        showMessage(screenText("代签记录保存失败"));
+        showMessage(text("代签记录保存失败"));
 }
 
 void SignInForOthersViewController::uploadRecord(const SignForOthersRecordModelPtr &record)
@@ -330,7 +330,7 @@ bool SignInForOthersViewController::canEditRowAtIndexPath(TableView *, const Ind
 
 QString SignInForOthersViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView *, const IndexPath &)
 {
-    return screenText("删除");
+    return text("删除");
 }
 
 void SignInForOthersViewController::commitEditingStyle(TableView *, TableViewCell::EditingStyle style,
@@ -342,7 +342,7 @@ void SignInForOthersViewController::commitEditingStyle(TableView *, TableViewCel
     if (!record)
         return;
     QPointer<SignInForOthersViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(screenText("确定要删除该记录？"), [self, record](int buttonIndex) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("确定要删除该记录？"), [self, record](int buttonIndex) {
         if (buttonIndex == 1 && self)
             self->deleteRecord(record);
     });
@@ -374,7 +374,7 @@ TableViewCell *SignInForOthersViewController::cellForRowAtIndexPath(TableView *t
         if (!cell) {
             cell = new TableViewCell(TableViewCell::Style::Subtitle, kLocationDisableCell);
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-            cell->textLabel()->setText(screenText("代签功能不可用，请检查GPS设置"));
+            cell->textLabel()->setText(text("代签功能不可用，请检查GPS设置"));
             cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
             QPalette palette = cell->textLabel()->palette();
             palette.setColor(QPalette::WindowText, EventProxyStyle::text());
@@ -412,7 +412,7 @@ double SignInForOthersViewController::heightForFooterInSection(TableView *, int 
 
 QString SignInForOthersViewController::titleForHeaderInSection(TableView *, int section)
 {
-    return section == 1 ? screenText("代签到记录（侧滑可删除）") : QString();
+    return section == 1 ? text("代签到记录（侧滑可删除）") : QString();
 }
 
 void SignInForOthersViewController::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
@@ -470,5 +470,5 @@ void SignInForOthersViewController::showMessage(const QString &text)
 void SignInForOthersViewController::showNotice(const QString &title)
 {
     UIAlertViewUtility::presentAlert(title, QString(),
-                                     {platform::AlertAction{screenText("知道了"), platform::AlertAction::Style::Cancel, {}}});
+                                     {platform::AlertAction{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }

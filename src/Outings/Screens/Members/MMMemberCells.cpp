@@ -29,7 +29,7 @@ const QColor kGreen = Palette::color(PaletteRole::Brand);
 const QColor kLeaderGold = Palette::color(PaletteRole::LeaderGold);
 const QColor kLevelColor = Palette::color(PaletteRole::LevelBadge);
 
-QString cellText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QVariantMap memberOf(const QVariantMap &entry) { return entry.value(QStringLiteral("memberInfo")).toMap(); }
 QVariantMap applyOf(const QVariantMap &entry) { return entry.value(QStringLiteral("applyInfo")).toMap(); }
@@ -115,7 +115,7 @@ MMUnConfirmTableViewCell::MMUnConfirmTableViewCell(Style style, const QString &r
     m_nameLabel = KitText::makeLabel(content, grey);
     m_messageLabel = KitText::makeLabel(content, grey);
     m_badge = badgeLabel(content);
-    m_agreeButton = new QPushButton(cellText("同意"));
+    m_agreeButton = new QPushButton(text("同意"));
     m_agreeButton->setCheckable(false);
     m_agreeButton->setFixedSize(60, 30);
     m_agreeButton->setFont(KitStyle::font(FontRole::Body));
@@ -145,7 +145,7 @@ void MMUnConfirmTableViewCell::refreshCellWithMemberDict(const QVariantMap &entr
 void MMUnConfirmTableViewCell::setButtonSelect(bool selected)
 {
     m_agreeButton->setProperty("selectedState", selected);
-    m_agreeButton->setText(selected ? cellText("已同意") : cellText("同意"));
+    m_agreeButton->setText(selected ? text("已同意") : text("同意"));
 }
 
 void MMUnConfirmTableViewCell::agreeTapped()
@@ -189,7 +189,7 @@ MMConfirmTableViewCell::MMConfirmTableViewCell(Style style, const QString &reuse
                                    .color = Palette::color(PaletteRole::SecondaryTextGrey),
                                    .colouring = KitText::Colouring::ClearStyleSheet};
     m_nameLabel = KitText::makeLabel(content, grey);
-    m_roleButton = new QPushButton(cellText("发起人"), content);
+    m_roleButton = new QPushButton(text("发起人"), content);
     m_roleButton->setFont(KitStyle::font(FontRole::Caption));
     connect(m_roleButton, &QPushButton::clicked, this, [this] {
         if (m_delegate)
@@ -271,7 +271,7 @@ MMConDetailTableViewCell::MMConDetailTableViewCell(Style style, const QString &r
                                    .color = Palette::color(PaletteRole::SecondaryText),
                                    .colouring = KitText::Colouring::ClearStyleSheet};
     for (const char *caption : {"个 人 信 息 :", "险          单 :", "紧急联系人 :", "集    合   点 :"})
-        m_captions.append(KitText::makeLabel(content, grey)), m_captions.last()->setText(cellText(caption));
+        m_captions.append(KitText::makeLabel(content, grey)), m_captions.last()->setText(text(caption));
     m_name = KitText::makeLabel(content, grey);
     m_insuranceType = KitText::makeLabel(content, grey);
     m_emergencyName = KitText::makeLabel(content, grey);
@@ -304,7 +304,7 @@ void MMConDetailTableViewCell::refreshDetailCellWithMemberDict(const QVariantMap
     m_typeText = stringForKey(apply, QStringLiteral("insuranceType"));
     m_numberText = stringForKey(apply, QStringLiteral("insuranceNum"));
     if (m_typeText.isEmpty() && m_numberText.isEmpty() && m_insuranceStatue == KRActivityInsuranceGranted)
-        m_insuranceType->setText(cellText("活动前一天的下午四点统一赠送保险"));
+        m_insuranceType->setText(text("活动前一天的下午四点统一赠送保险"));
     else
         m_insuranceType->setText(m_typeText);
     m_emergencyName->setText(stringForKey(apply, QStringLiteral("emergencyContactName")));
@@ -335,8 +335,8 @@ void MMConDetailTableViewCell::callNumber(const QString &number)
 {
     if (number.isEmpty())
         return;
-    auto *alert = new QXAlertView(cellText("电话"), cellText("tel:%@").replace(QStringLiteral("%@"), number),
-                                  cellText("取消"), cellText("拨打"));
+    auto *alert = new QXAlertView(text("电话"), text("tel:%@").replace(QStringLiteral("%@"), number),
+                                  text("取消"), text("拨打"));
     alert->setOtherButtonAction([number](AlertView *) {
         platform::Application::sharedApplication().openURL(QUrl(QStringLiteral("tel:") + number));
     });
@@ -345,8 +345,8 @@ void MMConDetailTableViewCell::callNumber(const QString &number)
 
 void MMConDetailTableViewCell::showInsurance()
 {
-    auto *alert = new QXAlertView(cellText("险单"), QStringLiteral("%1\n%2").arg(m_typeText, m_numberText),
-                                  cellText("知道了"), QString());
+    auto *alert = new QXAlertView(text("险单"), QStringLiteral("%1\n%2").arg(m_typeText, m_numberText),
+                                  text("知道了"), QString());
     alert->show();
 }
 
@@ -359,7 +359,7 @@ void MMConDetailTableViewCell::layoutViews()
     const int numberX = width() - 152;
     for (int i = 0; i < m_captions.size(); ++i)
         m_captions[i]->setGeometry(box + 10, box + 10 + int(i * 22.5), captionWidth, 22);
-    const int insuranceWidth = m_insuranceType->text() == cellText("活动前一天的下午四点统一赠送保险")
+    const int insuranceWidth = m_insuranceType->text() == text("活动前一天的下午四点统一赠送保险")
                                    ? (width() <= 320 ? 180 : 210)
                                    : valueWidth;
     QLabel *values[] = {m_name, m_insuranceType, m_emergencyName};

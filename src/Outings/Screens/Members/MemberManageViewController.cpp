@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kMenuSpace = 176;
 
-QString screenText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QVariantMap readSnapshot(qint64 outingId)
 {
@@ -35,7 +35,7 @@ void loadMembers(QObject *owner, QWidget *view, const KRActivityInfoPtr &outing,
 {
     if (!outing)
         return;
-    ViewProgress::startLoadingWithText(view, screenText("正在加载..."));
+    ViewProgress::startLoadingWithText(view, text("正在加载..."));
     QPointer<QObject> guard(owner);
     QPointer<QWidget> shownIn(view);
     KRActivityBusinessHandle::getActivityMembersWithActivityID(
@@ -43,7 +43,7 @@ void loadMembers(QObject *owner, QWidget *view, const KRActivityInfoPtr &outing,
             if (!guard)
                 return;
             if (!success && shownIn)
-                ViewProgress::showMessage(shownIn, message.isEmpty() ? screenText("网络不给力哦") : message);
+                ViewProgress::showMessage(shownIn, message.isEmpty() ? text("网络不给力哦") : message);
             if (shownIn)
                 ViewProgress::stopLoading(shownIn);
             then();
@@ -216,8 +216,8 @@ void MMConfirmedViewController::didSelecteIndex(FloatingMenuView *, qint64 index
     }
     if (index != MemberManageLogic::kKickOutMenuIndex)
         return;
-    auto *alert = new QXAlertView(screenText("提示"), screenText("确认把Ta 踢除出活动？"), screenText("取消"),
-                                  screenText("踢除"));
+    auto *alert = new QXAlertView(text("提示"), text("确认把Ta 踢除出活动？"), text("取消"),
+                                  text("踢除"));
     QPointer<MMConfirmedViewController> self(this);
     const qint64 userId = m_selUserID;
     alert->setOtherButtonAction([self, outingId, userId](AlertView *) {
@@ -348,7 +348,7 @@ bool MMUnConfirmViewController::isInInsuranceforwardDay() const
 void MMUnConfirmViewController::clickedUnConfirmTableViewCell(MMUnConfirmTableViewCell *cell, const QString &orderNum)
 {
     if (isInInsuranceforwardDay()) {
-        ViewProgress::showMessage(view(), screenText("您召集的活动正在购买保险，不能添加新成员啦~"));
+        ViewProgress::showMessage(view(), text("您召集的活动正在购买保险，不能添加新成员啦~"));
         return;
     }
     sendSocketMessageToAgreeApplOfActivityWithOrderNum(orderNum, true, cell);
@@ -378,19 +378,19 @@ void MMUnConfirmViewController::sendSocketMessageToAgreeApplOfActivityWithOrderN
 MemberManageViewController::MemberManageViewController(QObject *parent)
     : KorvaSwitchingViewController(parent)
 {
-    setTitle(screenText("成员管理"));
+    setTitle(text("成员管理"));
 }
 
 QList<platform::ViewController *> MemberManageViewController::switchViewControllers()
 {
     if (!m_confirmed) {
         m_confirmed = new MMConfirmedViewController(this);
-        m_confirmed->setTitle(screenText("已确认"));
+        m_confirmed->setTitle(text("已确认"));
         m_confirmed->setActivityInfo(m_activityInfo);
     }
     if (!m_unconfirmed) {
         m_unconfirmed = new MMUnConfirmViewController(this);
-        m_unconfirmed->setTitle(screenText("未确认"));
+        m_unconfirmed->setTitle(text("未确认"));
         m_unconfirmed->setActivityInfo(m_activityInfo);
     }
     return {m_confirmed.data(), m_unconfirmed.data()};

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString listText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 const QString kCreatedNote = QStringLiteral("CreatNewKRActivityInfoMessage");
 const QString kEditedNote = QStringLiteral("EditeKRActivityInfoMessage");
@@ -77,34 +77,34 @@ QString PublishedListLogic::stateText(const KRActivityBaseInfo &outing)
 {
     const bool reviewing = outing.insuranceStatue == KRActivityInsuranceReviewing;
     switch (outing.activityState) {
-    case KRActivityStateRecruiting: return reviewing ? listText("保险审核中") : listText("召集中");
-    case KRActivityStateStarted: return reviewing ? listText("保险审核中") : listText("已开始");
-    case KRActivityStateFiling: return reviewing ? listText("保险审核中") : listText("报备中");
-    case KRActivityStateEnded: return listText("已结束");
-    case KRActivityStateCancelled: return listText("已取消");
-    case KRActivityStateClosed: return listText("已关闭");
+    case KRActivityStateRecruiting: return reviewing ? text("保险审核中") : text("召集中");
+    case KRActivityStateStarted: return reviewing ? text("保险审核中") : text("已开始");
+    case KRActivityStateFiling: return reviewing ? text("保险审核中") : text("报备中");
+    case KRActivityStateEnded: return text("已结束");
+    case KRActivityStateCancelled: return text("已取消");
+    case KRActivityStateClosed: return text("已关闭");
     default: return {};
     }
 }
 
 QStringList PublishedListLogic::buttonTitles(const KRActivityBaseInfo &outing, qint64 insuranceMode)
 {
-    QStringList titles{listText("成员管理")};
+    QStringList titles{text("成员管理")};
     const qint8 state = outing.activityState;
     if (state == KRActivityStateRecruiting || state == KRActivityStateStarted || state == KRActivityStateFiling)
-        titles << listText("编辑");
+        titles << text("编辑");
     if (state == KRActivityStateEnded && outing.activtyFee == QStringLiteral("AA"))
-        titles << listText("报账");
+        titles << text("报账");
     if (state == KRActivityStateRecruiting && outing.insuranceStatue != KRActivityInsuranceReviewing
         && outing.insuranceStatue != KRActivityInsuranceGranted && insuranceMode != 1)
-        titles << listText("申请保险");
+        titles << text("申请保险");
     return titles;
 }
 
 QString PublishedListLogic::timeText(const KRActivityBaseInfo &outing)
 {
     const auto day = [](const QDateTime &at) { return at.isValid() ? at.toUTC().toString(QStringLiteral("MM.dd")) : QString(); };
-    QString text = listText("时间:%@-%@");
+    QString text = platform::keytext::text("时间:%@-%@");
     const qsizetype first = text.indexOf(QStringLiteral("%@"));
     if (first >= 0)
         text.replace(first, 2, day(outing.startTime));
@@ -264,7 +264,7 @@ void PublishedActivityListCell::resizeEvent(QResizeEvent *event)
 PublishedActivityListViewController::PublishedActivityListViewController(QObject *parent)
     : UIBaseTableViewController(parent)
 {
-    setTitle(listText("我发布的"));
+    setTitle(text("我发布的"));
 }
 
 PublishedActivityListViewController::~PublishedActivityListViewController()
@@ -290,9 +290,9 @@ void PublishedActivityListViewController::viewDidLoad()
     picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::Sad, 80)));
     picture->setAlignment(Qt::AlignCenter);
     auto *title = rowLabel(empty, 15, PaletteRole::SecondaryText);
-    title->setText(listText("你没有发布任何活动，现在发一个吧！"));
+    title->setText(text("你没有发布任何活动，现在发一个吧！"));
     title->setAlignment(Qt::AlignCenter);
-    auto *publish = new QPushButton(listText("发布活动"), empty);
+    auto *publish = new QPushButton(text("发布活动"), empty);
     publish->setObjectName(QStringLiteral("publishButton"));
     publish->setFlat(true);
     publish->setFont(KitStyle::font(FontRole::Title));
@@ -409,10 +409,10 @@ void PublishedActivityListViewController::publishButtonTapped()
     QPointer<PublishedActivityListViewController> self(this);
     AccountRoutes::shared().openPhoneBinding(
         this, user ? user->phone : QString(),
-        listText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
+        text("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
             // Binding confirms only; the form opens on the next tap.
             if (self && bound)
-                ViewProgress::showMessage(self->view(), listText("手机号码绑定成功"));
+                ViewProgress::showMessage(self->view(), text("手机号码绑定成功"));
         });
 }
 
@@ -423,25 +423,25 @@ void PublishedActivityListViewController::publishedActivityListCellTapButton(Pub
     if (!outing || !button)
         return;
     const QString title = button->text();
-    if (title == listText("成员管理")) {
+    if (title == text("成员管理")) {
         OutingsRoutes::shared().openOutingMembers(this, fullOrIdOnly(outing));
-    } else if (title == listText("编辑")) {
+    } else if (title == text("编辑")) {
         const qint8 state = outing->activityState;
         if (state == KRActivityStateEnded || state == KRActivityStateCancelled || state == KRActivityStateClosed) {
-            ViewProgress::showMessage(view(), listText("已取消、已结束、已关闭的活动不可以编辑"));
+            ViewProgress::showMessage(view(), text("已取消、已结束、已关闭的活动不可以编辑"));
             return;
         }
         OutingsRoutes::shared().openOutingEdit(this, fullOrIdOnly(outing));
-    } else if (title == listText("报账")) {
+    } else if (title == text("报账")) {
         OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing));
-    } else if (title == listText("申请保险")) {
+    } else if (title == text("申请保险")) {
         applyForInsurance(outing);
     }
 }
 
 void PublishedActivityListViewController::applyForInsurance(const KRActivityBaseInfoPtr &outing)
 {
-    ViewProgress::startLoadingWithText(view(), listText("请稍后..."));
+    ViewProgress::startLoadingWithText(view(), text("请稍后..."));
     QPointer<PublishedActivityListViewController> self(this);
     OutingsHttpHelper::outingCheckOutingCanInsurance(outing->activityID, [self, outing](qint32 code, const QString &message,
                                                                                         const QString &) {
@@ -450,7 +450,7 @@ void PublishedActivityListViewController::applyForInsurance(const KRActivityBase
         ViewProgress::stopLoading(self->view());
         if (code != 0) {
             ViewProgress::showMessage(self->view(), code == KRActivityBusinessHandle::kNetworkFailedCode && message.isEmpty()
-                                                         ? listText("网络异常")
+                                                         ? text("网络异常")
                                                          : message);
             return;
         }

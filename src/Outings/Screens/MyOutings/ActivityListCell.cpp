@@ -13,7 +13,7 @@
 
 namespace {
 
-QString eventCellText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 void eventColourLabel(QLabel *label, const QColor &color)
 {
@@ -31,8 +31,8 @@ QString ActivityListCellLogic::countDownText(const QDateTime &start, const QDate
     QString left = DateUtility::timeDescription1OfTimeInterval(seconds, false);
     // Without seconds the last minute has no unit of its own; it would read as nothing left.
     if (left.isEmpty())
-        left = eventCellText("<1分");
-    return eventCellText("距离开始还有:%1").arg(left);
+        left = text("<1分");
+    return text("距离开始还有:%1").arg(left);
 }
 
 QString ActivityListCellLogic::dateRangeText(const KROutdoorActivityInfo &event)
@@ -81,10 +81,10 @@ void ActivityListCell::setActivityInfo(const KROutdoorActivityInfoPtr &info)
     m_activityNameLabel->setText(info->name);
     if (info->isVolunteer) {
         m_activityGroupIDLabel->clear();
-        m_activitySubGroupNameLabel->setText(eventCellText("工作人员"));
+        m_activitySubGroupNameLabel->setText(text("工作人员"));
         eventColourLabel(m_activitySubGroupNameLabel, Palette::color(PaletteRole::Brand));
     } else {
-        m_activityGroupIDLabel->setText(info->personalNumber.isEmpty() ? eventCellText("活动未绑定") : info->personalNumber);
+        m_activityGroupIDLabel->setText(info->personalNumber.isEmpty() ? text("活动未绑定") : info->personalNumber);
         m_activitySubGroupNameLabel->setText(info->subGroup);
         eventColourLabel(m_activitySubGroupNameLabel, Qt::black);
     }

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString applyListText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 KRActivityInfoPtr applyFullOrIdOnly(const KRActivityBaseInfoPtr &outing)
 {
@@ -55,7 +55,7 @@ void applyRemoveFromStore(qint64 outingId)
 ApplyForJoinActivityListViewController::ApplyForJoinActivityListViewController(QObject *parent)
     : UIBaseTableViewController(parent)
 {
-    setTitle(applyListText("我参加的约伴"));
+    setTitle(text("我参加的约伴"));
 }
 
 ApplyForJoinActivityListViewController::~ApplyForJoinActivityListViewController()
@@ -82,7 +82,7 @@ void ApplyForJoinActivityListViewController::viewDidLoad()
     auto *picture = new QLabel(empty);
     picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::Sad, 80)));
     picture->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(applyListText("您还没有参加活动"), empty);
+    auto *title = new QLabel(text("您还没有参加活动"), empty);
     title->setFont(KitStyle::font(FontRole::Text));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
@@ -216,13 +216,13 @@ void ApplyForJoinActivityListViewController::applyForJoinActivityMessageLisCellT
     if (!outing || !button)
         return;
     const QString title = button->text();
-    if (title == applyListText("取消报名") || title == applyListText("退出活动"))
+    if (title == text("取消报名") || title == text("退出活动"))
         cancelApplyForJoinActivityMessageLisCell(cell, title);
-    else if (title == applyListText("成员管理"))
+    else if (title == text("成员管理"))
         OutingsRoutes::shared().openOutingMembers(this, applyFullOrIdOnly(outing));
-    else if (title == applyListText("报账"))
+    else if (title == text("报账"))
         OutingsRoutes::shared().openOutingCostBill(this, applyFullOrIdOnly(outing));
-    else if (title == applyListText("待评价"))
+    else if (title == text("待评价"))
         openRating(outing);
 }
 
@@ -256,9 +256,9 @@ void ApplyForJoinActivityListViewController::cancelApplyForJoinActivityMessageLi
         return;
     const bool quitting = outing->myRole > KRActivityRoleApplied;
     QPointer<ApplyForJoinActivityListViewController> self(this);
-    UIAlertViewUtility::showAlert(quitting ? applyListText("确定要退出活动？") : applyListText("确定要取消报名？"),
-                                  quitting ? applyListText("退出活动后，您将被移出活动队伍") : QString(), applyListText("取消"),
-                                  applyListText("确定"), [self, outing, title](int index) {
+    UIAlertViewUtility::showAlert(quitting ? text("确定要退出活动？") : text("确定要取消报名？"),
+                                  quitting ? text("退出活动后，您将被移出活动队伍") : QString(), text("取消"),
+                                  text("确定"), [self, outing, title](int index) {
                                       if (self && index == 1)
                                           self->sendQuit(outing, title);
                                   });
@@ -283,7 +283,7 @@ void ApplyForJoinActivityListViewController::showErroCode(qint32 code, const QSt
     const QString shown = text.isEmpty() ? QXOutingDetailLogic::resultText(code, text, outing->myRole) : text;
     switch (code) {
     case 0:
-        ViewProgress::showMessage(view(), applyListText("成功%1").arg(title));
+        ViewProgress::showMessage(view(), platform::keytext::text("成功%1").arg(title));
         applyRemoveFromStore(outing->activityID);
         refreashViewRefresh();
         return;
@@ -297,13 +297,13 @@ void ApplyForJoinActivityListViewController::showErroCode(qint32 code, const QSt
     case 11023:
     case 11025: {
         QPointer<ApplyForJoinActivityListViewController> self(this);
-        UIAlertViewUtility::showYesOrNoWithMsg(applyListText("%1,是否绑定栖园账号").arg(shown), [self](int index) {
+        UIAlertViewUtility::showYesOrNoWithMsg(platform::keytext::text("%1,是否绑定栖园账号").arg(shown), [self](int index) {
             if (self && index == 1)
                 AccountRoutes::shared().presentPartnerBinding(self);
         });
         return;
     }
     default:
-        ViewProgress::showMessage(view(), shown.isEmpty() ? applyListText("操作失败") : shown);
+        ViewProgress::showMessage(view(), shown.isEmpty() ? platform::keytext::text("操作失败") : shown);
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString applyRowText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QLabel *applyRowLabel(QWidget *parent, int size, PaletteRole role)
 {
@@ -49,21 +49,21 @@ bool applyIsOpenForLeaving(qint8 state) { return state == KRActivityStateRecruit
 ApplyForJoinRowLogic::Badge ApplyForJoinRowLogic::applicationBadge(qint8 myRole)
 {
     if (myRole == KRActivityRoleApplied)
-        return {applyRowText("审核中"), Palette::color(PaletteRole::PriceTag)};
+        return {text("审核中"), Palette::color(PaletteRole::PriceTag)};
     if (myRole == KRActivityRoleNone)
         return {};
-    return {QStringLiteral("%1\n%2").arg(applyRowText("报名"), applyRowText("成功")), Palette::color(PaletteRole::BrandDark)};
+    return {QStringLiteral("%1\n%2").arg(text("报名"), text("成功")), Palette::color(PaletteRole::BrandDark)};
 }
 
 ApplyForJoinRowLogic::Badge ApplyForJoinRowLogic::stateBadge(qint8 activityState)
 {
     switch (activityState) {
-    case KRActivityStateRecruiting: return {applyRowText("召集中"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateStarted: return {applyRowText("已开始"), Palette::color(PaletteRole::Brand)};
-    case KRActivityStateFiling: return {applyRowText("报备中"), OutingsStyle::outingStateOrange()};
-    case KRActivityStateEnded: return {applyRowText("已结束"), Palette::color(PaletteRole::SecondaryText)};
-    case KRActivityStateCancelled: return {applyRowText("已取消"), Palette::color(PaletteRole::SecondaryText)};
-    case KRActivityStateClosed: return {applyRowText("已关闭"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateRecruiting: return {text("召集中"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateStarted: return {text("已开始"), Palette::color(PaletteRole::Brand)};
+    case KRActivityStateFiling: return {text("报备中"), OutingsStyle::outingStateOrange()};
+    case KRActivityStateEnded: return {text("已结束"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateCancelled: return {text("已取消"), Palette::color(PaletteRole::SecondaryText)};
+    case KRActivityStateClosed: return {text("已关闭"), Palette::color(PaletteRole::SecondaryText)};
     default: return {};
     }
 }
@@ -74,16 +74,16 @@ QStringList ApplyForJoinRowLogic::buttonTitles(const KRActivityBaseInfo &outing)
     const qint8 state = outing.activityState;
     QStringList titles;
     if (role == KRActivityRoleApplied && applyIsOpenForLeaving(state))
-        titles << applyRowText("取消报名");
+        titles << text("取消报名");
     if (role != KRActivityRoleNone && role != KRActivityRoleApplied && applyIsOpenForLeaving(state))
-        titles << applyRowText("退出活动");
+        titles << text("退出活动");
     if (role == KRActivityRoleStaff || role == KRActivityRolePublisher)
-        titles << applyRowText("成员管理");
+        titles << text("成员管理");
     if (state == KRActivityStateEnded && (role == KRActivityRolePublisher || role == KRActivityRoleFinance)
         && outing.activtyFee == QStringLiteral("AA"))
-        titles << applyRowText("报账");
+        titles << text("报账");
     if (state == KRActivityStateEnded && outing.source == 0 && !outing.isAppraise && role >= KRActivityRoleMember)
-        titles << applyRowText("待评价");
+        titles << text("待评价");
     return titles;
 }
 
@@ -91,7 +91,7 @@ QString ApplyForJoinRowLogic::timeText(const KRActivityBaseInfo &outing)
 {
     // Trip days travel as UTC midnights of the days picked; they show as those days anywhere.
     const auto day = [](const QDateTime &at) { return at.isValid() ? at.toUTC().toString(QStringLiteral("MM-dd")) : QString(); };
-    return applyRowText("时间:%1-%2").arg(day(outing.startTime), day(outing.endTime));
+    return text("时间:%1-%2").arg(day(outing.startTime), day(outing.endTime));
 }
 
 std::pair<int, int> ApplyForJoinRowLogic::buttonMetrics(double contentWidth)
@@ -197,7 +197,7 @@ void ApplyForJoinActivityMessageLisCell::setButtonTitleWithTitleArray(const QStr
     for (qsizetype i = 0; i < titles.size(); ++i) {
         QPushButton *button = m_buttons[i];
         button->setText(titles[i]);
-        const bool rate = titles[i] == applyRowText("待评价");
+        const bool rate = titles[i] == text("待评价");
         button->setStyleSheet(rate ? applyButtonCss(kApplyRateColor, kApplyRateColor) : applyButtonCss(kApplyButtonText, kApplyButtonBorder));
         button->show();
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString myOutingsText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 // Pages start below the tab row: a list that insets itself below the navigation bar, as it
 // does when pushed alone, would leave a gap showing its pull-to-refresh picture.
@@ -51,7 +51,7 @@ MyActivityListViewController::~MyActivityListViewController()
 void MyActivityListViewController::viewDidLoad()
 {
     KorvaSwitchingViewController::viewDidLoad();
-    setTitle(myOutingsText("活动约伴"));
+    setTitle(text("活动约伴"));
     QPointer<MyActivityListViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         Icons::image(IconId::Add, 24, PaletteRole::OnBrand), platform::BarButtonItem::Style::Plain,
@@ -107,17 +107,17 @@ QList<platform::ViewController *> MyActivityListViewController::switchViewContro
 {
     if (!m_applyVC) {
         m_applyVC = new ApplyForJoinActivityListViewController(this);
-        m_applyVC->setTitle(myOutingsText("我参加的约伴"));
+        m_applyVC->setTitle(text("我参加的约伴"));
     }
     if (!m_publishVC) {
         m_publishVC = new PublishedActivityListViewController(this);
-        m_publishVC->setTitle(myOutingsText("我发布的约伴"));
+        m_publishVC->setTitle(text("我发布的约伴"));
     }
     if (!m_signedActivityVC) {
         m_signedActivityVC = OutingsRoutes::shared().makeMyEventsPage();
         if (m_signedActivityVC) {
             m_signedActivityVC->setParent(this);
-            m_signedActivityVC->setTitle(myOutingsText("签到的活动"));
+            m_signedActivityVC->setTitle(text("签到的活动"));
         }
     }
     if (!m_signedActivityVC)
@@ -135,10 +135,10 @@ void MyActivityListViewController::creatActivity()
     QPointer<MyActivityListViewController> self(this);
     AccountRoutes::shared().openPhoneBinding(
         this, user ? user->phone : QString(),
-        myOutingsText("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
+        text("发布活动需要绑定手机，请在下方输入您的手机号码，我们将给您发送6位验证码。"), [self](bool bound) {
             // Binding confirms only; the form opens on the next tap.
             if (self && bound)
-                ViewProgress::showMessage(self->view(), myOutingsText("手机号码绑定成功"));
+                ViewProgress::showMessage(self->view(), text("手机号码绑定成功"));
         });
 }
 
@@ -178,7 +178,7 @@ QXCustomerActivityViewController::QXCustomerActivityViewController(qint64 custom
 void QXCustomerActivityViewController::viewDidLoad()
 {
     KorvaSwitchingViewController::viewDidLoad();
-    setTitle(myOutingsText("Ta的活动"));
+    setTitle(text("Ta的活动"));
 }
 
 void QXCustomerActivityViewController::segmentedControlChangedValue(SegmentedTabControl *control)
@@ -232,8 +232,8 @@ platform::ViewController *QXCustomerActivityViewController::makePage(int pageTyp
 QList<platform::ViewController *> QXCustomerActivityViewController::switchViewControllers()
 {
     if (!m_joinedVC)
-        m_joinedVC = makePage(kJoinedPageType, myOutingsText("参加的活动"));
+        m_joinedVC = makePage(kJoinedPageType, text("参加的活动"));
     if (!m_applyVC)
-        m_applyVC = makePage(kPublishedPageType, myOutingsText("发布的活动"));
+        m_applyVC = makePage(kPublishedPageType, text("发布的活动"));
     return {m_joinedVC.data(), m_applyVC.data()};
 }

@@ -67,7 +67,7 @@ const QString kCreatNewKRActivityInfoMessage = QStringLiteral("CreatNewKRActivit
 const QString kActivitySelectedKey = QStringLiteral("activitySelected");
 const QString kGuideCountKey = QStringLiteral("ActivityModelSelectGuide");
 
-QString formText(const char *source) { return KRLocalizedString(QString::fromUtf8(source)); }
+using platform::keytext::text;
 
 // The mark of a row: "icon_My_activity_Selected" when its part is complete, else the empty one.
 QImage rowMark(bool complete)
@@ -114,7 +114,7 @@ void PublishActivitySettingActivityInfoTableViewController::loadFromServer(qint6
                                                            ViewProgress::stopLoading(self->view());
                                                        if (code != 0 || !outing) {
                                                            if (self->isViewLoaded())
-                                                               ViewProgress::showMessage(self->view(), formText("获取活动信息失败"));
+                                                               ViewProgress::showMessage(self->view(), text("获取活动信息失败"));
                                                            return;
                                                        }
                                                        self->setCopyedActivityInfo(outing);
@@ -151,11 +151,11 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
     const bool edit = m_activitySettingStyle == EditStyle;
-    setTitle(edit ? formText("编辑活动") : formText("发布活动"));
+    setTitle(edit ? text("编辑活动") : text("发布活动"));
     insetBelowTranslucentNavigationBar();
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
-        formText("返回"), platform::BarButtonItem::Style::Plain,
+        text("返回"), platform::BarButtonItem::Style::Plain,
         [self](platform::BarButtonItem *) {
             if (self)
                 self->dismissVC();
@@ -164,7 +164,7 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
     m_modelHtmlString = ActivityModelSelectViewController::cachedModelText();
     if (!edit) {
         auto *templates = new platform::BarButtonItem(
-            formText("我的模板"), platform::BarButtonItem::Style::Plain,
+            text("我的模板"), platform::BarButtonItem::Style::Plain,
             [self](platform::BarButtonItem *) {
                 if (self)
                     self->tapRightButton();
@@ -325,8 +325,8 @@ void PublishActivitySettingActivityInfoTableViewController::tapRow(int row)
                                 if (self)
                                     self->chooseFee(i);
                             }});
-        actions.append({formText("取消"), platform::AlertAction::Style::Cancel, {}});
-        auto *sheet = new platform::AlertController(formText("活动费用"), QString(), platform::AlertController::Style::ActionSheet);
+        actions.append({text("取消"), platform::AlertAction::Style::Cancel, {}});
+        auto *sheet = new platform::AlertController(text("活动费用"), QString(), platform::AlertController::Style::ActionSheet);
         for (const auto &action : actions)
             sheet->addAction(action);
         presentViewController(sheet, true);
@@ -334,21 +334,21 @@ void PublishActivitySettingActivityInfoTableViewController::tapRow(int row)
     }
     case Logic::MemberLimitRow: {
         if (Logic::memberLimitLocked(*outing)) {
-            ViewProgress::showMessage(view(), formText("您申请了免费保险，暂时无法修改人数哦~"));
+            ViewProgress::showMessage(view(), text("您申请了免费保险，暂时无法修改人数哦~"));
             return;
         }
-        auto *alert = new platform::AlertController(formText("人数限制"), formText("出于安全考虑，多于200人的活动需要报备管理员审核"),
+        auto *alert = new platform::AlertController(text("人数限制"), text("出于安全考虑，多于200人的活动需要报备管理员审核"),
                                                     platform::AlertController::Style::Alert);
         const qint64 current = outing->memberLimit;
         alert->addTextFieldWithConfigurationHandler([current](QLineEdit *field) {
-            field->setPlaceholderText(formText("请输入数字"));
+            field->setPlaceholderText(text("请输入数字"));
             field->setInputMethodHints(Qt::ImhDigitsOnly);
             if (current > 0)
                 field->setText(QString::number(current));
         });
-        alert->addAction({formText("取消"), platform::AlertAction::Style::Cancel, {}});
+        alert->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
         QPointer<platform::AlertController> weakAlert(alert);
-        alert->addAction({formText("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
+        alert->addAction({text("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
                               if (self && weakAlert && !weakAlert->textFields().isEmpty())
                                   self->applyMemberLimit(weakAlert->textFields().first()->text());
                           }});
@@ -398,15 +398,15 @@ void PublishActivitySettingActivityInfoTableViewController::chooseFee(int button
     }
     if (buttonIndex != 2 || buttons.size() < 3)
         return;
-    auto *alert = new platform::AlertController(formText("活动费用（元/人）"), QString(), platform::AlertController::Style::Alert);
+    auto *alert = new platform::AlertController(text("活动费用（元/人）"), QString(), platform::AlertController::Style::Alert);
     alert->addTextFieldWithConfigurationHandler([](QLineEdit *field) {
-        field->setPlaceholderText(formText("请输入活动费用（元/人）"));
+        field->setPlaceholderText(text("请输入活动费用（元/人）"));
         field->setInputMethodHints(Qt::ImhDigitsOnly);
     });
-    alert->addAction({formText("取消"), platform::AlertAction::Style::Cancel, {}});
+    alert->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     QPointer<platform::AlertController> weakAlert(alert);
-    alert->addAction({formText("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
+    alert->addAction({text("确定"), platform::AlertAction::Style::Default, [self, weakAlert](const platform::AlertAction &) {
                           if (self && weakAlert && !weakAlert->textFields().isEmpty())
                               self->applyFeeAmount(weakAlert->textFields().first()->text());
                       }});
@@ -597,7 +597,7 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableHeaderView
     m_cameraButton->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::OutingCoverCamera, 30))));
     m_cameraButton->setIconSize(QSize(30, 30));
     m_cameraButton->setStyleSheet(QStringLiteral("border: none; border-radius: 30px; background: white;"));
-    m_cameraLabel = new QLabel(formText("上传活动封面"), header);
+    m_cameraLabel = new QLabel(text("上传活动封面"), header);
     m_cameraLabel->setStyleSheet(QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(OutingsStyle::publishCameraCaption())));
     m_cameraLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_headerImageView);
@@ -681,20 +681,20 @@ void PublishActivitySettingActivityInfoTableViewController::setupTableFooterView
     footer->setFixedHeight(150);
     auto *layout = new QVBoxLayout(footer);
     layout->setContentsMargins(10, 10, 10, 10);
-    m_publishButton = new QPushButton(formText(" 发布"), footer);
+    m_publishButton = new QPushButton(text(" 发布"), footer);
     m_publishButton->setFixedHeight(50);
     m_publishButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 2px; }"
                                                   "QPushButton:disabled { background: %2; }").arg(Palette::css(PaletteRole::BrandAccent)).arg(Palette::css(PaletteRole::FillGrey)));
     connect(m_publishButton, &QPushButton::clicked, this, [this] { tapPublishButton(); });
     layout->addWidget(m_publishButton);
     if (m_activitySettingStyle == EditStyle) {
-        m_cancelPublishButton = new QPushButton(formText("取消活动"), footer);
+        m_cancelPublishButton = new QPushButton(text("取消活动"), footer);
         m_cancelPublishButton->setFixedSize(80, 40);
         m_cancelPublishButton->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(Palette::css(OutingsStyle::cancelPublish())));
         connect(m_cancelPublishButton, &QPushButton::clicked, this, [this] { tapCancelPublishButton(); });
         layout->addWidget(m_cancelPublishButton, 0, Qt::AlignHCenter);
     } else {
-        m_isSharedButton = new QPushButton(formText("同步分享到动态"), footer);
+        m_isSharedButton = new QPushButton(text("同步分享到动态"), footer);
         m_isSharedButton->setCheckable(true);
         m_isSharedButton->setChecked([] { const QVariant v = platform::UserDefaults::standardUserDefaults().objectForKey(kActivitySelectedKey); return !v.isValid() || v.toBool(); }());
         m_isSharedButton->setStyleSheet(QStringLiteral("QPushButton { color: %2; font-size: %1; border: none;"
@@ -748,7 +748,7 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
     const QImage before = m_coverImage;
     const QImage picture = QImage::fromData(bytes);
     if (picture.isNull()) {
-        ViewProgress::showMessage(view(), formText("上传图片失败"));
+        ViewProgress::showMessage(view(), text("上传图片失败"));
         return;
     }
     // The picked picture replaces whatever the area was loading.
@@ -765,7 +765,7 @@ void PublishActivitySettingActivityInfoTableViewController::coverPicked(const QS
             return;
         if (fileId == 0) {
             self->resetTableHeaderViewShowImage(!before.isNull(), before);
-            ViewProgress::showMessage(self->view(), formText("上传图片失败"));
+            ViewProgress::showMessage(self->view(), text("上传图片失败"));
             return;
         }
         const KRActivityInfoPtr outing = self->copyedActivityInfo();
@@ -821,7 +821,7 @@ void PublishActivitySettingActivityInfoTableViewController::tapPublishButton()
                 ViewProgress::stopLoading(self->view());
                 self->m_publishing = false;
                 self->setCanPublish(self->m_canPublish);
-                ViewProgress::showMessage(self->view(), formText("图片上传失败，请重新发布"));
+                ViewProgress::showMessage(self->view(), text("图片上传失败，请重新发布"));
                 return;
             }
             // The uploaded pictures are in the HTML now: a retry sends it without uploading again.
@@ -864,7 +864,7 @@ void PublishActivitySettingActivityInfoTableViewController::publishActivityResul
         if (m_isSharedButton && m_isSharedButton->isChecked())
             sharedToDynamic();
     } else {
-        ViewProgress::showMessage(view(), formText("修改成功"));
+        ViewProgress::showMessage(view(), text("修改成功"));
         sendChangedSuccessSocektMsg();
         // What was edited has gone out: leaving asks nothing and sends nothing again.
         m_hasEdited = false;
@@ -918,15 +918,15 @@ void PublishActivitySettingActivityInfoTableViewController::afterCreate(bool ins
 {
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     if (insuranceMode || !OutingsRoutes::shared().openLeaderInsurance.isInstalled()) {
-        ViewProgress::showMessage(view(), formText("发布成功"));
+        ViewProgress::showMessage(view(), text("发布成功"));
         Helper::actionAfterTime(1.0, [self] {
             if (self)
                 self->showSharedVC();
         });
         return;
     }
-    UIAlertViewUtility::showAlert(formText("免费保险大放送"), formText("活动发布成功啦！\n您可以免费领取我们平台赠送的保险，是否立即申请？"),
-                                  formText("取消"), formText("确定"), [self](int index) {
+    UIAlertViewUtility::showAlert(text("免费保险大放送"), text("活动发布成功啦！\n您可以免费领取我们平台赠送的保险，是否立即申请？"),
+                                  text("取消"), text("确定"), [self](int index) {
                                       if (!self)
                                           return;
                                       if (index != 1) {
@@ -1003,11 +1003,11 @@ void PublishActivitySettingActivityInfoTableViewController::tapCancelPublishButt
     if (m_activitySettingStyle != EditStyle || !outing)
         return;
     if (!Logic::canCancelInState(outing->activityState)) {
-        ViewProgress::showMessage(view(), formText("只有召集中、报备中或者已开始的活动可以取消"));
+        ViewProgress::showMessage(view(), text("只有召集中、报备中或者已开始的活动可以取消"));
         return;
     }
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(formText("您是否确定取消活动"), [self, outing](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("您是否确定取消活动"), [self, outing](int index) {
         if (!self || index != 1)
             return;
         if (self->m_cancelPublishButton)
@@ -1037,7 +1037,7 @@ void PublishActivitySettingActivityInfoTableViewController::showErroCode(qint32 
     const KRActivityInfoPtr outing = copyedActivityInfo();
     if (code == 0) {
         postCreatOrEditeActivityNotification();
-        ViewProgress::showMessageOnKeyWindow(formText("取消成功"));
+        ViewProgress::showMessageOnKeyWindow(text("取消成功"));
         outing->activityState = KRActivityStateCancelled;
         KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
         QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
@@ -1067,7 +1067,7 @@ bool PublishActivitySettingActivityInfoTableViewController::showGuideView()
         return false;
     defaults.setInteger(shown + 1, kGuideCountKey);
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
-    UIAlertViewUtility::showAlert(formText("提醒"), formText("您可以使用模板快速发活动，是否现在去使用？"), formText("稍后"), formText("确定"),
+    UIAlertViewUtility::showAlert(text("提醒"), text("您可以使用模板快速发活动，是否现在去使用？"), text("稍后"), text("确定"),
                                   [self](int index) {
                                       if (self && index == 1)
                                           self->tapRightButton();
@@ -1096,7 +1096,7 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidTapImportButt
                                                                                    const KRActivityBaseInfoPtr &selectedActivity)
 {
     if (!selectedActivity) {
-        ViewProgress::showMessage(this->view(), formText("请先选择一个模板"));
+        ViewProgress::showMessage(this->view(), text("请先选择一个模板"));
         return;
     }
     view->dissmisView();
@@ -1187,7 +1187,7 @@ void PublishActivitySettingActivityInfoTableViewController::dismissVC()
             closeForm();
             return;
         }
-        UIAlertViewUtility::showYesOrNoWithMsg(formText("编辑后的活动内容发布后才能生效，是否立即发布？"), [self](int index) {
+        UIAlertViewUtility::showYesOrNoWithMsg(text("编辑后的活动内容发布后才能生效，是否立即发布？"), [self](int index) {
             if (!self)
                 return;
             if (index != 1) {
@@ -1204,11 +1204,11 @@ void PublishActivitySettingActivityInfoTableViewController::dismissVC()
         closeForm();
         return;
     }
-    UIAlertViewUtility::showYesOrNoWithMsg(formText("是否保存当前编辑的内容为草稿"), [self](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("是否保存当前编辑的内容为草稿"), [self](int index) {
         if (!self)
             return;
         if (index == 1 && !self->archiveDraft()) {
-            ViewProgress::showMessageOnKeyWindow(formText("草稿保存失败"));
+            ViewProgress::showMessageOnKeyWindow(text("草稿保存失败"));
         }
         self->closeForm();
     });

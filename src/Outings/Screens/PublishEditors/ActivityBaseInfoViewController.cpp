@@ -22,7 +22,7 @@
 
 namespace {
 
-QString infoText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 const QString kBaseInfoValueCellId = QStringLiteral("ActivityBaseInfoValueCell");
 
 enum BaseInfoFixedRow { kBaseInfoThemeRow = 0, kBaseInfoDatesRow = 0, kBaseInfoStartRow = 1, kBaseInfoDestinationRow = 2 };
@@ -91,7 +91,7 @@ void ActivityBaseInfoViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
     insetBelowTranslucentNavigationBar();
-    setTitle(infoText("基本信息"));
+    setTitle(text("基本信息"));
     tableView()->setBackgroundColor(Palette::color(PaletteRole::PaperBar));
     tableView()->registerClass(kBaseInfoValueCellId, [] {
         auto *cell = new platform::TableViewCell(platform::TableViewCell::Style::Value1, kBaseInfoValueCellId);
@@ -100,12 +100,12 @@ void ActivityBaseInfoViewController::viewDidLoad()
     });
     tableView()->registerClass(QXActivityGatherSiteCell::kReuseIdentifier, [] { return new QXActivityGatherSiteCell; });
     QPointer<ActivityBaseInfoViewController> self(this);
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(infoText("确定"), platform::BarButtonItem::Style::Done,
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(text("确定"), platform::BarButtonItem::Style::Done,
                                                                         [self](platform::BarButtonItem *) {
                                                                             if (self)
                                                                                 self->makeSureButtonClick();
                                                                         }));
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(infoText("返回"), platform::BarButtonItem::Style::Plain,
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(text("返回"), platform::BarButtonItem::Style::Plain,
                                                                        [self](platform::BarButtonItem *) {
                                                                            if (self)
                                                                                self->backButtonClick();
@@ -117,15 +117,15 @@ void ActivityBaseInfoViewController::buildDataSource()
 {
     QPointer<ActivityBaseInfoViewController> self(this);
     RowDescriptor theme{QString(), QString(), ThemeCell, {}};
-    RowDescriptor dates{infoText("行程日期"), dateText(), ValueCell, [self] {
+    RowDescriptor dates{text("行程日期"), dateText(), ValueCell, [self] {
                             if (self)
                                 self->openDates();
                         }};
-    RowDescriptor start{infoText("出发地"), ActivityBaseInfoLogic::startAddressDisplay(m_startAddress), ValueCell, [self] {
+    RowDescriptor start{text("出发地"), ActivityBaseInfoLogic::startAddressDisplay(m_startAddress), ValueCell, [self] {
                             if (self)
                                 self->openStartArea();
                         }};
-    RowDescriptor destination{infoText("目的地"), m_destination, DestinationCell, {}};
+    RowDescriptor destination{text("目的地"), m_destination, DestinationCell, {}};
     m_dataSourceArray = {{theme}, {dates, start, destination}};
 }
 
@@ -161,7 +161,7 @@ platform::TableViewCell *ActivityBaseInfoViewController::cellForRowAtIndexPath(p
     const int last = numberOfSectionsInTableView(tableView) - 1;
     if (indexPath.section == last) {
         platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kBaseInfoValueCellId);
-        cell->textLabel()->setText(infoText("添加集合点%1").arg(m_gatherSites.size() + 1));
+        cell->textLabel()->setText(text("添加集合点%1").arg(m_gatherSites.size() + 1));
         cell->textLabel()->setStyleSheet(
             QStringLiteral("color: %2; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::color(PaletteRole::Brand).name()));
         cell->detailTextLabel()->setText(QStringLiteral("+"));
@@ -173,14 +173,14 @@ platform::TableViewCell *ActivityBaseInfoViewController::cellForRowAtIndexPath(p
     if (indexPath.section == 2) {
         auto *cell = static_cast<QXActivityGatherSiteCell *>(
             tableView->dequeueReusableCellWithIdentifier(QXActivityGatherSiteCell::kReuseIdentifier));
-        cell->rangOfGatherSiteLabel()->setText(infoText("集合点%1").arg(indexPath.row + 1));
+        cell->rangOfGatherSiteLabel()->setText(text("集合点%1").arg(indexPath.row + 1));
         cell->setGatherSite(m_gatherSites.at(indexPath.row));
         return cell;
     }
     const RowDescriptor &row = m_dataSourceArray.at(indexPath.section).at(indexPath.row);
     if (row.cellType == ThemeCell) {
         auto *cell = new NameInputCell(QString());
-        cell->setPlaceholderString(infoText("给活动取一个主题"));
+        cell->setPlaceholderString(text("给活动取一个主题"));
         cell->setPlaceholderImage(QImage(12, 12, QImage::Format_ARGB32));
         cell->textField()->setText(m_activityName);
         QPointer<ActivityBaseInfoViewController> self(this);
@@ -243,11 +243,11 @@ QWidget *ActivityBaseInfoViewController::viewForHeaderInSection(platform::TableV
     const int last = numberOfSectionsInTableView(tableView) - 1;
     QString text;
     if (section == 0)
-        text = infoText("活动主题");
+        text = platform::keytext::text("活动主题");
     else if (section == 1)
-        text = infoText("时间地点设置");
+        text = platform::keytext::text("时间地点设置");
     else if (section == 2)
-        text = infoText("集合点设置");
+        text = platform::keytext::text("集合点设置");
     if (section == last && section == 3)
         return new QWidget;
     auto *header = new QWidget;
@@ -289,7 +289,7 @@ void ActivityBaseInfoViewController::openDates()
 {
     if (m_activityInfo && (m_activityInfo->insuranceStatue == KRActivityInsuranceReviewing
                            || m_activityInfo->insuranceStatue == KRActivityInsuranceGranted)) {
-        showToast(infoText("您申请了免费保险，无法修改活动时间~"));
+        showToast(text("您申请了免费保险，无法修改活动时间~"));
         return;
     }
     QDateTime opening = m_startTime.isValid() ? QDateTime(OutingTripDays::dayOfInstant(m_startTime), QTime(0, 0))
@@ -374,7 +374,7 @@ void ActivityBaseInfoViewController::openGatherSite(int index)
     auto *editor = new QXActivitySetingGatherSiteViewController;
     editor->setIsEditState(m_isEditState);
     editor->setActivityInfo(m_activityInfo);
-    editor->setTitle(infoText("设置集合点%1").arg(existing ? index + 1 : m_gatherSites.size() + 1));
+    editor->setTitle(text("设置集合点%1").arg(existing ? index + 1 : m_gatherSites.size() + 1));
     QPointer<ActivityBaseInfoViewController> self(this);
     if (existing)
         editor->setGatherSite(m_gatherSites.at(index));
@@ -408,7 +408,7 @@ bool ActivityBaseInfoViewController::shouldChangeTheme(int rangeLength, const QS
         return true;
     if (!m_lengthToast)
         m_lengthToast = ViewControllerProgress::showMessage(
-            this, infoText("活动主题的最大长度为%1").arg(ActivityBaseInfoLogic::kMaxActivityNameLength));
+            this, text("活动主题的最大长度为%1").arg(ActivityBaseInfoLogic::kMaxActivityNameLength));
     return false;
 }
 
@@ -468,7 +468,7 @@ void ActivityBaseInfoViewController::backButtonClick()
         return;
     }
     QPointer<ActivityBaseInfoViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(infoText("是否保存已编辑的信息"), [self](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("是否保存已编辑的信息"), [self](int index) {
         if (!self)
             return;
         if (index == 1)

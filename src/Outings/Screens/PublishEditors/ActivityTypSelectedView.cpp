@@ -20,7 +20,7 @@ constexpr int kTypeFirstRowTop = 55;
 constexpr int kTypeRowStep = 45;
 constexpr double kTypeShownDimming = 0.6;
 
-QString typeText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 const QColor kTypeChosen = Palette::color(PaletteRole::BrandAccent);
 const QColor kTypeUnchosenTitle = OutingsStyle::outingTypeUnchosen();
@@ -66,7 +66,7 @@ QStringList ActivityTypSelectedView::defaultActivityTypes()
     QStringList names;
     for (const char *name : {"休闲户外", "山野", "旅行", "骑行", "潜水", "自驾", "跑步", "水上运动", "技术攀登", "日常锻炼",
                              "极限运动", "滑雪"})
-        names.append(typeText(name));
+        names.append(text(name));
     return names;
 }
 
@@ -85,9 +85,9 @@ ActivityTypSelectedView::ActivityTypSelectedView(QWidget *parent)
     setPalette(white);
 
     const QString headerStyle = QStringLiteral("color: %2; background: transparent; border: none; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Text)).arg(Palette::css(OutingsStyle::typeSheetHeader()));
-    m_cancelButton = new QPushButton(typeText("取消"), this);
+    m_cancelButton = new QPushButton(text("取消"), this);
     m_cancelButton->setStyleSheet(headerStyle);
-    m_makeSureButton = new QPushButton(typeText("完成"), this);
+    m_makeSureButton = new QPushButton(text("完成"), this);
     m_makeSureButton->setStyleSheet(headerStyle);
     m_maxLabel = new QLabel(this);
     m_maxLabel->setAlignment(Qt::AlignCenter);
@@ -154,7 +154,7 @@ void ActivityTypSelectedView::setMaxSelectedCount(int count)
 {
     m_maxSelectedCount = count;
     if (count > 0)
-        m_maxLabel->setText(typeText("最多可选%1个").arg(count));
+        m_maxLabel->setText(text("最多可选%1个").arg(count));
 }
 
 void ActivityTypSelectedView::buildButtons()
@@ -206,7 +206,7 @@ void ActivityTypSelectedView::typeButtonClick(QPushButton *button)
     const bool chosen = m_selectedButtonArray.contains(button);
     if (!chosen && m_selectedButtonArray.size() >= m_maxSelectedCount) {
         ViewProgress::showMessage(m_basefatherView ? m_basefatherView.data() : this,
-                                  typeText("最多可选%1个").arg(m_maxSelectedCount));
+                                  text("最多可选%1个").arg(m_maxSelectedCount));
         return;
     }
     if (chosen)

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString siteText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 const QString kGatherSiteCellId = QStringLiteral("cellId");
 
 } // namespace
@@ -34,7 +34,7 @@ QXActivitySetingGatherSiteViewController::QXActivitySetingGatherSiteViewControll
     m_placePicker = [](QXActivitySetingGatherSiteViewController *screen, const platform::LocationCoordinate2D &start,
                        std::function<void(const platform::LocationCoordinate2D &)> picked) {
         QPointer<QXActivitySetingGatherSiteViewController> self(screen);
-        NavigationRoutes::shared().pickPositionAt(screen, start, siteText("选取集合点"), QString(),
+        NavigationRoutes::shared().pickPositionAt(screen, start, text("选取集合点"), QString(),
                                            [self, picked](const platform::LocationCoordinate2D &coordinate) {
                                                if (!self)
                                                    return;
@@ -91,14 +91,14 @@ void QXActivitySetingGatherSiteViewController::viewDidLoad()
 
     m_footerButton = AKGradientButton::buttonWithPreset(3, view());
     m_footerButton->setRadius(5);
-    m_footerButton->setTitle(siteText("保存"), 0);
+    m_footerButton->setTitle(text("保存"), 0);
     QPointer<QXActivitySetingGatherSiteViewController> self(this);
     connect(m_footerButton, &QAbstractButton::clicked, this, [self] {
         if (self)
             self->saveButtonClick();
     });
     if (m_gatherSite) {
-        m_deleteButton = new QPushButton(siteText("删除该集合点"), view());
+        m_deleteButton = new QPushButton(text("删除该集合点"), view());
         m_deleteButton->setStyleSheet(
             QStringLiteral("QPushButton { color: %2; font-size: %1; background: transparent; border: none; }").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(OutingsStyle::gatherSiteDelete())));
         connect(m_deleteButton, &QPushButton::clicked, this, [self] {
@@ -106,7 +106,7 @@ void QXActivitySetingGatherSiteViewController::viewDidLoad()
                 self->deleteButtonClick();
         });
     }
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(siteText("返回"), platform::BarButtonItem::Style::Plain,
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(text("返回"), platform::BarButtonItem::Style::Plain,
                                                                        [self](platform::BarButtonItem *) {
                                                                            if (self)
                                                                                self->backButtonClick();
@@ -138,10 +138,10 @@ platform::TableViewCell *QXActivitySetingGatherSiteViewController::cellForRowAtI
     platform::TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kGatherSiteCellId);
     const KRActivityGatherSitePtr site = editeGatherSite();
     if (indexPath.row == 0) {
-        cell->textLabel()->setText(siteText("选取集合点"));
+        cell->textLabel()->setText(text("选取集合点"));
         cell->detailTextLabel()->setText(site->name);
     } else {
-        cell->textLabel()->setText(siteText("集合时间"));
+        cell->textLabel()->setText(text("集合时间"));
         cell->detailTextLabel()->setText(OutingGatherTime::text(site->time));
     }
     return cell;
@@ -178,7 +178,7 @@ void QXActivitySetingGatherSiteViewController::selectPlaceRow()
 
 void QXActivitySetingGatherSiteViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
 {
-    ViewControllerProgress::startLoadingWithText(this, siteText("请稍候..."));
+    ViewControllerProgress::startLoadingWithText(this, text("请稍候..."));
     geocoder()->reverseGeocodeByBaidu(float(coordinate.latitude), float(coordinate.longitude), QString(), false);
 }
 
@@ -190,7 +190,7 @@ void QXActivitySetingGatherSiteViewController::didGeocodeLocation(KorvGeocoder *
     if (!components) // no result in the reply
         return;
     if (components->address.isEmpty()) {
-        ViewControllerProgress::showMessage(this, siteText("无法确定所选的位置名称"));
+        ViewControllerProgress::showMessage(this, text("无法确定所选的位置名称"));
         return;
     }
     takePlace(QStringLiteral("%1-%2").arg(components->locality, components->address), {latitude, longitude});
@@ -246,9 +246,9 @@ bool QXActivitySetingGatherSiteViewController::canSave(bool withToast)
     const KRActivityGatherSitePtr site = editeGatherSite();
     QString refusal;
     if (site->name.trimmed().isEmpty())
-        refusal = siteText("请设置集合点");
+        refusal = text("请设置集合点");
     else if (site->time < 0)
-        refusal = siteText("请设置集合时间");
+        refusal = text("请设置集合时间");
     if (refusal.isEmpty())
         return true;
     if (withToast)
@@ -282,15 +282,15 @@ void QXActivitySetingGatherSiteViewController::deleteButtonClick()
         return;
     const KRActivityGatherSitePtr working = editeGatherSite();
     if (working->name.isEmpty() && working->time < 0) {
-        ViewControllerProgress::showMessage(this, siteText("该集合点还没有内容哦！"));
+        ViewControllerProgress::showMessage(this, text("该集合点还没有内容哦！"));
         return;
     }
     if (m_isEditState && m_gatherSite->siteId != 0) {
-        ViewControllerProgress::showMessage(this, siteText("已发布的活动不可以删除集合点"));
+        ViewControllerProgress::showMessage(this, text("已发布的活动不可以删除集合点"));
         return;
     }
     QPointer<QXActivitySetingGatherSiteViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(siteText("确定删除该集合点"), [self](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("确定删除该集合点"), [self](int index) {
         if (!self || index != 1 || self->m_closed)
             return;
         const SiteActionBlock block = self->m_deleteActionBlock;
@@ -312,7 +312,7 @@ void QXActivitySetingGatherSiteViewController::backButtonClick()
         return;
     }
     QPointer<QXActivitySetingGatherSiteViewController> self(this);
-    UIAlertViewUtility::showYesOrNoWithMsg(siteText("是否保存当前的内容"), [self](int index) {
+    UIAlertViewUtility::showYesOrNoWithMsg(text("是否保存当前的内容"), [self](int index) {
         if (!self)
             return;
         if (index == 1)

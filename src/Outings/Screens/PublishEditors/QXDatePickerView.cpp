@@ -19,7 +19,7 @@ namespace {
 constexpr int kPickerHeaderHeight = 44;
 constexpr double kPickerShownDimming = 0.3;
 
-QString pickerText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 // The calendar works in local days; the outing keeps the UTC midnight of the same day.
 QDateTime localDayOf(const QDateTime &tripDay)
@@ -81,13 +81,13 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
     const QColor tint = Palette::color(PaletteRole::Brand);
     auto makeButton = [this, tint](const char *title) {
         auto *button = new TouchButton(m_contentView);
-        button->setTitle(pickerText(title), 0);
+        button->setTitle(text(title), 0);
         button->setTitleColor(tint, 0);
         button->setTouchOffset(10);
         QFont font = button->font();
         font.setPixelSize(KitStyle::fontSize(FontRole::Text));
         button->setTitleFont(font);
-        button->resize(QFontMetrics(font).horizontalAdvance(pickerText(title)) + 4, 30);
+        button->resize(QFontMetrics(font).horizontalAdvance(text(title)) + 4, 30);
         return button;
     };
     m_cancelButton = makeButton("取消");
@@ -175,9 +175,9 @@ void QXDatePickerView::didSelectedWithStartDate(DateCollectionView *, const QDat
     const qint64 count = start.daysTo(end) + 1;
     const QString format = QStringLiteral("yy年M月d日");
     if (count <= 1)
-        m_titleLabel->setText(pickerText("%1,共%2天").arg(start.toString(format)).arg(count));
+        m_titleLabel->setText(text("%1,共%2天").arg(start.toString(format)).arg(count));
     else
-        m_titleLabel->setText(pickerText("%1-%2,共%3天").arg(start.toString(format), end.toString(format)).arg(count));
+        m_titleLabel->setText(text("%1-%2,共%3天").arg(start.toString(format), end.toString(format)).arg(count));
 }
 
 void QXDatePickerView::doneButtonClick()

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcSelectActivity, "pendari.outing.selectactivity")
 
 namespace {
 
-QString selectText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 // The picture over the choice: a brand plate with a range of hills, the outing's own sign.
 QImage drawChoiceHeader(QSize pixels, const QColor &tint, qreal dpr)
@@ -140,7 +140,7 @@ SelectActivityView::SelectActivityView(ActivityModelSelectViewController::Publis
     m_tableView->setTableDelegate(this);
 
     m_buttons = new YesOrCancelButtonsView(m_contentView);
-    m_buttons->yesButton()->setText(selectText("导入"));
+    m_buttons->yesButton()->setText(text("导入"));
     QPointer<SelectActivityView> self(this);
     connect(m_buttons->cancelButton(), &QPushButton::clicked, this, [self] {
         if (self && self->m_selectDelegate)
@@ -226,8 +226,8 @@ const QList<KRActivityBaseInfoPtr> *SelectActivityView::sectionAt(int section) c
 QString SelectActivityView::titleForSection(int section) const
 {
     if (section == 0 && m_hasDraft)
-        return selectText("已保存的活动信息");
-    return selectText("已发布的活动");
+        return text("已保存的活动信息");
+    return text("已发布的活动");
 }
 
 bool SelectActivityView::loadActivityWithPageIndex(qint64 pageIndex)

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString rateText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 // The palette has no role for the comment box's pale blue-grey.
 const QColor kRateCommentBoxFill = Palette::color(PaletteRole::LeaderInfoBox);
@@ -79,7 +79,7 @@ ActivityCommentHelper &ActivityRateViewController::activityCommentHelper()
 void ActivityRateViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(rateText("活动评价"));
+    setTitle(text("活动评价"));
     insetBelowTranslucentNavigationBar();
     platform::TableView *table = tableView();
     table->setBackgroundColor(Qt::white);
@@ -103,7 +103,7 @@ void ActivityRateViewController::reqActivity()
     QPointer<ActivityRateViewController> self(this);
     if (m_activityId == 0) {
         ViewProgress::stopLoading(view());
-        ViewProgress::showMessage(view(), rateText("获取活动信息失败"));
+        ViewProgress::showMessage(view(), text("获取活动信息失败"));
         return;
     }
     KRActivityBusinessHandle::loadActivityInfoByid(
@@ -112,7 +112,7 @@ void ActivityRateViewController::reqActivity()
                 return;
             ViewProgress::stopLoading(self->view());
             if (!success || code != 0 || !outing || outing->activityID == 0) {
-                ViewProgress::showMessage(self->view(), rateText("获取活动信息失败"));
+                ViewProgress::showMessage(self->view(), text("获取活动信息失败"));
                 return;
             }
             self->m_activity = outing;
@@ -133,7 +133,7 @@ void ActivityRateViewController::setupDatas()
                 return;
             ViewProgress::stopLoading(self->view());
             if (code != 0) {
-                ViewProgress::showMessage(self->view(), message.isEmpty() ? rateText("获取评价信息失败") : message);
+                ViewProgress::showMessage(self->view(), message.isEmpty() ? text("获取评价信息失败") : message);
                 return;
             }
             self->m_outingImpressions =
@@ -154,7 +154,7 @@ void ActivityRateViewController::setupViews()
     m_starView->setFilledShare(0);
     m_starView->onFractionChanged = [this](double fraction) { starFractionChanged(fraction); };
 
-    m_starLb = new QLabel(rateText("请选择星级评价"), form);
+    m_starLb = new QLabel(text("请选择星级评价"), form);
     m_starLb->setFont(KitStyle::font(FontRole::Footnote));
     m_starLb->setAlignment(Qt::AlignCenter);
     m_starLb->setStyleSheet(rateLabelCss(PaletteRole::SecondaryTextGrey));
@@ -163,7 +163,7 @@ void ActivityRateViewController::setupViews()
     m_line->setAutoFillBackground(true);
     m_line->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillLight)));
 
-    m_titleLb = new QLabel(rateText("领队印象"), form);
+    m_titleLb = new QLabel(text("领队印象"), form);
     QFont titleFont(QStringLiteral("Georgia"), KitStyle::fontSize(FontRole::Body), QFont::Bold, true);
     titleFont.setPointSizeF(KitStyle::fontSize(FontRole::Body));
     m_titleLb->setFont(titleFont);
@@ -177,7 +177,7 @@ void ActivityRateViewController::setupViews()
     for (const KRImpressionPtr &impression : std::as_const(m_outingImpressions))
         m_tagList->addTag(impression->content, ActivityRateLogic::tagTitle(*impression), false);
 
-    m_addButton = new QPushButton(rateText("+ 添加印象"), form);
+    m_addButton = new QPushButton(text("+ 添加印象"), form);
     m_addButton->setFont(KitStyle::boldFont(FontRole::Caption));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 2px; }")
                                    .arg(Palette::css(PaletteRole::LeaderTagInk)));
@@ -189,13 +189,13 @@ void ActivityRateViewController::setupViews()
                            .arg(kRateCommentBoxFill.name(), Palette::css(PaletteRole::PlaceholderLight)));
     connect(box, &QPushButton::clicked, this, [this] { textLbTap(); });
     m_commentBox = box;
-    m_commentLabel = new QLabel(rateText("写下本次活动的感受，对领队的意见和建议，对他人的帮助很大哦~"), box);
+    m_commentLabel = new QLabel(text("写下本次活动的感受，对领队的意见和建议，对他人的帮助很大哦~"), box);
     m_commentLabel->setWordWrap(true);
     m_commentLabel->setFont(KitStyle::font(FontRole::Body));
     m_commentLabel->setStyleSheet(rateLabelCss(PaletteRole::SecondaryTextGrey));
     m_commentLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_submitButton = new QPushButton(rateText("提交评价"), form);
+    m_submitButton = new QPushButton(text("提交评价"), form);
     m_submitButton->setFont(KitStyle::font(FontRole::Text));
     m_submitButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 3px; }")
                                       .arg(Palette::css(PaletteRole::Brand)));
@@ -251,7 +251,7 @@ void ActivityRateViewController::starFractionChanged(double fraction)
 void ActivityRateViewController::addBtnClick()
 {
     auto *editor = new SettingTitleViewController;
-    editor->setTitle(rateText("添加印象"));
+    editor->setTitle(text("添加印象"));
     editor->setTextCanEmpty(false);
     editor->setTextMaxLength(ActivityRateLogic::kOwnImpressionMaxLength);
     QPointer<ActivityRateViewController> self(this);
@@ -270,7 +270,7 @@ void ActivityRateViewController::addImpression(const QString &text)
     if (!m_tagList || text.isEmpty())
         return;
     if (m_tagList->tagTexts().contains(text)) {
-        ViewProgress::showMessage(view(), rateText("已有该印象"));
+        ViewProgress::showMessage(view(), platform::keytext::text("已有该印象"));
         return;
     }
     if (m_ownTagAdded)
@@ -286,7 +286,7 @@ void ActivityRateViewController::addImpression(const QString &text)
 void ActivityRateViewController::textLbTap()
 {
     auto *editor = new SettingTextViewController;
-    editor->setTitle(rateText("活动评论"));
+    editor->setTitle(text("活动评论"));
     editor->setText(m_comment);
     editor->setMaxCount(ActivityRateLogic::kCommentMaxLength);
     QPointer<ActivityRateViewController> self(this);
@@ -319,7 +319,7 @@ void ActivityRateViewController::submitBtnClick()
         return;
     }
     if (editingAppraiseInfo().score == 0) {
-        ViewProgress::showMessage(view(), rateText("请选择星级评价"));
+        ViewProgress::showMessage(view(), text("请选择星级评价"));
         return;
     }
     KRAppraiseInfo &appraise = editingAppraiseInfo();
@@ -337,7 +337,7 @@ void ActivityRateViewController::submitBtnClick()
                 if (self->m_rateSuccessBlock)
                     self->m_rateSuccessBlock(self, rating);
                 if (self->m_comment.isEmpty()) {
-                    ViewProgress::showMessage(self->view(), rateText("评价成功"));
+                    ViewProgress::showMessage(self->view(), text("评价成功"));
                     self->closeLater();
                     return;
                 }
@@ -383,12 +383,12 @@ void ActivityRateViewController::sendComment()
             if (code != 0) {
                 // The rating stands; the comment stays in the box for another try.
                 ViewProgress::showMessage(self->view(),
-                                          message.isEmpty() ? rateText("评价成功，评论发送失败，请重试") : message);
+                                          message.isEmpty() ? text("评价成功，评论发送失败，请重试") : message);
                 if (self->m_submitButton)
-                    self->m_submitButton->setText(rateText("重新发送评论"));
+                    self->m_submitButton->setText(text("重新发送评论"));
                 return;
             }
-            ViewProgress::showMessage(self->view(), rateText("评价成功"));
+            ViewProgress::showMessage(self->view(), text("评价成功"));
             self->closeLater();
         });
 }

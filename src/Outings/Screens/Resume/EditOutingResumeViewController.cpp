@@ -36,7 +36,7 @@
 #include <QPushButton>
 
 namespace {
-QString resumeEntryText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 constexpr double kResumeEntryFooterHeight = 95;
 constexpr double kResumeEntryPhotoHeaderHeight = 50;
@@ -109,11 +109,11 @@ const OutingResumePtr &EditOutingResumeViewController::resume()
 void EditOutingResumeViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(m_isShowDeleteBtn ? resumeEntryText("编辑户外履历") : resumeEntryText("添加户外履历"));
+    setTitle(m_isShowDeleteBtn ? text("编辑户外履历") : text("添加户外履历"));
     insetBelowTranslucentNavigationBar();
     QPointer<EditOutingResumeViewController> self(this);
     navigationItem()->setRightBarButtonItem(
-        new platform::BarButtonItem(resumeEntryText("确定"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+        new platform::BarButtonItem(text("确定"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
             if (self)
                 self->confirmBtnClick();
         }));
@@ -127,8 +127,8 @@ void EditOutingResumeViewController::setupData()
     QPointer<EditOutingResumeViewController> self(this);
     auto field = [&](const char *title, const char *placeholder, void (EditOutingResumeViewController::*action)()) {
         auto model = std::make_shared<LeaderCertifyCellModel>();
-        model->title = resumeEntryText(title);
-        model->placeholder = resumeEntryText(placeholder);
+        model->title = text(title);
+        model->placeholder = text(placeholder);
         model->isShowArrow = true;
         model->selectedBlock = [self, action](platform::TableView *, const platform::IndexPath &) {
             if (self)
@@ -144,7 +144,7 @@ void EditOutingResumeViewController::setupData()
     auto place = field("所在地", "请选择", &EditOutingResumeViewController::pickPlace);
     place->subTitle = entry->address;
     auto description = field("活动简介", "输入活动简介", &EditOutingResumeViewController::editContent);
-    description->detailText = entry->content.isEmpty() ? resumeEntryText("输入活动简介") : entry->content;
+    description->detailText = entry->content.isEmpty() ? text("输入活动简介") : entry->content;
     description->placeholder.clear();
     m_cellModels << name << date << place << description;
     for (const LeaderCertifyCellModelPtr &model : std::as_const(m_cellModels))
@@ -161,7 +161,7 @@ void EditOutingResumeViewController::setupTableView()
     }
     auto *footer = new QWidget;
     footer->resize(std::max(1, table->width()), int(kResumeEntryFooterHeight));
-    auto *button = new QPushButton(resumeEntryText("删除履历"), footer);
+    auto *button = new QPushButton(text("删除履历"), footer);
     button->setFont(KitStyle::font(FontRole::Title));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 3px; }"
                                          " QPushButton:disabled { color: %2; }")
@@ -219,7 +219,7 @@ void EditOutingResumeViewController::setPlace(const QString &place)
 void EditOutingResumeViewController::setContent(const QString &content)
 {
     resume()->content = content;
-    m_cellModels.at(DescriptionRow)->detailText = content.isEmpty() ? resumeEntryText("输入活动简介") : content;
+    m_cellModels.at(DescriptionRow)->detailText = content.isEmpty() ? text("输入活动简介") : content;
     refreshRow(DescriptionRow);
 }
 
@@ -359,7 +359,7 @@ void EditOutingResumeViewController::uploadImageWithFileInfo(const KorvaFileInfo
             if (fileId <= 0) {
                 self->m_uploadFailed = true;
                 self->resume()->certificate = 0;
-                ViewProgress::showMessage(self->view(), resumeEntryText("证书图片上传失败，点击图片重试"));
+                ViewProgress::showMessage(self->view(), text("证书图片上传失败，点击图片重试"));
                 self->tableView()->reloadData();
                 return;
             }
@@ -394,16 +394,16 @@ void EditOutingResumeViewController::confirmBtnClick()
         return;
     const OutingResumePtr &entry = resume();
     if (entry->name.isEmpty()) {
-        ViewProgress::showMessage(view(), resumeEntryText("请输入活动名称"));
+        ViewProgress::showMessage(view(), text("请输入活动名称"));
         return;
     }
     if (isUploading()) {
-        ViewProgress::showMessage(view(), resumeEntryText("请先等待图片上传完成"));
+        ViewProgress::showMessage(view(), text("请先等待图片上传完成"));
         return;
     }
     const QByteArray json = QJsonDocument::fromVariant(entry->getDictionary()).toJson(QJsonDocument::Indented);
     if (json.isEmpty()) {
-        ViewProgress::showMessage(view(), resumeEntryText("添加失败"));
+        ViewProgress::showMessage(view(), text("添加失败"));
         return;
     }
     QVariantMap parameters = NSParameterHelper::baseParameter();
@@ -442,7 +442,7 @@ void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameter
                 // Adding blind might make a second entry; the next tap looks again.
                 ViewProgress::stopLoading(self->view());
                 self->setRequesting(false);
-                ViewProgress::showMessage(self->view(), message.isEmpty() ? resumeEntryText("添加失败") : message);
+                ViewProgress::showMessage(self->view(), message.isEmpty() ? text("添加失败") : message);
                 return;
             }
             for (const OutingResumePtr &listed : space->resumes.value_or(QList<OutingResumePtr>())) {
@@ -473,7 +473,7 @@ void EditOutingResumeViewController::sendAdd(const QVariantMap &parameters)
             self->m_addUnanswered = false;
         // Without the stored entry there is nothing to hand back: the editor stays as it is.
         if (code != 0 || !saved) {
-            ViewProgress::showMessage(self->view(), message.isEmpty() || code == 0 ? resumeEntryText("添加失败") : message);
+            ViewProgress::showMessage(self->view(), message.isEmpty() || code == 0 ? text("添加失败") : message);
             return;
         }
         self->addSaved(saved);
@@ -488,7 +488,7 @@ void EditOutingResumeViewController::addSaved(const OutingResumePtr &saved)
     m_resume = saved;
     m_saved = true;
     setRequesting(false);
-    ViewProgress::showMessage(view(), resumeEntryText("添加成功"));
+    ViewProgress::showMessage(view(), text("添加成功"));
     if (m_completeResumeBlock)
         m_completeResumeBlock(this, saved);
     QPointer<EditOutingResumeViewController> later(this);
@@ -505,10 +505,10 @@ void EditOutingResumeViewController::deleteBtnClick()
 {
     if (m_requesting || m_saved)
         return;
-    auto *alert = new platform::AlertController(resumeEntryText("确定要删除履历吗？"), QString(), platform::AlertController::Style::Alert);
-    alert->addAction({resumeEntryText("取消"), platform::AlertAction::Style::Cancel, {}});
+    auto *alert = new platform::AlertController(text("确定要删除履历吗？"), QString(), platform::AlertController::Style::Alert);
+    alert->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     QPointer<EditOutingResumeViewController> self(this);
-    alert->addAction({resumeEntryText("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    alert->addAction({text("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->deleteResume();
                       }});
@@ -530,10 +530,10 @@ void EditOutingResumeViewController::deleteResume()
         ViewProgress::stopLoading(self->view());
         self->setRequesting(false);
         if (code != 0) {
-            ViewProgress::showMessage(self->view(), message.isEmpty() ? resumeEntryText("删除失败") : message);
+            ViewProgress::showMessage(self->view(), message.isEmpty() ? text("删除失败") : message);
             return;
         }
-        ViewProgress::showMessage(self->view(), resumeEntryText("删除成功"));
+        ViewProgress::showMessage(self->view(), text("删除成功"));
         if (self->m_deleteResumeBlock)
             self->m_deleteResumeBlock(self, self->resume());
         self->leave();
@@ -544,10 +544,10 @@ bool EditOutingResumeViewController::navigationControllerShouldPopBack()
 {
     if (m_leaving || !m_isShowExitTips || m_saved)
         return true;
-    auto *alert = new platform::AlertController(resumeEntryText("确定要退出吗?"), resumeEntryText("您编辑的内容尚未提交"), platform::AlertController::Style::Alert);
-    alert->addAction({resumeEntryText("取消"), platform::AlertAction::Style::Cancel, {}});
+    auto *alert = new platform::AlertController(text("确定要退出吗?"), text("您编辑的内容尚未提交"), platform::AlertController::Style::Alert);
+    alert->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     QPointer<EditOutingResumeViewController> self(this);
-    alert->addAction({resumeEntryText("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    alert->addAction({text("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->leave();
                       }});
@@ -579,7 +579,7 @@ platform::TableViewCell *EditOutingResumeViewController::cellForRowAtIndexPath(p
         return cell;
     }
     UploadCertificatePhotoCell *cell = UploadCertificatePhotoCell::cellWithTableView(tableView);
-    cell->setTitleText(resumeEntryText("上传证书"));
+    cell->setTitleText(text("上传证书"));
     cell->setPlaceHolderImage(certificatePlaceholder());
     cell->setNeedShowDeleteBtn(true);
     cell->setPhotoInfo(m_photoInfo);
@@ -618,7 +618,7 @@ QWidget *EditOutingResumeViewController::viewForHeaderInSection(platform::TableV
     auto *band = new QWidget(header);
     platform::setBackgroundColor(band, Qt::white);
     band->setGeometry(0, 10, std::max(1, tableView->width()), 43);
-    auto *label = new QLabel(resumeEntryText("上传证件"), band);
+    auto *label = new QLabel(text("上传证件"), band);
     label->setFont(KitStyle::font(FontRole::Title));
     label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }").arg(Palette::css(PaletteRole::SecondaryText)));
     label->setGeometry(15, 0, std::max(1, tableView->width() - 30), 43);

@@ -21,7 +21,7 @@
 #include <QTextEdit>
 
 namespace {
-QString resumeTextsText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 constexpr double kResumeTextEditorHeight = 150;
 constexpr double kResumeSampleButtonHeight = 40;
@@ -54,19 +54,19 @@ EditResumeStateViewController::~EditResumeStateViewController()
 QString EditResumeStateViewController::titleWord(qint64 type)
 {
     switch (type) {
-    case 1: return resumeTextsText("户外足迹");
-    case 2: return resumeTextsText("领队风格");
-    case 3: return resumeTextsText("其他说明");
-    default: return resumeTextsText("户外履历");
+    case 1: return text("户外足迹");
+    case 2: return text("领队风格");
+    case 3: return text("其他说明");
+    default: return text("户外履历");
     }
 }
 
 QString EditResumeStateViewController::placeholderKind(qint64 type)
 {
     switch (type) {
-    case 1: return resumeTextsText("户外足迹");
-    case 2: return resumeTextsText("领队特点或风格");
-    case 3: return resumeTextsText("其他说明");
+    case 1: return text("户外足迹");
+    case 2: return text("领队特点或风格");
+    case 3: return text("其他说明");
     default: return QString();
     }
 }
@@ -75,12 +75,12 @@ QString EditResumeStateViewController::modelText(qint64 type)
 {
     switch (type) {
     case 1:
-        return resumeTextsText("我从2004年开始接触户外，2008年创立了本地的户外俱乐部并一直带队至今，累计带队200次以上。"
+        return text("我从2004年开始接触户外，2008年创立了本地的户外俱乐部并一直带队至今，累计带队200次以上。"
                    "走过的线路和山峰有：武功山、鳌太线、贡嘎环线、四姑娘山二峰、雨崩、稻城亚丁、虎跳峡、"
                    "雅丹魔鬼城、太白山、黄山西海大峡谷、徽杭古道、大鹏半岛东西涌、龙脊梯田、五台山、"
                    "长白山西坡、梅里雪山外转、冈仁波齐转山、麦理浩径、阿尔山、秦岭子午古道、泰山、华山等。");
     case 2:
-        return resumeTextsText("速度不快，体力还行，耐力很好；喜爱风景的线路，走走停停，行行摄摄；不擅长组织娱乐活动；"
+        return text("速度不快，体力还行，耐力很好；喜爱风景的线路，走走停停，行行摄摄；不擅长组织娱乐活动；"
                    "喜欢与平等、自助、信任、具有与活动相符的能力和装备的驴友同行。");
     default: return QString();
     }
@@ -88,12 +88,12 @@ QString EditResumeStateViewController::modelText(qint64 type)
 
 QString EditResumeStateViewController::getTitle() const
 {
-    return (m_preText ? resumeTextsText("编辑") : resumeTextsText("添加")) + titleWord(m_type);
+    return (m_preText ? text("编辑") : text("添加")) + titleWord(m_type);
 }
 
 QString EditResumeStateViewController::getPlaceholder() const
 {
-    return resumeTextsText("请填写%1（限500以内）").arg(placeholderKind(m_type));
+    return text("请填写%1（限500以内）").arg(placeholderKind(m_type));
 }
 
 QString EditResumeStateViewController::getModelText() const { return modelText(m_type); }
@@ -103,7 +103,7 @@ void EditResumeStateViewController::viewDidLoad()
     KorvaViewController::viewDidLoad();
     setTitle(getTitle());
     QPointer<EditResumeStateViewController> self(this);
-    auto *save = new platform::BarButtonItem(resumeTextsText("保存"), platform::BarButtonItem::Style::Plain,
+    auto *save = new platform::BarButtonItem(text("保存"), platform::BarButtonItem::Style::Plain,
                                              [self](platform::BarButtonItem *) {
                                                  if (self)
                                                      self->saveBtnClick();
@@ -138,7 +138,7 @@ void EditResumeStateViewController::setupViews()
     scroll->addSubviewInContent(m_editLine, QRectF(0, kResumeTextEditorHeight, 320, 0.5));
 
     if (m_type != 3) {
-        auto *button = new QPushButton(resumeTextsText("看看他们是怎么写的"));
+        auto *button = new QPushButton(text("看看他们是怎么写的"));
         button->setFont(KitStyle::font(FontRole::Text));
         button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: none; border-top: 1px solid %2;"
                                              " border-bottom: 1px solid %2; text-align: left; padding-left: 12px; }")
@@ -225,7 +225,7 @@ void EditResumeStateViewController::saveBtnClick()
         return;
     const QString text = m_editView->text();
     if (isBlankResumeText(text)) {
-        ViewProgress::showMessage(view(), resumeTextsText("请输入内容"));
+        ViewProgress::showMessage(view(), platform::keytext::text("请输入内容"));
         return;
     }
     platform::Keyboard::instance().dismiss();
@@ -250,7 +250,7 @@ void EditResumeStateViewController::saveBtnClick()
             self->m_operation.reset();
             ViewProgress::stopLoading(self->view());
             if (code != 0) {
-                ViewProgress::showMessage(self->view(), message.isEmpty() ? resumeTextsText("网络异常") : message);
+                ViewProgress::showMessage(self->view(), message.isEmpty() ? platform::keytext::text("网络异常") : message);
                 if (platform::BarButtonItem *save = self->navigationItem()->rightBarButtonItem())
                     save->setEnabled(!self->m_editView->text().isEmpty());
                 return;
@@ -290,9 +290,9 @@ bool EditResumeStateViewController::navigationControllerShouldPopBack()
 
 void EditResumeStateViewController::askToSave()
 {
-    auto *alert = new platform::AlertController(resumeTextsText("是否保存当前编辑的内容?"), QString(), platform::AlertController::Style::Alert);
+    auto *alert = new platform::AlertController(text("是否保存当前编辑的内容?"), QString(), platform::AlertController::Style::Alert);
     QPointer<EditResumeStateViewController> self(this);
-    alert->addAction({resumeTextsText("取消"), platform::AlertAction::Style::Cancel, [self](const platform::AlertAction &) {
+    alert->addAction({text("取消"), platform::AlertAction::Style::Cancel, [self](const platform::AlertAction &) {
                           if (!self)
                               return;
                           if (self->m_operation) {
@@ -302,7 +302,7 @@ void EditResumeStateViewController::askToSave()
                           }
                           self->leave();
                       }});
-    alert->addAction({resumeTextsText("保存"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    alert->addAction({text("保存"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->saveBtnClick();
                       }});

@@ -12,7 +12,7 @@
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
 namespace {
-QString resumeScreenText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 } // namespace
 
 NewOutingResumeViewController::NewOutingResumeViewController(QObject *parent)
@@ -34,7 +34,7 @@ void NewOutingResumeViewController::setUserId(qint64 userId)
 void NewOutingResumeViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(m_isMe ? resumeScreenText("户外履历") : resumeScreenText("Ta的户外履历"));
+    setTitle(m_isMe ? text("户外履历") : text("Ta的户外履历"));
     insetBelowTranslucentNavigationBar();
     loadData();
 }
@@ -63,7 +63,7 @@ void NewOutingResumeViewController::outingAuthenticateGuideDetailResponse(qint32
 {
     ViewProgress::stopLoading(view());
     if (code != 0) {
-        ViewProgress::showMessage(view(), message.isEmpty() ? resumeScreenText("获取履历信息失败") : message);
+        ViewProgress::showMessage(view(), message.isEmpty() ? text("获取履历信息失败") : message);
         return;
     }
     m_authenticationSpaceDto = space;

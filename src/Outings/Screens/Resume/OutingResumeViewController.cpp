@@ -13,7 +13,7 @@
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
 namespace {
-QString resumeListText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 } // namespace
 
 OutingResumeViewController::OutingResumeViewController(QObject *parent)
@@ -33,12 +33,12 @@ bool OutingResumeViewController::isMe() const
 void OutingResumeViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(resumeListText("户外履历"));
+    setTitle(text("户外履历"));
     insetBelowTranslucentNavigationBar();
     if (isMe()) {
         QPointer<OutingResumeViewController> self(this);
         navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            resumeListText("添加"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
+            text("添加"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *) {
                 if (self)
                     self->rightBarButtonItemClick();
             }));
@@ -56,7 +56,7 @@ void OutingResumeViewController::viewDidLoad()
 
 void OutingResumeViewController::loadData()
 {
-    ViewProgress::startLoadingWithText(view(), resumeListText("正在加载..."));
+    ViewProgress::startLoadingWithText(view(), text("正在加载..."));
     updateData();
 }
 

@@ -26,7 +26,7 @@ constexpr QSize kSignUpBadgeSize{40, 15};
 // The palette has no role for the pale red of a pending application.
 const QColor kSignUpUnconfirmed = OutingsStyle::outingSignUpPending();
 
-QString signUpText(const char *text) { return KRLocalizedString(QString::fromUtf8(text)); }
+using platform::keytext::text;
 
 QVariantMap signUpMemberOf(const QVariantMap &entry) { return entry.value(QStringLiteral("memberInfo")).toMap(); }
 QVariantMap signUpApplyOf(const QVariantMap &entry) { return entry.value(QStringLiteral("applyInfo")).toMap(); }
@@ -73,12 +73,12 @@ ActivitySignupListCell::RoleBadge ActivitySignupListCell::roleBadge(qint64 role)
 {
     const QColor green = Palette::color(PaletteRole::Brand);
     switch (role) {
-    case 1: return {signUpText("未确认"), kSignUpUnconfirmed};
-    case 2: return {signUpText("成员"), green};
-    case 3: return {signUpText("留守"), green};
-    case 4: return {signUpText("协作"), green};
-    case 5: return {signUpText("领队"), Palette::color(PaletteRole::LeaderGold)};
-    case 6: return {signUpText("财务"), green};
+    case 1: return {text("未确认"), kSignUpUnconfirmed};
+    case 2: return {text("成员"), green};
+    case 3: return {text("留守"), green};
+    case 4: return {text("协作"), green};
+    case 5: return {text("领队"), Palette::color(PaletteRole::LeaderGold)};
+    case 6: return {text("财务"), green};
     default: return {};
     }
 }

@@ -37,8 +37,6 @@ QString fill(const char *format, const QStringList &values)
     return out;
 }
 
-QString localized(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
-
 // A sender made from a member summary carries only its uid, picture and nickname.
 KorvaIMBaseUserInfoPtr senderOf(const KRActivityMemberBriefInfoPtr &summary)
 {
@@ -108,7 +106,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         text(data);
         const quint8 accept = quint8(data.extractByte());
         deliver(notice(activityId, name, 385, decider,
-                       fill("您加入%@活动的申请%@", {name, localized(accept == 1 ? "已通过" : "被拒绝")})));
+                       fill("您加入%@活动的申请%@", {name, platform::keytext::text(accept == 1 ? "已通过" : "被拒绝")})));
         post(kApplyJoinResultNote, {{QStringLiteral("activityID"), id(activityId)}, {QStringLiteral("accept"), byte(accept)}});
         break;
     }
@@ -144,7 +142,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const QString name = text(data);
         const quint8 result = quint8(data.extractByte());
         const QString reason = text(data);
-        const QString verdict = result == 1 ? localized("已通过") : fill("未通过 原因：%@", {reason});
+        const QString verdict = result == 1 ? platform::keytext::text("已通过") : fill("未通过 原因：%@", {reason});
         deliver(notice(activityId, name, 386, nullptr, fill("你发布的“%@”活动报备%@", {name, verdict})));
         post(kActivityReportResultNote, {{QStringLiteral("activityID"), id(activityId)}, {QStringLiteral("baobei"), byte(result)}});
         break;
@@ -166,7 +164,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
             QString mentionedName;
             const QString plain = TextMessageFormat::parseMessageWithHiglightRange(content, nullptr, &mentioned, &mentionedName);
             if (!mentionedName.isEmpty()) {
-                const QString who = mentionedName == myDisplayName() ? localized("你") : mentionedName;
+                const QString who = mentionedName == myDisplayName() ? platform::keytext::text("你") : mentionedName;
                 description = fill("%@在%@活动中回复了%@\n%@", {authorName, name, who, plain});
             } else {
                 description = fill("%@评论了%@活动\n%@", {authorName, name, content});
@@ -202,7 +200,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         QString description;
         if (publisher->uid != 0 && publisher->uid == MessagingAccount::myUid())
             description = fill("“%@”活动%@\n备注：%@",
-                               {name, localized("已被关闭，因为发布信息不符合要求，如有疑问，请联系管理员"), note});
+                               {name, platform::keytext::text("已被关闭，因为发布信息不符合要求，如有疑问，请联系管理员"), note});
         else
             description = fill("您参加的“%@”活动已关闭", {name});
         deliver(notice(activityId, name, 388, publisher, description));
@@ -290,7 +288,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const qint64 activityId = data.extractLonglong();
         const QString content = text(data);
         const KorvaIMMessagePtr message =
-            notice(activityId, QStringLiteral(""), 400, nullptr, localized("活动管理员给您发了一条消息"));
+            notice(activityId, QStringLiteral(""), 400, nullptr, platform::keytext::text("活动管理员给您发了一条消息"));
         if (const auto body = std::dynamic_pointer_cast<MessageSubKRActivity>(message->body()))
             body->detailContent = content;
         deliver(message);

@@ -37,10 +37,7 @@ void setPointItems(TrackAssistTabBar *bar, const QList<TrackAssistTabBar::Item> 
 
 const QString kInterestConfig = QStringLiteral("InterestConfig");
 
-QString tr_(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -81,9 +78,9 @@ void UIInterestPointAssistObject::setupLocalTabBar()
     updateFrame();
     m_normalTabBar = makeBar();
     setPointItems(m_normalTabBar, {
-        {tr_("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)},
-        {tr_("新建文件夹"), QStringLiteral("create-folder"), send(&UIInterestPointAssistObjectDelegate::createFolderItemClick)},
-        {tr_("添加兴趣点"), QStringLiteral("addPoint"), send(&UIInterestPointAssistObjectDelegate::addPointItemClick)},
+        {text("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)},
+        {text("新建文件夹"), QStringLiteral("create-folder"), send(&UIInterestPointAssistObjectDelegate::createFolderItemClick)},
+        {text("添加兴趣点"), QStringLiteral("addPoint"), send(&UIInterestPointAssistObjectDelegate::addPointItemClick)},
     });
     m_tabBarContentView->show();
 }
@@ -95,7 +92,7 @@ void UIInterestPointAssistObject::setupCloudTabBar()
     m_tabBarContentView = new QWidget(m_baseViewController->view());
     updateFrame();
     m_normalTabBar = makeBar();
-    setPointItems(m_normalTabBar, {{tr_("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)}});
+    setPointItems(m_normalTabBar, {{text("管理"), QStringLiteral("manager"), send(&UIInterestPointAssistObjectDelegate::managerItemClick)}});
     m_tabBarContentView->show();
 }
 
@@ -140,7 +137,7 @@ void UIInterestPointAssistObject::setupNoramlNavi(bool)
     if (!screen)
         return;
     if (auto *container = dynamic_cast<UIInterestPointAssistContainer *>(mainViewController())) {
-        auto *segment = new platform::SegmentedControl({tr_("本地"), tr_("云端")});
+        auto *segment = new platform::SegmentedControl({text("本地"), text("云端")});
         segment->setFixedSize(160, 29);
         segment->setSelectedSegmentIndex(m_isCloud ? 1 : 0);
         QPointer<platform::SegmentedControl> guard(segment);
@@ -169,7 +166,7 @@ void UIInterestPointAssistObject::updateFilterButton()
         return;
     QPointer<platform::ViewController> target(screen);
     screen->navigationItem()->setRightBarButtonItem(
-        new platform::BarButtonItem(tr_("筛选"), platform::BarButtonItem::Style::Plain, [target](platform::BarButtonItem *) {
+        new platform::BarButtonItem(text("筛选"), platform::BarButtonItem::Style::Plain, [target](platform::BarButtonItem *) {
             if (auto *container = dynamic_cast<UIInterestPointAssistContainer *>(target.data()))
                 container->filterButtonClick();
             else if (auto *list = dynamic_cast<UIInterestPointFilterScreen *>(target.data()))
@@ -205,13 +202,13 @@ void UIInterestPointAssistObject::updateRightItemWithSelectedNone(bool selectedN
     QPointer<UIInterestPointAssistObject> self(this);
     if (selectedNone) {
         screen->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            tr_("全选"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
+            text("全选"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
                 if (self && self->m_delegate)
                     self->m_delegate->selectedAllButtonClick(self, button);
             }));
     } else {
         screen->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            tr_("清空"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
+            text("清空"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
                 if (self && self->m_delegate)
                     self->m_delegate->cleaupButtonClick(self, button);
             }));
@@ -244,15 +241,15 @@ void UIInterestPointAssistObject::changeTabBarForEditing()
         m_editingTabBar = makeBar();
         if (m_isCloud) {
             setPointItems(m_editingTabBar, {
-                {tr_("同步"), QStringLiteral("downLoad_img"), send(&UIInterestPointAssistObjectDelegate::downloadItemClick)},
-                {tr_("删除"), QStringLiteral("interest_detail_delete"), send(&UIInterestPointAssistObjectDelegate::deleteItemClick)},
+                {text("同步"), QStringLiteral("downLoad_img"), send(&UIInterestPointAssistObjectDelegate::downloadItemClick)},
+                {text("删除"), QStringLiteral("interest_detail_delete"), send(&UIInterestPointAssistObjectDelegate::deleteItemClick)},
             });
         } else {
             setPointItems(m_editingTabBar, {
-                {tr_("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UIInterestPointAssistObjectDelegate::addToMapItemClick)},
-                {tr_("移动"), QStringLiteral("icon_move_to_folder_nor"), send(&UIInterestPointAssistObjectDelegate::moveItemClick)},
-                {tr_("备份"), QStringLiteral("interest_detail_saveTo_cloud"), send(&UIInterestPointAssistObjectDelegate::uploadItemClick)},
-                {tr_("更多"), QStringLiteral("more_operation"), send(&UIInterestPointAssistObjectDelegate::moreItemClick)},
+                {text("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UIInterestPointAssistObjectDelegate::addToMapItemClick)},
+                {text("移动"), QStringLiteral("icon_move_to_folder_nor"), send(&UIInterestPointAssistObjectDelegate::moveItemClick)},
+                {text("备份"), QStringLiteral("interest_detail_saveTo_cloud"), send(&UIInterestPointAssistObjectDelegate::uploadItemClick)},
+                {text("更多"), QStringLiteral("more_operation"), send(&UIInterestPointAssistObjectDelegate::moreItemClick)},
             });
         }
         const QRect rest = m_tabBarContentView->rect();
@@ -282,9 +279,9 @@ void UIInterestPointAssistObject::addToMapItemToAdd(bool add)
     if (items.isEmpty())
         return;
     if (add)
-        items[0] = {tr_("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UIInterestPointAssistObjectDelegate::addToMapItemClick)};
+        items[0] = {text("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UIInterestPointAssistObjectDelegate::addToMapItemClick)};
     else
-        items[0] = {tr_("从地图取消"), QStringLiteral("unload"), send(&UIInterestPointAssistObjectDelegate::cancelAddToMapItemClick)};
+        items[0] = {text("从地图取消"), QStringLiteral("unload"), send(&UIInterestPointAssistObjectDelegate::cancelAddToMapItemClick)};
     if (m_editingTabBar->buttonAt(0) && m_editingTabBar->buttonAt(0)->text() == items[0].title)
         return;
     setPointItems(m_editingTabBar, items);
@@ -355,16 +352,16 @@ void UIInterestPointAssistObject::didSelectedWithModel(TypeChoiceTableView *list
 
 void UIInterestPointAssistObject::showNoSelectedAlert()
 {
-    UIAlertViewUtility::presentAlert(m_isCloud ? tr_("请先选择兴趣点") : tr_("请先选择兴趣点或文件夹"), QString(),
-                                     {{tr_("知道了"), platform::AlertAction::Style::Cancel, {}}});
+    UIAlertViewUtility::presentAlert(m_isCloud ? text("请先选择兴趣点") : text("请先选择兴趣点或文件夹"), QString(),
+                                     {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 void UIInterestPointAssistObject::showAlearDelete()
 {
     QPointer<UIInterestPointAssistObject> self(this);
-    UIAlertViewUtility::presentAlert(tr_("确定要删除吗?"), QString(),
-                                     {{tr_("取消"), platform::AlertAction::Style::Cancel, {}},
-                                      {tr_("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    UIAlertViewUtility::presentAlert(text("确定要删除吗?"), QString(),
+                                     {{text("取消"), platform::AlertAction::Style::Cancel, {}},
+                                      {text("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                                            if (self && self->m_delegate)
                                                self->m_delegate->sureDelete(self, true);
                                        }}});

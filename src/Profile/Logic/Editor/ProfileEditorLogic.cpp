@@ -10,16 +10,13 @@ const QString kEditorTargetMileage = QStringLiteral("targetMileage");
 const QString kEditorTargetKcal = QStringLiteral("targetKcal");
 const QString kEditorTargetStep = QStringLiteral("targetStep");
 
-QString editorText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
 QString ProfileEditorLogic::genderText(qint32 gender)
 {
-    return gender == 1 ? editorText("男") : editorText("女");
+    return gender == 1 ? text("男") : text("女");
 }
 
 QString ProfileEditorLogic::bodyDataText(qint32 gender, qint32 height, double weight)
@@ -27,7 +24,7 @@ QString ProfileEditorLogic::bodyDataText(qint32 gender, qint32 height, double we
     const bool male = gender == 1;
     const qint64 shownHeight = height > 0 ? height : (male ? 170 : 160);
     const qint64 shownWeight = weight > 0 ? qint64(weight) : (male ? 60 : 45);
-    return formatText(editorText("%dcm，%dkg"), {shownHeight, shownWeight});
+    return formatText(text("%dcm，%dkg"), {shownHeight, shownWeight});
 }
 
 QString ProfileEditorLogic::stepTargetForCalories(double kcal)
@@ -41,7 +38,7 @@ QString ProfileEditorLogic::stepTargetForCalories(double kcal)
 
 QString ProfileEditorLogic::sportTargetText(const QString &kcal, const QString &mileage, const QString &steps)
 {
-    return formatText(editorText("%@kcal,%@km,%@步"), {kcal, mileage, steps});
+    return formatText(text("%@kcal,%@km,%@步"), {kcal, mileage, steps});
 }
 
 QString ProfileEditorLogic::sportTargetText(platform::UserDefaults &defaults)
@@ -49,7 +46,7 @@ QString ProfileEditorLogic::sportTargetText(platform::UserDefaults &defaults)
     const QVariant mileage = defaults.objectForKey(kEditorTargetMileage);
     const QVariant kcal = defaults.objectForKey(kEditorTargetKcal);
     if (!mileage.isValid() && !kcal.isValid())
-        return editorText("未设定");
+        return text("未设定");
     QString steps = defaults.stringForKey(kEditorTargetStep);
     if (steps.isEmpty()) {
         steps = stepTargetForCalories(kcal.toString().toDouble());
@@ -61,10 +58,10 @@ QString ProfileEditorLogic::sportTargetText(platform::UserDefaults &defaults)
 QString ProfileEditorLogic::certificationText(int status)
 {
     if (status == 3)
-        return editorText("已认证");
+        return text("已认证");
     if (status == 2)
-        return editorText("认证中");
-    return editorText("去认证");
+        return text("认证中");
+    return text("去认证");
 }
 
 ProfileEditorLogic::CertificationStep ProfileEditorLogic::certificationStep(int status, qint64 days)

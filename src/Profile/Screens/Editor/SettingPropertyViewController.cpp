@@ -25,10 +25,7 @@ namespace {
 
 const QString kPropertyFieldCellIdentifier = QStringLiteral("propertyFieldCell");
 
-QString propertyEditorText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 bool isAllDigits(const QString &value)
 {
@@ -161,19 +158,19 @@ TextFieldCell *SettingPropertyViewController::textFieldCell() const
 QString SettingPropertyViewController::checkText(const QString &value) const
 {
     if (!m_textCanEmpty && (value.isEmpty() || value.count(QChar(' ')) == value.size()))
-        return propertyEditorText("内容不能为空");
+        return platform::keytext::text("内容不能为空");
     if (m_textCannotContainSpace && value.contains(QChar(' ')))
-        return propertyEditorText("内容不能包含空格");
+        return platform::keytext::text("内容不能包含空格");
     const qint64 length = qint64(StringCutting::textLength(value));
     if (m_textMinLength > 0 && m_textMaxLength > 0 && (length < m_textMinLength || length > m_textMaxLength)
         && !m_lengthErrTip.isEmpty())
         return m_lengthErrTip;
     if (m_textMinLength > 0 && length < m_textMinLength)
-        return formatText(propertyEditorText("文本最小长度为%ld字节"), {m_textMinLength});
+        return formatText(platform::keytext::text("文本最小长度为%ld字节"), {m_textMinLength});
     if (m_textMaxLength > 0 && length > m_textMaxLength)
-        return formatText(propertyEditorText("文本最大长度为%ld字节"), {m_textMaxLength});
+        return formatText(platform::keytext::text("文本最大长度为%ld字节"), {m_textMaxLength});
     if (m_notCanBeAllNum && isAllDigits(value))
-        return propertyEditorText("不能全为数字");
+        return platform::keytext::text("不能全为数字");
     return {};
 }
 
@@ -220,7 +217,7 @@ void SettingPropertyViewController::modifyPropertiesResponse(qint64 code, const 
         return;
     }
     // A refusal always says so and lets the user try again, also when the server gave no text.
-    ViewControllerProgress::showMessage(this, message.isEmpty() ? propertyEditorText("更新失败，请检查您的网络") : message, 1.0);
+    ViewControllerProgress::showMessage(this, message.isEmpty() ? platform::keytext::text("更新失败，请检查您的网络") : message, 1.0);
     if (m_saveButton)
         m_saveButton->setEnabled(true);
 }

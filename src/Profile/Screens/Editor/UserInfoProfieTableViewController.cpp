@@ -55,10 +55,7 @@ const QString kEditorSportTargetChangeNote = QStringLiteral("SportTargetChange")
 const QString kAvatarCellIdentifier = QStringLiteral("profileAvatarCell");
 const QString kNicknameCellIdentifier = QStringLiteral("profileNicknameCell");
 
-QString profileText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The logged-in user's record takes an accepted change and is stored, also when the editor
 // that sent it has closed meanwhile: what the server holds is never lost on this device.
@@ -181,45 +178,45 @@ void UserInfoProfieTableViewController::setUpSectionArray()
     const KorvaIMUserInfo &user = *m_userInfo;
     QPointer<UserInfoProfieTableViewController> self(this);
 
-    m_picCellObject = makeRow(profileText("头像"), 3, QVariant(), true);
+    m_picCellObject = makeRow(text("头像"), 3, QVariant(), true);
 
     if (user.hasChangedUsername) {
-        m_userNameCellObject = makeRow(profileText("用户名"), 1, user.userName, false);
+        m_userNameCellObject = makeRow(text("用户名"), 1, user.userName, false);
     } else {
-        m_userNameCellObject = makeRow(profileText("用户名"), 1, user.userName, true);
+        m_userNameCellObject = makeRow(text("用户名"), 1, user.userName, true);
         const QFont font = KitStyle::font(FontRole::Text);
         m_userNameCellObject->attributedString.append({user.userName, font, CellStyle::kLightGray});
         m_userNameCellObject->attributedString.append(
-            {profileText("(可修改一次)"), font, Palette::color(PaletteRole::LeaderName)});
+            {text("(可修改一次)"), font, Palette::color(PaletteRole::LeaderName)});
     }
 
-    m_nickNameCellObject = makeRow(profileText("昵称"), 1, user.nickName.isEmpty() ? user.userName : user.nickName, true);
+    m_nickNameCellObject = makeRow(text("昵称"), 1, user.nickName.isEmpty() ? user.userName : user.nickName, true);
     // Only the server's record says the nickname is really empty; the session's may be old.
     if (m_serverRecordLoaded && user.nickName.isEmpty() && m_logic.takeNicknameFill(user))
         saveChangedPropertys({{QStringLiteral("nickName"), user.userName}}, false);
 
-    m_genderCellObject = makeRow(profileText("性别"), 1, ProfileEditorLogic::genderText(user.gender()), true);
-    m_myQRCodeCellObject = makeRow(profileText("我的二维码"), 4, QStringList{QStringLiteral("icon_two-dimension")}, true);
+    m_genderCellObject = makeRow(text("性别"), 1, ProfileEditorLogic::genderText(user.gender()), true);
+    m_myQRCodeCellObject = makeRow(text("我的二维码"), 4, QStringList{QStringLiteral("icon_two-dimension")}, true);
     m_addressCellObject = makeRow(
-        profileText("地区"), 1, AreaDataManager::shareAreaDataManager().provinceAndcityAndContryForId(user.placeID).value_or(QString()),
+        text("地区"), 1, AreaDataManager::shareAreaDataManager().provinceAndcityAndContryForId(user.placeID).value_or(QString()),
         true);
-    m_signatuerCellObject = makeRow(profileText("个性签名"), 2, user.signature(), true);
+    m_signatuerCellObject = makeRow(text("个性签名"), 2, user.signature(), true);
 
     m_heightCellObject =
-        makeRow(profileText("身体数据"), 1, ProfileEditorLogic::bodyDataText(user.gender(), user.height, user.weight), true);
+        makeRow(text("身体数据"), 1, ProfileEditorLogic::bodyDataText(user.gender(), user.height, user.weight), true);
     m_exerciseTargetCellObject = makeRow(
-        profileText("每日运动目标"), 1,
+        text("每日运动目标"), 1,
         m_sportTargetText.value_or(ProfileEditorLogic::sportTargetText(platform::UserDefaults::standardUserDefaults())),
         true);
 
     // The SOS screen judges the card from the same record.
     const bool cardSet = EmergencyCardStore::loggedInProfile().isComplete();
-    m_resetSOSMessageObject = makeRow(profileText("设定急救信息卡"), 1, cardSet ? profileText("已设置") : profileText("未设置"), true);
+    m_resetSOSMessageObject = makeRow(text("设定急救信息卡"), 1, cardSet ? text("已设置") : text("未设置"), true);
 
     const int status = certificationStatus();
-    m_guideAuthObject = makeRow(profileText("领队认证"), 1, ProfileEditorLogic::certificationText(status),
+    m_guideAuthObject = makeRow(text("领队认证"), 1, ProfileEditorLogic::certificationText(status),
                                 ProfileEditorLogic::certificationRowOpens(status));
-    m_outingResumeMessageObject = makeRow(profileText("我的户外履历"), 1, QVariant(), true);
+    m_outingResumeMessageObject = makeRow(text("我的户外履历"), 1, QVariant(), true);
 
     m_userNameCellObject->actionBlock = [self] {
         if (self)
@@ -251,7 +248,7 @@ void UserInfoProfieTableViewController::setUpSectionArray()
     };
     m_exerciseTargetCellObject->actionBlock = [self] {
         if (self && self->m_links.openSportTarget)
-            self->m_links.openSportTarget(self, profileText("每日运动目标"));
+            self->m_links.openSportTarget(self, text("每日运动目标"));
     };
     m_resetSOSMessageObject->actionBlock = [self] {
         if (!self)
@@ -260,7 +257,7 @@ void UserInfoProfieTableViewController::setUpSectionArray()
             if (!self)
                 return;
             if (self->m_resetSOSMessageObject) {
-                self->m_resetSOSMessageObject->content = profileText("已设置");
+                self->m_resetSOSMessageObject->content = text("已设置");
                 self->reloadCellByCellOBJ(self->m_resetSOSMessageObject);
             }
         });
@@ -361,7 +358,7 @@ platform::TableViewCell *UserInfoProfieTableViewController::cellForRowAtIndexPat
             });
             m_avatarButton = button;
         }
-        cell->detailTextLabel()->setText(profileText("进入个人空间"));
+        cell->detailTextLabel()->setText(text("进入个人空间"));
         // A picked picture stays until its change is answered.
         if (m_toUpLoadImageData.isEmpty())
             showAvatarOf(m_userInfo);
@@ -429,11 +426,11 @@ void UserInfoProfieTableViewController::openUserNameEditor(const platform::Index
     if (!m_userInfo)
         return;
     if (m_userInfo->hasChangedUsername) {
-        UIAlertViewUtility::showAlert(QString(), profileText("用户名只允许修改一次"));
+        UIAlertViewUtility::showAlert(QString(), text("用户名只允许修改一次"));
         return;
     }
     auto *editor = new SettingPropertyViewController;
-    editor->setTitle(profileText("用户名"));
+    editor->setTitle(text("用户名"));
     editor->setText(m_userInfo->userName);
     editor->setProperty(SettingPropertyViewController::kModifyUsername);
     editor->setIndexPath(indexPath);
@@ -444,14 +441,14 @@ void UserInfoProfieTableViewController::openUserNameEditor(const platform::Index
     editor->setNotCanBeAllNum(true);
     editor->setTextMinLength(4);
     editor->setTextMaxLength(20);
-    editor->setLengthErrTip(profileText("请输入4-20位字符的用户名"));
+    editor->setLengthErrTip(text("请输入4-20位字符的用户名"));
     pushScreen(editor);
 }
 
 void UserInfoProfieTableViewController::openNicknameEditor(const platform::IndexPath &indexPath)
 {
     auto *editor = new NicknameSttingViewController;
-    editor->setTitle(profileText("昵称"));
+    editor->setTitle(text("昵称"));
     editor->setText(m_nickNameCellObject ? m_nickNameCellObject->content.toString() : QString());
     editor->setProperty(QStringLiteral("nickName"));
     editor->setIndexPath(indexPath);
@@ -462,7 +459,7 @@ void UserInfoProfieTableViewController::openNicknameEditor(const platform::Index
 void UserInfoProfieTableViewController::openSignatureEditor(const platform::IndexPath &indexPath)
 {
     auto *editor = new SettingTextViewController;
-    editor->setTitle(profileText("个性签名"));
+    editor->setTitle(text("个性签名"));
     editor->setMaxCount(70);
     editor->setCanEmpty(true);
     editor->setText(m_userInfo ? m_userInfo->signature() : QString());
@@ -478,7 +475,7 @@ void UserInfoProfieTableViewController::openBodyHeight()
         return;
     // The steps edit this dictionary and come back here; the stored values stay 0 until saved.
     auto *height = new MeasureHeightViewController;
-    height->setTitle(profileText("身高"));
+    height->setTitle(text("身高"));
     height->setUserInfo(body_data::make(m_userInfo->gender(), m_userInfo->height, int(std::lround(m_userInfo->weight))));
     height->setOriginVC(this);
     pushScreen(height);
@@ -486,18 +483,18 @@ void UserInfoProfieTableViewController::openBodyHeight()
 
 void UserInfoProfieTableViewController::openGenderSheet()
 {
-    auto *sheet = new platform::AlertController(profileText("选择性别"), QString(), platform::AlertController::Style::ActionSheet);
+    auto *sheet = new platform::AlertController(text("选择性别"), QString(), platform::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("genderSheet"));
     QPointer<UserInfoProfieTableViewController> self(this);
-    sheet->addAction({profileText("男"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    sheet->addAction({text("男"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->chooseGender(1);
                       }});
-    sheet->addAction({profileText("女"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    sheet->addAction({text("女"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->chooseGender(2);
                       }});
-    sheet->addAction({profileText("取消"), platform::AlertAction::Style::Cancel, {}});
+    sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);
 }
 
@@ -538,15 +535,15 @@ void UserInfoProfieTableViewController::certificationTapped()
         switch (ProfileEditorLogic::certificationStep(status, days)) {
         case ProfileEditorLogic::CertificationStep::NotQualifiedAlert:
             UIAlertViewUtility::presentAlert(
-                profileText("未达到申请条件"), profileText("申请领队认证需要发布5次以上的AA或免费活动，且活动参加人数达到50人"),
-                {{profileText("知道了"), platform::AlertAction::Style::Cancel, {}}});
+                text("未达到申请条件"), text("申请领队认证需要发布5次以上的AA或免费活动，且活动参加人数达到50人"),
+                {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
             break;
         case ProfileEditorLogic::CertificationStep::RevokedAlert:
             UIAlertViewUtility::presentAlert(
-                profileText("暂时无法申请认证"), formatText(profileText("您认证的领队身份已被取消，%zd天后才能重新提交申请")
+                text("暂时无法申请认证"), formatText(text("您认证的领队身份已被取消，%zd天后才能重新提交申请")
                                                              .replace(QStringLiteral("%zd"), QStringLiteral("%ld")),
                                                          {days}),
-                {{profileText("知道了"), platform::AlertAction::Style::Cancel, {}}});
+                {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
             break;
         case ProfileEditorLogic::CertificationStep::OpenForm:
             OutingsRoutes::shared().openLeaderCertification(self);
@@ -569,15 +566,15 @@ void UserInfoProfieTableViewController::showQRCodeShare()
     ToolboxRoutes::shared().showUserQRCode(m_userInfo, [self] {
         if (!self)
             return;
-        ShareRoutes::shared().showSharePopup(self, profileText("分享到"), [self](const QString &platformName) {
+        ShareRoutes::shared().showSharePopup(self, text("分享到"), [self](const QString &platformName) {
             if (!self)
                 return;
             ShareRoutes::PlatformShareRequest request;
             request.platformName = platformName;
             request.shareType = 2;
             request.url = QStringLiteral("https://") + QWebViewController::makerWebHost() + QStringLiteral("/t");
-            request.title = profileText("我的维克萨途岚宝主页");
-            request.content = profileText("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
+            request.title = text("我的维克萨途岚宝主页");
+            request.content = text("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
             ShareRoutes::shared().shareToPlatform(self, request, {});
         });
     });
@@ -636,7 +633,7 @@ void UserInfoProfieTableViewController::changeAnswered(const ModifyPropertyChang
 void UserInfoProfieTableViewController::changeRefused(const QString &message)
 {
     // Nothing was applied, so the rebuilt rows show the record as it was before the change.
-    ViewControllerProgress::showMessageWithStatus(this, message.isEmpty() ? profileText("更新失败，请检查您的网络") : message,
+    ViewControllerProgress::showMessageWithStatus(this, message.isEmpty() ? text("更新失败，请检查您的网络") : message,
                                                   MessageStatus::Failed);
     setUpSectionArray();
     reloadTable();
@@ -729,7 +726,7 @@ void UserInfoProfieTableViewController::avatarUploaded(qint64 fileId)
     if (fileId == 0) {
         m_toUpLoadImageData.clear();
         QPointer<UserInfoProfieTableViewController> self(this);
-        platform::AlertController *alert = UIAlertViewUtility::showAlert(profileText("提示"), profileText("头像上传失败"));
+        platform::AlertController *alert = UIAlertViewUtility::showAlert(text("提示"), text("头像上传失败"));
         auto restore = [self] {
             if (self)
                 self->showAvatarOf(self->m_userInfo);
@@ -770,7 +767,7 @@ void UserInfoProfieTableViewController::refreshUserInfo()
         if (!self)
             return;
         if (code != 0) {
-            ViewControllerProgress::showMessage(self, message.isEmpty() ? profileText("更新失败，请检查您的网络") : message);
+            ViewControllerProgress::showMessage(self, message.isEmpty() ? text("更新失败，请检查您的网络") : message);
         } else if (dictionary && self->m_userInfo) {
             self->m_userInfo->getPropertiesFromDictionary(*dictionary);
             // The record keeps no "days" of a cancelled certification; the reply has them.

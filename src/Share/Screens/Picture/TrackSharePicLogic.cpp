@@ -18,15 +18,12 @@ QString trackSharePicOneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-QString trackSharePicLocalized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // A caption of the lower row: the label, then directly its unit.
 QString trackSharePicLowerUnit(const char *label, const QString &unit)
 {
-    return formatText(QStringLiteral("%@%@"), {trackSharePicLocalized(label), unit});
+    return formatText(QStringLiteral("%@%@"), {text(label), unit});
 }
 
 // "01:05:09" split after the hours and minutes: "01:05" and ":09".
@@ -49,13 +46,13 @@ std::optional<TrackSharePicLogic::Statistic> TrackSharePicLogic::statisticForSlo
         const QString distance = info.distanceString().value_or(QStringLiteral("0.0米"));
         if (info.totalMileage() < 1000)
             return Statistic{distance.chopped(std::min<qsizetype>(1, distance.size())),
-                             QStringLiteral("\n") + trackSharePicLocalized("里程") + QStringLiteral("m")};
+                             QStringLiteral("\n") + text("里程") + QStringLiteral("m")};
         return Statistic{distance.chopped(std::min<qsizetype>(2, distance.size())),
-                         QStringLiteral("\n") + trackSharePicLocalized("里程") + QStringLiteral("km")};
+                         QStringLiteral("\n") + text("里程") + QStringLiteral("km")};
     }
     case 1:
         return Statistic{StringUtility::formatedStringFromTimeInterval(info.movingTime()),
-                         formatText(QStringLiteral("\n%@"), {trackSharePicLocalized("耗时")})};
+                         formatText(QStringLiteral("\n%@"), {text("耗时")})};
     case 2:
         return Statistic{isSportShare ? KorvaTrackInfo::nameOfSportType(sportType) : info.trackTypeName(), QString()};
     case 3:
@@ -103,14 +100,14 @@ QString TrackSharePicLogic::dateText(const KorvaTrackData &data)
 
 QString TrackSharePicLogic::title(bool isSportShare)
 {
-    return trackSharePicLocalized(isSportShare ? "运动分享" : "轨迹分享");
+    return text(isSportShare ? "运动分享" : "轨迹分享");
 }
 
 QString TrackSharePicLogic::shareText(const KorvaTrackInfo &info, const QString &link)
 {
     const QString distance = StringUtility::formatedStringFromDistance(float(info.totalMileage()), true);
     const QString time = DateUtility::getFormartTimeStringWith(qint64(info.movingTime()));
-    return formatText(trackSharePicLocalized("我通过#维克萨途岚宝#分享了一条轨迹“%@”，全程%@，耗时%@，快来看看吧!轨迹链接为：%@。"),
+    return formatText(text("我通过#维克萨途岚宝#分享了一条轨迹“%@”，全程%@，耗时%@，快来看看吧!轨迹链接为：%@。"),
                       {info.trackName(), distance, time, link});
 }
 
@@ -174,13 +171,13 @@ QString TrackSharePicLogic::panelTitle(int tag)
     switch (tag) {
     case 1:
     case 4:
-    case 7: return trackSharePicLocalized("里程");
+    case 7: return text("里程");
     case 2:
-    case 8: return trackSharePicLocalized("耗时");
-    case 3: return trackSharePicLocalized("平均速度");
-    case 5: return trackSharePicLocalized("累计爬升");
-    case 6: return trackSharePicLocalized("最大高度");
-    case 9: return trackSharePicLocalized("最快速度");
+    case 8: return text("耗时");
+    case 3: return text("平均速度");
+    case 5: return text("累计爬升");
+    case 6: return text("最大高度");
+    case 9: return text("最快速度");
     default: return {};
     }
 }
@@ -200,20 +197,20 @@ std::optional<TrackSharePicLogic::Entries> TrackSharePicLogic::infoEntriesOfPage
         const auto [value, unit] = trackSharePicSplitTime(info.movingTime());
         return AttributedStringUtility::formatedStringFromValueString(value, unit, valueFont, unitFont);
     };
-    Entries entries{{trackSharePicLocalized("里程"), distance(info.totalMileage())}};
+    Entries entries{{text("里程"), distance(info.totalMileage())}};
     switch (index) {
     case 0:
-        entries.append({trackSharePicLocalized("耗时"), time()});
-        entries.append({trackSharePicLocalized("平均速度"), speed(info.avgSpeed())});
+        entries.append({text("耗时"), time()});
+        entries.append({text("平均速度"), speed(info.avgSpeed())});
         break;
     case 1:
         // Through the distance formatter: from 1000 m on they read in kilometres.
-        entries.append({trackSharePicLocalized("累计爬升"), distance(info.totalClimbUp())});
-        entries.append({trackSharePicLocalized("最大高度"), distance(info.maxElevation())});
+        entries.append({text("累计爬升"), distance(info.totalClimbUp())});
+        entries.append({text("最大高度"), distance(info.maxElevation())});
         break;
     default:
-        entries.append({trackSharePicLocalized("耗时"), time()});
-        entries.append({trackSharePicLocalized("最快速度"), speed(info.maxSpeed())});
+        entries.append({text("耗时"), time()});
+        entries.append({text("最快速度"), speed(info.maxSpeed())});
         break;
     }
     return entries;

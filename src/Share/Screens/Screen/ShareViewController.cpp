@@ -26,14 +26,11 @@ using platform::TableView;
 
 namespace {
 
-QString shareScreenText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QString shareTitleOrDefault(const QString &title)
 {
-    return title.isEmpty() ? shareScreenText("vore") : title;
+    return title.isEmpty() ? text("vore") : title;
 }
 
 // The shared object as a post's attachment: the same classes, a picture has none.
@@ -130,9 +127,9 @@ UMShareModel ShareViewControllerLogic::recommendModelForKey(quint64 key)
 {
     UMShareModel model;
     const QString link = storeLink();
-    model.content = shareScreenText("Hi,推荐一个户外应用--维克萨途岚宝(户外必备)，前往下载：") + link;
+    model.content = text("Hi,推荐一个户外应用--维克萨途岚宝(户外必备)，前往下载：") + link;
     model.url = link;
-    model.title = shareScreenText("vore");
+    model.title = text("vore");
     model.thumImage = Icons::imageForName(QStringLiteral("logo"), 60);
     model.shareType = UMShareKind_WebPage;
     model.platformType = platformForKey(key);
@@ -141,7 +138,7 @@ UMShareModel ShareViewControllerLogic::recommendModelForKey(quint64 key)
 
 ShareViewController::ShareViewController(QObject *parent) : KorvaViewController(parent)
 {
-    setTitle(shareScreenText("告诉好友"));
+    setTitle(text("告诉好友"));
 }
 
 ShareViewController::~ShareViewController()
@@ -324,7 +321,7 @@ void ShareViewController::shareCustomContentByTitle(quint64 key)
     const qint64 platformType = ShareViewControllerLogic::platformForKey(key);
     if (key == ShareRowKey_Qzone) {
         if (m_sharePicOfUnUploadTrack) {
-            ViewControllerProgress::showMessage(this, shareScreenText("轨迹未备份，不能进行此操作"));
+            ViewControllerProgress::showMessage(this, text("轨迹未备份，不能进行此操作"));
             return;
         }
         if (m_qqZoneShareClickBlock)

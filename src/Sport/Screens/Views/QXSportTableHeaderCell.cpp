@@ -66,7 +66,7 @@ int daysOfUnit(int unit)
     return unit == DateUtility::DayUnit ? 1 : unit == DateUtility::WeekOfYearUnit ? 7 : 30;
 }
 
-QString localized(const char *key) { return KRLocalizedString(QString::fromUtf8(key)); }
+using platform::keytext::text;
 
 } // namespace
 
@@ -107,7 +107,7 @@ void QXSportTableHeaderCell::setupSubViews()
     m_targetLabel = centredLabel(this, helvetica(14), kGrey);
     const bool wide = MenuSupport::screenWidth() >= 375;
     m_tipsLabel = centredLabel(this, helvetica(wide ? 14 : 12), kGrey);
-    m_tipsLabel->setText(localized("0.3座珠穆朗玛峰的高度"));
+    m_tipsLabel->setText(text("0.3座珠穆朗玛峰的高度"));
     layoutSubViews();
 }
 
@@ -159,18 +159,18 @@ void QXSportTableHeaderCell::reloadDatelabel()
     QString text;
     if (m_unit == DateUtility::DayUnit) {
         if (m_dates.isEmpty() || !DateUtility::isOtherDayFromDate(m_dates.first(), now))
-            text = localized("今天");
+            text = platform::keytext::text("今天");
         else if (DateUtility::year(m_dates.first()) == DateUtility::year(now))
             text = DateUtility::dateStringWithFormat(m_dates.first(), QStringLiteral("MM月dd日"));
         else
             text = DateUtility::dateStringWithFormat(m_dates.first(), QStringLiteral("yyyy年MM月dd日"));
     } else if (m_unit == DateUtility::WeekOfYearUnit) {
-        text = m_dates.size() < 2 ? localized("本周")
+        text = m_dates.size() < 2 ? platform::keytext::text("本周")
                                   : QStringLiteral("%1--%2").arg(DateUtility::dateStringWithFormat(m_dates.at(0), QStringLiteral("MM月dd日")),
                                                                  DateUtility::dateStringWithFormat(m_dates.at(1), QStringLiteral("MM月dd日")));
     } else {
         // Named from an instant inside the range, so that the label names the month summed.
-        text = m_dates.isEmpty() ? localized("本月") : DateUtility::dateStringWithFormat(m_dates.first(), QStringLiteral("yyyy年MM月"));
+        text = m_dates.isEmpty() ? platform::keytext::text("本月") : DateUtility::dateStringWithFormat(m_dates.first(), QStringLiteral("yyyy年MM月"));
     }
     m_dateLabel->setText(text);
 }
@@ -180,10 +180,10 @@ void QXSportTableHeaderCell::reloadSegmentButtons()
     const QString calories = m_calories > 100000 ? Helper::formatSportData(m_calories / 10000, 100000) + u'w'
                                                  : Helper::formatSportData(m_calories, 100000);
     ButtonSubtitle::setButtonTitle(*m_buttonsArray.at(Distance), Helper::formatSportData(m_distences / 1000, 0),
-                                   localized("里程(公里)"));
+                                   text("里程(公里)"));
     ButtonSubtitle::setButtonTitle(*m_buttonsArray.at(Steps), Helper::formatSportData(double(m_stepCount), 100000),
-                                   localized("步数(步)"));
-    ButtonSubtitle::setButtonTitle(*m_buttonsArray.at(Calories), calories, localized("热量(千卡)"));
+                                   text("步数(步)"));
+    ButtonSubtitle::setButtonTitle(*m_buttonsArray.at(Calories), calories, text("热量(千卡)"));
 }
 
 void QXSportTableHeaderCell::reloadDialView()
@@ -193,29 +193,29 @@ void QXSportTableHeaderCell::reloadDialView()
     switch (selectedValue()) {
     case Steps: {
         const double maximum = days * std::trunc(target("targetStep", 7000));
-        m_dialLabel->setText(localized("步数"));
+        m_dialLabel->setText(text("步数"));
         m_dialView->setType(1);
         m_dialView->setMaxValue(maximum);
         m_dialView->setValue(double(m_stepCount));
-        m_targetLabel->setText(QString::asprintf(localized("目标 %ld 步").toUtf8().constData(), long(maximum)));
+        m_targetLabel->setText(QString::asprintf(text("目标 %ld 步").toUtf8().constData(), long(maximum)));
         break;
     }
     case Distance: {
         const double maximum = days * target("targetMileage", 4) * 1000 / 1000;
-        m_dialLabel->setText(localized("里程"));
+        m_dialLabel->setText(text("里程"));
         m_dialView->setType(0);
         m_dialView->setMaxValue(maximum);
         m_dialView->setValue(m_distences / 1000);
-        m_targetLabel->setText(QString::asprintf(localized("目标 %.2f 公里").toUtf8().constData(), maximum));
+        m_targetLabel->setText(QString::asprintf(text("目标 %.2f 公里").toUtf8().constData(), maximum));
         break;
     }
     default: {
         const double maximum = days * target("targetKcal", 300);
-        m_dialLabel->setText(localized("热量"));
+        m_dialLabel->setText(text("热量"));
         m_dialView->setType(2);
         m_dialView->setMaxValue(maximum);
         m_dialView->setValue(m_calories);
-        m_targetLabel->setText(QString::asprintf(localized("目标 %.1f 千卡").toUtf8().constData(), maximum));
+        m_targetLabel->setText(QString::asprintf(text("目标 %.1f 千卡").toUtf8().constData(), maximum));
         break;
     }
     }

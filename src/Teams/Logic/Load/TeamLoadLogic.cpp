@@ -23,10 +23,7 @@ qint64 teamLoadMyUid()
     return me ? me->uid : 0;
 }
 
-QString teamLoadText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The team of a team notification: the record under "teamInfo", else the posted object,
 // which lives only for the post.
@@ -90,7 +87,7 @@ void TeamLoadLogic::start()
     if (isTemporaryTeam()) {
         m_team = std::make_shared<KorvaIMTeamInfo>();
         m_team->teamID = TemporaryTeamId;
-        m_team->teamName = teamLoadText("临时组队（手麦组队）");
+        m_team->teamName = text("临时组队（手麦组队）");
         m_isAllowTempTeam = m_services.settings.allowTemporaryTeam();
         m_observers.observeForNotification(kAllowTemporaryTeamNote, nullptr, [weak](const void *, const QVariantMap &info) {
             const bool allow = info.value(kAllowKey).toBool();
@@ -175,14 +172,14 @@ QString TeamLoadLogic::shareCountText() const
 
 QString TeamLoadLogic::shareSuffixText() const
 {
-    return isTemporaryTeam() ? QString() : teamLoadText("人共享位置");
+    return isTemporaryTeam() ? QString() : text("人共享位置");
 }
 
 QString TeamLoadLogic::leaderText() const
 {
     if (isTemporaryTeam())
         return {};
-    return teamLoadText("队长：%1").arg(m_team->creater ? m_team->creater->nickName : QString());
+    return text("队长：%1").arg(m_team->creater ? m_team->creater->nickName : QString());
 }
 
 // ---- the latest team message
@@ -330,14 +327,14 @@ void TeamLoadLogic::shareAnswered(bool requested, qint32 code, const QString &me
             handler.removeShareStatusChangedTeamId(m_team->teamID);
         } else {
             handler.addShareStatusChangedTeamId(m_team->teamID);
-            showMessage(teamLoadText("共享位置设置未能同步到服务器，将在连接后重试"));
+            showMessage(text("共享位置设置未能同步到服务器，将在连接后重试"));
         }
     } else {
         // Refused: the confirmed state comes back; nothing waits for a retry.
         personalSetting().isShareLocation = m_isShareLocation;
         if (const auto contacts = ContactMananger::manager())
             contacts->saveTeamInfo(m_team);
-        showMessage(message.isEmpty() ? teamLoadText("网络异常") : message);
+        showMessage(message.isEmpty() ? text("网络异常") : message);
     }
     // The upload's switch and periods follow the stored share flags after every answer.
     handler.recomputeLocationShare();

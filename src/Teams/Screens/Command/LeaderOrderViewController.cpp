@@ -35,13 +35,10 @@ constexpr double kSection1HeaderHeight = 60;
 constexpr double kSectionFooterHeight = 10;
 constexpr double kLeaderMessageDelay = 0.5;
 
-QString leaderText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // What the server answered is done; only this device's copy of the list is behind.
-QString notStoredTip() { return leaderText("指令已同步到服务器，但未能保存到本机"); }
+QString notStoredTip() { return text("指令已同步到服务器，但未能保存到本机"); }
 
 // A message half a second after the loading overlay went, so the two do not overlap.
 void showLeaderTipLater(QPointer<platform::ViewController> screen, const QString &text)
@@ -87,7 +84,7 @@ void LeaderOrderViewController::reload()
 void LeaderOrderViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(leaderText("队长指令"));
+    setTitle(text("队长指令"));
     insetBelowTranslucentNavigationBar();
     setupData();
     setupViews();
@@ -136,7 +133,7 @@ AKTableViewCellDataPtr LeaderOrderViewController::makeAddRow(const QString &titl
 AKTableViewCellDataPtr LeaderOrderViewController::selectTrackCellData()
 {
     if (!m_selectTrackCellData)
-        m_selectTrackCellData = makeAddRow(leaderText("＋ 点击选择要发布的【轨迹】"), &LeaderOrderViewController::openTrackIssuing);
+        m_selectTrackCellData = makeAddRow(text("＋ 点击选择要发布的【轨迹】"), &LeaderOrderViewController::openTrackIssuing);
     return m_selectTrackCellData;
 }
 
@@ -145,8 +142,8 @@ void LeaderOrderViewController::setupData()
     m_pointCommandCount = 0;
     QPointer<LeaderOrderViewController> self(this);
     m_section0CellDatas.clear();
-    const QList<QPair<QString, quint64>> invitations{{leaderText("邀请队员共享个人位置"), LeaderOrderLogic::InviteSharing},
-                                                     {leaderText("邀请队员加载队伍到地图上"), LeaderOrderLogic::InviteLoading}};
+    const QList<QPair<QString, quint64>> invitations{{text("邀请队员共享个人位置"), LeaderOrderLogic::InviteSharing},
+                                                     {text("邀请队员加载队伍到地图上"), LeaderOrderLogic::InviteLoading}};
     for (const auto &[title, kind] : invitations) {
         auto row = AKTableViewCellData::cellDataWithTitle(title, QString(), 0, 1);
         row->height = kInviteRowHeight;
@@ -177,7 +174,7 @@ void LeaderOrderViewController::setupData()
             m_section1CellDatas.append(row);
     }
     if (!m_addPointCellData)
-        m_addPointCellData = makeAddRow(leaderText("＋ 点击新增要发布的【点】"), &LeaderOrderViewController::openPointIssuing);
+        m_addPointCellData = makeAddRow(text("＋ 点击新增要发布的【点】"), &LeaderOrderViewController::openPointIssuing);
     m_section1CellDatas.append(m_addPointCellData);
 }
 
@@ -239,10 +236,10 @@ void LeaderOrderViewController::showTipsMsg(const QString &text)
 void LeaderOrderViewController::inviteMembers(quint64 kind)
 {
     const bool sharing = kind == LeaderOrderLogic::InviteSharing;
-    auto *alert = new QXAlertView(sharing ? leaderText("邀请队员共享位置") : leaderText("邀请队员加载队伍到地图上"),
-                                  sharing ? leaderText("确定邀请全体队员开启队伍“共享我的位置”开关？")
-                                          : leaderText("确定邀请全体队员开启队伍“加载到地图上”开关？"),
-                                  leaderText("取消"), leaderText("确定"));
+    auto *alert = new QXAlertView(sharing ? text("邀请队员共享位置") : text("邀请队员加载队伍到地图上"),
+                                  sharing ? text("确定邀请全体队员开启队伍“共享我的位置”开关？")
+                                          : text("确定邀请全体队员开启队伍“加载到地图上”开关？"),
+                                  text("取消"), text("确定"));
     QPointer<LeaderOrderViewController> self(this);
     alert->setOtherButtonAction([self, kind](AlertView *) {
         if (!self)
@@ -252,7 +249,7 @@ void LeaderOrderViewController::inviteMembers(quint64 kind)
         self->sendTeamleaderMessage(kind, {}, [self](bool success) {
             platform::Dispatch::runOnMain([self, success] {
                 if (self)
-                    self->showTipsMsg(success ? leaderText("指令发送成功") : sendCommandErrorMsgString());
+                    self->showTipsMsg(success ? text("指令发送成功") : sendCommandErrorMsgString());
             });
         });
     });
@@ -307,7 +304,7 @@ void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item
     reload();
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
-    ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
+    ViewControllerProgress::showMessage(this, text("指令发布成功"));
     if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
         LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
                                     {item});
@@ -316,7 +313,7 @@ void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item
 void LeaderOrderViewController::openPointIssuing()
 {
     if (m_pointCommandCount >= LeaderOrderLogic::kMostPoints) {
-        ViewControllerProgress::showMessage(this, leaderText("每个队伍只能发布10个点"));
+        ViewControllerProgress::showMessage(this, text("每个队伍只能发布10个点"));
         return;
     }
     auto *screen = new SettingIssuingPointViewController;
@@ -367,7 +364,7 @@ void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandDat
     reload();
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
-    ViewControllerProgress::showMessage(this, leaderText("指令发布成功"));
+    ViewControllerProgress::showMessage(this, text("指令发布成功"));
     if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
         LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
                                     items);
@@ -380,8 +377,8 @@ void LeaderOrderViewController::askToCancel(const LeaderCommandCellDataPtr &row)
     if (!row)
         return;
     const bool track = row->commandData.type == 1;
-    auto *sheet = new LYTActionSheet(track ? leaderText("确定要删除该轨迹吗？") : leaderText("确定要删除该点吗？"), leaderText("取消"),
-                                     QList<ActionSheetItem>{ActionSheetItem(leaderText("删除"), Palette::color(PaletteRole::DangerSoft), true)});
+    auto *sheet = new LYTActionSheet(track ? text("确定要删除该轨迹吗？") : text("确定要删除该点吗？"), text("取消"),
+                                     QList<ActionSheetItem>{ActionSheetItem(text("删除"), Palette::color(PaletteRole::DangerSoft), true)});
     QPointer<LeaderOrderViewController> self(this);
     std::weak_ptr<LeaderCommandCellData> weakRow = row;
     sheet->showInView(view(), [self, weakRow](qint64 index) {
@@ -480,11 +477,11 @@ QWidget *LeaderOrderViewController::viewForHeaderInSection(TableView *tableView,
     auto *header = new QWidget;
     header->resize(width, int(kSection1HeaderHeight));
     platform::setBackgroundColor(header, Palette::color(PaletteRole::Paper));
-    auto *title = new QLabel(leaderText("发布轨迹和点"), header);
+    auto *title = new QLabel(text("发布轨迹和点"), header);
     title->setFont(KitStyle::font(FontRole::Title));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::TextSubtle)));
     title->setGeometry(15, 15, std::max(0, width - 15), 20);
-    auto *note = new QLabel(leaderText("队员加载队伍到地图时将加载队长发布的轨迹和点"), header);
+    auto *note = new QLabel(text("队员加载队伍到地图时将加载队长发布的轨迹和点"), header);
     note->setFont(KitStyle::font(FontRole::Detail));
     note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::SecondaryTextGrey)));
     note->setGeometry(15, 35, std::max(0, width - 15), 20);

@@ -55,10 +55,7 @@ constexpr qint8 kCreateTeamTeamParentType = 0;
 const QString kCreateTeamNameEdit = QStringLiteral("teamName");
 const QString kCreateTeamDescriptionEdit = QStringLiteral("teamDes");
 
-QString createTeamText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The picked picture as the form shows it: filling a circle.
 QImage createTeamCircled(const QImage &picture, int side)
@@ -103,7 +100,7 @@ private:
 
 CreateTeamViewController::CreateTeamViewController(QObject *parent) : KorvaViewController(parent)
 {
-    setTitle(createTeamText("创建队伍"));
+    setTitle(text("创建队伍"));
 }
 
 CreateTeamViewController::~CreateTeamViewController() = default;
@@ -141,7 +138,7 @@ void CreateTeamViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     QPointer<CreateTeamViewController> self(this);
-    m_completeItem = new platform::BarButtonItem(createTeamText("完成"), platform::BarButtonItem::Style::Plain,
+    m_completeItem = new platform::BarButtonItem(text("完成"), platform::BarButtonItem::Style::Plain,
                                                  [self](platform::BarButtonItem *) {
                                                      if (self)
                                                          self->completeBtnClick();
@@ -159,7 +156,7 @@ void CreateTeamViewController::initViews()
     initHeadView();
 
     m_nameTextField = new TeamTextEditField(view());
-    m_nameTextField->setPlaceholderText(createTeamText("点击添加队名，2到12字"));
+    m_nameTextField->setPlaceholderText(text("点击添加队名，2到12字"));
     m_nameTextField->setTextCountLimit(CreateTeamLogic::kNameLimit);
     m_nameTextField->setReadOnly(true);
     m_nameTextField->setFocusPolicy(Qt::NoFocus);
@@ -170,7 +167,7 @@ void CreateTeamViewController::initViews()
     });
 
     m_describeTextView = new TeamTextEditView(view());
-    m_describeTextView->setPlaceholder(createTeamText("点击添加队伍描述（非必填）"));
+    m_describeTextView->setPlaceholder(text("点击添加队伍描述（非必填）"));
     m_describeTextView->setFocusPolicy(Qt::NoFocus);
     m_descTapView = new CreateTeamTapCover(view(), [self] {
         if (self)
@@ -178,8 +175,8 @@ void CreateTeamViewController::initViews()
     });
 
     auto *share = new KRButton(view());
-    share->setTitle(createTeamText("同步分享到动态"), KRButton::Normal);
-    share->setTitle(createTeamText("同步分享到动态"), KRButton::Selected);
+    share->setTitle(text("同步分享到动态"), KRButton::Normal);
+    share->setTitle(text("同步分享到动态"), KRButton::Selected);
     share->setImage(Icons::imageForName(QStringLiteral("icon_My_activity_No_Selected"), 18), KRButton::Normal);
     share->setImage(Icons::imageForName(QStringLiteral("icon_My_activity_Selected"), 18), KRButton::Selected);
     share->setTitleColor(TeamListStyle::shareToggleTitle(), KRButton::Normal);
@@ -214,7 +211,7 @@ void CreateTeamViewController::initHeadView()
     icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
     icon->setGeometry(0, 10, kCreateTeamHeadSide, 60);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *label = new QLabel(createTeamText("添加队伍头像"), placeholder);
+    auto *label = new QLabel(text("添加队伍头像"), placeholder);
     label->setGeometry(0, 80, kCreateTeamHeadSide, 20);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(KitStyle::font(FontRole::Body));
@@ -249,7 +246,7 @@ void CreateTeamViewController::nameViewTap()
     if (m_submitting || !navigationController())
         return;
     auto *editor = new TeamTextEditViewController;
-    editor->setTitle(createTeamText("队名"));
+    editor->setTitle(text("队名"));
     editor->setPreText(m_nameTextField->text());
     editor->setEditType(0);
     editor->setTextCountLimit(CreateTeamLogic::kNameLimit);
@@ -268,7 +265,7 @@ void CreateTeamViewController::descViewTap()
     if (m_submitting || !navigationController())
         return;
     auto *editor = new TeamTextEditViewController;
-    editor->setTitle(createTeamText("队伍描述"));
+    editor->setTitle(text("队伍描述"));
     editor->setPreText(m_describeTextView->text());
     editor->setEditType(1);
     editor->setIdentifyString(kCreateTeamDescriptionEdit);
@@ -324,7 +321,7 @@ void CreateTeamViewController::didFinishImagePick(const QStringList &paths)
     const QImage picture(paths.first());
 
     if (picture.isNull()) {
-        ViewProgress::showMessage(view(), createTeamText("图片无法读取"));
+        ViewProgress::showMessage(view(), text("图片无法读取"));
         return;
     }
     m_picture = picture;
@@ -355,7 +352,7 @@ void CreateTeamViewController::completeBtnClick()
         uploadImage(m_picture);
         return;
     }
-    ViewProgress::startLoadingWithText(view(), createTeamText("waitting"));
+    ViewProgress::startLoadingWithText(view(), text("waitting"));
     createTeamWithPicID(0);
 }
 
@@ -367,7 +364,7 @@ void CreateTeamViewController::uploadImage(const QImage &image)
     image.save(&buffer, "JPEG", kCreateTeamJpegQuality);
     QPointer<CreateTeamViewController> self(this);
     // Until the server answers nothing is created: the user may stop the upload and keep the form.
-    m_pictureUpload = FileDataUploadTask::start(jpeg, 0, createTeamText("waitting"), QString(), TaskCancel::ByUser,
+    m_pictureUpload = FileDataUploadTask::start(jpeg, 0, text("waitting"), QString(), TaskCancel::ByUser,
                                                 [self](qint64 fileId) {
                                                     if (self)
                                                         self->uploadImageFinished(fileId);
@@ -387,10 +384,10 @@ void CreateTeamViewController::uploadImageFinished(qint64 fileId)
         // A team created without the chosen picture would look like a success; the form
         // stays as it is for another try.
         setSubmitting(false);
-        ViewProgress::showMessage(view(), createTeamText("队伍头像上传失败，请重试"));
+        ViewProgress::showMessage(view(), text("队伍头像上传失败，请重试"));
         return;
     }
-    ViewProgress::startLoadingWithText(view(), createTeamText("waitting"));
+    ViewProgress::startLoadingWithText(view(), text("waitting"));
     createTeamWithPicID(fileId);
 }
 
@@ -417,7 +414,7 @@ void CreateTeamViewController::assistObjectCreateTeamSuccess(TeamAssistObject *,
         shareTeamToFeed(team);
     // Said over the stack, so the message stays in view while the invitations come in.
     platform::NavigationController *navigation = navigationController();
-    ViewProgress::showMessage(navigation ? navigation->view() : view(), createTeamText("创建队伍成功"));
+    ViewProgress::showMessage(navigation ? navigation->view() : view(), text("创建队伍成功"));
     TeamsRoutes::shared().openTeamInvite(this, team, true);
 }
 

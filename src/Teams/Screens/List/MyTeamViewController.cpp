@@ -36,10 +36,7 @@ const QString kMyTeamsUpdateTeamInfoNote = QStringLiteral("updateTeamInfoNotific
 constexpr double kMyTeamsFooterDelay = 0.1;
 constexpr int kMyTeamsBarIconSize = 24;
 
-QString myTeamsText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // The team of a team notification: the record under "teamInfo", else only its id. The posted
 // object is never read: it may be gone by the time the note is heard.
@@ -260,7 +257,7 @@ void MyTeamViewController::assistObjectResponseWithErrorType(TeamAssistObject *,
     ViewProgress::stopLoadingAnimated(view(), false);
     if (VBRefreshControl *refresh = refreshControl())
         refresh->refreshControlDidFinishedLoading(tableView());
-    ViewProgress::showMessage(view(), errMsg.isEmpty() ? myTeamsText("加载失败") : errMsg);
+    ViewProgress::showMessage(view(), errMsg.isEmpty() ? text("加载失败") : errMsg);
 }
 
 // ---- table
@@ -433,7 +430,7 @@ void MyTeamViewController::scanQRCodeButtonClick()
 
 void MyTeamViewController::awakeToLogin()
 {
-    LoginManager::showUnLoggedAlert(myTeamsText("登录后才能进行该操作,是否登录"), [](bool yes) {
+    LoginManager::showUnLoggedAlert(text("登录后才能进行该操作,是否登录"), [](bool yes) {
         if (yes)
             AccountRoutes::shared().openLogin();
     });

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString loadListText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -28,7 +25,7 @@ TeamLoadListViewController::TeamLoadListViewController(QObject *parent) : MyTeam
 void TeamLoadListViewController::viewDidLoad()
 {
     MyTeamViewController::viewDidLoad();
-    setTitle(loadListText("队伍加载（点击选择加载）"));
+    setTitle(text("队伍加载（点击选择加载）"));
     navigationItem()->setRightBarButtonItems({});
     navigationItem()->setRightBarButtonItem(nullptr);
 }
@@ -61,18 +58,18 @@ void TeamLoadListViewController::loadToMap()
 
 void TeamLoadListViewController::askBeforeLoadingUnconnected()
 {
-    auto *sheet = new platform::AlertController(loadListText("尚未连接手麦，无法接收到队友的位置，确定要加载到地图上吗？"), QString(),
+    auto *sheet = new platform::AlertController(text("尚未连接手麦，无法接收到队友的位置，确定要加载到地图上吗？"), QString(),
                                                 platform::AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("loadUnconnectedSheet"));
     QPointer<TeamLoadListViewController> self(this);
-    sheet->addAction({loadListText("加载到地图"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    sheet->addAction({text("加载到地图"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               self->loadToMap();
                       }});
-    sheet->addAction({loadListText("去连接手麦"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    sheet->addAction({text("去连接手麦"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (self)
                               SafetyRoutes::shared().openHandMicrophone(self);
                       }});
-    sheet->addAction({loadListText("取消"), platform::AlertAction::Style::Cancel, {}});
+    sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, {}});
     presentViewController(sheet, true);
 }

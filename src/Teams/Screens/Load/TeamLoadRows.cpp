@@ -6,10 +6,7 @@
 
 namespace {
 
-QString rowsText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Title left, value right, both in the system font 14.
 template <class T = AKTableViewCellData>
@@ -33,7 +30,7 @@ TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Act
     TeamLoadRows rows;
     const std::weak_ptr<TeamLoadLogic> weak = logic;
 
-    auto names = teamLoadRow<AKSwitchCellData>(rowsText("显示队员名称"), 0);
+    auto names = teamLoadRow<AKSwitchCellData>(text("显示队员名称"), 0);
     names->selectionStyle = 0;
     names->configBlock = [weak](AKTableViewCellData &row) {
         if (const auto logic = weak.lock())
@@ -44,7 +41,7 @@ TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Act
             logic->setShowMemberName(row.on);
     };
 
-    auto times = teamLoadRow<AKSwitchCellData>(rowsText("显示队员最后的定位时间"), 0);
+    auto times = teamLoadRow<AKSwitchCellData>(text("显示队员最后的定位时间"), 0);
     times->selectionStyle = 0;
     times->configBlock = [weak](AKTableViewCellData &row) {
         if (const auto logic = weak.lock())
@@ -55,7 +52,7 @@ TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Act
             logic->setShowMemberLocationTime(row.on);
     };
 
-    auto range = teamLoadRow(rowsText("队员位置显示范围"), 1);
+    auto range = teamLoadRow(text("队员位置显示范围"), 1);
     range->configBlock = [weak](AKTableViewCellData &row) {
         if (const auto logic = weak.lock())
             row.detailText = logic->timeRangeTitle();
@@ -67,7 +64,7 @@ TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Act
     rows.options = {names, times, range};
 
     if (logic->isTemporaryTeam()) {
-        auto allow = teamLoadRow<AKSwitchCellData>(rowsText("允许临时组队"), 0);
+        auto allow = teamLoadRow<AKSwitchCellData>(text("允许临时组队"), 0);
         allow->selectionStyle = 0;
         allow->configBlock = [weak](AKTableViewCellData &row) {
             if (const auto logic = weak.lock())
@@ -80,21 +77,21 @@ TeamLoadRows TeamLoadRows::make(const std::shared_ptr<TeamLoadLogic> &logic, Act
         rows.lastSwitch = allow;
         return rows;
     }
-    auto share = teamLoadRow<AKSwitchCellData>(rowsText("共享我的位置"), 0);
+    auto share = teamLoadRow<AKSwitchCellData>(text("共享我的位置"), 0);
     share->selectionStyle = 0;
     share->configBlock = [weak](AKTableViewCellData &row) {
         const auto logic = weak.lock();
         if (!logic)
             return;
         static_cast<AKSwitchCellData &>(row).on = logic->shareFlag();
-        row.detailText = logic->isSharePending() ? rowsText("等待服务器确认") : QString();
+        row.detailText = logic->isSharePending() ? text("等待服务器确认") : QString();
     };
     share->valueChangedBlock = [weak, actions](AKSwitchCellData &row) {
         const auto logic = weak.lock();
         if (!logic)
             return;
         if (logic->setShareLocation(row.on) == TeamLoadLogic::ShareSwitch::RefusedLimit && actions.message)
-            actions.message(rowsText("最多只能共享5个队伍，请取消其它队伍的共享后再开启"));
+            actions.message(text("最多只能共享5个队伍，请取消其它队伍的共享后再开启"));
         // The switch shows the state the logic kept (back off after a refusal).
         if (actions.reload)
             actions.reload();

@@ -31,10 +31,7 @@ constexpr double kPanelSectionHeader = 1;
 constexpr double kPanelSectionFooter = 15;
 constexpr double kPanelLastFooter = 1;
 
-QString panelText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 QLabel *panelLabel(QWidget *parent, double points, const QColor &colour)
 {
@@ -133,7 +130,7 @@ void TeamLoadSettingView::setupViews()
     auto *header = new QWidget;
     header->resize(width(), kHeaderHeight);
     m_headerView = header;
-    auto *select = new QPushButton(panelText("选择其他队伍 >"), header);
+    auto *select = new QPushButton(text("选择其他队伍 >"), header);
     select->setObjectName(QStringLiteral("selectTeam"));
     select->setFlat(true);
     select->setCursor(Qt::PointingHandCursor);
@@ -167,7 +164,7 @@ void TeamLoadSettingView::setupViews()
 
     auto *footer = new QWidget;
     footer->resize(width(), kFooterHeight);
-    auto *cancel = new QPushButton(panelText("取消加载"), footer);
+    auto *cancel = new QPushButton(text("取消加载"), footer);
     cancel->setObjectName(QStringLiteral("cancelLoad"));
     cancel->setCursor(Qt::PointingHandCursor);
     cancel->setFont(KitStyle::font(FontRole::Text));
@@ -244,7 +241,7 @@ void TeamLoadSettingView::reloadTable()
 
 void TeamLoadSettingView::showTimeRangeSheet()
 {
-    auto *sheet = new LYTActionSheet(panelText("队员位置显示范围"), panelText("取消"), m_logic->timeRangeTitles());
+    auto *sheet = new LYTActionSheet(text("队员位置显示范围"), text("取消"), m_logic->timeRangeTitles());
     sheet->setObjectName(QStringLiteral("timeRangeSheet"));
     const std::weak_ptr<TeamLoadLogic> weak = m_logic;
     sheet->showInView(this, [weak](qint64 index) {

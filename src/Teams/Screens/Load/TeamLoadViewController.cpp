@@ -41,10 +41,7 @@ constexpr int kLoadScreenButtonHeight = 44;
 constexpr int kLoadScreenCancelTop = 55;
 constexpr int kLoadScreenButtonGap = 15;
 
-QString loadScreenText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Over the application's root screen: a late answer still reaches the user.
 void loadScreenShowOnRoot(const QString &message)
@@ -93,7 +90,7 @@ KorvaIMTeamInfoPtr TeamLoadViewController::teamInfo() const
 void TeamLoadViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    setTitle(loadScreenText("队伍加载"));
+    setTitle(text("队伍加载"));
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     m_logic = TeamLoadLogic::create({SettingManager::defaultManager(), platform::NotificationCenter::defaultCenter(),
                                      MessageHandler::sharedInstance(), TeamBusinessHandler::sharedInstance()},
@@ -150,10 +147,10 @@ void TeamLoadViewController::setupTableView()
 
     auto *footer = new QWidget;
     footer->resize(view()->width(), kFooterHeight);
-    m_cancelLoadBtn = loadScreenButton(footer, loadScreenText("取消加载"), TeamsStyle::teamOwnBadge());
+    m_cancelLoadBtn = loadScreenButton(footer, text("取消加载"), TeamsStyle::teamOwnBadge());
     m_cancelLoadBtn->setObjectName(QStringLiteral("cancelLoad"));
     connect(m_cancelLoadBtn, &QPushButton::clicked, this, &TeamLoadViewController::cancelLoadTeam);
-    m_selectTeamBtn = loadScreenButton(footer, loadScreenText("选择加载其他队伍"), Palette::color(PaletteRole::LoadedBadge));
+    m_selectTeamBtn = loadScreenButton(footer, text("选择加载其他队伍"), Palette::color(PaletteRole::LoadedBadge));
     m_selectTeamBtn->setObjectName(QStringLiteral("selectOtherTeam"));
     connect(m_selectTeamBtn, &QPushButton::clicked, this, &TeamLoadViewController::selectOtherTeam);
     table->setTableFooterView(footer);
@@ -222,7 +219,7 @@ void TeamLoadViewController::loadingTeamChanged(qint64 teamId)
 void TeamLoadViewController::openTimeRangeChoice()
 {
     auto *choice = new ChoiceViewController;
-    choice->setTitle(loadScreenText("队员位置显示范围"));
+    choice->setTitle(text("队员位置显示范围"));
     choice->setItems(m_logic->timeRangeTitles());
     choice->setSelectedIndex(m_logic->timeRangeIndex());
     choice->setIndexPath(IndexPath{1, 2});

@@ -24,10 +24,7 @@ constexpr double kShareRowHeight = 44;
 constexpr double kShareAutoFooter = 15;
 constexpr double kShareCustomFooter = 30;
 
-QString shareText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 template <class T = AKTableViewCellData>
 std::shared_ptr<T> shareRow(const QString &title, const QString &detail, qint64 style, qint64 accessory)
@@ -100,11 +97,11 @@ QByteArray TeamShareLocationViewController::modifyData() const
 void TeamShareLocationViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
-    setTitle(shareText("队员位置分享设置"));
+    setTitle(text("队员位置分享设置"));
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
     QPointer<TeamShareLocationViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-        shareText("完成"), platform::BarButtonItem::Style::Plain,
+        text("完成"), platform::BarButtonItem::Style::Plain,
         [self](platform::BarButtonItem *) {
             if (self)
                 self->finishButtonClick();
@@ -137,7 +134,7 @@ void TeamShareLocationViewController::viewDidLayoutSubviews()
 void TeamShareLocationViewController::setupRows()
 {
     QPointer<TeamShareLocationViewController> self(this);
-    m_autoCellData = shareRow<AKSwitchCellData>(shareText("自动"), shareText("程序自动控制各个队员位置上传的频率"), 3, 0);
+    m_autoCellData = shareRow<AKSwitchCellData>(text("自动"), text("程序自动控制各个队员位置上传的频率"), 3, 0);
     m_autoCellData->selectionStyle = 0;
     m_autoCellData->configBlock = [self](AKTableViewCellData &row) {
         if (self)
@@ -150,7 +147,7 @@ void TeamShareLocationViewController::setupRows()
         self->reloadTable();
     };
 
-    m_shareTimeCellData = shareRow(shareText("最短上传时间"), QString(), 1, 1);
+    m_shareTimeCellData = shareRow(text("最短上传时间"), QString(), 1, 1);
     m_shareTimeCellData->height = kShareRowHeight;
     m_shareTimeCellData->configBlock = [self](AKTableViewCellData &row) {
         if (!self)
@@ -158,7 +155,7 @@ void TeamShareLocationViewController::setupRows()
         row.detailText = self->m_miniTimes.titleForValue(self->m_shareTime);
         row.disabled = self->m_isAutoShare;
     };
-    m_shareDistanceCellData = shareRow(shareText("最短上传距离"), QString(), 1, 1);
+    m_shareDistanceCellData = shareRow(text("最短上传距离"), QString(), 1, 1);
     m_shareDistanceCellData->height = kShareRowHeight;
     m_shareDistanceCellData->configBlock = [self](AKTableViewCellData &row) {
         if (!self)
@@ -199,7 +196,7 @@ void TeamShareLocationViewController::finishButtonClick()
             if (code != TeamReplyCode::kDone) {
                 // The screen keeps the user's choice, so that "完成" can be pressed again.
                 if (self)
-                    ViewControllerProgress::showMessage(self, message.isEmpty() ? shareText("网络异常") : message);
+                    ViewControllerProgress::showMessage(self, message.isEmpty() ? text("网络异常") : message);
                 return;
             }
             team->locationShareTimePeriod = time;
@@ -234,12 +231,12 @@ platform::TableViewCell *TeamShareLocationViewController::cellForRowAtIndexPath(
 
 QString TeamShareLocationViewController::titleForHeaderInSection(TableView *, int section)
 {
-    return section == 1 ? shareText("自定义队员位置上传") : QString();
+    return section == 1 ? text("自定义队员位置上传") : QString();
 }
 
 QString TeamShareLocationViewController::titleForFooterInSection(TableView *, int section)
 {
-    return section == 1 && !m_isAutoShare ? shareText("若开启，两个规则同时满足才会上传位置") : QString();
+    return section == 1 && !m_isAutoShare ? text("若开启，两个规则同时满足才会上传位置") : QString();
 }
 
 double TeamShareLocationViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
@@ -268,7 +265,7 @@ void TeamShareLocationViewController::openChoice(const IndexPath &indexPath)
     const bool time = indexPath.row == 0;
     BroadcastSettingPList &list = time ? m_miniTimes : m_miniDistancs;
     auto *choice = new ChoiceViewController;
-    choice->setTitle(time ? shareText("最短上传时间") : shareText("最短上传距离"));
+    choice->setTitle(time ? text("最短上传时间") : text("最短上传距离"));
     choice->setItems(list.titles());
     choice->setSelectedIndex(list.indexOfValue(time ? m_shareTime : m_shareDistance));
     choice->setIndexPath(indexPath);

@@ -31,16 +31,13 @@ constexpr int kCountLabelHeight = 20;
 constexpr int kCountLabelRightInset = 20;
 constexpr int kCountLabelArrowGap = 12;
 
-QString leaderManageText(const char *text)
-{
-    return KRLocalizedString(QString::fromUtf8(text));
-}
+using platform::keytext::text;
 
 // Titles 14 points, details 11, every row 60 high.
 template <class T = AKTableViewCellData>
 std::shared_ptr<T> manageRow(const char *title, const char *detail, qint64 accessory)
 {
-    auto row = AKTableViewCellData::cellDataWithTitle<T>(leaderManageText(title), leaderManageText(detail), 3, accessory);
+    auto row = AKTableViewCellData::cellDataWithTitle<T>(text(title), text(detail), 3, accessory);
     row->titleAppearence = row->titleAppearence->copy();
     row->titleAppearence->font = KitStyle::font(FontRole::Body);
     row->detailAppearence = row->detailAppearence->copy();
@@ -73,7 +70,7 @@ void TeamLeaderManageViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
 void TeamLeaderManageViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(leaderManageText("队长管理"));
+    setTitle(text("队长管理"));
     insetBelowTranslucentNavigationBar();
     setupDataSource();
     TableView *table = tableView();
@@ -204,7 +201,7 @@ void TeamLeaderManageViewController::tapAutoCleanCell(AKSwitchCellData &row)
     }
     QPointer<TeamLeaderManageViewController> self(this);
     const auto held = std::static_pointer_cast<AKSwitchCellData>(row.shared_from_this());
-    m_autoCleanAlert = UIAlertViewUtility::showYesOrNoWithMsg(leaderManageText("开启后在活动开始时会把游客统一踢出队伍"), [self, held](int buttonIndex) {
+    m_autoCleanAlert = UIAlertViewUtility::showYesOrNoWithMsg(text("开启后在活动开始时会把游客统一踢出队伍"), [self, held](int buttonIndex) {
         if (!self)
             return;
         if (buttonIndex == 1) {

@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kLiveShareIconSide = 22;
 
-QString liveText(const char *text)
-{
-    return KRLocalizedString(QString::fromUtf8(text));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -53,7 +50,7 @@ QString TeamLiveViewController::urlString()
 
 QString TeamLiveViewController::shareText() const
 {
-    return liveText("我正在【维克萨途岚宝】的队伍“%@”中直播我的行程，快来看看吧")
+    return text("我正在【维克萨途岚宝】的队伍“%@”中直播我的行程，快来看看吧")
         .replace(QStringLiteral("%@"), m_teamInfo ? m_teamInfo->teamName : QString());
 }
 
@@ -61,7 +58,7 @@ void TeamLiveViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
     platform::setBackgroundColor(view(), Palette::color(PaletteRole::Background));
-    setTitle(liveText("队伍直播"));
+    setTitle(text("队伍直播"));
     setupRightNaviButton();
     setupWebView();
 
@@ -144,7 +141,7 @@ void TeamLiveViewController::didFailLoadWithError(platform::WebView &, int code,
     QPointer<TeamLiveViewController> self(this);
     platform::Dispatch::after(kFailureMessageDelay, [self] {
         if (self)
-            ViewProgress::showMessage(self->view(), liveText("页面加载失败"));
+            ViewProgress::showMessage(self->view(), text("页面加载失败"));
     }, this);
     emit pageLoadEnded(false);
 }
@@ -155,7 +152,7 @@ void TeamLiveViewController::shareBtnClick()
     if (!m_teamInfo || !m_teamInfo->teamInfoExt.isShare)
         return;
     QPointer<TeamLiveViewController> self(this);
-    ShareRoutes::shared().showSharePopup(this, liveText("分享到"), [self](const QString &platformName) {
+    ShareRoutes::shared().showSharePopup(this, text("分享到"), [self](const QString &platformName) {
         if (self)
             self->contentViewDidSelectedAtPlatform(platformName);
     });
@@ -170,7 +167,7 @@ void TeamLiveViewController::contentViewDidSelectedAtPlatform(const QString &pla
     request.shareType = 2;
     request.url = urlString();
     request.content = shareText();
-    request.title = liveText("队伍直播");
+    request.title = text("队伍直播");
     // The wrapper reports the outcome itself.
     ShareRoutes::shared().shareToPlatform(this, request, {});
 }

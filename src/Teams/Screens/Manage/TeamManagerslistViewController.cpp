@@ -33,10 +33,7 @@ constexpr int kManagersAddButtonHeight = 40;
 constexpr int kManagersAddIconSide = 25;
 constexpr int kManagersAddTitleInset = 5;
 
-QString managersText(const char *text)
-{
-    return KRLocalizedString(QString::fromUtf8(text));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -66,10 +63,10 @@ QList<KorvaIMMemberInfoPtr> TeamManagerslistViewController::managers() const
 void TeamManagerslistViewController::viewDidLoad()
 {
     UIBaseTableViewController::viewDidLoad();
-    setTitle(managersText("设置管理员"));
+    setTitle(text("设置管理员"));
     QPointer<TeamManagerslistViewController> self(this);
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-        managersText("管理"), platform::BarButtonItem::Style::Plain,
+        text("管理"), platform::BarButtonItem::Style::Plain,
         [self](platform::BarButtonItem *) {
             if (self)
                 self->rightBarBtnClick();
@@ -116,7 +113,7 @@ void TeamManagerslistViewController::setupHeaderAndFooter()
     footer->resize(w, int(kFooterHeight));
     footer->setAutoFillBackground(true);
     platform::setBackgroundColor(footer, Qt::white);
-    auto *add = new QPushButton(managersText("添加管理员"), footer);
+    auto *add = new QPushButton(text("添加管理员"), footer);
     add->setObjectName(QStringLiteral("addManager"));
     add->setGeometry(kManagersAddButtonX, kManagersAddButtonY, kManagersAddButtonWidth, kManagersAddButtonHeight);
     add->setFlat(true);
@@ -167,7 +164,7 @@ void TeamManagerslistViewController::setEditingMode(bool editing)
 {
     tableView()->setEditing(editing, true);
     if (platform::BarButtonItem *item = navigationItem()->rightBarButtonItem())
-        item->setTitle(editing ? managersText("完成") : managersText("管理"));
+        item->setTitle(editing ? text("完成") : text("管理"));
 }
 
 void TeamManagerslistViewController::addManager(const KorvaIMMemberInfoPtr &member)
@@ -246,7 +243,7 @@ bool TeamManagerslistViewController::canEditRowAtIndexPath(TableView *, const In
 
 QString TeamManagerslistViewController::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView *, const IndexPath &)
 {
-    return managersText("删除");
+    return text("删除");
 }
 
 void TeamManagerslistViewController::commitEditingStyle(TableView *, TableViewCell::EditingStyle style,
@@ -258,7 +255,7 @@ void TeamManagerslistViewController::commitEditingStyle(TableView *, TableViewCe
     if (!member)
         return;
     QPointer<TeamManagerslistViewController> self(this);
-    m_deleteAlert = UIAlertViewUtility::showAlert(managersText("确定要删除本管理员?"), QString(), managersText("取消"), managersText("确定"),
+    m_deleteAlert = UIAlertViewUtility::showAlert(text("确定要删除本管理员?"), QString(), text("取消"), text("确定"),
                                                   [self, member](int buttonIndex) {
         if (self && buttonIndex == 1)
             self->deleteManager(member);

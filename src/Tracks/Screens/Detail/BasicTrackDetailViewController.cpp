@@ -9,10 +9,7 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // A time of the outing: a date, or seconds since 1970.
 QDateTime outingTime(const QVariant &value)
@@ -88,14 +85,14 @@ void BasicTrackDetailViewController::reloadTrackData()
     }
     const std::optional<QVariantMap> outing = info->activityInfo();
     auto add = [](QList<AKTableViewCellDataPtr> &list, const char *title, const QString &value) {
-        AKTableViewCellDataPtr row = cellDataWithTitle(localized(title), value);
+        AKTableViewCellDataPtr row = cellDataWithTitle(text(title), value);
         list.append(row);
         return row;
     };
 
     AKTableViewCellDataPtr name;
     if (outing) {
-        name = add(m_trackMainInfo, "名       称:", localized("%1 的轨迹").arg(outingName(*outing)));
+        name = add(m_trackMainInfo, "名       称:", text("%1 的轨迹").arg(outingName(*outing)));
         name->detailAppearence = name->detailAppearence->copy();
         name->detailAppearence->numberOfLine = 2;
     } else {

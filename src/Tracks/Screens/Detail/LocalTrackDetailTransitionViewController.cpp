@@ -52,10 +52,7 @@ namespace {
 
 constexpr int kPageCount = TrackDetailPages::kCount;
 
-QString localized(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 // Removes the cloud copy of a deleted track. It outlives the screen that asked (the screen
 // pops right away) and says when the server refused.
@@ -73,7 +70,7 @@ public:
     {
         if (!response.isSuccess()) {
             if (QWidget *window = platform::Window::keyWindow())
-                ViewProgress::showMessageWithStatus(window, localized("云端轨迹删除失败"), MessageStatus::Error);
+                ViewProgress::showMessageWithStatus(window, text("云端轨迹删除失败"), MessageStatus::Error);
         }
         deleteLater();
     }
@@ -266,7 +263,7 @@ QList<FloatingMenuItem> LocalTrackDetailTransitionViewController::menuItems()
     };
     QList<FloatingMenuItem> items;
     for (int i = 0; i <= MenuDelete; ++i) {
-        FloatingMenuItem item(QVariantMap{{QStringLiteral("title"), localized(rows[i].title)},
+        FloatingMenuItem item(QVariantMap{{QStringLiteral("title"), text(rows[i].title)},
                                           {QStringLiteral("icon"), QString::fromLatin1(rows[i].icon)}});
         // The pictures are this screen's, not the kit's.
         item.image = trackIconOnWhite(item.icon);
@@ -379,8 +376,8 @@ void LocalTrackDetailTransitionViewController::shareMyTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    auto *sheet = new LYTActionSheet(QString(), localized("取消"),
-                                     QStringList{localized("分享轨迹链接"), localized("分享轨迹截图"), localized("分享轨迹文件")});
+    auto *sheet = new LYTActionSheet(QString(), text("取消"),
+                                     QStringList{text("分享轨迹链接"), text("分享轨迹截图"), text("分享轨迹文件")});
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QWidget *host = navigationController() ? navigationController()->view() : view();
     sheet->showInView(host, [self](qint64 index) {
@@ -463,21 +460,21 @@ void LocalTrackDetailTransitionViewController::splitMultipleSegmentTrack()
     const KorvaTrackDataPtr data = trackData();
     if (!data)
         return;
-    auto *alert = new QXAlertView(localized("轨迹拆分"), localized("该轨迹为多段轨迹，将自动拆分为多条不同的轨迹，确定继续？"),
-                                  localized("取消"), localized("确定"));
+    auto *alert = new QXAlertView(text("轨迹拆分"), text("该轨迹为多段轨迹，将自动拆分为多条不同的轨迹，确定继续？"),
+                                  text("取消"), text("确定"));
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self)
             return;
         if (self->m_logic.splitBySegments(*data) != LocalTrackDetailMenuLogic::Outcome::Done) {
-            ViewProgress::showMessageWithStatus(self->view(), localized("拆分失败"), MessageStatus::Error);
+            ViewProgress::showMessageWithStatus(self->view(), text("拆分失败"), MessageStatus::Error);
             return;
         }
         platform::NavigationController *navigation = self->navigationController();
         if (!navigation)
             return;
         // Shown on the navigation's view so it stays in sight after the pop.
-        ViewProgress::showMessage(navigation->view(), localized("拆分成功！"));
+        ViewProgress::showMessage(navigation->view(), text("拆分成功！"));
         navigation->popViewController(true);
     });
     alert->showInWindow(view()->window());
@@ -512,7 +509,7 @@ void LocalTrackDetailTransitionViewController::repairTrack()
     const KorvaTrackDataPtr copy = m_logic.beginRepair(*data);
     // A long track takes a while to sort and store: the one progress view shows it. The repair
     // cannot stop halfway without leaving the stored track half written, so it has no cancel.
-    const LongTaskPtr task = LongTask::create(localized("正在修复轨迹..."), TaskCancel::None);
+    const LongTaskPtr task = LongTask::create(text("正在修复轨迹..."), TaskCancel::None);
     if (TaskProgressView *progress = TaskProgressView::showInView(view(), task))
         progress->setShowsFailure(false);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
@@ -521,18 +518,18 @@ void LocalTrackDetailTransitionViewController::repairTrack()
         if (saved)
             task->finish();
         else
-            task->fail(localized("轨迹修复失败"));
+            task->fail(text("轨迹修复失败"));
         platform::Dispatch::asyncOnMain([self, copy, saved] {
             if (!self)
                 return;
             self->m_logic.repairFinished();
             if (!saved) {
-                ViewProgress::showMessageWithStatus(self->view(), localized("轨迹修复失败"), MessageStatus::Error);
+                ViewProgress::showMessageWithStatus(self->view(), text("轨迹修复失败"), MessageStatus::Error);
                 return;
             }
             self->applyTrackData(copy);
             self->m_logic.trackChanged(copy->trackInfo());
-            ViewProgress::showMessage(self->view(), localized("轨迹修复完成"), 2.0);
+            ViewProgress::showMessage(self->view(), text("轨迹修复完成"), 2.0);
         });
     });
 }
@@ -566,12 +563,12 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
     if (refused(m_logic.deleteCheck(info)))
         return;
     auto *content = new CheckBoxAlert;
-    content->messageLabel()->setText(localized("确定要删除此轨迹吗?"));
-    content->checkBoxButton()->setText(localized("同时删除在云端的轨迹"));
+    content->messageLabel()->setText(text("确定要删除此轨迹吗?"));
+    content->checkBoxButton()->setText(text("同时删除在云端的轨迹"));
     const bool mayDeleteCloud = m_logic.mayDeleteCloudCopy(info);
     content->checkBoxButton()->setVisible(mayDeleteCloud);
     content->checkBoxButton()->setChecked(false);
-    auto *alert = new QXAlertView(localized("删除轨迹"), QString(), localized("取消"), localized("删除"));
+    auto *alert = new QXAlertView(text("删除轨迹"), QString(), text("取消"), text("删除"));
     alert->setContentView(content);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QPointer<QPushButton> box(content->checkBoxButton());
@@ -594,7 +591,7 @@ bool LocalTrackDetailTransitionViewController::deleteTrack(bool alsoCloud)
     case LocalTrackDetailMenuLogic::Deletion::Deleted:
         return true;
     case LocalTrackDetailMenuLogic::Deletion::Kept:
-        ViewProgress::showMessageWithStatus(view(), localized("删除失败"), MessageStatus::Error);
+        ViewProgress::showMessageWithStatus(view(), text("删除失败"), MessageStatus::Error);
         return false;
     case LocalTrackDetailMenuLogic::Deletion::NotTried:
         break;

@@ -9,10 +9,7 @@
 
 namespace {
 
-QString localizedText(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -46,10 +43,10 @@ QString QXImportTrackHelpViewController::bodyHtml(const QString &text, const QSt
 void QXImportTrackHelpViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    setTitle(localizedText("导入轨迹"));
+    setTitle(text("导入轨迹"));
     QWidget *root = view();
 
-    m_heading = new QLabel(localizedText("快速导入轨迹到维克萨途岚宝"), root);
+    m_heading = new QLabel(text("快速导入轨迹到维克萨途岚宝"), root);
     QFont bold = m_heading->font();
     bold.setPixelSize(KitStyle::fontSize(FontRole::Body));
     bold.setBold(true);
@@ -71,8 +68,8 @@ void QXImportTrackHelpViewController::viewDidLoad()
     bodyPalette.setColor(QPalette::WindowText, QColor(Qt::lightGray));
     m_body->setPalette(bodyPalette);
     m_body->setTextFormat(Qt::RichText);
-    const QString text = localizedText("1.通过电脑或手机将轨迹文件（KML/GPX/KMZ格式）发送到手机QQ或微信。\n\n 2.点击收到的轨迹文件，若需要下载，请先下载，然后选择“用其他应用打开”。\n\n 3.选择“拷贝至维克萨途岚宝”，按照提示完成轨迹导入操作（若导入失败，请通过“关于维克萨途岚宝与帮助”联系我们）");
-    m_body->setText(bodyHtml(text, {localizedText("手机QQ或微信"), localizedText("用其他应用打开"), localizedText("拷贝至维克萨途岚宝")}));
+    const QString text = platform::keytext::text("1.通过电脑或手机将轨迹文件（KML/GPX/KMZ格式）发送到手机QQ或微信。\n\n 2.点击收到的轨迹文件，若需要下载，请先下载，然后选择“用其他应用打开”。\n\n 3.选择“拷贝至维克萨途岚宝”，按照提示完成轨迹导入操作（若导入失败，请通过“关于维克萨途岚宝与帮助”联系我们）");
+    m_body->setText(bodyHtml(text, {platform::keytext::text("手机QQ或微信"), platform::keytext::text("用其他应用打开"), platform::keytext::text("拷贝至维克萨途岚宝")}));
     m_body->setProperty("plainText", text);
 }
 

@@ -19,10 +19,7 @@ namespace {
 
 const QString kTrackConfig = QStringLiteral("TrackConfig");
 
-QString tr_(const char *key)
-{
-    return KRLocalizedString(QString::fromUtf8(key));
-}
+using platform::keytext::text;
 
 } // namespace
 
@@ -48,8 +45,8 @@ QString UITrackAssistObject::textForSortType(qint64 sortType)
 {
     static const char *const fields[] = {"按创建时间", "按名称", "按记录时间"};
     const qint64 field = sortType / 2;
-    const QString name = tr_(field >= 0 && field < 3 ? fields[field] : fields[0]);
-    const QString direction = tr_(sortType % 2 == 1 ? "倒序" : "正序");
+    const QString name = text(field >= 0 && field < 3 ? fields[field] : fields[0]);
+    const QString direction = text(sortType % 2 == 1 ? "倒序" : "正序");
     return QStringLiteral("%1(%2)").arg(name, direction);
 }
 
@@ -83,11 +80,11 @@ void UITrackAssistObject::setupLocalTabBar()
         };
     };
     m_normalTabBar->setItems({
-        {tr_("管理"), QStringLiteral("manager"), send(&UITrackAssistObjectDelegate::managerItemClick)},
-        {tr_("新建文件夹"), QStringLiteral("create-folder"), send(&UITrackAssistObjectDelegate::createFolderItemClick)},
+        {text("管理"), QStringLiteral("manager"), send(&UITrackAssistObjectDelegate::managerItemClick)},
+        {text("新建文件夹"), QStringLiteral("create-folder"), send(&UITrackAssistObjectDelegate::createFolderItemClick)},
         {sortTitleForSortType(sortType), sortType % 2 == 1 ? QStringLiteral("icon_sort_reverse") : QStringLiteral("icon_sort"),
          send(&UITrackAssistObjectDelegate::sortItemClick)},
-        {tr_("导入轨迹"), QStringLiteral("icon_import_track"), send(&UITrackAssistObjectDelegate::importItemClick)},
+        {text("导入轨迹"), QStringLiteral("icon_import_track"), send(&UITrackAssistObjectDelegate::importItemClick)},
     });
     m_tabBarContentView->show();
 }
@@ -102,7 +99,7 @@ void UITrackAssistObject::setupCloudTabBar()
     const qint64 sortType = SettingManager::defaultManager().cloudTrackSortType();
     QPointer<UITrackAssistObject> self(this);
     m_normalTabBar->setItems({
-        {tr_("管理"), QStringLiteral("manager"),
+        {text("管理"), QStringLiteral("manager"),
          [self](QToolButton *item) {
              if (self && self->m_delegate)
                  self->m_delegate->managerItemClick(self, item);
@@ -222,16 +219,16 @@ void UITrackAssistObject::updateSelectedAll(bool selectedAll, bool)
     QPointer<UITrackAssistObject> self(this);
     if (selectedAll) {
         screen->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-            tr_("全选"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
+            text("全选"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
                 if (self && self->m_delegate)
                     self->m_delegate->selectedAllButtonClick(self, button);
             }));
         return;
     }
-    if (right && right->title() == tr_("清空"))
+    if (right && right->title() == text("清空"))
         return;
     screen->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-        tr_("清空"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
+        text("清空"), platform::BarButtonItem::Style::Plain, [self](platform::BarButtonItem *button) {
             if (self && self->m_delegate)
                 self->m_delegate->cleaupButtonClick(self, button);
         }));
@@ -260,16 +257,16 @@ void UITrackAssistObject::setIsEditting(bool editing)
         };
         if (m_isCloud) {
             m_editingTabBar->setItems({
-                {tr_("下载"), QStringLiteral("downLoad_img"), send(&UITrackAssistObjectDelegate::downloadItemClick)},
-                {tr_("收藏"), QStringLiteral("collect_btn_img"), send(&UITrackAssistObjectDelegate::collectItemClick)},
-                {tr_("删除"), QStringLiteral("interest_detail_delete"), send(&UITrackAssistObjectDelegate::deleteItemClick)},
+                {text("下载"), QStringLiteral("downLoad_img"), send(&UITrackAssistObjectDelegate::downloadItemClick)},
+                {text("收藏"), QStringLiteral("collect_btn_img"), send(&UITrackAssistObjectDelegate::collectItemClick)},
+                {text("删除"), QStringLiteral("interest_detail_delete"), send(&UITrackAssistObjectDelegate::deleteItemClick)},
             });
         } else {
             m_editingTabBar->setItems({
-                {tr_("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UITrackAssistObjectDelegate::addToMapItemClick)},
-                {tr_("移动"), QStringLiteral("icon_move_to_folder_nor"), send(&UITrackAssistObjectDelegate::moveItemClick)},
-                {tr_("备份"), QStringLiteral("interest_detail_saveTo_cloud"), send(&UITrackAssistObjectDelegate::uploadItemClick)},
-                {tr_("删除"), QStringLiteral("interest_detail_delete"), send(&UITrackAssistObjectDelegate::deleteItemClick)},
+                {text("加载到地图"), QStringLiteral("icon_add_to_map_nor"), send(&UITrackAssistObjectDelegate::addToMapItemClick)},
+                {text("移动"), QStringLiteral("icon_move_to_folder_nor"), send(&UITrackAssistObjectDelegate::moveItemClick)},
+                {text("备份"), QStringLiteral("interest_detail_saveTo_cloud"), send(&UITrackAssistObjectDelegate::uploadItemClick)},
+                {text("删除"), QStringLiteral("interest_detail_delete"), send(&UITrackAssistObjectDelegate::deleteItemClick)},
             });
         }
         const QRect rest = m_tabBarContentView->rect();
@@ -279,7 +276,7 @@ void UITrackAssistObject::setIsEditting(bool editing)
         return;
     }
     setupNoramlNavi(true);
-    updateTitle(tr_("我的轨迹"));
+    updateTitle(text("我的轨迹"));
     if (!m_editingTabBar)
         return;
     QPointer<TrackAssistTabBar> bar = m_editingTabBar;
@@ -303,12 +300,12 @@ void UITrackAssistObject::addToMapItemToAdd(bool add)
     QList<TrackAssistTabBar::Item> items = m_editingTabBar->items();
     QPointer<UITrackAssistObject> self(this);
     if (add) {
-        items[0] = {tr_("加载到地图"), QStringLiteral("icon_add_to_map_nor"), [self](QToolButton *item) {
+        items[0] = {text("加载到地图"), QStringLiteral("icon_add_to_map_nor"), [self](QToolButton *item) {
                         if (self && self->m_delegate)
                             self->m_delegate->addToMapItemClick(self, item);
                     }};
     } else {
-        items[0] = {tr_("从地图取消"), QStringLiteral("unload"), [self](QToolButton *item) {
+        items[0] = {text("从地图取消"), QStringLiteral("unload"), [self](QToolButton *item) {
                         if (self && self->m_delegate)
                             self->m_delegate->cancelAddToMapItemClick(self, item);
                     }};
@@ -389,22 +386,22 @@ void UITrackAssistObject::cancelSelectFilter()
 
 void UITrackAssistObject::showNoSelectedAlert()
 {
-    presentAlert(m_isCloud ? tr_("请先选择轨迹") : tr_("请先选择轨迹或文件夹"), QString(),
-                 {{tr_("知道了"), platform::AlertAction::Style::Cancel, {}}});
+    presentAlert(m_isCloud ? text("请先选择轨迹") : text("请先选择轨迹或文件夹"), QString(),
+                 {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 void UITrackAssistObject::showNoSelectedAlertIfOnlyTrack(bool onlyTrack)
 {
-    presentAlert(onlyTrack ? tr_("没有选择的轨迹") : tr_("请先选择轨迹或文件夹"), QString(),
-                 {{tr_("知道了"), platform::AlertAction::Style::Cancel, {}}});
+    presentAlert(onlyTrack ? text("没有选择的轨迹") : text("请先选择轨迹或文件夹"), QString(),
+                 {{text("知道了"), platform::AlertAction::Style::Cancel, {}}});
 }
 
 void UITrackAssistObject::showAlearDelete()
 {
     QPointer<UITrackAssistObject> self(this);
-    presentAlert(tr_("确定要删除吗?"), QString(),
-                 {{tr_("取消"), platform::AlertAction::Style::Cancel, {}},
-                  {tr_("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
+    presentAlert(text("确定要删除吗?"), QString(),
+                 {{text("取消"), platform::AlertAction::Style::Cancel, {}},
+                  {text("确定"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                        if (self && self->m_delegate)
                            self->m_delegate->sureDelete(self, true);
                    }}});
