@@ -209,6 +209,18 @@ KorvaIMPositionUserInfoPtr AccountManager::currentLoginUserInfo()
     return hasLoggedIn() ? loggedInUserInfo() : nullptr;
 }
 
+qint64 AccountManager::loggedInUid()
+{
+    const auto user = loggedInUserInfo();
+    return user ? user->uid : 0;
+}
+
+qint64 AccountManager::currentLoginUid()
+{
+    const auto user = currentLoginUserInfo();
+    return user ? user->uid : 0;
+}
+
 bool AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
 {
     SessionState &s = secrets();

@@ -27,6 +27,9 @@ public:
     static KorvaIMPositionUserInfoPtr loggedInUserInfo();
     // The stored user while logged in, else none.
     static KorvaIMPositionUserInfoPtr currentLoginUserInfo();
+    // The uids of those two, 0 when there is none.
+    static qint64 loggedInUid();
+    static qint64 currentLoginUid();
     // Keeps the user for the session and stores it; false when the file could not be written
     // (the session holds the user all the same).
     static bool saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user);

@@ -32,12 +32,6 @@ void set(QVariantMap &map, const QVariant &value, const QString &key)
     NSParameterHelper::zuzSetObject(map, value, key);
 }
 
-qint64 currentUid()
-{
-    const auto user = AccountManager::currentLoginUserInfo();
-    return user ? user->uid : 0;
-}
-
 KorvaIMPositionUserInfoPtr storedUser()
 {
     return AccountManager::loggedInUserInfo();
@@ -142,7 +136,7 @@ QString UserAccountHttpHelper::transportFailureText()
 HttpOperationPtr UserAccountHttpHelper::requestPhoneCode(const QString &number, quint32 unique, Response response)
 {
     QVariantMap p;
-    set(p, currentUid(), QStringLiteral("userId"));
+    set(p, AccountManager::currentLoginUid(), QStringLiteral("userId"));
     set(p, unique, QStringLiteral("unique"));
     set(p, number, QStringLiteral("mobileNumber"));
     set(p, 0, QStringLiteral("p_productType"));
@@ -152,7 +146,7 @@ HttpOperationPtr UserAccountHttpHelper::requestPhoneCode(const QString &number, 
 HttpOperationPtr UserAccountHttpHelper::requestPhoneCode(const QString &number, Response response)
 {
     QVariantMap p;
-    set(p, currentUid(), QStringLiteral("userId"));
+    set(p, AccountManager::currentLoginUid(), QStringLiteral("userId"));
     set(p, number, QStringLiteral("mobileNumber"));
     set(p, 0, QStringLiteral("p_productType"));
     return sendSimple(QStringLiteral("sendValidateCodeBindPhone"), p, std::move(response));

@@ -40,12 +40,6 @@ const QString kLocationDisableCell = QStringLiteral("locationDisableCell");
 
 using platform::keytext::text;
 
-qint64 volunteerUid()
-{
-    const auto user = AccountManager::currentLoginUserInfo();
-    return user ? user->uid : 0;
-}
-
 } // namespace
 
 SignInForOthersViewController::SignInForOthersViewController(QObject *parent) : UIBaseTableViewController(parent)
@@ -167,7 +161,7 @@ void SignInForOthersViewController::beginRecord(const SignForOthersRecordModelPt
 {
     if (!record || !m_activityInfo || !m_isActivityOnGoing)
         return;
-    if (volunteerUid() == 0) {
+    if (AccountManager::currentLoginUid() == 0) {
         showMessage(text("请先登录"));
         return;
     }
@@ -225,7 +219,7 @@ void SignInForOthersViewController::saveAndUploadSignPoint(const KRActivitySingP
     m_currentSignModel.reset();
     if (!record || !point || !m_activityInfo)
         return;
-    Logic::stampRecord(*record, *point, m_activityInfo->activityID, volunteerUid(), platform::Clock::now());
+    Logic::stampRecord(*record, *point, m_activityInfo->activityID, AccountManager::currentLoginUid(), platform::Clock::now());
     if (!m_recordCoreData)
         m_recordCoreData = SignForOthersRecordCoreData::manager();
     const bool stored = m_recordCoreData->insertItem(record);

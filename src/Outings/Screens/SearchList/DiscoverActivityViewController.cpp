@@ -32,12 +32,6 @@ const QString kDefaultCity = QStringLiteral("广州");
 const QString kSearchTips = QStringLiteral("没有找到相关的活动");
 const QString kCityTips = QStringLiteral("当前城市没有活动\n做第一个活动的发布者");
 
-qint64 loggedInUserId()
-{
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user ? user->uid : 0;
-}
-
 } // namespace
 
 DiscoverActivityViewController::DiscoverActivityViewController(QObject *parent)
@@ -367,7 +361,7 @@ void DiscoverActivityViewController::loadMoreData()
 void DiscoverActivityViewController::requestDataWithIndex(qint64 page)
 {
     QVariantMap parameters = m_searchCondition.dict();
-    parameters.insert(QStringLiteral("userId"), loggedInUserId());
+    parameters.insert(QStringLiteral("userId"), AccountManager::currentLoginUid());
     parameters.insert(QStringLiteral("currPageIndex"), page);
     parameters.insert(QStringLiteral("pageSize"), kPageSize);
     // The running request is replaced; its callback then reports nothing.

@@ -17,12 +17,6 @@ namespace {
 
 const QString kBatchSignInPath = QStringLiteral("activity/batchSignIn");
 
-qint64 loggedInUid()
-{
-    const auto user = AccountManager::currentLoginUserInfo();
-    return user ? user->uid : 0;
-}
-
 // The server's refusals of each record in the watcher's re-sends, kept across launches.
 RefusedRetries &refusals()
 {
@@ -36,7 +30,7 @@ namespace SignForOthersUploader {
 
 QList<SignForOthersRecordModelPtr> sendableRecords(const QList<SignForOthersRecordModelPtr> &records)
 {
-    const qint64 uid = loggedInUid();
+    const qint64 uid = AccountManager::currentLoginUid();
     QList<SignForOthersRecordModelPtr> sendable;
     if (uid == 0)
         return sendable;
@@ -167,7 +161,7 @@ void sendOneByOne(HttpClientEngine &engine, platform::NotificationCenter &center
 HttpOperationPtr uploadPendingRecords(HttpClientEngine &engine, platform::NotificationCenter &center,
                                       Completion completion)
 {
-    const qint64 uid = loggedInUid();
+    const qint64 uid = AccountManager::currentLoginUid();
     const auto store = SignForOthersRecordCoreData::manager();
     QList<SignForOthersRecordModelPtr> pending = store->noUploadItemsOfCreator(uid);
     // A refused record waits out its pause and is given up at the limit; records the network

@@ -33,16 +33,6 @@
 using platform::Dispatch;
 using platform::NotificationCenter;
 
-namespace {
-
-qint64 friendActionsMyUid()
-{
-    const auto me = AccountManager::currentLoginUserInfo();
-    return me ? me->uid : 0;
-}
-
-} // namespace
-
 UserHomeFriendActions::UserHomeFriendActions(UserHomeFriendActionsHost *host, QObject *parent)
     : QObject(parent)
     , m_host(host)
@@ -84,7 +74,7 @@ void UserHomeFriendActions::setupRightBarButton(platform::NavigationItem *item)
     m_navigationItem = item;
     const KorvaIMUserInfoPtr record = m_host ? m_host->friendActionsUserInfo() : nullptr;
     const bool wanted =
-        item && UserHomeFriendActionsLogic::wantsMoreButton(friendActionsMyUid(), record ? record->uid : 0, m_host->friendActionsIsPartnerPage());
+        item && UserHomeFriendActionsLogic::wantsMoreButton(AccountManager::currentLoginUid(), record ? record->uid : 0, m_host->friendActionsIsPartnerPage());
     if (!wanted) {
         if (item && m_rightBarButtonItem && item->rightBarButtonItem() == m_rightBarButtonItem)
             item->setRightBarButtonItem(nullptr);

@@ -48,14 +48,6 @@ LevelAchievementHandle::BadgeHooks currentBadgeHooks()
     return badgeHooks();
 }
 
-qint64 loggedInUid()
-{
-    if (!AccountManager::hasLoggedIn())
-        return 0;
-    const auto user = AccountManager::loggedInUserInfo();
-    return user ? user->uid : 0;
-}
-
 QString keyOf(const ExperiInfoPtr &record)
 {
     return record ? record->storeID.uriRepresentation() : QString();
@@ -146,7 +138,7 @@ void LevelAchievementHandle::uploadAllUnUploadExpreience()
         // Reading the pending records and claiming them is one step: a second upload that
         // starts before the first one's answer sends only what the first does not carry.
         std::lock_guard lock(m_lock);
-        const qint64 uid = loggedInUid();
+        const qint64 uid = AccountManager::currentLoginUid();
         if (uid == 0)
             return;
         for (const ExperiInfoPtr &record : ExperiInfoDataManager::manager<ExperiInfoDataManager>()->unUploadExpsWithUserId(uid)) {
@@ -277,7 +269,7 @@ void LevelAchievementHandle::uploadExperience(const QList<ExperiInfoPtr> &record
 
 void LevelAchievementHandle::requestIfHasNeedLightArchivementComplitionBlock(HasNewCompletion completion)
 {
-    if (loggedInUid() == 0)
+    if (AccountManager::currentLoginUid() == 0)
         return;
     HttpClientEngine::shareClientEngine().httpRequest(
         kHasNewPath, NSParameterHelper::baseParameter(), QVariant(), false,

@@ -17,12 +17,6 @@ namespace {
 constexpr quint8 kTeamReceiverType = 1;
 const QString kTeamLoadUpdateTeamInfoNote = QStringLiteral("updateTeamInfoNotification");
 
-qint64 teamLoadMyUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
-}
-
 using platform::keytext::text;
 
 // The team of a team notification: the record under "teamInfo", else the posted object,
@@ -287,7 +281,7 @@ TeamPersonalSetting &TeamLoadLogic::personalSetting()
     if (!m_team->personalSetting) {
         TeamPersonalSetting setting;
         setting.teamId = m_team->teamID;
-        setting.userId = teamLoadMyUid();
+        setting.userId = AccountManager::loggedInUid();
         m_team->personalSetting = setting;
     }
     return *m_team->personalSetting;
@@ -353,7 +347,7 @@ void TeamLoadLogic::applyShareChange(bool on)
     if (!contacts)
         return;
     contacts->saveTeamInfo(m_team);
-    const qint64 uid = personalSetting().userId != 0 ? personalSetting().userId : teamLoadMyUid();
+    const qint64 uid = personalSetting().userId != 0 ? personalSetting().userId : AccountManager::loggedInUid();
     if (const KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(uid, m_team->teamID, 0)) {
         member->sharePosition = on;
         contacts->saveMember(member, m_team->teamID, 0);

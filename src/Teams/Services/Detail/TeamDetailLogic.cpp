@@ -10,12 +10,6 @@
 
 namespace {
 
-qint64 teamDetailMyUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
-}
-
 // Sent, but no answer came: the server may still take it; the retry list delivers it later.
 bool teamDetailUnanswered(qint32 code)
 {
@@ -49,7 +43,7 @@ void TeamDetailLogic::setTeamInfo(const KorvaIMTeamInfoPtr &team)
 
 bool TeamDetailLogic::isTeamLeader() const
 {
-    const qint64 me = teamDetailMyUid();
+    const qint64 me = AccountManager::loggedInUid();
     return me != 0 && m_team->creater && m_team->creater->uid == me;
 }
 
@@ -79,7 +73,7 @@ TeamPersonalSetting &TeamDetailLogic::personalSetting()
     if (!m_team->personalSetting) {
         TeamPersonalSetting setting;
         setting.teamId = m_team->teamID;
-        setting.userId = teamDetailMyUid();
+        setting.userId = AccountManager::loggedInUid();
         m_team->personalSetting = setting;
     }
     return *m_team->personalSetting;
@@ -186,7 +180,7 @@ void TeamDetailLogic::shareLocationSettingChangeHandle()
     m_isShareLocation = on;
     if (const auto contacts = ContactMananger::manager()) {
         contacts->saveTeamInfo(m_team);
-        const qint64 uid = personalSetting().userId != 0 ? personalSetting().userId : teamDetailMyUid();
+        const qint64 uid = personalSetting().userId != 0 ? personalSetting().userId : AccountManager::loggedInUid();
         if (const KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(uid, m_team->teamID, 0)) {
             member->sharePosition = on;
             contacts->saveMember(member, m_team->teamID, 0);

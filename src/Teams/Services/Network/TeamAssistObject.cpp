@@ -139,12 +139,6 @@ QString teamCreateKey(qint64 uid, const QVariantMap &info)
     return QString::number(uid) + QLatin1Char('/') + name;
 }
 
-qint64 teamLoggedInUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? qint64(me->uid) : 0;
-}
-
 } // namespace
 
 TeamAssistObject::TeamAssistObject(QObject *parent)
@@ -256,7 +250,7 @@ void TeamAssistObject::failed(const QString &path, qint32 code, const QString &m
 
 void TeamAssistObject::createTeamWithInfo(const QVariantMap &info)
 {
-    const qint64 uid = teamLoggedInUid();
+    const qint64 uid = AccountManager::loggedInUid();
     const QString key = teamCreateKey(uid, info);
     if (const std::optional<QDateTime> since = key.isEmpty() ? std::nullopt : unansweredTeamCreates().firstSent(key)) {
         // An earlier create of this team went unanswered: the user's own teams decide first.

@@ -23,12 +23,6 @@ namespace {
 const QString kCellId = QStringLiteral("cellIdentifier");
 const QStringList kSortTitles = {QStringLiteral("综合排序"), QStringLiteral("按标注点数"), QStringLiteral("最近记录")};
 
-qint64 loggedInUserId()
-{
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user ? user->uid : 0;
-}
-
 } // namespace
 
 TrackSearchResultViewController::TrackSearchResultViewController(QObject *parent)
@@ -158,7 +152,7 @@ void TrackSearchResultViewController::searchTrackByKeyAtPage(quint64 page)
             self->responseWithErrorType(code, error, pageIndex);
     };
     if (m_searchType == ByKeyword) {
-        searchAssistObject()->searchTrackByKey(m_key, loggedInUserId(), m_areaId, quint32(m_trackType), quint32(m_sortType), 1,
+        searchAssistObject()->searchTrackByKey(m_key, AccountManager::currentLoginUid(), m_areaId, quint32(m_trackType), quint32(m_sortType), 1,
                                                page, kPageSize, completion);
         return;
     }
@@ -216,7 +210,7 @@ QVariantMap TrackSearchResultViewController::searchParameter() const
     QVariantMap parameters;
     if (!m_key.isNull())
         parameters.insert(QStringLiteral("key"), m_key);
-    parameters.insert(QStringLiteral("userId"), loggedInUserId());
+    parameters.insert(QStringLiteral("userId"), AccountManager::currentLoginUid());
     parameters.insert(QStringLiteral("areaId"), m_areaId);
     parameters.insert(QStringLiteral("trackType"), m_trackType);
     parameters.insert(QStringLiteral("sortType"), m_sortType);

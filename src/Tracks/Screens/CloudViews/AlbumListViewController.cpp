@@ -14,12 +14,6 @@ const QString kListPath = QStringLiteral("trackAlbumList");
 
 using platform::keytext::text;
 
-qint64 loggedInUid()
-{
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user ? user->uid : 0;
-}
-
 } // namespace
 
 AlbumListViewController::AlbumListViewController(qint32 listType, QObject *parent)
@@ -72,7 +66,7 @@ void AlbumListViewController::viewDidLoad()
 
 void AlbumListViewController::loadDataAtIndex(quint64 page)
 {
-    albumAssistObject()->requestTrackAlbumList(loggedInUid(), m_listType, pageinfoWithPageIndex(qint16(page), kPageSize));
+    albumAssistObject()->requestTrackAlbumList(AccountManager::currentLoginUid(), m_listType, pageinfoWithPageIndex(qint16(page), kPageSize));
 }
 
 void AlbumListViewController::loadDataMore()

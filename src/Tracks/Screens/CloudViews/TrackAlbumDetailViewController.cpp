@@ -42,12 +42,6 @@ const QString kDeletePath = QStringLiteral("deleteTrackAlbum");
 
 using platform::keytext::text;
 
-qint64 loggedInUid()
-{
-    const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    return user ? user->uid : 0;
-}
-
 } // namespace
 
 TrackAlbumDetailViewController::TrackAlbumDetailViewController(QObject *parent) : UIBaseTableViewController(parent)
@@ -101,7 +95,7 @@ QWidget *TrackAlbumDetailViewController::messageView()
 
 bool TrackAlbumDetailViewController::isAlbumOwner() const
 {
-    const qint64 uid = loggedInUid();
+    const qint64 uid = AccountManager::currentLoginUid();
     return m_trackAlbum && uid != 0 && uid == m_trackAlbum->userId;
 }
 
@@ -315,7 +309,7 @@ void TrackAlbumDetailViewController::openTrackAtRow(int row)
     const KorvaTrackInfoPtr track = m_trackArray.value(row);
     if (!track)
         return;
-    const qint64 uid = loggedInUid();
+    const qint64 uid = AccountManager::currentLoginUid();
     if ((uid != 0 && track->createrId() == uid) || !track->privacy()) {
         platform::NavigationController *navigation = navigationController();
         if (!navigation)

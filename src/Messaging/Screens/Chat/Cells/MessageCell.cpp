@@ -43,12 +43,6 @@ void place(QWidget *view, const QRectF &frame)
     view->setGeometry(frame.toRect());
 }
 
-qint64 loggedInUid()
-{
-    const auto me = AccountManager::loggedInUserInfo();
-    return me ? me->uid : 0;
-}
-
 bool isInside(const QWidget *view, const QWidget *container)
 {
     return view && container && (view == container || container->isAncestorOf(view));
@@ -221,7 +215,7 @@ void MessageCell::composeBubble()
         m_bubble->setBackgroundImage(
             chat_cell_drawings::stretchableBubble(IconId::ChatBubbleMine, 18, 22));
     } else {
-        const qint64 me = loggedInUid();
+        const qint64 me = AccountManager::loggedInUid();
         const bool mentionsMe = me != 0 && m_message->atUserId() == me;
         place(m_bubble, QRectF(kHeadOccupyWidth, m_bubbleOrY, width, height));
         m_bubble->setBackgroundImage(chat_cell_drawings::stretchableBubble(
