@@ -1,7 +1,7 @@
 #include "Controls/Menus/MenuSupport.h"
 
 #include "Platform/UI/ViewUtilities.h"
-#include "Platform/UI/Window.h"
+#include "Platform/Device/Screen.h"
 
 #include <QVariant>
 #include <QVariantAnimation>
@@ -69,9 +69,7 @@ QWidget *viewWithTag(QWidget *view, int wanted)
 
 double screenWidth()
 {
-    if (platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
+    return platform::screen::width();
 }
 
 } // namespace MenuSupport
