@@ -1,6 +1,6 @@
 #include "Tracks/Services/Model/TrackFixtures.h"
 
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Media/Logic/TrackPhotos/AddPhotosLogic.h"
 #include "Platform/Foundation/Clock.h"
 #include "support/PendariTest.h"
 

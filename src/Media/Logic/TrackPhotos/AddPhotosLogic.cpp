@@ -1,26 +1,15 @@
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Media/Logic/TrackPhotos/AddPhotosLogic.h"
 
 #include "Platform/Foundation/Clock.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Platform/Foundation/Localization.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
+#include "Tracks/Services/TrackPhotos/PhotoImportMessage.h"
 
 #include <QBuffer>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-using platform::keytext::text;
-
-QString importCountText(const char *key, qsizetype count)
-{
-    return text(key).replace(QStringLiteral("%lu"), QString::number(count));
-}
-
-} // namespace
 
 std::optional<AddPhotosLogic::Placement> AddPhotosLogic::place(const PhotoFacts &photo, const TrackSegmentList &segments,
                                                                 bool handDrawn)
@@ -138,10 +127,5 @@ AddPhotosLogic::Grid AddPhotosLogic::gridFor(double width)
 
 QString AddPhotosLogic::importMessage(qsizetype added, qsizetype skipped)
 {
-    if (skipped == 0)
-        return importCountText("已添加%lu张照片", added);
-    const QString missed = importCountText("%lu张照片无法放到轨迹上", skipped);
-    if (added == 0)
-        return missed;
-    return importCountText("已添加%lu张照片", added) + text("，") + missed;
+    return photoImportMessage(added, skipped);
 }
