@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -9,8 +9,6 @@
 
 class QWidget;
 
-inline const QString kDidFinishSignOutBusinessHandleNote =
-    QStringLiteral("DidFinishSignOutBusinessHandleNotification");
 // The push switch changed; user info kAPNSSettingEnabledKey holds the new value.
 inline const QString kUpdateAPNSSettingNote = QStringLiteral("UpdateAPNSSettingNotification");
 inline const QString kAPNSSettingEnabledKey = QStringLiteral("enabled");

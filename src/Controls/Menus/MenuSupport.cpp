@@ -1,6 +1,6 @@
 #include "Controls/Menus/MenuSupport.h"
 
-#include "Platform/UI/Window.h"
+#include "Platform/Device/Screen.h"
 
 #include <QVariant>
 #include <QVariantAnimation>
@@ -68,7 +68,7 @@ QWidget *viewWithTag(QWidget *view, int wanted)
 
 double screenWidth()
 {
-    return platform::screenSize().width();
+    return platform::screen::width();
 }
 
 } // namespace MenuSupport

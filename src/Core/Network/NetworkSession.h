@@ -6,6 +6,9 @@
 
 // Posted once a login has been handled: the session is stored and the per-user services run.
 inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
+// Posted once a logout has been handled; services that wait for a login listen for both.
+inline const QString kDidFinishSignOutBusinessHandleNote =
+    QStringLiteral("DidFinishSignOutBusinessHandleNotification");
 
 // What the network code needs of the account session. The account subsystem installs a
 // provider when it starts; until then nobody is logged in, which is the real state.

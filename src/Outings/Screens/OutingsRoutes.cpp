@@ -11,7 +11,7 @@
 #include "Profile/Kit/UserLists/QXCustomerSamplelistViewController.h"
 #include "Account/AccountRoutes.h"
 #include "Outings/Screens/Certification/LeaderCertifyViewController.h"
-#include "Outings/Screens/Comments/KRCommentListLogic.h"
+#include "Outings/Logic/Comments/KRCommentListLogic.h"
 #include "Outings/Screens/Comments/KRCommentViewController.h"
 #include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Screens/EventDetail/ActivityListViewController.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Device/Screen.h"
+
 #include <QColor>
 #include <QSize>
 
@@ -9,7 +11,7 @@ class QWidget;
 namespace platform {
 
 // The phone screen every window is laid out for, in points.
-inline constexpr QSize kDefaultWindowSize{375, 667};
+inline constexpr QSize kDefaultWindowSize = screen::kPhoneSize;
 // Height of the status bar plus a navigation bar, and of a tab bar.
 inline constexpr int kStatusBarHeight = 20;
 inline constexpr int kNavigationBarHeight = 44;

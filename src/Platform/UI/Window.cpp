@@ -1,5 +1,6 @@
 #include "Platform/UI/Window.h"
 
+#include "Platform/Device/Screen.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -58,6 +59,10 @@ void Window::setRootViewController(ViewController *controller)
 void Window::makeKeyAndVisible()
 {
     g_keyWindow = this;
+    screen::setWidthSource([] {
+        const Window *key = keyWindow();
+        return key ? double(key->width()) : double(kDefaultWindowSize.width());
+    });
     const bool wasVisible = isVisible();
     show();
     if (!wasVisible)

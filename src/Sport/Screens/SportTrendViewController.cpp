@@ -18,7 +18,7 @@
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/SportTrendViews.h"
 #include "Controls/Icons/Icons.h"
-#include "Sport/Kit/AutoBackupHelper.h"
+#include "Sport/Services/AutoBackupHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>

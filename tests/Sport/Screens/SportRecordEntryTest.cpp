@@ -14,7 +14,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Services/ShareData/ShareData.h"
-#include "Sport/Kit/AutoBackupHelper.h"
+#include "Sport/Services/AutoBackupHelper.h"
 #include "Sport/Services/SportDeletedRecords.h"
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Services/SportRecordDeleter.h"

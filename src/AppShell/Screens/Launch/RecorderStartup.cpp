@@ -11,9 +11,9 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Sport/Services/SportHelper.h"
-#include "Sport/Screens/SportRecorderLink.h"
+#include "Sport/Services/SportRecorderLink.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Kit/Model/KRCommentModel.h"
+#include "Feed/Services/Model/KRCommentModel.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 

@@ -21,7 +21,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Tracks/Kit/Cloud/NSCommentModel.h"
+#include "Tracks/Services/Cloud/NSCommentModel.h"
 
 class CommentCell;
 class CommentLinkLabel;

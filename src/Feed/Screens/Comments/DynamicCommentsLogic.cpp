@@ -2,7 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/RichText/EmoticonTextRun.h"
-#include "Feed/Kit/Model/KRCommentModel.h"
+#include "Feed/Services/Model/KRCommentModel.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Feed/Services/Model/DynamicInfo.h"
-#include "Feed/Kit/Model/KRCommentModel.h"
+#include "Feed/Services/Model/KRCommentModel.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 
 #include <QList>

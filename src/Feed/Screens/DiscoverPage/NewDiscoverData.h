@@ -4,7 +4,7 @@
 #include "Feed/Services/Model/DynamicBaseInfo.h"
 #include "Feed/Screens/Model/FoundInfo.h"
 #include "Tracks/Services/Cloud/CloudTrackRecords.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 
 #include <QList>
 #include <QObject>

@@ -51,7 +51,7 @@
 #include "Teams/TeamsRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Settings/Services/SettingsNotes.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Sport/Kit/Views/QXSportActivity.h"
 #include "Toolbox/Services/Alarm/AlarmUtility.h"
 #include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"

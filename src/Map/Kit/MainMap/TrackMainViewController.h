@@ -6,7 +6,7 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Kit/MainMap/MainMapLocationInfoView.h"
-#include "Map/Screens/MainMap/MainMapStepCounter.h"
+#include "Map/Logic/MainMap/MainMapStepCounter.h"
 #include "Map/Logic/MainMap/MainMapEngines.h"
 #include "Map/Logic/MainMap/MainMapLogic.h"
 #include "Map/Logic/MainMap/MainMapRecordingLogic.h"

@@ -26,7 +26,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 

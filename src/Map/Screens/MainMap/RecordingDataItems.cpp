@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/QXStepDataManager.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <QVariantList>

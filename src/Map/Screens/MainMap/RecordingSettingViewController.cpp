@@ -3,7 +3,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 
 namespace {
 using platform::keytext::text;

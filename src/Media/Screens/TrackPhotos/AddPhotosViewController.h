@@ -2,7 +2,7 @@
 
 #include "Base/Tasks/LongTask.h"
 #include "Controls/Screens/KorvaViewController.h"
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Media/Logic/TrackPhotos/AddPhotosLogic.h"
 #include "Media/Screens/TrackPhotos/AssetGroupViewController.h"
 #include "Media/Screens/TrackPhotos/ImagePickerAssetCell.h"
 #include "Media/Screens/TrackPhotos/UIAssetSelectedView.h"

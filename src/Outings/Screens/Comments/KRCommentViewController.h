@@ -3,7 +3,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Feed/Kit/Comments/KRCommentCell.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
-#include "Outings/Screens/Comments/KRCommentListLogic.h"
+#include "Outings/Logic/Comments/KRCommentListLogic.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Files/FileReferenceRegistry.h"
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Tracks/Services/TrackPhotos/PhotoImportMessage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -251,7 +251,7 @@ void MarkPointViewController::didImportPhotoMarks(const TrackPointDataList &mark
             return;
         }
     }
-    ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), AddPhotosLogic::importMessage(marks.size(), skipped),
+    ViewProgress::showMessageWithStatus(navigation ? navigation->view() : view(), photoImportMessage(marks.size(), skipped),
                                         marks.isEmpty() ? MessageStatus::Warning : MessageStatus::Success);
     reloadList();
     if (m_mapChanged && !marks.isEmpty())

@@ -6,8 +6,8 @@
 #include "Account/Services/LoginManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/QXStepDataManager.h"
-#include "Sport/Kit/QXStepEngine.h"
-#include "Sport/Screens/SportRecorderLink.h"
+#include "Sport/Services/QXStepEngine.h"
+#include "Sport/Services/SportRecorderLink.h"
 #include "Sport/Kit/Views/QXCircularProgressBar.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 

@@ -18,7 +18,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Settings/SettingsRoutes.h"
-#include "Sport/Kit/AutoBackupHelper.h"
+#include "Sport/Services/AutoBackupHelper.h"
 #include "Sport/Screens/QXSportHistoryTable.h"
 #include "Sport/Screens/QXSportHistoryYearView.h"
 #include "Sport/Screens/SportTrendViewController.h"

@@ -12,7 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Sport/Services/SportControlState.h"
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/SportDetailViewController.h"

@@ -10,11 +10,11 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Account/AccountRoutes.h"
 #include "Tracks/Services/Backup/BackupLogging.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Backup/TrackBackupProgress.h"
-#include "Tracks/Screens/Backup/TrackBackupTask.h"
-#include "Tracks/Screens/Backup/TrackUploadManager.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Backup/TrackBackupTask.h"
+#include "Tracks/Services/Backup/TrackUploadManager.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 using platform::Dispatch;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Lists/BaseTableView.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Screens/Detail/TrackDetailPages.h"

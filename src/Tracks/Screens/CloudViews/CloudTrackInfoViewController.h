@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/Detail/BaseTrackInfoDetailViewController.h"
 
 #include <QPointer>

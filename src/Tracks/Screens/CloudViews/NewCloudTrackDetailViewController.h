@@ -3,7 +3,7 @@
 #include "Base/Tasks/LongTask.h"
 #include "Controls/Views/BottomClickView.h"
 #include "Tracks/Kit/Backup/TrackDownloadHelper.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Controls/Overlays/LoadingViewHUD.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Tracks/Screens/CloudViews/SearchCloudTrackViewController.h"

@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Controls/Search/SearchNaviBar.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Services/Cloud/AlbumAssistObject.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Tracks/Screens/CloudViews/TrackAlbumDetailHeaderView.h"
 

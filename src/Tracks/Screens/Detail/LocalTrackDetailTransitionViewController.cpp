@@ -28,7 +28,7 @@
 #include "Points/PointsRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/Detail/LocalTrackInfoViewController.h"
 #include "Tracks/Screens/Detail/SplitTrackViewController.h"
 #include "Tracks/Screens/Detail/TrackDetailIcons.h"
@@ -37,7 +37,7 @@
 #include "Tracks/Screens/Edit/TrackDetailEditActions.h"
 #include "Tracks/Screens/Export/ShareTrackFileViewController.h"
 #include "Tracks/Screens/Export/TrackExportImageHelper.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Screens/Recording/TrackContinueRecordHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/CollectionView.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/Detail/TrackTagCollectionViewCell.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 

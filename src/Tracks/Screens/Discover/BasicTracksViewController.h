@@ -3,7 +3,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Device/Location.h"
 #include "Platform/UI/TableView.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Tracks/Screens/CloudViews/TrackTypeSelectorView.h"
 #include "Tracks/Screens/Discover/DragTableControls.h"

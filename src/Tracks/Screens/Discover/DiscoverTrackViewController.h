@@ -3,7 +3,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
-#include "Tracks/Kit/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Screens/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Screens/Discover/DragTableControls.h"
 

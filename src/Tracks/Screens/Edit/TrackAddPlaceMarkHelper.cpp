@@ -3,7 +3,7 @@
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Account/Services/AccountManager.h"
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Tracks/Services/TrackPhotos/PhotoImportMessage.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
@@ -114,13 +114,13 @@ void TrackAddPlaceMarkHelper::didSelectPhotos(const TrackPointDataList &marks, i
         return;
     if (marks.isEmpty()) {
         if (m_trackViewCTr)
-            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(0, skipped), MessageStatus::Warning);
+            ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, photoImportMessage(0, skipped), MessageStatus::Warning);
         return;
     }
     if (!addAndSave(marks))
         return;
     if (m_trackViewCTr)
-        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, AddPhotosLogic::importMessage(marks.size(), skipped),
+        ViewControllerProgress::showMessageWithStatus(m_trackViewCTr, photoImportMessage(marks.size(), skipped),
                                                       MessageStatus::Success);
     if (m_actionBlock)
         m_actionBlock();

@@ -12,10 +12,10 @@
 #include "Platform/UI/NavigationController.h"
 #include "Profile/Services/Experience/ExperiInfoDataManager.h"
 #include "Profile/Services/Experience/ExperienceAward.h"
-#include "Sport/Kit/AutoBackupHelper.h"
+#include "Sport/Services/AutoBackupHelper.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Files/KorvaFileInfo.h"
-#include "Tracks/Services/TrackPhotos/AddPhotosLogic.h"
+#include "Tracks/Services/TrackPhotos/PhotoImportMessage.h"
 #include "Navigation/Services/Districts/KRDistrict.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -439,7 +439,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const TrackPointDataList &ma
     if (!m_trackData)
         return;
     if (marks.isEmpty()) {
-        ViewControllerProgress::showMessageWithStatus(this, AddPhotosLogic::importMessage(0, skipped), MessageStatus::Warning);
+        ViewControllerProgress::showMessageWithStatus(this, photoImportMessage(0, skipped), MessageStatus::Warning);
         return;
     }
     if (!m_editingTrack) {
@@ -454,7 +454,7 @@ void TrackInfoEditorViewController::didSelectPhotos(const TrackPointDataList &ma
     // A stored track that refused the marks keeps its "保存失败"; they are tried again on saving.
     if (!addMarkPoints(marks))
         return;
-    ViewControllerProgress::showMessageWithStatus(this, AddPhotosLogic::importMessage(marks.size(), skipped), MessageStatus::Success);
+    ViewControllerProgress::showMessageWithStatus(this, photoImportMessage(marks.size(), skipped), MessageStatus::Success);
 }
 
 // ---- text marks and interest points

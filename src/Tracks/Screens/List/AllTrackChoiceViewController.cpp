@@ -10,7 +10,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/List/TrackListText.h"

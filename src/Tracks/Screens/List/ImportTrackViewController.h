@@ -3,7 +3,7 @@
 #include "Map/Kit/ToolItems/CommonTrackSettingItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Tracks/Screens/List/ImportTrackLogic.h"
+#include "Tracks/Logic/List/ImportTrackLogic.h"
 #include "Tracks/Screens/List/TrackChoiceViewController.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Screens/TracksStyle.h"

@@ -1,7 +1,7 @@
 #include "Tracks/Screens/List/MoveToTrackViewController.h"
 
 #include "Platform/Foundation/Localization.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Screens/List/TrackListCell.h"
 #include "Tracks/Services/List/TrackListText.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"

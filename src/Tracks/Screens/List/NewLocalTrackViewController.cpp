@@ -5,6 +5,8 @@
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
+#include "Base/Network/InternetReachability.h"
+#include "Core/Setting/SettingManager.h"
 #include "Controls/Cells/DirectoryCell.h"
 #include "Controls/Cells/NewFolderCell.h"
 #include "Controls/Choices/ChooseTableView.h"
@@ -18,7 +20,10 @@
 #include "Tracks/Kit/List/TrackAssistTabBar.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Kit/List/TrackListLinks.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -31,10 +36,24 @@ const QString kFolderCellId = QStringLiteral("cellIdentifier-folder");
 const QString kTitleCellId = QStringLiteral("cellIdentifier-folder-title");
 constexpr int kListSection = 1;
 
+// The shared stores and services the list works with.
+LocalTrackListLogic::Services standardServices()
+{
+    LocalTrackListLogic::Services services;
+    services.store = [] { return TrackDataManager::manager(); };
+    services.settings = &SettingManager::defaultManager();
+    services.backups = &TrackBackUpManager::sharedInstance();
+    services.downloads = &TrackDownloadManager::sharedInstance();
+    services.recorder = &TrackRecordingManager::sharedManager();
+    services.loggedInUserId = [] { return TrackBackUpManager::loggedInUserId(); };
+    services.isOnline = [] { return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable; };
+    return services;
+}
+
 } // namespace
 
 NewLocalTrackViewController::NewLocalTrackViewController(QObject *parent)
-    : platform::ViewController(parent), m_logic(new LocalTrackListLogic(LocalTrackListLogic::Services::standard(), this))
+    : platform::ViewController(parent), m_logic(new LocalTrackListLogic(standardServices(), this))
 {
     QPointer<NewLocalTrackViewController> self(this);
     connect(m_logic, &LocalTrackListLogic::downloadTasksChanged, this, [self] {

@@ -8,7 +8,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Points/Services/Store/MyFolder.h"
 #include "Tracks/Screens/Discover/DownloadTrackCell.h"
-#include "Tracks/Screens/List/LocalTrackListLogic.h"
+#include "Tracks/Logic/List/LocalTrackListLogic.h"
 #include "Tracks/Screens/List/TrackListCell.h"
 #include "Tracks/Screens/List/UITrackAssistObject.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"

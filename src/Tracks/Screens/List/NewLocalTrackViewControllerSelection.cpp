@@ -14,7 +14,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Screens/List/MoveToTrackViewController.h"
 #include "Tracks/Kit/List/TrackListLinks.h"
 #include "Tracks/Services/List/TrackListText.h"

@@ -13,7 +13,7 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Screens/CloudViews/MyAlbumViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"

@@ -7,7 +7,7 @@
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Backup/TrackBackupProgress.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"

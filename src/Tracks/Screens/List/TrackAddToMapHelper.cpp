@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Kit/List/TrackListLinks.h"
 #include "Tracks/Services/List/TrackListText.h"
 

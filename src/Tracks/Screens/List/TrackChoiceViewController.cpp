@@ -9,7 +9,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Screens/List/SelectTrackCell.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/List/TrackListText.h"

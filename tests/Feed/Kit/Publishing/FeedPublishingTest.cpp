@@ -10,7 +10,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/FileReferenceRegistry.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"

@@ -10,7 +10,7 @@
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
 #include "Feed/Kit/Comments/KRCommentCell.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
-#include "Feed/Kit/Model/KRCommentModel.h"
+#include "Feed/Services/Model/KRCommentModel.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/ViewController.h"

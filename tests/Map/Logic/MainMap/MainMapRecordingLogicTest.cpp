@@ -4,8 +4,8 @@
 #include "Map/Services/MainMap/MainMapNotes.h"
 #include "Map/Logic/MainMap/MainMapRecordingLogic.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
-#include "Map/Screens/MainMap/MainMapStepCounter.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Map/Logic/MainMap/MainMapStepCounter.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 
 #include <QtEndian>

@@ -54,7 +54,7 @@
 #include "Safety/SafetyRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Settings/Screens/MoreSettingViewController.h"
-#include "Sport/Kit/QXStepEngine.h"
+#include "Sport/Services/QXStepEngine.h"
 #include "Sport/Kit/Views/QXSportActivity.h"
 #include "Sport/Kit/Views/QXSportButton.h"
 #include "Toolbox/Services/Alarm/AlarmUtility.h"

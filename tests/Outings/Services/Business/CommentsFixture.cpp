@@ -12,7 +12,7 @@
 #include "Feedback/FeedbackRoutes.h"
 #include "Outings/OutingsRoutes.h"
 #include "Profile/ProfileRoutes.h"
-#include "Tracks/Kit/Cloud/TrackCommentHelper.h"
+#include "Tracks/Services/Cloud/TrackCommentHelper.h"
 #include "Outings/Services/Business/ActivityCommentHelper.h"
 #include "support/TestUtilities.h"
 

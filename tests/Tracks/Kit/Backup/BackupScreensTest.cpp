@@ -9,7 +9,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Window.h"
 #include "Account/AccountRoutes.h"
-#include "Tracks/Kit/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Kit/Backup/TrackDownloadHelper.h"
 #include "Tracks/Screens/Backup/TrackUploadHelper.h"
 

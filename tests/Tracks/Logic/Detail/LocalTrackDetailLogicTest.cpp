@@ -1,7 +1,7 @@
 #include "Tracks/Services/Store/TrackStoreFixture.h"
 
 #include "Tracks/Logic/Detail/LocalTrackDetailLogic.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
 #include "Tracks/Services/Files/TrackDataCache.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"

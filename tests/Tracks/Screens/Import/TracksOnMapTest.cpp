@@ -7,7 +7,7 @@
 #include "Tracks/Screens/List/AllTrackChoiceViewController.h"
 #include "Tracks/Screens/List/ImportMenuView.h"
 #include "Tracks/Screens/List/ImportTrackViewController.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"
 #include "Tracks/Screens/List/TrackAddToMapHelper.h"
 #include "Tracks/Screens/List/TrackChoiceViewController.h"

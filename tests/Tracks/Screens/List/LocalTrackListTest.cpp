@@ -7,7 +7,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/SegmentedControl.h"
-#include "Tracks/Screens/List/LocalTrackStoreActions.h"
+#include "Tracks/Logic/List/LocalTrackStoreActions.h"
 #include "Tracks/Screens/List/MoveToTrackViewController.h"
 #include "Tracks/Screens/List/PreView.h"
 #include "Tracks/Screens/List/NewLocalTrackViewController.h"

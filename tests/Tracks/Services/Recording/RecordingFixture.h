@@ -9,7 +9,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Sport/Screens/SportRecorderLink.h"
+#include "Sport/Services/SportRecorderLink.h"
 #include "Core/Files/LocalFileManager.h"
 #include "TodayWidget/Shared/TodayDataKeys.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"

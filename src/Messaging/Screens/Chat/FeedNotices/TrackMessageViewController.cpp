@@ -25,7 +25,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Tracks/TracksRoutes.h"
-#include "Tracks/Kit/Cloud/TrackCommentHelper.h"
+#include "Tracks/Services/Cloud/TrackCommentHelper.h"
 #include "Outings/Services/Business/ActivityCommentHelper.h"
 #include "Outings/Services/Records/CCommentInfo.h"
 

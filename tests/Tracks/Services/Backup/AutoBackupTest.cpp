@@ -1,0 +1,220 @@
+#include "Tracks/Services/Backup/BackupFixture.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Sport/Services/AutoBackupHelper.h"
+#include "Sport/Services/QXStepDataManager.h"
+#include "Sport/Services/SportBackupLink.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
+
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
+
+namespace {
+
+class AutoBackupTest : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        logIn(7);
+        SettingManager::defaultManager().setTrackAutoBackup(true);
+    }
+    AutoBackupHelper &helper() { return AutoBackupHelper::sharedInstance(); }
+    void networkBecomes(InternetReachability::Status status)
+    {
+        setNetwork(status);
+        emit helper().reachability()->statusChanged(status);
+        QCoreApplication::processEvents();
+    }
+    int uploads() const { return int(const_cast<AutoBackupTest *>(this)->server().requestsTo(QStringLiteral("/uptrack")).size()); }
+};
+
+TEST_F(AutoBackupTest, WifiOnlyKeepsTracksOffMobileDataAndSwitchingItOffStartsThem)
+{
+    acceptBackups();
+    SettingManager::defaultManager().setTrackWifiBackupOnly(true);
+    setNetwork(InternetReachability::ReachableViaWWAN);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("commute"), 7)->trackInfo();
+    helper().start();
+    QCoreApplication::processEvents();
+    platform::Dispatch::waitForGlobalQueues();
+    EXPECT_EQ(uploads(), 0) << "mobile data with Wi-Fi only on";
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone);
+
+    SettingManager::defaultManager().setTrackWifiBackupOnly(false);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp)) << "off allows mobile data and starts";
+    EXPECT_EQ(uploads(), 1);
+}
+
+TEST_F(AutoBackupTest, SwitchingWifiOnlyOffNeverStopsARunningBackup)
+{
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 31}}).held();
+    });
+    SettingManager::defaultManager().setTrackWifiBackupOnly(true);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("on wifi"), 7)->trackInfo();
+    helper().start();
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+
+    SettingManager::defaultManager().setTrackWifiBackupOnly(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateRunning);
+    server().releaseHeld();
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(uploads(), 1);
+}
+
+TEST_F(AutoBackupTest, LeavingWifiStopsTracksThatMayNotUseMobileDataAndWifiStartsThemAgain)
+{
+    SettingManager::defaultManager().setTrackWifiBackupOnly(true);
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("leaving home"), 7)->trackInfo();
+    const std::shared_ptr<Cloud> cloud = serveCloud(info);
+    cloud->nextId = 32;
+    cloud->shapeReply = [](HttpResponse reply) { return reply.held(); };
+    helper().start();
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+
+    networkBecomes(InternetReachability::ReachableViaWWAN);
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone);
+    server().releaseHeld();
+    QCoreApplication::processEvents();
+    platform::Dispatch::waitForGlobalQueues();
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone) << "the stopped request's answer is ignored";
+
+    // The server had made the track before the request was stopped: it is not posted again.
+    cloud->shapeReply = {};
+    networkBecomes(InternetReachability::ReachableViaWiFi);
+    ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+    EXPECT_EQ(store()->trackFromURIRepresentation(info->storeID())->trackId(), 32);
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/uptrack")).size(), 1);
+    EXPECT_EQ(cloud->tracks.size(), 1);
+}
+
+TEST_F(AutoBackupTest, OnlyOwnFinishedUnbackedTracksAreAddedAndTurningItOffResetsThem)
+{
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 70}}).held();
+    });
+    const KorvaTrackInfoPtr own = storedTrack(QStringLiteral("own"), 7, {}, 0)->trackInfo();
+    const KorvaTrackInfoPtr nobodys = storedTrack(QStringLiteral("nobody's"), 0, {}, 10)->trackInfo();
+    const KorvaTrackInfoPtr theirs = storedTrack(QStringLiteral("theirs"), 99, {}, 20)->trackInfo();
+    const KorvaTrackInfoPtr failed = storedTrack(QStringLiteral("failed"), 7, {}, 30)->trackInfo();
+    failed->setTrackBackUpMarkStatus(TrackBackUpManager::kStateFailed);
+    EXPECT_TRUE(store()->saveTrackRecord(failed));
+    const KorvaTrackInfoPtr recording = storedTrack(QStringLiteral("recording"), 7, {}, 40)->trackInfo();
+    recording->setIsRecording(true);
+    EXPECT_TRUE(store()->saveTrackRecord(recording));
+
+    helper().start();
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+    const QList<qint8> states{storedState(own), storedState(nobodys)};
+    EXPECT_TRUE(states.contains(TrackBackUpManager::kStateRunning));
+    EXPECT_TRUE(states.contains(TrackBackUpManager::kStateQueued));
+    EXPECT_EQ(storedState(theirs), TrackBackUpManager::kStateNone);
+    EXPECT_EQ(storedState(failed), TrackBackUpManager::kStateFailed) << "a failed track waits for the user";
+    EXPECT_EQ(storedState(recording), TrackBackUpManager::kStateNone);
+
+    SettingManager::defaultManager().setTrackAutoBackup(false);
+    QCoreApplication::processEvents();
+    for (const auto &info : {own, nobodys, failed})
+        EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone);
+}
+
+TEST_F(AutoBackupTest, AMemoryWarningLeavesBackupsRunning)
+{
+    server().route("POST", QStringLiteral("/uptrack"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"trackId", 80}}).held();
+    });
+    const KorvaTrackInfoPtr info = storedTrack(QStringLiteral("kept"), 7)->trackInfo();
+    helper().start();
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+    platform::NotificationCenter::defaultCenter().post(platform::UIApplicationDidReceiveMemoryWarningNotification);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedState(info), TrackBackUpManager::kStateRunning);
+    server().releaseHeld();
+    EXPECT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));
+}
+
+// Steps fetched for one account and uploaded for another never cross.
+TEST_F(AutoBackupTest, StepsOfTwoAccountsAreSyncedWithoutMixing)
+{
+    platform::Clock::setNow(QDateTime(QDate(2016, 6, 1), QTime(12, 0), Qt::UTC));
+    server().route("GET", QStringLiteral("/reqStepIds"), [](const HttpRequestRecord &r) {
+        const bool seven = r.queryValue(QStringLiteral("userId")) == QStringLiteral("7");
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", seven ? QVariantList{501, 502} : QVariantList{}}});
+    });
+    server().route("GET", QStringLiteral("/reqStepPieces"), [](const HttpRequestRecord &) {
+        QVariantList pieces;
+        for (qint64 id : {501, 502}) {
+            const qint64 start = QDateTime(QDate(2016, 5, 31), QTime(8, int(id - 500)), Qt::UTC).toMSecsSinceEpoch();
+            pieces.append(QVariantMap{{"startTime", start}, {"endTime", start + 600000}, {"step", 900},
+                                      {"distance", 600.0}, {"caloria", 30.0}, {"totalTime", 600000}, {"serverId", id}});
+        }
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"stepPieces", pieces}});
+    });
+    QList<QVariant> uploaded;
+    server().route("POST", QStringLiteral("/uploadSteps"), [&](const HttpRequestRecord &r) {
+        uploaded += r.json().toMap().value(QStringLiteral("pieces")).toList();
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", QVariantList{900 + uploaded.size()}}});
+    });
+
+    helper().fetchStepDataFromCloud(std::nullopt, 7);
+    ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }, 20000));
+    auto steps = QXStepDataManager::manager();
+    EXPECT_EQ(steps->countByServerid(501), 1u);
+    EXPECT_EQ(steps->countByServerid(502), 1u);
+
+    // The other account's own walk, counted after it logged in.
+    logIn(8);
+    auto walk = QXStepObject::create();
+    walk->setStartTime(QDateTime(QDate(2016, 6, 1), QTime(9, 0), Qt::UTC));
+    walk->setEndTime(QDateTime(QDate(2016, 6, 1), QTime(9, 20), Qt::UTC));
+    walk->setStepCount(1500);
+    walk->setOwnerId(8);
+    EXPECT_TRUE(steps->saveStepInfo(walk));
+    bool done = false;
+    helper().tryUploadAllUnBackupStepData([&] { done = true; });
+    ASSERT_TRUE(eventually([&] { return done; }));
+    ASSERT_EQ(uploaded.size(), 1) << "only account 8's own piece went up";
+    EXPECT_EQ(uploaded.first().toMap().value(QStringLiteral("step")).toLongLong(), 1500);
+    EXPECT_TRUE(steps->allNeedBackStepInfo(7).isEmpty()) << "account 7's pieces came from the cloud";
+
+    // Logged out nothing goes, and the caller still hears an answer.
+    logOut();
+    qint64 answered = -1;
+    helper().tryBackupStepData(walk, [&](qint64 id) { answered = id; });
+    EXPECT_EQ(answered, walk->serverId() > 0 ? walk->serverId() : 0);
+}
+
+// A window whose reply fails is no empty window: the walk stops there instead of asking for
+// every earlier window at once, and the next trigger walks again.
+TEST_F(AutoBackupTest, AFailingStepWalkStopsAndTheNextTriggerStartsAgain)
+{
+    platform::Clock::setNow(QDateTime(QDate(2016, 6, 1), QTime(12, 0), Qt::UTC));
+    struct Case
+    {
+        const char *why;
+        bool idsFail;
+    };
+    for (const Case &c : {Case{"the ids query fails", true}, Case{"the pieces download fails", false}}) {
+        server().clearRequests();
+        server().route("GET", QStringLiteral("/reqStepIds"), [c](const HttpRequestRecord &) {
+            return c.idsFail ? HttpResponse::text("<html>Bad Gateway</html>", "text/html", 502)
+                             : HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", QVariantList{601}}});
+        });
+        server().route("GET", QStringLiteral("/reqStepPieces"), [](const HttpRequestRecord &) {
+            return HttpResponse::text("<html>Bad Gateway</html>", "text/html", 502);
+        });
+        for (int trigger = 1; trigger <= 2; ++trigger) {
+            helper().fetchStepDataFromCloud(std::nullopt, 7);
+            ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }, 20000)) << c.why;
+            EXPECT_EQ(server().requestsTo(QStringLiteral("/reqStepIds")).size(), trigger)
+                << c.why << ": one window per trigger, not the whole walk";
+        }
+    }
+}
+
+} // namespace
