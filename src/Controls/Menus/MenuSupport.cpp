@@ -1,6 +1,5 @@
 #include "Controls/Menus/MenuSupport.h"
 
-#include "Platform/UI/ViewUtilities.h"
 #include "Platform/Device/Screen.h"
 
 #include <QVariant>
