@@ -1,36 +1,12 @@
 #include "Controls/RichText/EmoticonTextRun.h"
 
+#include "Base/Text/EmoticonTokens.h"
 #include "Controls/RichText/EmoticonImages.h"
 #include "Platform/Foundation/Localization.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPainter>
 
 namespace {
-
-QStringList builtInTable()
-{
-    QStringList tokens;
-    for (const EmoticonTextRun::BuiltInEmoticon &emoticon : EmoticonTextRun::builtInEmoticons())
-        tokens.append(emoticon.token);
-    return tokens;
-}
-
-QStringList loadTable()
-{
-    QFile file(QStringLiteral(":/smily_emotion.bundle/emotion.json"));
-    if (file.open(QIODevice::ReadOnly)) {
-        QStringList tokens;
-        for (const auto &value : QJsonDocument::fromJson(file.readAll()).array())
-            if (value.isString())
-                tokens.append(value.toString());
-        if (!tokens.isEmpty())
-            return tokens;
-    }
-    return builtInTable();
-}
 
 // The scan shared by both analyses: replacement(token) is what a known token becomes.
 template <typename OnToken>
@@ -68,27 +44,12 @@ QString scan(const QString &text, OnToken onToken)
 
 const QList<EmoticonTextRun::BuiltInEmoticon> &EmoticonTextRun::builtInEmoticons()
 {
-    static const QList<BuiltInEmoticon> emoticons = {
-        {QStringLiteral("[微笑]"), U'\U0001F642'}, {QStringLiteral("[撇嘴]"), U'\U0001F641'},
-        {QStringLiteral("[色]"), U'\U0001F60D'},   {QStringLiteral("[发呆]"), U'\U0001F610'},
-        {QStringLiteral("[得意]"), U'\U0001F60F'}, {QStringLiteral("[流泪]"), U'\U0001F622'},
-        {QStringLiteral("[害羞]"), U'\U0001F60A'}, {QStringLiteral("[闭嘴]"), U'\U0001F910'},
-        {QStringLiteral("[睡]"), U'\U0001F634'},   {QStringLiteral("[大哭]"), U'\U0001F62D'},
-        {QStringLiteral("[尴尬]"), U'\U0001F62C'}, {QStringLiteral("[发怒]"), U'\U0001F621'},
-        {QStringLiteral("[调皮]"), U'\U0001F61C'}, {QStringLiteral("[呲牙]"), U'\U0001F601'},
-        {QStringLiteral("[惊讶]"), U'\U0001F62E'}, {QStringLiteral("[难过]"), U'\U0001F61E'},
-        {QStringLiteral("[酷]"), U'\U0001F60E'},   {QStringLiteral("[冷汗]"), U'\U0001F613'},
-        {QStringLiteral("[抓狂]"), U'\U0001F62B'}, {QStringLiteral("[吐]"), U'\U0001F92E'},
-        {QStringLiteral("[偷笑]"), U'\U0001F92D'}, {QStringLiteral("[可爱]"), U'\U0001F970'},
-        {QStringLiteral("[白眼]"), U'\U0001F644'}, {QStringLiteral("[傲慢]"), U'\U0001F624'},
-    };
-    return emoticons;
+    return EmoticonTokens::builtIn();
 }
 
 const QStringList &EmoticonTextRun::emojiStringArray()
 {
-    static const QStringList table = loadTable();
-    return table;
+    return EmoticonTokens::table();
 }
 
 QString EmoticonTextRun::analyzeText(const QString &text, QList<EmoticonTextRun> *runs)

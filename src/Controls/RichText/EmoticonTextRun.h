@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/Text/EmoticonTokens.h"
+
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -23,11 +25,7 @@ struct EmoticonTextRun
     static const QStringList &emojiStringArray();
     // The tokens the chat and feed screens write, in picture order, each with the colour emoji
     // that is its picture; the table unless the application carries its own.
-    struct BuiltInEmoticon
-    {
-        QString token;
-        char32_t emoji;
-    };
+    using BuiltInEmoticon = EmoticonTokens::BuiltIn;
     static const QList<BuiltInEmoticon> &builtInEmoticons();
 
     // The display text of text: each known token replaced by one space, with one run per token
