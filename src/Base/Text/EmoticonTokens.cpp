@@ -95,4 +95,17 @@ QString forMeasuring(const QString &text)
     return replaced(text, [&room](const QString &, qsizetype) { return room; });
 }
 
+std::optional<QString> lastTokenOf(const QString &text)
+{
+    if (text.isEmpty() || !text.endsWith(u']'))
+        return std::nullopt;
+    const qsizetype open = text.lastIndexOf(u'[');
+    if (open < 0)
+        return std::nullopt;
+    const QString token = text.mid(open);
+    if (!table().contains(token))
+        return std::nullopt;
+    return token;
+}
+
 } // namespace EmoticonTokens

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The emoticon tokens of a text ("[微笑]"): what the rich-text labels draw as pictures, and
 // what a model measuring a text must leave room for, without a widget.
@@ -28,5 +29,8 @@ QString replaced(const QString &text, const std::function<QString(const QString 
 
 // text with each known token replaced by the localised "我-", the room an emoticon takes.
 QString forMeasuring(const QString &text);
+
+// The known token the text ends with ("hello[微笑]" -> "[微笑]"); nothing otherwise.
+std::optional<QString> lastTokenOf(const QString &text);
 
 } // namespace EmoticonTokens

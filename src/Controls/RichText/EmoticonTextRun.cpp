@@ -1,5 +1,6 @@
 #include "Controls/RichText/EmoticonTextRun.h"
 
+#include "Base/Text/EmoticonTokens.h"
 #include "Controls/RichText/EmoticonImages.h"
 
 #include <QPainter>

@@ -24,7 +24,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
@@ -70,14 +69,6 @@ using platform::keytext::text;
 QString loggable(const QUrl &url)
 {
     return url.host().isEmpty() ? url.scheme() : url.scheme() + QStringLiteral("://") + url.host();
-}
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 QString appendNewVersionFlag(const QString &address)
@@ -164,10 +155,7 @@ void QWebViewController::settingInitial()
 
 QString QWebViewController::makerWebHost()
 {
-    QString host = QUrl(ServerEnvironment::webBaseUrl()).host().toLower();
-    if (host.startsWith(QLatin1String("www.")))
-        host = host.mid(4);
-    return host;
+    return ServerEnvironment::makerWebHost();
 }
 
 bool QWebViewController::isUrlKorvageWeb(const QString &address)
@@ -177,20 +165,7 @@ bool QWebViewController::isUrlKorvageWeb(const QString &address)
 
 bool QWebViewController::isOwnPageOrigin(const QUrl &url)
 {
-    const QString host = url.host().toLower();
-    const QString ownHost = makerWebHost();
-    // "https://pendari.app@evil.example/" names the maker only to a reader.
-    if (!url.isValid() || host.isEmpty() || ownHost.isEmpty() || !url.userInfo().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https" && url.port(443) == 443)
-        return host == ownHost || host.endsWith(QLatin1Char('.') + ownHost);
-    // A development server on this machine: exactly the environment's own scheme, host and port.
-    const QUrl own(ServerEnvironment::webBaseUrl());
-    const QString ownScheme = own.scheme().toLower();
-    const int defaultPort = scheme == u"https" ? 443 : 80;
-    return isLoopbackHost(host) && host == own.host().toLower() && scheme == ownScheme
-           && (scheme == u"http" || scheme == u"https") && url.port(defaultPort) == own.port(defaultPort);
+    return ServerEnvironment::isOwnPageOrigin(url);
 }
 
 bool QWebViewController::isWebPageUrl(const QUrl &url)

@@ -41,10 +41,8 @@ public:
     ~QWebViewController() override;
 
     static QString makerWebHost();
-    // The maker's own pages, the only ones told the user's id or taken commands from: https on
-    // the default port, the maker's web host (the environment's web address without a leading
-    // "www.") or a dot-bounded subdomain of it, no user-info. The environment's own server on a
-    // loopback address (development) passes with its exact scheme and port.
+    // The maker's own pages, the only ones told the user's id or taken commands from, as the
+    // server environment decides them (ServerEnvironment::isOwnPageOrigin).
     static bool isOwnPageOrigin(const QUrl &url);
     // The same rule for address text.
     static bool isUrlKorvageWeb(const QString &address);

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QHostAddress>
+
 using platform::UserDefaults;
 
 namespace {
@@ -154,3 +156,41 @@ QString ServerEnvironment::downloadBaseUrl() { return text(kDownloadBaseUrlSetti
 QString ServerEnvironment::webBaseUrl() { return text(kWebBaseUrlSetting); }
 QString ServerEnvironment::socketServer() { return text(kSocketServerSetting); }
 QString ServerEnvironment::socketPort() { return text(kSocketPortSetting); }
+
+namespace {
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+QString ServerEnvironment::makerWebHost()
+{
+    QString host = QUrl(webBaseUrl()).host().toLower();
+    if (host.startsWith(QLatin1String("www.")))
+        host = host.mid(4);
+    return host;
+}
+
+bool ServerEnvironment::isOwnPageOrigin(const QUrl &url)
+{
+    const QString host = url.host().toLower();
+    const QString ownHost = makerWebHost();
+    // "https://pendari.app@evil.example/" names the maker only to a reader.
+    if (!url.isValid() || host.isEmpty() || ownHost.isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" && url.port(443) == 443)
+        return host == ownHost || host.endsWith(QLatin1Char('.') + ownHost);
+    // A development server on this machine: exactly the environment's own scheme, host and port.
+    const QUrl own(webBaseUrl());
+    const QString ownScheme = own.scheme().toLower();
+    const int defaultPort = scheme == u"https" ? 443 : 80;
+    return isLoopbackHost(host) && host == own.host().toLower() && scheme == ownScheme
+           && (scheme == u"http" || scheme == u"https") && url.port(defaultPort) == own.port(defaultPort);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 // The seven keys of the server environment in the standard user defaults. Every network
@@ -44,6 +45,13 @@ public:
     static QString uploadBaseUrl();
     static QString downloadBaseUrl();
     static QString webBaseUrl();
+    // The web address's host without a leading "www.".
+    static QString makerWebHost();
+    // The maker's own pages, the only ones told the user's id or taken commands from: https on
+    // the default port, the maker's web host or a dot-bounded subdomain of it, no user-info.
+    // The environment's own server on a loopback address (development) passes with its exact
+    // scheme and port.
+    static bool isOwnPageOrigin(const QUrl &url);
     static QString socketServer();
     static QString socketPort();
 };

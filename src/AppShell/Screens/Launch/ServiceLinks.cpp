@@ -3,7 +3,7 @@
 #include "AppShell/Screens/Launch/UserNotificationManager.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/QXAlertView.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"

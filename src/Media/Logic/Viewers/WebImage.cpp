@@ -10,10 +10,10 @@
 
 #include <tuple>
 
-WebImage::WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent)
+WebImage::WebImage(qint64 fileId, HttpClientEngine *engine, QObject *parent)
     : QObject(parent)
     , m_fileId(fileId)
-    , m_engine(&engine)
+    , m_engine(engine)
 {
 }
 
@@ -59,6 +59,8 @@ void WebImage::decodeStored(const QString &path)
 
 void WebImage::startDownload()
 {
+    if (!m_engine)
+        return;
     m_started = true;
     m_progress = 0;
     // A picture gone before its transfer ends hears nothing; the transfer still fills no cache.

@@ -31,7 +31,9 @@ public:
     static constexpr int kPreviewSpec = 91; // 320 wide
 
     // A server file, downloaded through engine.
-    WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent = nullptr);
+    WebImage(qint64 fileId, HttpClientEngine &engine, QObject *parent = nullptr) : WebImage(fileId, &engine, parent) {}
+    // Without an engine the file is never fetched.
+    WebImage(qint64 fileId, HttpClientEngine *engine, QObject *parent = nullptr);
     explicit WebImage(const QString &path, QObject *parent = nullptr);
 
     // The full picture once decoded, else the preview (or nothing) while it is read or

@@ -3,7 +3,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Setting/SettingManager.h"
 #include "Media/Screens/Camera/CameraStyle.h"

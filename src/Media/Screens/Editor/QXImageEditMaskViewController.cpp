@@ -1,6 +1,6 @@
 #include "Media/Screens/Editor/QXImageEditMaskViewController.h"
 
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Style/Palette.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"

@@ -4,6 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Media/Screens/Viewers/GalleryZoomPage.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -52,7 +53,7 @@ QPushButton *barButton(const char *key, QWidget *parent)
 } // namespace
 
 PZViewController::PZViewController(const QVariantList &imageIds)
-    : m_logic(std::make_unique<GalleryViewerLogic>(imageIds))
+    : m_logic(std::make_unique<GalleryViewerLogic>(imageIds, &HttpClientEngine::shareClientEngine()))
 {
     m_logic->pictureChanged = [this](int index, bool progressOnly) {
         if (index == m_logic->currentIndex()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Media/Screens/Viewers/GalleryViewerLogic.h"
+#include "Media/Logic/Viewers/GalleryViewerLogic.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QList>

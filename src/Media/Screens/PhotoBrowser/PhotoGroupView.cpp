@@ -2,7 +2,7 @@
 
 #include "Base/Text/TextSizing.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Media/Screens/PhotoBrowser/PhotoBrowserStyle.h"

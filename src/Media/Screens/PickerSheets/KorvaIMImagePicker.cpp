@@ -3,7 +3,7 @@
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Base/Images/ImageScaling.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"

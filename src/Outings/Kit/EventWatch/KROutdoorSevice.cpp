@@ -6,7 +6,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Account/Services/AccountManager.h"

@@ -7,7 +7,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
+#include "Outings/Logic/EventDetail/ActivityDetailLogic.h"
 
 #include <QLabel>
 

@@ -22,7 +22,7 @@
 #include "Tracks/Services/Backup/CloudTrackLoad.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
-#include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
+#include "Outings/Logic/EventDetail/ActivityDetailLogic.h"
 #include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"

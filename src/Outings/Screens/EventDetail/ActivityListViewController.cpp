@@ -21,7 +21,7 @@
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
-#include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
+#include "Outings/Logic/EventDetail/ActivityDetailLogic.h"
 #include "Outings/Screens/EventDetail/ActivityDetailViewController.h"
 #include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
@@ -138,7 +138,7 @@ void ActivityListViewController::viewDidLayoutSubviews()
 
 void ActivityListViewController::resetActivityinfoArray()
 {
-    m_activityinfoArray = ActivityDetailLogic::storedActivitiesInListOrder();
+    m_activityinfoArray = ActivityDetailLogic::storedActivitiesInListOrder(ActivityManager::sharedManager());
     if (!isViewLoaded())
         return;
     tableView()->reloadData();

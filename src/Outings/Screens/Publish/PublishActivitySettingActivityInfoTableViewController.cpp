@@ -40,7 +40,7 @@
 #include "Outings/Screens/MyOutings/MyActivityListViewController.h"
 #include "Outings/Screens/PublishTexts/QXHtmlContentEditViewController.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
-#include "Outings/Screens/Share/ActivityShareLogic.h"
+#include "Outings/Logic/Share/ActivityShareLogic.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 #include "Outings/Screens/OutingsStyle.h"

@@ -3,7 +3,7 @@
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
-#include "Outings/Screens/Share/ActivityShareLogic.h"
+#include "Outings/Logic/Share/ActivityShareLogic.h"
 
 #include <QList>
 #include <QPointer>

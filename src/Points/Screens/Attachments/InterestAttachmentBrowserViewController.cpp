@@ -2,7 +2,7 @@
 
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRWebImageButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/Localization.h"

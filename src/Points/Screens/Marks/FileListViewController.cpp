@@ -4,7 +4,7 @@
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Menus/ActionSheetItem.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"

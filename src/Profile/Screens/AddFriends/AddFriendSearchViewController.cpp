@@ -14,7 +14,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Profile/Screens/AddFriends/AddFriendSearchLogic.h"
+#include "Profile/Logic/AddFriends/AddFriendSearchLogic.h"
 #include "Profile/Screens/Search/UserSearchView.h"
 #include "Account/AccountRoutes.h"
 #include "Profile/ProfileRoutes.h"

@@ -21,19 +21,7 @@ platform::ViewController *UMShareAssistObejct::viewController() const
 
 qint64 UMShareAssistObejct::platformTypeFromPlatform(const QString &platform)
 {
-    static const QList<std::pair<const char *, qint64>> names{
-        {kUMShareToWechatTimeline, UMSocialPlatformType_WechatTimeLine},
-        {kUMShareToWechatSession, UMSocialPlatformType_WechatSession},
-        {kUMShareToQzone, UMSocialPlatformType_Qzone},
-        {kUMShareToSina, UMSocialPlatformType_Sina},
-        {kUMShareToTencent, UMSocialPlatformType_TencentWb},
-        {kUMShareToQQ, UMSocialPlatformType_QQ},
-    };
-    for (const auto &[name, type] : names) {
-        if (platform == QLatin1String(name))
-            return type;
-    }
-    return UMSocialPlatformType_UnKnown;
+    return UMShareModel::platformTypeFromPlatform(platform);
 }
 
 bool UMShareAssistObejct::isPlatformInstalled(qint64 platformType)

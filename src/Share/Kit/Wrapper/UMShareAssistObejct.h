@@ -15,15 +15,6 @@ namespace platform {
 class ViewController;
 }
 
-// The platform names of the "ShareTo" list and of every share entry; platformTypeFromPlatform
-// turns them into numbers.
-inline constexpr const char kUMShareToWechatTimeline[] = "UMShareToWechatTimeline";
-inline constexpr const char kUMShareToWechatSession[] = "UMShareToWechatSession";
-inline constexpr const char kUMShareToQzone[] = "UMShareToQzone";
-inline constexpr const char kUMShareToSina[] = "UMShareToSina";
-inline constexpr const char kUMShareToTencent[] = "UMShareToTencent";
-inline constexpr const char kUMShareToQQ[] = "UMShareToQQ";
-
 // Every share of the application goes through one of these: it builds the kit's message from a
 // UMShareModel, shares from its screen and shows "分享成功" or "分享失败" there afterwards
 // (nothing for a share handed to another program, such as a web page opened in the browser).
@@ -38,7 +29,7 @@ public:
     explicit UMShareAssistObejct(platform::ViewController *controller, QObject *parent = nullptr);
     ~UMShareAssistObejct() override;
 
-    // The exact platform name strings above give 2, 1, 5, 0, 6 and 4; anything else -2.
+    // UMShareModel::platformTypeFromPlatform.
     static qint64 platformTypeFromPlatform(const QString &platform);
     // Whether the kit has the platform's application.
     static bool isPlatformInstalled(qint64 platformType);

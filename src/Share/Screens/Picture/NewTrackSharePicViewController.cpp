@@ -11,7 +11,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Profile/Services/Experience/ExperiInfo.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 #include "Share/Screens/Picture/TrackSharePicOverlays.h"
 
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Share/ShareRoutes.h"
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 #include "Share/Screens/Picture/TrackSharePicOverlays.h"
 #include "Sport/Services/SportHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"

@@ -3,7 +3,7 @@
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 
 namespace {
 

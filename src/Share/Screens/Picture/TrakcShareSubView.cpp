@@ -9,7 +9,7 @@
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 #include "Sport/Services/SportHelper.h"
 
 #include <cmath>

@@ -3,9 +3,6 @@
 #include "Base/Tasks/LongTask.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Core/Network/DesKeys.h"
-#include "Core/Network/DesUtil.h"
-#include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/UI/AlertController.h"
@@ -16,6 +13,7 @@
 #include "Profile/Services/Experience/ExperienceAward.h"
 #include "Share/Screens/Picture/NewTrackSharePicViewController.h"
 #include "Share/Screens/Screen/ShareViewController.h"
+#include "Share/Services/ShareData/TrackShareLink.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/FileFormats/TrackFileExporter.h"
@@ -65,16 +63,12 @@ QString newExportFolder()
 
 QString TrackShareHelper::trackLink(const QString &webBase, qint64 trackId)
 {
-    const std::optional<QString> cipher = DesUtil::encryptUseDES(QString::number(trackId), DesKeys::linkKey());
-    if (!cipher || cipher->isEmpty())
-        return {};
-    // Base64 holds "+", "/" and "=": escaped, in upper-case hexadecimal.
-    return webBase + QStringLiteral("track/track_detail.htm?trackId=") + QString::fromLatin1(QUrl::toPercentEncoding(*cipher));
+    return TrackShareLink::make(webBase, trackId);
 }
 
 QString TrackShareHelper::trackLink(qint64 trackId)
 {
-    return trackLink(ServerEnvironment::webBaseUrl(), trackId);
+    return TrackShareLink::make(trackId);
 }
 
 ShareDataPtr TrackShareHelper::linkShareData(const KorvaTrackInfoPtr &info, const QImage &picture)

@@ -56,8 +56,7 @@ public:
     // The presenting screen's view as it is shown.
     QImage getShareImage() const;
 
-    // The web page of a track on the server: the web base, then the track id enciphered with
-    // the link key and form-encoded. Empty when the id cannot be enciphered.
+    // TrackShareLink::make.
     static QString trackLink(const QString &webBase, qint64 trackId);
     static QString trackLink(qint64 trackId);
     // The content of the link share: a web page with the screen's picture as thumbnail, the

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // The share platform numbers of the social-platform kit that the application uses; the
 // experience award keys its sub-types on them too.
@@ -26,6 +27,15 @@ enum UMShareKind : qint64 {
     UMShareKind_Video = 3,
 };
 
+// The platform names of the "ShareTo" list and of every share entry; platformTypeFromPlatform
+// turns them into numbers.
+inline constexpr const char kUMShareToWechatTimeline[] = "UMShareToWechatTimeline";
+inline constexpr const char kUMShareToWechatSession[] = "UMShareToWechatSession";
+inline constexpr const char kUMShareToQzone[] = "UMShareToQzone";
+inline constexpr const char kUMShareToSina[] = "UMShareToSina";
+inline constexpr const char kUMShareToTencent[] = "UMShareToTencent";
+inline constexpr const char kUMShareToQQ[] = "UMShareToQQ";
+
 // One share request, described in plain values; only the wrapper turns it into the kit's
 // message.
 class UMShareModel
@@ -41,6 +51,24 @@ public:
     QImage shareImage;
     // The picture's web address, where it has one.
     QString imageUrl;
+
+    // The exact platform name strings above give 2, 1, 5, 0, 6 and 4; anything else -2.
+    static qint64 platformTypeFromPlatform(const QString &platform)
+    {
+        static const std::pair<const char *, qint64> names[] = {
+            {kUMShareToWechatTimeline, UMSocialPlatformType_WechatTimeLine},
+            {kUMShareToWechatSession, UMSocialPlatformType_WechatSession},
+            {kUMShareToQzone, UMSocialPlatformType_Qzone},
+            {kUMShareToSina, UMSocialPlatformType_Sina},
+            {kUMShareToTencent, UMSocialPlatformType_TencentWb},
+            {kUMShareToQQ, UMSocialPlatformType_QQ},
+        };
+        for (const auto &[name, type] : names) {
+            if (platform == QLatin1String(name))
+                return type;
+        }
+        return UMSocialPlatformType_UnKnown;
+    }
 };
 
 using UMShareModelPtr = std::shared_ptr<UMShareModel>;

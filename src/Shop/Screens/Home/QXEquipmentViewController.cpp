@@ -36,7 +36,7 @@
 #include "Shop/Services/Network/EquipmentHttpHelper.h"
 #include "Shop/Screens/Offers/QXTimelimiHeaderView.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 

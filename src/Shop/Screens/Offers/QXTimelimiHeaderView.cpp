@@ -5,7 +5,8 @@
 #include "Controls/Style/Palette.h"
 #include "Shop/Screens/Offers/OfferDrawings.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
+#include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 #include "Shop/Screens/ShopStyle.h"
 
 #include <QPainter>
@@ -46,7 +47,7 @@ void QXTimelimiHeaderView::setupSubViews()
 void QXTimelimiHeaderView::layoutSubViews()
 {
     const double W = width(), H = height();
-    const int iconWidth = iconWidthForScreenWidth(QXProductCellLogic::keyScreenWidth());
+    const int iconWidth = iconWidthForScreenWidth(shop_module_cells::screenWidth());
     const double bandHeight = std::max(0.0, H - kTopGap);
     const QSize iconSize(iconWidth, int(bandHeight));
     if (!iconSize.isEmpty() && m_iconButton->imageForState(KRButton::Normal).deviceIndependentSize().toSize() != iconSize)

@@ -7,7 +7,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Shop/Screens/ProductCells/ProductCellDrawings.h"
 #include "Shop/Logic/Offers/QXTimelimitLogic.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
+#include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 
 #include <QLabel>
 
@@ -34,7 +35,7 @@ QXBenefitProductCell::QXBenefitProductCell(const QString &reuseIdentifier, QWidg
 
 void QXBenefitProductCell::setupSubViews()
 {
-    const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
+    const bool wide = QXProductCellLogic::isWideScreen(shop_module_cells::screenWidth());
     platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::Surface));
 
     m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());

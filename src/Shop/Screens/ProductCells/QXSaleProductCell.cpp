@@ -7,7 +7,8 @@
 #include "Controls/Views/KRImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Shop/Screens/ProductCells/ProductCellDrawings.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
+#include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -51,7 +52,7 @@ QXSaleProductCell::QXSaleProductCell(const QString &reuseIdentifier, QWidget *pa
 
 void QXSaleProductCell::setupSubViews()
 {
-    const bool wide = QXProductCellLogic::isWideScreen(QXProductCellLogic::keyScreenWidth());
+    const bool wide = QXProductCellLogic::isWideScreen(shop_module_cells::screenWidth());
     platform::setBackgroundColor(contentView(), Palette::color(PaletteRole::Surface));
 
     m_thumbImageView = ProductCellDrawings::makeThumbImageView(contentView());

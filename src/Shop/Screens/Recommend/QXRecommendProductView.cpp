@@ -12,7 +12,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 #include "Shop/Screens/Recommend/QXProductInfoCell.h"
 #include "Feedback/Kit/Rating/CommentAppManager.h"
 
@@ -177,7 +177,7 @@ void QXRecommendProductView::showInView(QWidget *host)
     dimming->setGeometry(host->rect());
     dimming->setAlpha(0);
 
-    const QSizeF cardSize = cardSizeForScreenWidth(QXProductCellLogic::keyScreenWidth());
+    const QSizeF cardSize = cardSizeForScreenWidth(shop_module_cells::screenWidth());
     const double x = host->width() / 2.0 - cardSize.width() / 2;
     setParent(host);
     // Out of sight below the host's bottom edge.

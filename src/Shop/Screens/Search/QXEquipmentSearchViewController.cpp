@@ -15,7 +15,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Shop/Services/Network/EquipmentHttpHelper.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 #include "Shop/Screens/Search/QXEquipmentSearchBar.h"
 #include "Core/Files/ArchiverHelper.h"
 #include "Shop/Screens/ShopStyle.h"
@@ -195,7 +195,7 @@ void QXEquipmentSearchViewController::getHotSearchKeys()
 
 double QXEquipmentSearchViewController::screenWidth()
 {
-    return QXProductCellLogic::keyScreenWidth();
+    return shop_module_cells::screenWidth();
 }
 
 QWidget *QXEquipmentSearchViewController::makeHotKeysView()

@@ -11,8 +11,9 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Kit/Chat/Screen/DialogViewController.h"
-#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Logic/Detail/TeamDetailLogic.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"
@@ -91,7 +92,7 @@ std::shared_ptr<T> detailMakeRow(const QString &title, const QString &detail, qi
 
 TeamDetailViewController::TeamDetailViewController(QObject *parent)
     : KorvaViewController(parent)
-    , m_logic(TeamDetailLogic::create({}))
+    , m_logic(TeamDetailLogic::create({}, TeamBusinessHandler::sharedInstance(), platform::NotificationCenter::defaultCenter()))
 {
 }
 

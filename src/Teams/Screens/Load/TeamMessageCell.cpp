@@ -3,7 +3,7 @@
 #include "Controls/Cells/CellStyle.h"
 #include "Base/Text/TextSizing.h"
 #include "Controls/Style/Palette.h"
-#include "Messaging/Services/Chat/Recent/RecentChatsLogic.h"
+#include "Messaging/Services/Chat/Recent/RecentChatTexts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 
@@ -64,13 +64,13 @@ void TeamMessageCell::setMessage(const KorvaIMMessagePtr &message)
         m_timeLabel->clear();
         return;
     }
-    m_messageLabel->setText(RecentChatsLogic::summary(*message));
-    m_timeLabel->setText(RecentChatsLogic::dateText(message->messageHeader().time, QDateTime::currentDateTime()));
+    m_messageLabel->setText(RecentChatTexts::summary(*message));
+    m_timeLabel->setText(RecentChatTexts::dateText(message->messageHeader().time, QDateTime::currentDateTime()));
 }
 
 void TeamMessageCell::setUnreadMsgCount(qint64 count)
 {
-    const QString text = RecentChatsLogic::badgeText(count);
+    const QString text = RecentChatTexts::badgeText(count);
     m_badgeLabel->setText(text);
     m_badgeLabel->setVisible(!text.isEmpty());
     layoutViews();

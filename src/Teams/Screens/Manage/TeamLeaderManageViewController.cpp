@@ -4,7 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Teams/Screens/Manage/TeamManageLogic.h"
+#include "Teams/Logic/Manage/TeamManageLogic.h"
 #include "Teams/Screens/Manage/TeamManagerslistViewController.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -50,7 +50,7 @@ std::shared_ptr<T> manageRow(const char *title, const char *detail, qint64 acces
 
 TeamLeaderManageViewController::TeamLeaderManageViewController(QObject *parent)
     : UIBaseTableViewController(parent)
-    , m_logic(TeamLeaderManageLogic::create({}))
+    , m_logic(TeamLeaderManageLogic::create({}, platform::NotificationCenter::defaultCenter()))
 {
     setStyle(TableView::Style::Grouped);
 }
@@ -64,7 +64,7 @@ KorvaIMTeamInfoPtr TeamLeaderManageViewController::teamInfo() const
 
 void TeamLeaderManageViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
 {
-    m_logic = TeamLeaderManageLogic::create(team);
+    m_logic = TeamLeaderManageLogic::create(team, platform::NotificationCenter::defaultCenter());
 }
 
 void TeamLeaderManageViewController::viewDidLoad()

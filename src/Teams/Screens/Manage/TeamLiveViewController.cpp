@@ -5,7 +5,7 @@
 #include "Controls/Style/Palette.h"
 #include "Account/Services/AccountManager.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Teams/Screens/Manage/TeamManageLogic.h"
+#include "Teams/Logic/Manage/TeamManageLogic.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"

@@ -6,10 +6,11 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
-#include "Teams/Screens/Manage/TeamManageLogic.h"
+#include "Teams/Logic/Manage/TeamManageLogic.h"
 #include "Teams/Screens/Members/TeamMemberTableViewCell.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -39,7 +40,7 @@ using platform::keytext::text;
 
 TeamManagerslistViewController::TeamManagerslistViewController(QObject *parent)
     : UIBaseTableViewController(parent)
-    , m_logic(TeamManagersLogic::create({}))
+    , m_logic(TeamManagersLogic::create({}, platform::NotificationCenter::defaultCenter()))
 {
 }
 
@@ -52,7 +53,7 @@ KorvaIMTeamInfoPtr TeamManagerslistViewController::teamInfo() const
 
 void TeamManagerslistViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
 {
-    m_logic = TeamManagersLogic::create(team);
+    m_logic = TeamManagersLogic::create(team, platform::NotificationCenter::defaultCenter());
 }
 
 QList<KorvaIMMemberInfoPtr> TeamManagerslistViewController::managers() const

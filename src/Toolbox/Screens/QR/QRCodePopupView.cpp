@@ -4,7 +4,7 @@
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRWebImageButton.h"
 #include "Controls/Icons/Icons.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Base/Images/QRCodeImage.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"

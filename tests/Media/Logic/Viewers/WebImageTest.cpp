@@ -198,3 +198,20 @@ TEST_F(WebImageTest, AHugePictureIsDecodedScaledOffTheMainThread)
     EXPECT_EQ(QFileInfo(LocalFileManager::pathForImage(730, WebImage::kFullSpec)).size(), bytes.size())
         << "the whole file is kept on disk";
 }
+
+// A picture given no engine shows what is on disk and asks the server nothing.
+TEST_F(WebImageTest, WithoutAnEngineAServerPictureIsNeverFetched)
+{
+    ASSERT_TRUE(LocalFileManager::saveImageData(pngOf({32, 24}, Qt::darkBlue), 741, WebImage::kPreviewSpec));
+    answers.insert(741, HttpResponse::text(pngOf({640, 480}, Qt::blue), "image/png"));
+    WebImage picture(741, nullptr);
+    Recorder recorder;
+    picture.setDelegate(&recorder);
+    EXPECT_EQ(picture.image().size(), QSize(32, 24)) << "the preview on disk still shows";
+    EXPECT_EQ(picture.image().size(), QSize(32, 24)) << "asking again starts nothing either";
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(picture.hasStartedDownload());
+    EXPECT_EQ(transfers(), 0);
+    EXPECT_EQ(recorder.finished + recorder.failed, 0);
+}

@@ -2,7 +2,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/TouchButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"

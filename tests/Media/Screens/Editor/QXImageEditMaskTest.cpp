@@ -10,7 +10,7 @@
 
 #include "Platform/UI/UiTestSupport.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Navigation/Services/Routes/ScreenRoutes.h"

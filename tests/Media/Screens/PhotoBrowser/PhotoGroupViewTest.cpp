@@ -3,7 +3,7 @@
 #include "Media/Screens/PhotoBrowser/PhotoGroupView.h"
 
 #include "Platform/UI/UiTestSupport.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Views/KRImageView.h"

@@ -5,7 +5,7 @@
 #include "Media/Screens/Camera/PickerSheetsFixture.h"
 
 #include "Base/Images/ImageScaling.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Platform/UI/NavigationBar.h"

@@ -2,7 +2,7 @@
 #include "Controls/Overlays/ShownMessages.h"
 
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Views/KRImageView.h"

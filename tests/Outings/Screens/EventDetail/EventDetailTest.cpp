@@ -29,7 +29,7 @@
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
-#include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
+#include "Outings/Logic/EventDetail/ActivityDetailLogic.h"
 #include "Outings/Screens/EventDetail/ActivityDetailViewController.h"
 #include "Outings/Screens/EventDetail/ActivityListViewController.h"
 #include "Outings/Screens/EventDetail/ActivityTestViewController.h"

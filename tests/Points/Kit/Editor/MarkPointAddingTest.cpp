@@ -2,7 +2,7 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Buttons/KRButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Screens/MainMap/TrackAndSportChoiceView.h"
 #include "Map/Screens/MainMap/TrackRecordPannelViewController.h"

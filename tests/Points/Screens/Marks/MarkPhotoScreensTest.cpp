@@ -3,7 +3,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Buttons/KRWebImageButton.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Base/Text/ValueFormatting.h"

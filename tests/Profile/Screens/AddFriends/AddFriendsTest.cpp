@@ -27,7 +27,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
-#include "Profile/Screens/AddFriends/AddFriendSearchLogic.h"
+#include "Profile/Logic/AddFriends/AddFriendSearchLogic.h"
 #include "Profile/Screens/AddFriends/AddFriendSearchViewController.h"
 #include "Profile/Kit/AddFriends/QXUserTableViewCell.h"
 #include "Profile/Screens/Search/UserSearchView.h"

@@ -19,7 +19,7 @@
 #include "Profile/Services/Experience/ExperiInfoDataManager.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Screens/Picture/NewTrackSharePicViewController.h"
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 #include "Share/Screens/Picture/TrackSharePicViewController.h"
 #include "Share/Screens/Picture/TrackShareViewController.h"
 #include "Share/Screens/Picture/TrakcShareSubView.h"

@@ -9,7 +9,7 @@
 #include "Shop/Services/Model/ProductCategory.h"
 #include "Shop/Logic/Offers/QXTimelimitLogic.h"
 #include "Shop/Screens/ProductCells/QXBenefitProductCell.h"
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
 #include "Shop/Screens/ProductCells/QXSaleProductCell.h"
 #include "Shop/Screens/ProductCells/QXSingleImageCell.h"
 #include "support/PendariTest.h"

@@ -5,7 +5,7 @@
 #include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
-#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Logic/Detail/TeamDetailLogic.h"
 #include "Teams/Screens/Detail/TeamDetailViewController.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"

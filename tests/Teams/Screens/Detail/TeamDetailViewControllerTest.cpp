@@ -6,7 +6,7 @@
 #include "Controls/Editors/TeamTextEditView.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Store/ContactMananger.h"
-#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Logic/Detail/TeamDetailLogic.h"
 #include "Teams/Screens/Detail/TeamDetailViewController.h"
 #include "Teams/Screens/Detail/TeamHeadView.h"
 #include "Teams/Screens/Detail/TeamTextEditField.h"

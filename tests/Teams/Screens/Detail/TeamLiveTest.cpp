@@ -5,7 +5,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Teams/Screens/Detail/TeamDetailViewController.h"
 #include "Teams/Screens/Manage/TeamLiveViewController.h"
-#include "Teams/Screens/Manage/TeamManageLogic.h"
+#include "Teams/Logic/Manage/TeamManageLogic.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"

@@ -4,7 +4,7 @@
 #include "Toolbox/Services/QR/QrScreenFixture.h"
 
 #include "Controls/Overlays/ShownMessages.h"
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Toolbox/ToolboxRoutes.h"

@@ -11,7 +11,7 @@
 #include "Map/Services/Location/KRLocationService.h"
 #include "Messaging/Screens/Chat/Input/EmotionPan.h"
 #include "Messaging/Screens/Chat/Input/InputStyle.h"
-#include "Messaging/Screens/Chat/Input/InputTextLogic.h"
+#include "Messaging/Logic/Chat/Input/InputTextLogic.h"
 #include "Messaging/Screens/Chat/Input/MultiMediaPanScrollView.h"
 #include "Messaging/Screens/Chat/Input/VoiceRecordButton.h"
 #include "Messaging/Screens/Chat/Input/ZBMessageTextView.h"

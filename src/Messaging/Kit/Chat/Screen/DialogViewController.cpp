@@ -20,7 +20,7 @@
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
-#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Services/Detail/TeamDetailNotes.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -1123,7 +1123,7 @@ void DialogViewController::observeTeamNotifications()
             self->teamMemberQuitNotificationHandle(note);
     });
     auto &center = NotificationCenter::defaultCenter();
-    m_observers.append(center.addObserver(this, TeamDetailLogic::kUpdateTeamInfoNote, nullptr,
+    m_observers.append(center.addObserver(this, kUpdateTeamInfoNote, nullptr,
                                           [self](const platform::Notification &note) {
                                               if (self)
                                                   self->teamInfoChangedHandle(note);

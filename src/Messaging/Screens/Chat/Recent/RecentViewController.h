@@ -3,7 +3,7 @@
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Messaging/Screens/Chat/Recent/RecentChatCell.h"
-#include "Messaging/Services/Chat/Recent/RecentChatsLogic.h"
+#include "Messaging/Logic/Chat/Recent/RecentChatsLogic.h"
 
 #include <QPointer>
 

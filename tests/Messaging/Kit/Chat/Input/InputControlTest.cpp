@@ -5,7 +5,7 @@
 #include "Media/Kit/Voice/LCVoiceRecorder.h"
 #include "Messaging/Screens/Chat/Input/EmotionPan.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
-#include "Messaging/Screens/Chat/Input/InputTextLogic.h"
+#include "Messaging/Logic/Chat/Input/InputTextLogic.h"
 #include "Messaging/Screens/Chat/Input/MultiMediaPanScrollView.h"
 #include "Messaging/Screens/Chat/Input/VoiceRecordButton.h"
 #include "Messaging/Screens/Chat/Input/ZBMessageTextView.h"

@@ -27,5 +27,4 @@ public:
     static QSizeF stripItemSize(double stripHeight);
     // Whether the screen counts as wide (over 350 points): larger fonts.
     static bool isWideScreen(double screenWidth) { return screenWidth > 350; }
-    static double keyScreenWidth();
 };

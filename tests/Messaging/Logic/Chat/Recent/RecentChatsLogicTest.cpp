@@ -1,6 +1,6 @@
 #include "Messaging/Services/Messages/RecentChatsFixture.h"
 
-#include "Messaging/Services/Chat/Recent/RecentChatsLogic.h"
+#include "Messaging/Logic/Chat/Recent/RecentChatsLogic.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Platform/Store/Store.h"

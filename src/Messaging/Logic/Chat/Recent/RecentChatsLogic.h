@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Messaging/Logic/Chat/Recent/RecentChatsQuery.h"
+#include "Messaging/Services/Chat/Recent/RecentChatTexts.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,7 +17,7 @@ class RecentChatsLogic
 {
 public:
     static constexpr double kRowHeight = 64;
-    static constexpr qint64 kTutorialChannel = -32;
+    static constexpr qint64 kTutorialChannel = RecentChatTexts::kTutorialChannel;
     // The received help calls' row (receiver type SosReceiver) heads the list.
     static constexpr quint16 kSosMessageType = 433;
 
@@ -38,14 +39,9 @@ public:
     static QList<RecentChat> shownRows(const QList<RecentChat> &conversations, const ChannelOpens &opens);
     static bool isShown(const KorvaIMMessage &message, const ChannelOpens &opens);
 
-    // No text (the badge hides) for none, the count up to 99, then "99+".
+    // The row's texts, as RecentChatTexts writes them.
     static QString badgeText(qint64 unread);
-    // "今天 H:mm", "昨天 H:mm", "前天 H:mm" by calendar days (so a month's or year's end
-    // changes nothing), "MM-dd H:mm" earlier in the year, "yyyy-MM-dd" before it (and for a
-    // time after now, from a skewed clock).
     static QString dateText(const QDateTime &time, const QDateTime &now);
-    // A team message from a known member is prefixed with the member's name; notifications
-    // and person chats show the message's own summary.
     static QString summary(const KorvaIMMessage &message);
 
     // Rows of the receiver type and chatter; chatter 0 matches every chatter of the type.

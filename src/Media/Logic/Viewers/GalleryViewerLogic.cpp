@@ -1,15 +1,14 @@
-#include "Media/Screens/Viewers/GalleryViewerLogic.h"
+#include "Media/Logic/Viewers/GalleryViewerLogic.h"
 
-#include "Core/Network/HttpClientEngine.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <cmath>
 
-GalleryViewerLogic::GalleryViewerLogic(const QVariantList &imageIds)
+GalleryViewerLogic::GalleryViewerLogic(const QVariantList &imageIds, HttpClientEngine *engine)
 {
     for (const QVariant &id : imageIds) {
         const bool isNumber = id.typeId() != QMetaType::QString && id.canConvert<qint64>();
-        auto image = isNumber ? std::make_unique<WebImage>(id.toLongLong(), HttpClientEngine::shareClientEngine())
+        auto image = isNumber ? std::make_unique<WebImage>(id.toLongLong(), engine)
                               : std::make_unique<WebImage>(id.toString());
         image->setDelegate(this);
         m_images.push_back(std::move(image));

@@ -3,12 +3,19 @@
 #include "Core/Setting/BroadcastSettingPList.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
+#include "Teams/Services/Detail/TeamDetailNotes.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace platform {
+class NotificationCenter;
+}
+
+class TeamBusinessHandler;
 
 // What the team detail screen decides about a joined team, without widgets: the refresh from
 // the server, the switches (map, position sharing, no-disturb), the edits of the team's texts
@@ -34,12 +41,14 @@ public:
     enum class ShareSwitch { Sent, RefusedLimit, Busy };
 
     // Posted after the team and the personal setting were refreshed from the server.
-    static inline const QString kUpdateTeamInfoNote = QStringLiteral("updateTeamInfoNotification");
+    static constexpr const QString &kUpdateTeamInfoNote = ::kUpdateTeamInfoNote;
     static inline const QString kNicknameEdit = QStringLiteral("nickname");
     static inline const QString kDescriptionEdit = QStringLiteral("teamDes");
     static inline const QString kNameEdit = QStringLiteral("teamName");
 
-    static std::shared_ptr<TeamDetailLogic> create(const KorvaIMTeamInfoPtr &team);
+    // The handler keeps the team's pending changes; the team's notes go to center.
+    static std::shared_ptr<TeamDetailLogic> create(const KorvaIMTeamInfoPtr &team, TeamBusinessHandler &handler,
+                                                   platform::NotificationCenter &center);
     ~TeamDetailLogic() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
@@ -84,7 +93,7 @@ public:
     void teamMemberQuit(const KorvaIMTeamInfoPtr &team);
 
 private:
-    explicit TeamDetailLogic(const KorvaIMTeamInfoPtr &team);
+    TeamDetailLogic(const KorvaIMTeamInfoPtr &team, TeamBusinessHandler &handler, platform::NotificationCenter &center);
 
     TeamPersonalSetting &personalSetting();
     void sendPersonalSetting(const TeamPersonalSetting &setting, std::function<void(TeamDetailLogic &self)> accepted);
@@ -108,6 +117,8 @@ private:
     void assistObjectResponseWithErrorType(TeamAssistObject *assistObject, qint32 errorType, const QString &errMsg,
                                            const QString &url) override;
 
+    TeamBusinessHandler *m_handler;
+    platform::NotificationCenter *m_center;
     KorvaIMTeamInfoPtr m_team;
     bool m_isShareLocation = false;
     bool m_changing = false;

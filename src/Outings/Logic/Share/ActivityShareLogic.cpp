@@ -1,4 +1,4 @@
-#include "Outings/Screens/Share/ActivityShareLogic.h"
+#include "Outings/Logic/Share/ActivityShareLogic.h"
 
 #include "Core/Network/StringEncoding.h"
 #include "Controls/Icons/Icons.h"
@@ -6,8 +6,6 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 namespace {
 constexpr int kThumbnailSide = 120;
@@ -35,7 +33,7 @@ QList<ActivityShareLogic::Row> ActivityShareLogic::secondRows()
 
 QString ActivityShareLogic::shareUrlString(const KRActivityBaseInfo &outing)
 {
-    const QString base = platform::UserDefaults::standardUserDefaults().stringForKey(kWebBaseUrlSetting);
+    const QString base = ServerEnvironment::webBaseUrl();
     const QString cipher = DesUtility::encryptStr(QString::number(outing.activityID));
     return base + QStringLiteral("event/event_discription_phone.htm?id=") + StringEncoding::encodeUrlString(cipher);
 }

@@ -1,4 +1,4 @@
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 
 #include "Controls/Style/ControlsTest.h"
 #include "support/TestUtilities.h"

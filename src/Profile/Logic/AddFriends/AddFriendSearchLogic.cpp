@@ -1,9 +1,8 @@
-#include "Profile/Screens/AddFriends/AddFriendSearchLogic.h"
+#include "Profile/Logic/AddFriends/AddFriendSearchLogic.h"
 
 #include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
-#include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ QString AddFriendSearchLogic::footerText()
 UMShareModel AddFriendSearchLogic::cardShareModel(const QString &platformName, const QImage &qrCode)
 {
     UMShareModel model;
-    model.platformType = UMShareAssistObejct::platformTypeFromPlatform(platformName);
+    model.platformType = UMShareModel::platformTypeFromPlatform(platformName);
     model.content = KRLocalizedString(QStringLiteral("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看"));
     model.shareImage = qrCode;
     model.url = sharedCardLink();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Media/Logic/Viewers/WebImage.h"
 
 #include <QImage>
@@ -12,14 +12,17 @@
 #include <memory>
 #include <vector>
 
+class HttpClientEngine;
+
 // The decisions of the gallery of server pictures, without widgets: one picture per page, the
 // pictures that failed, the title and arrows of the current page, and whether it can be saved.
 // The screen hears what changed through pictureChanged.
 class GalleryViewerLogic : public WebImageLoadDelegate
 {
 public:
-    // Numbers are file ids, anything else a local path.
-    explicit GalleryViewerLogic(const QVariantList &imageIds);
+    // Numbers are file ids, downloaded through engine (without one they are never fetched),
+    // anything else a local path.
+    explicit GalleryViewerLogic(const QVariantList &imageIds, HttpClientEngine *engine = nullptr);
     ~GalleryViewerLogic() override;
 
     int count() const { return int(m_images.size()); }

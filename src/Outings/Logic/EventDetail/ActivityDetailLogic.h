@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class ActivityManager;
+
 // What the event screens derive from an event and the clock, kept apart from the widgets.
 class ActivityDetailLogic
 {
@@ -34,5 +36,5 @@ public:
                                                           const QList<KROutdoorActivityInfoPtr> &notStarted,
                                                           const QList<KROutdoorActivityInfoPtr> &ended);
     // The same, read from the event store.
-    static QList<KROutdoorActivityInfoPtr> storedActivitiesInListOrder();
+    static QList<KROutdoorActivityInfoPtr> storedActivitiesInListOrder(ActivityManager &manager);
 };

@@ -1,6 +1,6 @@
-#include "Media/Screens/Viewers/GalleryViewerLogic.h"
+#include "Media/Logic/Viewers/GalleryViewerLogic.h"
 
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Platform/Foundation/Localization.h"

@@ -1,10 +1,10 @@
-#include "Share/Screens/Picture/TrackSharePicLogic.h"
+#include "Share/Logic/Picture/TrackSharePicLogic.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Platform/Foundation/Localization.h"
-#include "Share/Screens/TrackShare/TrackShareHelper.h"
+#include "Share/Services/ShareData/TrackShareLink.h"
 #include "Sport/Services/SportHelper.h"
 
 #include <QGeoPositionInfo>
@@ -113,7 +113,7 @@ QString TrackSharePicLogic::shareText(const KorvaTrackInfo &info, const QString 
 
 ShareDataPtr TrackSharePicLogic::shareData(const KorvaTrackInfo &info, const QImage &picture)
 {
-    const QString link = TrackShareHelper::trackLink(info.trackId());
+    const QString link = TrackShareLink::make(info.trackId());
     auto data = std::make_shared<ShareData>();
     data->shareText = shareText(info, link);
     data->shareImage = picture;

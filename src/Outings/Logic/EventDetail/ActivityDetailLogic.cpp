@@ -1,7 +1,6 @@
-#include "Outings/Screens/EventDetail/ActivityDetailLogic.h"
+#include "Outings/Logic/EventDetail/ActivityDetailLogic.h"
 
 #include "Base/Dates/DateUtility.h"
-#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Events/ActivityManager.h"
@@ -18,7 +17,7 @@ QString ActivityDetailLogic::webURLString(const KROutdoorActivityInfo &event)
 
 bool ActivityDetailLogic::mayCarryIdentity(const QString &address)
 {
-    return QWebViewController::isOwnPageOrigin(QUrl(address));
+    return ServerEnvironment::isOwnPageOrigin(QUrl(address));
 }
 
 QString ActivityDetailLogic::countDownText(const QDateTime &start, const QDateTime &now)
@@ -74,9 +73,8 @@ QList<KROutdoorActivityInfoPtr> ActivityDetailLogic::orderedForList(const QList<
     return all;
 }
 
-QList<KROutdoorActivityInfoPtr> ActivityDetailLogic::storedActivitiesInListOrder()
+QList<KROutdoorActivityInfoPtr> ActivityDetailLogic::storedActivitiesInListOrder(ActivityManager &manager)
 {
-    ActivityManager &manager = ActivityManager::sharedManager();
     return orderedForList(manager.getActivitiesByGoingStatus(KROutdoorActivityRunning),
                           manager.getActivitiesByGoingStatus(KROutdoorActivityNotStarted),
                           manager.getActivitiesByGoingStatus(KROutdoorActivityEnded));

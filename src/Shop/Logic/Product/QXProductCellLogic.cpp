@@ -1,11 +1,9 @@
-#include "Shop/Screens/ProductCells/QXProductCellLogic.h"
+#include "Shop/Logic/Product/QXProductCellLogic.h"
 
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Shop/Services/Model/EquipmentProduct.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/ViewUtilities.h"
-#include "Platform/UI/Window.h"
 
 #include <cmath>
 
@@ -56,11 +54,4 @@ QSizeF QXProductCellLogic::gridItemSize(double listWidth)
 QSizeF QXProductCellLogic::stripItemSize(double stripHeight)
 {
     return {120, std::max(0.0, stripHeight)};
-}
-
-double QXProductCellLogic::keyScreenWidth()
-{
-    if (const platform::Window *window = platform::Window::keyWindow())
-        return window->width();
-    return platform::kDefaultWindowSize.width();
 }

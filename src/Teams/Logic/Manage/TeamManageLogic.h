@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class NotificationCenter;
+}
+
 // Answers of the leader's changes, on the main thread: accepted, or the server's text.
 using TeamManageAnswer = std::function<void(bool accepted, const QString &message)>;
 
@@ -21,7 +25,8 @@ using TeamManageAnswer = std::function<void(bool accepted, const QString &messag
 class TeamLeaderManageLogic : public std::enable_shared_from_this<TeamLeaderManageLogic>
 {
 public:
-    static std::shared_ptr<TeamLeaderManageLogic> create(const KorvaIMTeamInfoPtr &team);
+    // Changes that the server accepted are posted to center.
+    static std::shared_ptr<TeamLeaderManageLogic> create(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center);
     ~TeamLeaderManageLogic();
 
     KorvaIMTeamInfoPtr team() const { return m_team; }
@@ -35,9 +40,10 @@ public:
     bool setFlag(quint8 type, bool value, TeamManageAnswer answer);
 
 private:
-    explicit TeamLeaderManageLogic(const KorvaIMTeamInfoPtr &team);
+    TeamLeaderManageLogic(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center);
 
     KorvaIMTeamInfoPtr m_team;
+    platform::NotificationCenter *m_center;
     bool m_busy = false;
     std::unique_ptr<TeamAssistObject> m_assistObject;
 };
@@ -47,7 +53,8 @@ private:
 class TeamManagersLogic : public std::enable_shared_from_this<TeamManagersLogic>
 {
 public:
-    static std::shared_ptr<TeamManagersLogic> create(const KorvaIMTeamInfoPtr &team);
+    // Changes that the server accepted are posted to center.
+    static std::shared_ptr<TeamManagersLogic> create(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center);
     ~TeamManagersLogic();
 
     KorvaIMTeamInfoPtr team() const { return m_team; }
@@ -66,10 +73,11 @@ public:
     void changeRole(const KorvaIMMemberInfoPtr &member, bool add, TeamManageAnswer answer);
 
 private:
-    explicit TeamManagersLogic(const KorvaIMTeamInfoPtr &team);
+    TeamManagersLogic(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center);
     void roleChanged(const KorvaIMMemberInfoPtr &member, bool add);
 
     KorvaIMTeamInfoPtr m_team;
+    platform::NotificationCenter *m_center;
     QList<KorvaIMMemberInfoPtr> m_managers;
     std::unique_ptr<TeamAssistObject> m_assistObject;
 };

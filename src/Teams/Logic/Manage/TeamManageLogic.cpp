@@ -1,8 +1,8 @@
-#include "Teams/Screens/Manage/TeamManageLogic.h"
+#include "Teams/Logic/Manage/TeamManageLogic.h"
 
-#include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/DesKeys.h"
 #include "Core/Network/DesUtil.h"
+#include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -17,23 +17,23 @@ constexpr qint8 kManageParentType = 0;
 constexpr qint8 kManageManagerIdentity = 1;
 constexpr qint8 kManageMemberIdentity = 0;
 
-void manageTeamInfoChanged(const KorvaIMTeamInfoPtr &team)
+void manageTeamInfoChanged(platform::NotificationCenter &center, const KorvaIMTeamInfoPtr &team)
 {
-    platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(team)}});
+    center.post(kTeamInfoChangedNote, team.get(), {{kTeamInfoKey, QVariant::fromValue(team)}});
 }
 
 } // namespace
 
 // ---- leader switches
 
-std::shared_ptr<TeamLeaderManageLogic> TeamLeaderManageLogic::create(const KorvaIMTeamInfoPtr &team)
+std::shared_ptr<TeamLeaderManageLogic> TeamLeaderManageLogic::create(const KorvaIMTeamInfoPtr &team,
+                                                                     platform::NotificationCenter &center)
 {
-    return std::shared_ptr<TeamLeaderManageLogic>(new TeamLeaderManageLogic(team));
+    return std::shared_ptr<TeamLeaderManageLogic>(new TeamLeaderManageLogic(team, center));
 }
 
-TeamLeaderManageLogic::TeamLeaderManageLogic(const KorvaIMTeamInfoPtr &team)
-    : m_team(team)
+TeamLeaderManageLogic::TeamLeaderManageLogic(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center)
+    : m_team(team), m_center(&center)
 {
 }
 
@@ -84,7 +84,7 @@ bool TeamLeaderManageLogic::setFlag(quint8 type, bool value, TeamManageAnswer an
             if (const auto contacts = ContactMananger::manager())
                 contacts->saveTeamInfo(self->m_team);
             // The detail's invite button and an open live page follow the sharing flag.
-            manageTeamInfoChanged(self->m_team);
+            manageTeamInfoChanged(*self->m_center, self->m_team);
             if (answer)
                 answer(true, QString());
         });
@@ -94,13 +94,14 @@ bool TeamLeaderManageLogic::setFlag(quint8 type, bool value, TeamManageAnswer an
 
 // ---- managers
 
-std::shared_ptr<TeamManagersLogic> TeamManagersLogic::create(const KorvaIMTeamInfoPtr &team)
+std::shared_ptr<TeamManagersLogic> TeamManagersLogic::create(const KorvaIMTeamInfoPtr &team,
+                                                             platform::NotificationCenter &center)
 {
-    return std::shared_ptr<TeamManagersLogic>(new TeamManagersLogic(team));
+    return std::shared_ptr<TeamManagersLogic>(new TeamManagersLogic(team, center));
 }
 
-TeamManagersLogic::TeamManagersLogic(const KorvaIMTeamInfoPtr &team)
-    : m_team(team)
+TeamManagersLogic::TeamManagersLogic(const KorvaIMTeamInfoPtr &team, platform::NotificationCenter &center)
+    : m_team(team), m_center(&center)
 {
 }
 
@@ -175,7 +176,7 @@ void TeamManagersLogic::roleChanged(const KorvaIMMemberInfoPtr &member, bool add
     if (add)
         m_managers.append(member);
     // The management page shows the count from the same record.
-    manageTeamInfoChanged(m_team);
+    manageTeamInfoChanged(*m_center, m_team);
 }
 
 // ---- live link
@@ -188,7 +189,7 @@ QString TeamLiveLink::enciphered(qint64 id)
 
 bool TeamLiveLink::mayCarryIdentity(const QUrl &url)
 {
-    return QWebViewController::isOwnPageOrigin(url);
+    return ServerEnvironment::isOwnPageOrigin(url);
 }
 
 QString TeamLiveLink::make(const QString &webBase, qint64 teamId, qint64 userId)

@@ -1,4 +1,4 @@
-#include "Teams/Services/Detail/TeamDetailLogic.h"
+#include "Teams/Logic/Detail/TeamDetailLogic.h"
 
 #include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
@@ -19,13 +19,17 @@ bool teamDetailUnanswered(qint32 code)
 
 } // namespace
 
-std::shared_ptr<TeamDetailLogic> TeamDetailLogic::create(const KorvaIMTeamInfoPtr &team)
+std::shared_ptr<TeamDetailLogic> TeamDetailLogic::create(const KorvaIMTeamInfoPtr &team, TeamBusinessHandler &handler,
+                                                         platform::NotificationCenter &center)
 {
-    return std::shared_ptr<TeamDetailLogic>(new TeamDetailLogic(team));
+    return std::shared_ptr<TeamDetailLogic>(new TeamDetailLogic(team, handler, center));
 }
 
-TeamDetailLogic::TeamDetailLogic(const KorvaIMTeamInfoPtr &team)
-    : m_assistObject(std::make_unique<TeamAssistObject>())
+TeamDetailLogic::TeamDetailLogic(const KorvaIMTeamInfoPtr &team, TeamBusinessHandler &handler,
+                                 platform::NotificationCenter &center)
+    : m_handler(&handler)
+    , m_center(&center)
+    , m_assistObject(std::make_unique<TeamAssistObject>())
 {
     m_assistObject->setDelegate(this);
     setTeamInfo(team ? team : std::make_shared<KorvaIMTeamInfo>());
@@ -49,7 +53,7 @@ bool TeamDetailLogic::isTeamLeader() const
 
 bool TeamDetailLogic::isLoadedOnMap() const
 {
-    return m_team->teamID != 0 && TeamBusinessHandler::sharedInstance().loadingTeamId() == m_team->teamID;
+    return m_team->teamID != 0 && m_handler->loadingTeamId() == m_team->teamID;
 }
 
 bool TeamDetailLogic::isMsgNoAwake() const
@@ -60,12 +64,12 @@ bool TeamDetailLogic::isMsgNoAwake() const
 bool TeamDetailLogic::isSharePending() const
 {
     const bool requested = m_team->personalSetting && m_team->personalSetting->isShareLocation;
-    return requested != m_isShareLocation || TeamBusinessHandler::sharedInstance().isShareStatusChangePending(m_team->teamID);
+    return requested != m_isShareLocation || m_handler->isShareStatusChangePending(m_team->teamID);
 }
 
 bool TeamDetailLogic::isMsgNoAwakePending() const
 {
-    return TeamBusinessHandler::sharedInstance().isMsgNoAwakeChangePending(m_team->teamID);
+    return m_handler->isMsgNoAwakeChangePending(m_team->teamID);
 }
 
 TeamPersonalSetting &TeamDetailLogic::personalSetting()
@@ -111,7 +115,7 @@ void TeamDetailLogic::assistObjectGetTeamPersonalSettingSusccess(TeamAssistObjec
     if (server.teamId != m_team->teamID)
         return;
     applyServerSetting(server);
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     handler.getMemberFromTeam(m_team->teamID);
     changed();
     if (const auto contacts = ContactMananger::manager())
@@ -125,7 +129,7 @@ void TeamDetailLogic::assistObjectGetTeamPersonalSettingSusccess(TeamAssistObjec
 // one stays until the server confirms or refuses it.
 void TeamDetailLogic::applyServerSetting(const TeamPersonalSetting &server)
 {
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     const TeamPersonalSetting local = personalSetting();
     const bool sharePending = isSharePending();
     TeamPersonalSetting setting = server;
@@ -154,7 +158,7 @@ void TeamDetailLogic::assistObjectResponseWithErrorType(TeamAssistObject *, qint
 
 void TeamDetailLogic::setLoadedOnMap(bool on)
 {
-    TeamBusinessHandler::sharedInstance().setLoadingTeamId(on ? m_team->teamID : 0);
+    m_handler->setLoadingTeamId(on ? m_team->teamID : 0);
     changed();
 }
 
@@ -163,7 +167,7 @@ TeamDetailLogic::ShareSwitch TeamDetailLogic::setShareLocation(bool on)
     if (m_changing)
         return ShareSwitch::Busy;
     // The temporary hand-microphone team does not count towards the limit.
-    if (on && TeamBusinessHandler::sharedInstance().sharedRealTeamCount() >= TeamBusinessHandler::kMaxSharedTeams)
+    if (on && m_handler->sharedRealTeamCount() >= TeamBusinessHandler::kMaxSharedTeams)
         return ShareSwitch::RefusedLimit;
     personalSetting().isShareLocation = on;
     sendPersonalSetting(personalSetting(), {});
@@ -175,7 +179,7 @@ void TeamDetailLogic::shareLocationSettingChangeHandle()
 {
     const bool on = personalSetting().isShareLocation;
     m_team->shareLocationMemberNum = std::max(0, m_team->shareLocationMemberNum + (on ? 1 : -1));
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     handler.setTeamSharesPosition(m_team->teamID, on);
     m_isShareLocation = on;
     if (const auto contacts = ContactMananger::manager()) {
@@ -193,7 +197,7 @@ void TeamDetailLogic::shareLocationSettingChangeHandle()
 
 void TeamDetailLogic::setMsgNoAwake(bool on)
 {
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     personalSetting().isMsgNoAwake = on;
     handler.msgNoAwakeSettingChangeWithTeamId(m_team->teamID, on);
     if (const auto contacts = ContactMananger::manager())
@@ -211,7 +215,7 @@ void TeamDetailLogic::setMsgNoAwake(bool on)
 
 void TeamDetailLogic::msgNoAwakeAnswered(bool requested, qint32 code, const QString &message)
 {
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     if (code == TeamReplyCode::kDone) {
         handler.removeMsgNoAwakeSettingChangedTeamId(m_team->teamID);
     } else if (code != TeamReplyCode::kTransportFailure) {
@@ -246,7 +250,7 @@ void TeamDetailLogic::personalSettingAnswered(qint32 code, const QString &messag
 {
     setBusy(false);
     const bool shareChange = personalSetting().isShareLocation != m_isShareLocation;
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    TeamBusinessHandler &handler = *m_handler;
     if (code == TeamReplyCode::kDone || code == TeamReplyCode::kSettingUploaded) {
         if (accepted)
             accepted(*this);
@@ -427,8 +431,7 @@ QString TeamDetailLogic::sharePeriodText(const KorvaIMTeamInfo &team, BroadcastS
 
 void TeamDetailLogic::postTeamNote(const QString &name) const
 {
-    platform::NotificationCenter::defaultCenter().post(name, m_team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(m_team)}});
+    m_center->post(name, m_team.get(), {{kTeamInfoKey, QVariant::fromValue(m_team)}});
 }
 
 void TeamDetailLogic::setBusy(bool busy)

@@ -1,6 +1,6 @@
-#include "Messaging/Screens/Chat/Input/InputTextLogic.h"
+#include "Messaging/Logic/Chat/Input/InputTextLogic.h"
 
-#include "Controls/RichText/InputTextHandler.h"
+#include "Base/Text/EmoticonTokens.h"
 
 QString InputTextLogic::mentionString(const QString &displayName)
 {
@@ -30,7 +30,7 @@ std::optional<InputTextLogic::Deletion> InputTextLogic::backspace(const QString 
         if (first + mention.size() == cursor)
             return Deletion{{first, mention.size()}, true};
     }
-    if (const auto token = InputTextHandler::lastFaceWordFromString(upTo))
+    if (const auto token = EmoticonTokens::lastTokenOf(upTo))
         return Deletion{{cursor - token->size(), token->size()}, false};
     return std::nullopt;
 }
@@ -39,7 +39,7 @@ QString InputTextLogic::deleteFromEnd(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    if (const auto token = InputTextHandler::lastFaceWordFromString(text))
+    if (const auto token = EmoticonTokens::lastTokenOf(text))
         return text.left(text.size() - token->size());
     return text.left(text.size() - 1);
 }

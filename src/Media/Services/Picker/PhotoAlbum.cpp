@@ -1,4 +1,4 @@
-#include "Controls/Images/PhotoAlbum.h"
+#include "Media/Services/Picker/PhotoAlbum.h"
 
 #include "Platform/Foundation/AtomicFile.h"
 #include "Base/Images/ImagesLogging.h"
