@@ -8,7 +8,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/TableView.h"
 #include "Profile/ProfileRoutes.h"

@@ -1,7 +1,7 @@
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 
 #include "Controls/Style/Palette.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 
 #include <QMouseEvent>
 #include <QRegularExpression>

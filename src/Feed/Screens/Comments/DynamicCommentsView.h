@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Menus/MenuSupport.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 #include "Feed/Screens/Layouts/DynamicListFrame.h"
 #include "Feed/Screens/Layouts/FeedTextMeasure.h"
 #include "Feed/Screens/Model/FoundInfo.h"

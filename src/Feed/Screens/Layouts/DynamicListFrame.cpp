@@ -5,7 +5,7 @@
 #include "Core/Files/KorvaFileDto.h"
 #include "Controls/Buttons/KRButton.h" // completes the card header's button pointers
 #include "Feed/Screens/Cards/DynamicTypeView.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 #include "Feed/Screens/Layouts/FeedTextMeasure.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
 #include "Feed/Kit/Comments/KRCommentCell.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"

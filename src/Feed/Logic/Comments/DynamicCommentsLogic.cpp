@@ -1,7 +1,7 @@
-#include "Feed/Screens/Comments/DynamicCommentsLogic.h"
+#include "Feed/Logic/Comments/DynamicCommentsLogic.h"
 
 #include "Base/Text/TextSizing.h"
-#include "Controls/RichText/EmoticonTextRun.h"
+#include "Base/Text/EmoticonTokens.h"
 #include "Feed/Services/Model/KRCommentModel.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -67,23 +67,26 @@ QFont DynamicCommentsLogic::lineFont()
 std::unique_ptr<QTextDocument> DynamicCommentsLogic::emoticonTextDocument(const QString &text, const QFont &font)
 {
     // The document an emoticon label builds: each token one picture a line high.
-    QList<EmoticonTextRun> runs;
-    const QString display = EmoticonTextRun::analyzeText(text, &runs);
+    QList<qsizetype> emoticons; // where each token's one character stands in display
+    const QString display = EmoticonTokens::replaced(text, [&emoticons](const QString &, qsizetype location) {
+        emoticons.append(location);
+        return QStringLiteral(" ");
+    });
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setDefaultFont(font);
     const qreal side = QFontMetricsF(font).height();
     QTextCursor cursor(document.get());
     qsizetype at = 0;
-    for (const EmoticonTextRun &run : runs) {
-        cursor.insertText(display.mid(at, run.location - at));
+    for (const qsizetype location : emoticons) {
+        cursor.insertText(display.mid(at, location - at));
         QTextImageFormat image;
-        image.setName(QStringLiteral("emoticon:") + QString::number(run.location));
+        image.setName(QStringLiteral("emoticon:") + QString::number(location));
         image.setWidth(side);
         image.setHeight(side);
         image.setVerticalAlignment(QTextCharFormat::AlignBottom);
         cursor.insertImage(image);
-        at = run.location + run.length;
+        at = location + 1;
     }
     cursor.insertText(display.mid(at));
     return document;
