@@ -59,4 +59,10 @@ void present(platform::ViewController *from, platform::ViewController *screen)
     start->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
 }
 
+void setTitleIfGiven(platform::ViewController *screen, const QString &title)
+{
+    if (!title.isEmpty())
+        screen->setTitle(title);
+}
+
 } // namespace routes

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace platform {
 class ViewController;
 }
@@ -15,5 +17,7 @@ void push(platform::ViewController *from, platform::ViewController *screen);
 void pushWithoutTabBar(platform::ViewController *from, platform::ViewController *screen);
 // In a navigation stack of its own, presented over the origin.
 void present(platform::ViewController *from, platform::ViewController *screen);
+// A route's title for its screen, when the caller gave one; the screen keeps its own otherwise.
+void setTitleIfGiven(platform::ViewController *screen, const QString &title);
 
 } // namespace routes

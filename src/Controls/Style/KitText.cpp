@@ -2,6 +2,7 @@
 
 #include "Controls/Style/Palette.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 
@@ -47,6 +48,16 @@ void setTextColor(QWidget *widget, const QColor &color)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
+}
+
+int textWidth(const QWidget *widget, const QString &text)
+{
+    return QFontMetrics(widget->font()).horizontalAdvance(text);
+}
+
+int textWidth(const QLabel *label)
+{
+    return textWidth(label, label->text());
 }
 
 } // namespace KitText

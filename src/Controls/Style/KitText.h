@@ -33,4 +33,8 @@ QLabel *makeLabel(QWidget *parent, const QRect &frame, const LabelStyle &style, 
 // A widget's text colour through its palette (what a label draws its text in).
 void setTextColor(QWidget *widget, const QColor &color);
 
+// How wide a text lays out on one line in a widget's font; a label's own text by default.
+int textWidth(const QWidget *widget, const QString &text);
+int textWidth(const QLabel *label);
+
 } // namespace KitText

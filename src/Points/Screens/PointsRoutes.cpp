@@ -239,22 +239,12 @@ static void installPointRoutes(PointsRoutes &routes)
     routes.makeTrackMarksPage.install(makeTrackMarksPage);
 }
 
-namespace {
-
-void setTitleIfGiven(platform::ViewController *screen, const QString &title)
-{
-    if (!title.isEmpty())
-        screen->setTitle(title);
-}
-
-} // namespace
-
 // The user's interest points, from the me page.
 static void installMyInterestPointRoutes(PointsRoutes &routes)
 {
     routes.openMyInterestPoints.install([](platform::ViewController *from, const QString &title) {
         auto *points = new MainInterestPointViewController;
-        setTitleIfGiven(points, title);
+        routes::setTitleIfGiven(points, title);
         routes::pushWithoutTabBar(from, points);
     });
 }

@@ -7,22 +7,12 @@
 #include "Settings/Screens/SelectColorPickerViewController.h"
 #include "Settings/Screens/SettingViewController.h"
 
-namespace {
-
-void setTitleIfGiven(platform::ViewController *screen, const QString &title)
-{
-    if (!title.isEmpty())
-        screen->setTitle(title);
-}
-
-} // namespace
-
 // The settings, from the me page.
 static void installSettingsListRoutes(SettingsRoutes &routes)
 {
     routes.openSettings.install([](platform::ViewController *from, const QString &title) {
         auto *settings = new SettingViewController;
-        setTitleIfGiven(settings, title);
+        routes::setTitleIfGiven(settings, title);
         routes::pushWithoutTabBar(from, settings);
     });
 }

@@ -9,22 +9,12 @@
 
 #include <QLoggingCategory>
 
-namespace {
-
-void setTitleIfGiven(platform::ViewController *screen, const QString &title)
-{
-    if (!title.isEmpty())
-        screen->setTitle(title);
-}
-
-} // namespace
-
 // The sport history, from the me page.
 static void installSportHistoryRoutes(SportRoutes &routes)
 {
     routes.openSportHistory.install([](platform::ViewController *from, const QString &title) {
         auto *history = new QXSportHistoryViewController;
-        setTitleIfGiven(history, title);
+        routes::setTitleIfGiven(history, title);
         routes::pushWithoutTabBar(from, history);
     });
 }

@@ -124,16 +124,6 @@ static void installOutingTrackChoiceRoutes(TracksRoutes &routes)
     });
 }
 
-namespace {
-
-void setTitleIfGiven(platform::ViewController *screen, const QString &title)
-{
-    if (!title.isEmpty())
-        screen->setTitle(title);
-}
-
-} // namespace
-
 // My tracks, from the me page.
 static void installMyTrackListRoutes(TracksRoutes &routes)
 {
@@ -141,7 +131,7 @@ static void installMyTrackListRoutes(TracksRoutes &routes)
         platform::ViewController *tracks = TrackListLinks::makeMyTrackList();
         if (!tracks)
             return;
-        setTitleIfGiven(tracks, title);
+        routes::setTitleIfGiven(tracks, title);
         routes::pushWithoutTabBar(from, tracks);
     });
 }

@@ -1,5 +1,6 @@
 #include "Map/Screens/OfflineViews/NewMapDownloadTaskCell.h"
 
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Style/KitStyle.h"
 #include "Platform/UI/TableView.h"
@@ -12,7 +13,6 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ProgressView.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -26,10 +26,6 @@ QString progressText(float progress)
     return OfflineTexts::format(QStringLiteral("(%0.3f%%)"), {double(progress) * 100});
 }
 
-int textWidth(const QLabel *label)
-{
-    return QFontMetrics(label->font()).horizontalAdvance(label->text());
-}
 } // namespace
 
 NewMapDownloadTaskCell::NewMapDownloadTaskCell(QWidget *parent)
@@ -239,27 +235,27 @@ void NewMapDownloadTaskCell::layoutSubviews()
     if (!m_mapNameLabel)
         return;
     const int w = contentView()->width();
-    const int p = std::max(textWidth(m_progressLabel) + 10, 70);
-    const int n = textWidth(m_notInWIFILabel) + 5;
-    const int h = textWidth(m_hasStopLabel) + 5;
-    const int nameWidth = std::max(0, std::min(textWidth(m_mapNameLabel) + 5, w - p - n - h - 35));
+    const int p = std::max(KitText::textWidth(m_progressLabel) + 10, 70);
+    const int n = KitText::textWidth(m_notInWIFILabel) + 5;
+    const int h = KitText::textWidth(m_hasStopLabel) + 5;
+    const int nameWidth = std::max(0, std::min(KitText::textWidth(m_mapNameLabel) + 5, w - p - n - h - 35));
     m_mapNameLabel->setGeometry(15, 5, nameWidth, 30);
     m_progressLabel->setGeometry(15 + nameWidth, 7, p, 30);
     m_notInWIFILabel->setGeometry(w - 5 - h - 5 - n, 7, n, 30);
     m_hasStopLabel->setGeometry(w - 5 - h, 7, h, 30);
 
     const int second = 5 + 30;
-    const int titleWidth = textWidth(m_downLoadLevelTitleLabel) + 5;
+    const int titleWidth = KitText::textWidth(m_downLoadLevelTitleLabel) + 5;
     m_downLoadLevelTitleLabel->setGeometry(15, second, titleWidth, 30);
-    const int failedWidth = textWidth(m_failedLabel) + 5;
+    const int failedWidth = KitText::textWidth(m_failedLabel) + 5;
     m_failedLabel->setGeometry(w - 5 - failedWidth, second, failedWidth, 30);
     m_downLoadLevelLabel->setGeometry(15 + titleWidth, second,
-                                      std::max(0, std::min(textWidth(m_downLoadLevelLabel), w - 5 - failedWidth - 15 - titleWidth)),
+                                      std::max(0, std::min(KitText::textWidth(m_downLoadLevelLabel), w - 5 - failedWidth - 15 - titleWidth)),
                                       30);
     m_waitingLable->setGeometry(m_failedLabel->geometry());
 
     const int third = second + 30;
-    const int typeWidth = textWidth(m_mapTypeLabel) + 5;
+    const int typeWidth = KitText::textWidth(m_mapTypeLabel) + 5;
     m_mapTypeLabel->setGeometry(15, third, typeWidth, 21);
     m_numOfTiedrlabel->setGeometry(15 + typeWidth, third + 2, std::max(0, w - 5 - 15 - typeWidth), 21);
     m_progressView->setGeometry(15, third + 21, std::max(0, w - 5 - 15), 2);

@@ -3,6 +3,7 @@
 #include "Base/Images/ColorHSB.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
 #include "Controls/Icons/Icons.h"
@@ -48,7 +49,7 @@ void SetDestinationViewController::viewDidLoad()
     // The base screen leaves its hint slot empty; here the hint is shown across the top.
     m_hintLabel = new QLabel(text("拖动地图设置目的地"), view());
     m_hintLabel->setAlignment(Qt::AlignCenter);
-    m_hintLabel->setFont(PlaceTexts::systemFont(14));
+    m_hintLabel->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_hintLabel->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Palette::css(PaletteRole::DimmingAlert)));
     m_hintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -57,7 +58,7 @@ void SetDestinationViewController::viewDidLoad()
     m_clearButton = AKGradientButton::buttonWithPreset(0, view());
     m_clearButton->setTitle(text("清除目的地"), KRButton::Normal);
     m_clearButton->setTitleColor(Qt::white, KRButton::Normal);
-    m_clearButton->setTitleFont(PlaceTexts::systemFont(14));
+    m_clearButton->setTitleFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_clearButton->setProperty("tag", kClearButtonTag);
     connect(m_clearButton, &QAbstractButton::clicked, this, [this] { clearDestinationButtonTapped(); });
     m_hasStoredDestination = storedDestination() != nullptr;

@@ -1,6 +1,7 @@
 #include "Navigation/Screens/PlaceViews/LocationInfoView.h"
 
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -118,7 +119,7 @@ KRButton *LocationInfoView::createToolButtonWithTitle(const QString &title, cons
     auto *button = new KRButton(this);
     button->setTitle(title, KRButton::Normal);
     button->setTitleColor(PlaceTexts::darkGrey(), KRButton::Normal);
-    button->setTitleFont(PlaceTexts::systemFont(14));
+    button->setTitleFont(KitStyle::font(FontRole::Body, QFont::Normal));
     button->setImage(Icons::imageForName(imageName, 24, Palette::color(PaletteRole::Brand)), KRButton::Normal);
     button->setImageEdgeInsets({8, 0, 8, 0});
     button->imageView()->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);

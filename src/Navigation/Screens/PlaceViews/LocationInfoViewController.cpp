@@ -84,7 +84,7 @@ void LocationInfoViewController::viewDidLoad()
         button->setImage(Icons::imageForName(looks.value(m_actions.at(i)).second, 24, Palette::color(PaletteRole::Brand)), KRButton::Normal);
         button->setTitleColor(Palette::color(PaletteRole::HintText), KRButton::Normal);
         button->setTitleColor(PlaceTexts::accentGreen(), KRButton::Highlighted);
-        button->setTitleFont(PlaceTexts::systemFont(11));
+        button->setTitleFont(KitStyle::font(FontRole::Footnote, QFont::Normal));
     }
     m_bottomBar->refitButtons();
     m_bottomBar->setDelegate(this);

@@ -1,5 +1,6 @@
 #include "Navigation/Screens/PlaceViews/LocationPickerCells.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Navigation/Screens/PlaceViews/PlaceTexts.h"
 
@@ -40,7 +41,7 @@ std::optional<AttributedText> KeyPoiInfo::attributedName()
     if (!m_name) {
         const QString name = m_poi ? m_poi->name() : QString();
         m_name = name.isEmpty() ? std::nullopt
-                                : std::optional<AttributedText>(highlighted(name, m_key, PlaceTexts::systemFont(17), kNameColor));
+                                : std::optional<AttributedText>(highlighted(name, m_key, KitStyle::font(FontRole::Headline, QFont::Normal), kNameColor));
     }
     return *m_name;
 }
@@ -51,7 +52,7 @@ std::optional<AttributedText> KeyPoiInfo::attributedAddress()
         const QString address = m_poi ? m_poi->address() : QString();
         m_address = address.isEmpty()
                         ? std::nullopt
-                        : std::optional<AttributedText>(highlighted(address, m_key, PlaceTexts::systemFont(14), kAddressColor));
+                        : std::optional<AttributedText>(highlighted(address, m_key, KitStyle::font(FontRole::Body, QFont::Normal), kAddressColor));
     }
     return *m_address;
 }

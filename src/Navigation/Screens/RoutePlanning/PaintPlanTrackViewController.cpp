@@ -6,6 +6,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Account/Services/AccountManager.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
@@ -87,7 +88,7 @@ void PaintPlanTrackViewController::viewDidLoad()
 
     m_remindLab = new QLabel(text("拖动地图设置位置，点击图标确定点"), view());
     m_remindLab->setAlignment(Qt::AlignCenter);
-    m_remindLab->setFont(PlaceTexts::systemFont(14));
+    m_remindLab->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_remindLab->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Palette::css(PaletteRole::DimmingAlert)));
     m_remindLab->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -115,7 +116,7 @@ void PaintPlanTrackViewController::buildBottomBar()
     m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DarkBar)));
 
     m_addButton = new QPushButton(text("添 加"), m_bottomBar);
-    m_addButton->setFont(PlaceTexts::systemFont(14));
+    m_addButton->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 0.5px solid %1;"
                                               " border-radius: 15px; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBtnAction(); });
@@ -127,7 +128,7 @@ void PaintPlanTrackViewController::buildBottomBar()
     connect(m_undoButton, &QPushButton::clicked, this, [this] { deleteTheLastPoint(); });
 
     m_saveButton = new QPushButton(text("确定"), m_bottomBar);
-    m_saveButton->setFont(PlaceTexts::systemFont(14));
+    m_saveButton->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveTheTrack(); });
 }
@@ -141,7 +142,7 @@ void PaintPlanTrackViewController::buildModeSwitch()
     m_shouhuiBtn = new QPushButton(text("手绘"), m_modeSwitch);
     m_guihuaBtn = new QPushButton(text("规划"), m_modeSwitch);
     for (QPushButton *button : {m_shouhuiBtn.data(), m_guihuaBtn.data()}) {
-        button->setFont(PlaceTexts::systemFont(14));
+        button->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
         button->setStyleSheet(modeButtonStyle());
     }
     m_shouhuiBtn->setGeometry(2, 1, 48, 28);
@@ -259,7 +260,7 @@ void PaintPlanTrackViewController::setUpCenterViewWithType(quint64 mode)
         m_centerLabel = new QLabel(m_centerView);
         m_centerLabel->setProperty("tag", kPinLabelTag);
         m_centerLabel->setAlignment(Qt::AlignCenter);
-        m_centerLabel->setFont(PlaceTexts::systemFont(12));
+        m_centerLabel->setFont(KitStyle::font(FontRole::Caption, QFont::Normal));
         m_centerLabel->setStyleSheet(QStringLiteral("color: black; background: %1;").arg(Palette::css(PaletteRole::FillLight)));
         m_centerLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_centerImage = new platform::ImageView(m_centerView);
@@ -431,7 +432,7 @@ void PaintPlanTrackViewController::guihuaAction()
     setUpCenterViewWithType(Planned);
     if (!m_selectBtn) {
         m_selectBtn = new QPushButton(view());
-        m_selectBtn->setFont(PlaceTexts::systemFont(14));
+        m_selectBtn->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
         m_selectBtn->setIcon(QIcon(QPixmap::fromImage(Icons::image(IconId::ChevronDown, 12, PaletteRole::OnBrand))));
         m_selectBtn->setLayoutDirection(Qt::RightToLeft);
         m_selectBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"

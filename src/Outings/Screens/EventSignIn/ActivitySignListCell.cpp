@@ -3,11 +3,11 @@
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Screens/EventSignIn/SignPointDetailView.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +41,7 @@ void setSignRowHighlighted(QLabel *label, const QString &text, const QString &pa
 
 int signRowTextWidth(const QLabel *label, const QString &text)
 {
-    return QFontMetrics(label->font()).horizontalAdvance(text) + 2;
+    return KitText::textWidth(label, text) + 2;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Profile/Screens/HomeHeader/FriendHeaderView.h"
 
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Profile/Screens/HomeHeader/HomeHeaderDrawings.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
 
@@ -21,19 +23,6 @@
 namespace {
 
 constexpr int kFriendHeaderGenderSide = 16;
-
-QLabel *friendHeaderLabel(QWidget *parent, int pixelSize, bool bold)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::OnBrand)));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
 
 } // namespace
 
@@ -63,10 +52,17 @@ void FriendHeaderView::initViews()
     m_genderMark = new QLabel(m_infoContainer);
     m_genderMark->setScaledContents(true);
     m_genderMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_nameLabel = friendHeaderLabel(m_infoContainer, 16, true);
-    m_signatureLabel = friendHeaderLabel(m_infoContainer, 13, false);
+    KitText::LabelStyle onBrand{.font = KitStyle::boldFont(FontRole::Title),
+                                .color = Palette::color(PaletteRole::OnBrand),
+                                .colouring = KitText::Colouring::StyleSheet,
+                                .alignment = Qt::AlignCenter,
+                                .passesTouches = true};
+    m_nameLabel = KitText::makeLabel(m_infoContainer, onBrand);
+    onBrand.font = KitStyle::font(FontRole::Detail, QFont::Normal);
+    m_signatureLabel = KitText::makeLabel(m_infoContainer, onBrand);
     m_signatureLabel->setWordWrap(true);
-    m_titleLabel = friendHeaderLabel(this, 17, true);
+    onBrand.font = KitStyle::boldFont(FontRole::Headline);
+    m_titleLabel = KitText::makeLabel(this, onBrand);
 }
 
 void FriendHeaderView::setUserInfo(const KorvaIMBaseUserInfoPtr &user)

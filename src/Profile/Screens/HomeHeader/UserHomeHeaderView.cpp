@@ -1,6 +1,7 @@
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Profile/Screens/HomeHeader/HomeHeaderDrawings.h"
 #include "Profile/Screens/HomeHeader/ImpressionViewController.h"
 #include "Profile/Logic/HomeHeader/UserHomeHeaderLogic.h"
@@ -73,18 +74,6 @@ protected:
     }
 };
 
-QLabel *userHomeLabel(QWidget *parent, int pixelSize, bool bold)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::OnBrand)));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QWidget *userHomeHairline(QWidget *parent)
 {
     auto *line = new QWidget(parent);
@@ -123,9 +112,14 @@ UserHomeHeaderView::UserHomeHeaderView(const QRectF &frame, QWidget *parent)
             actionBlock(0);
     });
 
-    m_nameLabel = userHomeLabel(this, 17, true);
+    KitText::LabelStyle onBrand{.font = KitStyle::boldFont(FontRole::Headline),
+                                .color = Palette::color(PaletteRole::OnBrand),
+                                .colouring = KitText::Colouring::StyleSheet,
+                                .passesTouches = true};
+    m_nameLabel = KitText::makeLabel(this, onBrand);
     m_nameLabel->setTextFormat(Qt::RichText);
-    m_signatureLabel = userHomeLabel(this, 12, false);
+    onBrand.font = KitStyle::font(FontRole::Caption, QFont::Normal);
+    m_signatureLabel = KitText::makeLabel(this, onBrand);
     m_signatureLabel->setWordWrap(true);
 
     auto *archive = new UserHomeTitledButton(this);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 // Colours, notices and shared calls of the hand-microphone screens.
@@ -16,13 +16,6 @@ inline QColor lightGreyText() { return Palette::color(PaletteRole::TertiaryText)
 inline QColor brandGreen() { return Palette::color(PaletteRole::Brand); }
 inline QColor loadedGreen() { return Palette::color(PaletteRole::LoadedBadge); }
 inline QColor unconnectedBackground() { return QColor(251, 225, 179); }
-
-inline QFont systemFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // Posted by the screens (the traffic manager's own notices are in AprsMessageManager.h).
 inline const QString kHandConnectBlueToothNote = QStringLiteral("handConnectBlueTooth");

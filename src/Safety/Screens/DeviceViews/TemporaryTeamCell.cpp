@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -31,7 +32,7 @@ TemporaryTeamCell::TemporaryTeamCell(QWidget *parent) : platform::TableViewCell(
     m_dateLabel = new QLabel(contentView());
     m_dateLabel->setObjectName(QStringLiteral("temporaryTeamDate"));
     m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_dateLabel->setFont(device_views::systemFont(14));
+    m_dateLabel->setFont(KitStyle::font(FontRole::Body));
     m_dateLabel->setStyleSheet(QStringLiteral("color: %1;").arg(device_views::greyText().name()));
 }
 
@@ -39,7 +40,7 @@ void TemporaryTeamCell::refreshCellWith(int type, const TeamMateDataModel *teamD
 {
     m_type = type;
     // Every kind sets what it shows and clears the rest, so a reused row keeps nothing.
-    textLabel()->setFont(device_views::systemFont(type == kUnconnected ? 14 : 17));
+    textLabel()->setFont(KitStyle::font(type == kUnconnected ? FontRole::Body : FontRole::Headline));
     textLabel()->setText(QString());
     detailTextLabel()->setText(QString());
     detailTextLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(device_views::greyText().name()));

@@ -1,6 +1,7 @@
 #include "Safety/Screens/DeviceViews/VelmoraTeamCell.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Platform/Foundation/Localization.h"
@@ -49,7 +50,7 @@ void VelmoraTeamCell::initCell()
     m_deviceLabel = new QLabel(contentView());
     m_deviceLabel->setObjectName(QStringLiteral("velmoraDeviceLabel"));
     m_deviceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_deviceLabel->setFont(device_views::systemFont(14));
+    m_deviceLabel->setFont(KitStyle::font(FontRole::Body));
     m_deviceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(device_views::greyText().name()));
     m_timeLabel = new QLabel(contentView());
     m_timeLabel->setObjectName(QStringLiteral("velmoraTimeLabel"));

@@ -1,6 +1,7 @@
 #include "Safety/Screens/DeviceViews/VelmoraTeamViewController.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -98,7 +99,7 @@ void VelmoraTeamViewController::setFootView()
     auto *notice = new QLabel(foot);
     notice->setObjectName(QStringLiteral("velmoraNotice"));
     notice->setGeometry(20, 0, width - 40, 60);
-    notice->setFont(device_views::systemFont(14));
+    notice->setFont(KitStyle::font(FontRole::Body));
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     notice->setText(text("本功能需要与驰峦智能手麦配合使用，还没有驰峦手麦？快去购买吧！") + text("使用中有疑问，欢迎加入官方交流群咨询。"));

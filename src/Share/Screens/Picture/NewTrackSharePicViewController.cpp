@@ -4,6 +4,7 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Gradients/LinearGradientView.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Platform/UI/BarItems.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int kNewTrackSharePicUpperRow = 60;
 constexpr int kNewTrackSharePicLowerRow = 50;
-
-QFont newTrackSharePicFont(double size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(int(size));
-    return font;
-}
 
 } // namespace
 
@@ -72,13 +66,13 @@ void NewTrackSharePicViewController::setupMapView()
     m_avatar->setImageID(owner ? owner->picID() : 0);
 
     m_nameLabel = new QLabel(m_shareContentView);
-    m_nameLabel->setFont(newTrackSharePicFont(14));
+    m_nameLabel->setFont(KitStyle::font(FontRole::Body));
     m_nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TextSubtle)));
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLabel->setText(owner && !owner->displayName().isEmpty() ? owner->displayName()
                                                                  : (info ? info->createrName() : QString()));
     m_dateLabel = new QLabel(m_shareContentView);
-    m_dateLabel->setFont(newTrackSharePicFont(10));
+    m_dateLabel->setFont(KitStyle::font(FontRole::Badge));
     m_dateLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::SecondaryText)));
     m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_dateLabel->setText(m_trackData ? TrackSharePicLogic::dateText(*m_trackData) : QString());
@@ -187,13 +181,13 @@ void NewTrackSharePicViewController::reloadData()
         if (!button || !figure)
             continue;
         if (slot == 2) {
-            button->setTitleFont(newTrackSharePicFont(16));
+            button->setTitleFont(KitStyle::font(FontRole::Title));
             button->setTitle(figure->value, KRButton::Normal);
             continue;
         }
-        const QFont valueFont = newTrackSharePicFont(slot < 2 ? 24 : 16);
+        const QFont valueFont = KitStyle::font(slot < 2 ? FontRole::Symbol : FontRole::Title);
         button->setAttributedTitle(AttributedStringUtility::formatedStringFromValueString(
-                                       figure->value, figure->unit, valueFont, newTrackSharePicFont(12), valueColor, unitColor),
+                                       figure->value, figure->unit, valueFont, KitStyle::font(FontRole::Caption), valueColor, unitColor),
                                    KRButton::Normal);
     }
 }

@@ -1,6 +1,6 @@
 #include "Share/Screens/Picture/TrackShareViewController.h"
 
-#include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Share/Logic/Picture/TrackSharePicLogic.h"
@@ -8,13 +8,6 @@
 namespace {
 
 constexpr int kTrackShareViewPanelHeight = 200;
-
-QFont trackShareViewFont(double size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(int(size));
-    return font;
-}
 
 } // namespace
 
@@ -91,7 +84,7 @@ std::optional<InfoColumnView::Items> TrackShareViewController::infoDictionaryOfI
 {
     if (!m_trackInfo)
         return std::nullopt;
-    return TrackSharePicLogic::infoEntriesOfPage(*m_trackInfo, index, trackShareViewFont(24), trackShareViewFont(12));
+    return TrackSharePicLogic::infoEntriesOfPage(*m_trackInfo, index, KitStyle::font(FontRole::Symbol), KitStyle::font(FontRole::Caption));
 }
 
 InfoColumnView *TrackShareViewController::viewForItem(quint64 index, InfoColumnView *reusing)

@@ -58,7 +58,7 @@ void QXEquipmentKnowledgeCell::setupSubViews()
     QColor plate = ShopStyle::knowledgeTag();
     platform::setBackgroundColor(m_tipBackgroundView, plate);
     m_tipLabel = new QLabel(m_tipBackgroundView);
-    m_tipLabel->setFont(shop_module_cells::systemFont(12));
+    m_tipLabel->setFont(KitStyle::font(FontRole::Caption, QFont::Normal));
     m_tipLabel->setText(KRLocalizedString(QString::fromUtf8("装备知识")));
     setKnowledgeTextColor(m_tipLabel, Palette::color(PaletteRole::OnBrand));
 

@@ -1,6 +1,7 @@
 #include "Shop/Screens/ModuleCells/QXProductMoreCell.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"
@@ -32,7 +33,7 @@ QXProductMoreCell::QXProductMoreCell(const QString &reuseIdentifier, QWidget *pa
 {
     m_arrowView->setImage(Icons::image(IconId::ShopMoreArrow, kProductMoreArrowSide));
     m_arrowView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
-    m_textLabel->setFont(shop_module_cells::systemFont(12));
+    m_textLabel->setFont(KitStyle::font(FontRole::Caption, QFont::Normal));
     m_textLabel->setAlignment(Qt::AlignCenter);
     m_textLabel->setWordWrap(false);
     m_textLabel->setText(productMoreUpright(KRLocalizedString(QString::fromUtf8("查看更多"))));

@@ -1,5 +1,6 @@
 #include "Shop/Screens/ModuleCells/QXSingleTextCollectionViewCell.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Shop/Screens/ModuleCells/ShopModuleCellsSupport.h"
 
@@ -10,7 +11,7 @@ const QString QXSingleTextCollectionViewCell::kReuseIdentifier = QStringLiteral(
 QXSingleTextCollectionViewCell::QXSingleTextCollectionViewCell(const QString &reuseIdentifier, QWidget *parent)
     : platform::CollectionViewCell(reuseIdentifier, parent), m_textLabel(new QLabel(contentView()))
 {
-    m_textLabel->setFont(shop_module_cells::systemFont(14));
+    m_textLabel->setFont(KitStyle::font(FontRole::Body, QFont::Normal));
     m_textLabel->setAlignment(Qt::AlignCenter);
     QPalette palette = m_textLabel->palette();
     palette.setColor(QPalette::WindowText, Palette::color(PaletteRole::Black));

@@ -1,6 +1,7 @@
 #include "Teams/Screens/List/TempTeamTableViewCell.h"
 
 #include "Controls/Icons/Icons.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Foundation/Localization.h"
@@ -13,13 +14,6 @@
 #include <QPainterPath>
 
 namespace {
-
-QFont tempTeamFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // Corners rounded to half the width: a circle.
 QImage tempTeamRoundImage(const QImage &source)
@@ -60,13 +54,13 @@ TempTeamTableViewCell::TempTeamTableViewCell(QWidget *parent) : platform::TableV
 
     auto *name = new QLabel(KRLocalizedString(QStringLiteral("临时组队（手麦组队）")), contentView());
     name->setObjectName(QStringLiteral("tempTeamName"));
-    name->setFont(tempTeamFont(16));
+    name->setFont(KitStyle::font(FontRole::Title));
     name->setStyleSheet(QStringLiteral("color: black;"));
     m_nameLabel = name;
 
     auto *loaded = new QLabel(KRLocalizedString(QStringLiteral("已加载")), contentView());
     loaded->setObjectName(QStringLiteral("tempTeamLoaded"));
-    loaded->setFont(tempTeamFont(12));
+    loaded->setFont(KitStyle::font(FontRole::Caption));
     loaded->setAlignment(Qt::AlignCenter);
     loaded->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 4px;").arg(Palette::color(PaletteRole::LoadedBadge).name()));
     loaded->resize(50, 18);
@@ -75,7 +69,7 @@ TempTeamTableViewCell::TempTeamTableViewCell(QWidget *parent) : platform::TableV
 
     auto *sub = new QLabel(KRLocalizedString(QStringLiteral("无需网络，通过手麦和周边的人组队")), contentView());
     sub->setObjectName(QStringLiteral("tempTeamSubtitle"));
-    sub->setFont(tempTeamFont(13));
+    sub->setFont(KitStyle::font(FontRole::Detail));
     sub->setStyleSheet(QStringLiteral("color: grey;"));
     m_subLabel = sub;
     layoutViews();

@@ -1,5 +1,6 @@
 #include "Toolbox/Screens/Area/AreaCalculateViewController.h"
 
+#include "Controls/Style/KitFonts.h"
 #include "Toolbox/Logic/Area/AreaCalculateLogic.h"
 #include "Toolbox/Screens/Area/AreaCalculateUnitViewController.h"
 
@@ -31,13 +32,6 @@ using Coordinate = platform::LocationCoordinate2D;
 bool isCornerSet(const Coordinate &c)
 {
     return c.latitude != 0 || c.longitude != 0;
-}
-
-QFont areaScreenFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
 }
 
 // Runs `tapped` when a press is released inside the widget: the centre marker and the result
@@ -112,7 +106,7 @@ void AreaCalculateViewController::buildBottomBar()
     m_bottomBar->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DarkBar)));
 
     m_addButton = new QPushButton(KRLocalizedString(QStringLiteral("添 加")), m_bottomBar);
-    m_addButton->setFont(areaScreenFont(14));
+    m_addButton->setFont(KitStyle::font(FontRole::Body));
     m_addButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 0.5px solid %1;"
                                               " border-radius: 15px; }").arg(Palette::css(PaletteRole::Brand)));
     connect(m_addButton, &QPushButton::clicked, this, [this] { addBtnAction(); });
@@ -151,7 +145,7 @@ void AreaCalculateViewController::viewDidLayoutSubviews()
     m_undoButton->setGeometry(20, 7, 30, 30);
     m_bottomBar->raise();
     m_remindLab->setGeometry(0, top, width, 30);
-    m_remindLab->setFont(areaScreenFont(width > 330 ? 14 : 13));
+    m_remindLab->setFont(KitStyle::font(width > 330 ? FontRole::Body : FontRole::Detail));
     m_remindLab->raise();
     layoutCneterView();
 }
@@ -309,7 +303,7 @@ void AreaCalculateViewController::setUpCenterView()
         m_centerLabel = new QLabel(m_centerView);
         m_centerLabel->setProperty("tag", kCenterLabelTag);
         m_centerLabel->setAlignment(Qt::AlignCenter);
-        m_centerLabel->setFont(areaScreenFont(12));
+        m_centerLabel->setFont(KitStyle::font(FontRole::Caption));
         m_centerLabel->setStyleSheet(QStringLiteral("color: black; background: %1;").arg(Palette::css(PaletteRole::FillLight)));
         m_centerLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_centerImage = new platform::ImageView(Icons::image(IconId::RouteCentre, QSize(25, 35), PaletteRole::RouteEnd), m_centerView);

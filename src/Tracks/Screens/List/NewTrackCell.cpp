@@ -1,6 +1,7 @@
 #include "Tracks/Screens/List/NewTrackCell.h"
 
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/TableView.h"
 #include "Base/Dates/DateUtility.h"
@@ -14,7 +15,6 @@
 #include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Types/TypeModelsManager.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -38,11 +38,6 @@ QLabel *label(int pixels, const QColor &color, QWidget *parent)
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
     return l;
-}
-
-int textWidth(const QWidget *widget, const QString &text)
-{
-    return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
 } // namespace
@@ -270,7 +265,7 @@ void NewTrackCell::layoutSubviews()
     const int left = m_typeView->geometry().right() + 1 + 10;
     int titleLeft = left;
     if (m_guanfangLab->isVisible()) {
-        const int badgeWidth = textWidth(m_guanfangLab, m_guanfangLab->text()) + 10;
+        const int badgeWidth = KitText::textWidth(m_guanfangLab, m_guanfangLab->text()) + 10;
         m_guanfangLab->setGeometry(left, 10, badgeWidth, 17);
         titleLeft = left + badgeWidth + 5;
     }
@@ -288,13 +283,13 @@ void NewTrackCell::layoutSubviews()
         infoTop = m_routeLabel->geometry().bottom() + 1 + 3;
     }
     const int room = w - left - 10;
-    int infoWidth = qMin(room, textWidth(m_trackInfoLabel, m_trackInfoLabel->text()) + 2);
+    int infoWidth = qMin(room, KitText::textWidth(m_trackInfoLabel, m_trackInfoLabel->text()) + 2);
     m_trackInfoLabel->setGeometry(left, infoTop, qMax(0, infoWidth), 16);
     int x = left + infoWidth + 5;
     auto place = [&](QPushButton *badge) {
         if (!badge || badge->isHidden())
             return;
-        const int bw = badge->text().isEmpty() ? 18 : textWidth(badge, badge->text()) + 12;
+        const int bw = badge->text().isEmpty() ? 18 : KitText::textWidth(badge, badge->text()) + 12;
         badge->setGeometry(x, infoTop - 1, bw, 18);
         x += bw + 5;
     };
