@@ -13,18 +13,6 @@
 
 namespace {
 
-QLabel *centredLabel(double fontSize, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(TextSizing::systemFontOfSize(fontSize));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Inside a button a label would draw in the button's text role, not its own colour.
-    label->setForegroundRole(QPalette::WindowText);
-    return label;
-}
-
 QColor halfAlpha(QColor color)
 {
     color.setAlphaF(0.5f);
@@ -41,8 +29,16 @@ QSize ceilSize(const QSizeF &size)
 ActionSheetItemView::ActionSheetItemView(const ActionSheetItem &item, QWidget *parent)
     : QAbstractButton(parent)
 {
-    m_titleLabel = centredLabel(ActionSheetItem::kTitleFontSize, this);
-    m_detailTitleLabel = centredLabel(ActionSheetItem::kDetailFontSize, this);
+    KitText::LabelStyle centred{.font = TextSizing::systemFontOfSize(ActionSheetItem::kTitleFontSize),
+                                .alignment = Qt::AlignCenter,
+                                .wordWrap = true,
+                                .passesTouches = true};
+    m_titleLabel = KitText::makeLabel(this, centred);
+    centred.font = TextSizing::systemFontOfSize(ActionSheetItem::kDetailFontSize);
+    m_detailTitleLabel = KitText::makeLabel(this, centred);
+    // Inside a button a label would draw in the button's text role, not its own colour.
+    for (QLabel *label : {m_titleLabel, m_detailTitleLabel})
+        label->setForegroundRole(QPalette::WindowText);
     setActionSheetItem(item);
 }
 

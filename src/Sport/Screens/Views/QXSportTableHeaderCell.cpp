@@ -5,6 +5,8 @@
 #include "Controls/Buttons/ButtonSubtitle.h"
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Menus/MenuSupport.h"
+#include "Controls/Style/KitFonts.h"
+#include "Controls/Style/KitText.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -28,22 +30,12 @@ const QColor kGreen = Palette::color(PaletteRole::Brand);
 const QColor kGrey = Palette::color(PaletteRole::SecondaryText);
 std::atomic<qint64> s_tapCounter{0};
 
-QFont helvetica(int size, bool bold = false)
+QFont helvetica(FontRole role, bool bold = false)
 {
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(size);
+    font.setPixelSize(KitStyle::fontSize(role));
     font.setBold(bold);
     return font;
-}
-
-QLabel *centredLabel(QWidget *parent, const QFont &font, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
 }
 
 // The side of the start button, which also sizes the dial.
@@ -87,7 +79,12 @@ void QXSportTableHeaderCell::resetTapCounter() { s_tapCounter = 0; }
 
 void QXSportTableHeaderCell::setupSubViews()
 {
-    m_dateLabel = centredLabel(this, helvetica(12, true), Palette::color(PaletteRole::TertiaryText));
+    KitText::LabelStyle centred{.font = helvetica(FontRole::Caption, true),
+                                .color = Palette::color(PaletteRole::TertiaryText),
+                                .colouring = KitText::Colouring::ClearStyleSheet,
+                                .alignment = Qt::AlignCenter,
+                                .passesTouches = true};
+    m_dateLabel = KitText::makeLabel(this, centred);
     for (int i = 0; i < 3; ++i) {
         auto *button = new KRButton(this);
         connect(button, &QAbstractButton::clicked, this, [this, button] { segmentButtonDidPressed(button); });
@@ -103,10 +100,13 @@ void QXSportTableHeaderCell::setupSubViews()
         look.count = quint64(sizeUnit());
     }
     m_dialView->setAppearenec(look);
-    m_dialLabel = centredLabel(this, helvetica(14), kGrey);
-    m_targetLabel = centredLabel(this, helvetica(14), kGrey);
+    centred.font = helvetica(FontRole::Body);
+    centred.color = kGrey;
+    m_dialLabel = KitText::makeLabel(this, centred);
+    m_targetLabel = KitText::makeLabel(this, centred);
     const bool wide = MenuSupport::screenWidth() >= 375;
-    m_tipsLabel = centredLabel(this, helvetica(wide ? 14 : 12), kGrey);
+    centred.font = helvetica(wide ? FontRole::Body : FontRole::Caption);
+    m_tipsLabel = KitText::makeLabel(this, centred);
     m_tipsLabel->setText(text("0.3座珠穆朗玛峰的高度"));
     layoutSubViews();
 }
