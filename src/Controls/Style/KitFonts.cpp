@@ -21,6 +21,14 @@ QFont font(FontRole role, QFont::Weight weight)
     return stated;
 }
 
+QFont font(const QString &family, FontRole role, QFont::Weight weight)
+{
+    QFont named(family);
+    named.setPixelSize(fontSize(role));
+    named.setWeight(weight);
+    return named;
+}
+
 QString cssFontSize(FontRole role)
 {
     return QString::number(fontSize(role)) + QLatin1String("px");

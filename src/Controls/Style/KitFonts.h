@@ -66,6 +66,8 @@ QFont boldFont(FontRole role);
 // The same with its weight stated even when normal, so that it holds over a bold parent's font
 // (a widget's) or a bold device's (a painter's) where the plain font would take theirs.
 QFont font(FontRole role, QFont::Weight weight);
+// A named family at a role's size and a weight, for the few figures drawn in a face of their own.
+QFont font(const QString &family, FontRole role, QFont::Weight weight);
 // A role's size for a style sheet or a rich text span: "14px", or "14pt" where a text is sized
 // in type points.
 QString cssFontSize(FontRole role);

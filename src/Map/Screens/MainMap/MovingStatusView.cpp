@@ -80,11 +80,8 @@ void MovingStatusView::initialSetup()
     m_navInfoView = new QWidget(this);
     m_navInfoView->setGeometry(5, 5, w - 10, 50);
     m_navInfoView->hide();
-    QFont value(QStringLiteral("AvenirNextCondensed-DemiBold"));
-    value.setPixelSize(KitStyle::fontSize(FontRole::Title));
-    value.setBold(true);
     KitText::LabelStyle whiteValue = white;
-    whiteValue.font = value;
+    whiteValue.font = KitStyle::font(QStringLiteral("AvenirNextCondensed-DemiBold"), FontRole::Title, QFont::Bold);
     KitText::LabelStyle whiteTitle = white;
     whiteTitle.font = KitStyle::font(FontRole::Badge);
     m_timeLeftValueLabel = KitText::makeLabel(m_navInfoView, QRect(-5, 0, 70, 23), whiteValue, QStringLiteral("00:00"));

@@ -58,14 +58,6 @@ QRect mainScreenBounds()
     return QRect(QPoint(0, 0), platform::kDefaultWindowSize);
 }
 
-QFont valueFont()
-{
-    QFont font(QStringLiteral("AvenirNextCondensed-DemiBold"));
-    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 MemberPopupView::MemberPopupView(QWidget *parent) : QWidget(parent)
@@ -133,8 +125,9 @@ void MemberPopupView::buildViews()
     line(QRect(125, y0, 1, 100));
 
     const QFont captionFont = KitStyle::font(FontRole::Footnote);
+    const QFont valueFont = KitStyle::font(QStringLiteral("AvenirNextCondensed-DemiBold"), FontRole::Headline, QFont::Bold);
     auto cell = [&](const QRect &frame, const char *caption) {
-        QLabel *value = cardLabel(frame, valueFont(), TeamPositionsStyle::value());
+        QLabel *value = cardLabel(frame, valueFont, TeamPositionsStyle::value());
         QLabel *title = cardLabel(QRect(frame.x(), frame.bottom() + 1, frame.width(), 15), captionFont,
                                   TeamPositionsStyle::caption());
         title->setText(KRLocalizedString(QString::fromUtf8(caption)));

@@ -1,7 +1,6 @@
 #include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"
 
 #include "Base/Text/AttributedText.h"
-#include "Base/Text/TextSizing.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
@@ -14,34 +13,19 @@
 
 namespace {
 
-QFont valueFont()
-{
-    QFont font(QStringLiteral("Helvetica"));
-    font.setBold(true);
-    font.setPixelSize(KitStyle::fontSize(FontRole::Headline));
-    return font;
-}
-
-QFont smallFont(int size)
-{
-    QFont font = TextSizing::systemFontOfSize(size);
-    font.setPixelSize(size);
-    return font;
-}
-
 QString valueWithUnit(const QString &value, const QString &unit)
 {
     AttributedText text;
-    text.append({value, valueFont(), std::nullopt});
+    text.append({value, KitStyle::font(QStringLiteral("Helvetica"), FontRole::Headline, QFont::Bold), std::nullopt});
     if (!unit.isEmpty())
-        text.append({unit, smallFont(10), std::nullopt});
+        text.append({unit, KitStyle::font(FontRole::Badge), std::nullopt});
     return text.toHtml();
 }
 
 QString plain(const QString &value)
 {
     AttributedText text;
-    text.append({value, valueFont(), std::nullopt});
+    text.append({value, KitStyle::font(QStringLiteral("Helvetica"), FontRole::Headline, QFont::Bold), std::nullopt});
     return text.toHtml();
 }
 
@@ -64,7 +48,7 @@ TrackDetailSubInfoView::TrackDetailSubInfoView(const QRect &frame, QWidget *pare
     m_firLab->setGeometry(0, int(0.3 * H) - 10, int(W / 3), 36);
     m_firUnitLab = new QLabel(this);
     m_firUnitLab->setAlignment(Qt::AlignCenter);
-    m_firUnitLab->setFont(smallFont(12));
+    m_firUnitLab->setFont(KitStyle::font(FontRole::Caption));
     m_firUnitLab->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
     m_firUnitLab->setGeometry(0, int(0.3 * H) + 28, int(W / 3), 16);
     const double third = W / 3;
@@ -80,7 +64,7 @@ TrackDetailSubInfoView::TrackDetailSubInfoView(const QRect &frame, QWidget *pare
         c.icon = new platform::ImageView(this);
         c.icon->setGeometry(int(x), int(y + valueHeight + 2), int(side), int(side));
         c.caption = new QLabel(this);
-        c.caption->setFont(smallFont(10));
+        c.caption->setFont(KitStyle::font(FontRole::Badge));
         c.caption->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::TertiaryText)));
         c.caption->setGeometry(int(x + side + 3), int(y + valueHeight), int(width - side - 3), int(side + 4));
     }
@@ -162,7 +146,7 @@ TrackDetailSubView::TrackDetailSubView(const QRect &frame, QWidget *parent) : QW
         value->setGeometry(x, H - 60, int(column), 25);
         *values[i] = value;
         auto *caption = new QLabel(KRLocalizedString(titles[i]), this);
-        caption->setFont(smallFont(10));
+        caption->setFont(KitStyle::font(FontRole::Badge));
         caption->setStyleSheet(QStringLiteral("color: white;"));
         caption->setGeometry(x, H - 35, int(column), 15);
     }
@@ -172,7 +156,7 @@ void TrackDetailSubView::refreshSubViewsWith(const KorvaTrackInfoPtr &info)
 {
     if (!info)
         return;
-    const QFont number = smallFont(20), unit = smallFont(12);
+    const QFont number = KitStyle::font(FontRole::Figure), unit = KitStyle::font(FontRole::Caption);
     m_mileageLab->setText(AttributedStringUtility::formatedStringFromDistance(float(info->totalMileage()), number, unit).toHtml());
     const double moving = info->movingTime();
     const float speed = moving > 0 ? float(info->totalMileage() / moving) : 0.f;
@@ -180,7 +164,7 @@ void TrackDetailSubView::refreshSubViewsWith(const KorvaTrackInfoPtr &info)
     const QString time = StringUtility::formatedStringFromTimeInterval(moving);
     AttributedText text;
     text.append({time.left(time.size() - 3), number, std::nullopt});
-    text.append({time.right(3), smallFont(9), std::nullopt});
+    text.append({time.right(3), KitStyle::font(FontRole::Tiny), std::nullopt});
     m_usedTimeLab->setText(text.toHtml());
 }
 
