@@ -1,25 +1,19 @@
 #include "Controls/Buttons/ButtonSubtitle.h"
 
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/Window.h"
 
 namespace {
 
-QFont helveticaBold(int size)
-{
-    QFont font(QStringLiteral("Helvetica"));
-    font.setBold(true);
-    font.setPixelSize(size);
-    return font;
-}
-
 AttributedText twoLines(const QString &title, const QString &subTitle, const QColor &color)
 {
     const bool wide = platform::screenSize().width() >= 375;
+    const QString family = QStringLiteral("Helvetica");
     AttributedText text;
-    text.append({title + u'\n', helveticaBold(wide ? 20 : 18), color});
-    text.append({subTitle, helveticaBold(wide ? 13 : 11), color});
+    text.append({title + u'\n', KitStyle::font(family, wide ? FontRole::Figure : FontRole::Heading, QFont::Bold), color});
+    text.append({subTitle, KitStyle::font(family, wide ? FontRole::Detail : FontRole::Footnote, QFont::Bold), color});
     return text;
 }
 

@@ -23,23 +23,6 @@ namespace {
 const QColor kDarkGrey = Palette::color(PaletteRole::Text);
 const QColor kLightGrey = Palette::color(PaletteRole::SecondaryText);
 
-QFont cellFont(int pixels)
-{
-    QFont f;
-    f.setPixelSize(pixels);
-    return f;
-}
-
-QLabel *label(int pixels, const QColor &color, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setFont(cellFont(pixels));
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
-}
-
 } // namespace
 
 NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
@@ -47,14 +30,14 @@ NewTrackCell::NewTrackCell(const QString &reuseIdentifier, QWidget *parent)
 {
     QWidget *content = contentView();
     m_typeView = new platform::ImageView(content);
-    m_guanfangLab = label(KitStyle::fontSize(FontRole::Body), Qt::white, content);
+    m_guanfangLab = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Body), .color = Qt::white});
     m_guanfangLab->setAlignment(Qt::AlignCenter);
     m_guanfangLab->setAutoFillBackground(true);
     m_guanfangLab->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px;").arg(Palette::css(PaletteRole::AccentOrange)));
-    m_titleLabel = label(KitStyle::fontSize(FontRole::Title), kDarkGrey, content);
-    m_routeLabel = label(KitStyle::fontSize(FontRole::Body), kLightGrey, content);
+    m_titleLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Title), .color = kDarkGrey});
+    m_routeLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Body), .color = kLightGrey});
     m_routeLabel->setWordWrap(true);
-    m_trackInfoLabel = label(KitStyle::fontSize(FontRole::Detail), kLightGrey, content);
+    m_trackInfoLabel = KitText::makeLabel(content, {.font = KitStyle::font(FontRole::Detail), .color = kLightGrey});
     m_checkButton = new QPushButton(this);
     m_checkButton->setFlat(true);
     m_checkButton->setCheckable(true);
@@ -76,7 +59,7 @@ QPushButton *NewTrackCell::makeBadge(const QString &imageName, const QColor &tit
     auto *button = new QPushButton(parent);
     button->setFlat(true);
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setFont(cellFont(12));
+    button->setFont(KitStyle::font(FontRole::Caption));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 3px;"
                                          " background: white; padding: 0 4px; }")
                               .arg(titleColor.name()));
