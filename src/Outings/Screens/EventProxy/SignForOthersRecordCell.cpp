@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/TextSizing.h"
+#include "Controls/Style/KitText.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -16,13 +17,6 @@ QLabel *recordLabel(QWidget *parent, double fontSize)
     auto *label = new QLabel(parent);
     label->setFont(TextSizing::systemFontOfSize(fontSize));
     return label;
-}
-
-void colourLabel(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -80,5 +74,5 @@ void SignForOthersRecordCell::confirmStatus()
     m_statusLabel->setText(KRLocalizedString(uploaded ? QStringLiteral("已上传") : QStringLiteral("未上传")));
     const QColor color = uploaded ? EventProxyStyle::text() : EventProxyStyle::pendingText();
     for (QLabel *label : {m_titleLabel.data(), m_contentLabel.data(), m_timeLabel.data(), m_statusLabel.data()})
-        colourLabel(label, color);
+        KitText::setTextColor(label, color);
 }
