@@ -3,7 +3,7 @@
 // them back: what a feed list pays once per data change instead of while scrolling.
 
 #include "Core/Files/KorvaFileDto.h"
-#include "Feed/Screens/Layouts/FeedLayoutQueue.h"
+#include "Feed/Services/Layouts/FeedLayoutQueue.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"

@@ -5,7 +5,7 @@
 #include "Account/Services/AccountManager.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Feed/Screens/FeedList/DynamicListLogic.h"
+#include "Feed/Logic/FeedList/DynamicListLogic.h"
 #include "Feed/Screens/FeedList/DynamicListViewController.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

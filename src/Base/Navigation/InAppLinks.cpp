@@ -35,3 +35,13 @@ bool InAppLinks::hasRouter()
 namespace {
 const DeclaredLink kRouterLink("InAppLinks.router", [] { return InAppLinks::hasRouter(); });
 } // namespace
+
+QUrl InAppLinks::urlFromAddress(const QString &address)
+{
+    if (address.startsWith(u'/'))
+        return QUrl::fromLocalFile(address);
+    QUrl url(address);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("https://") + address);
+    return url;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -17,4 +18,8 @@ public:
     static bool presentViewControllerForUrl(const QString &link);
     static void installRouter(Router router);
     static bool hasRouter();
+
+    // A typed or given address as a URL: a path is a local file, an address with no scheme
+    // is an https one.
+    static QUrl urlFromAddress(const QString &address);
 };

@@ -1,5 +1,7 @@
 #include "Controls/Images/PictureGridView.h"
 
+#include "Controls/Style/PictureGridMetrics.h"
+
 #include "Base/Dates/StringTime.h"
 #include "Base/Helpers/Helper.h"
 #include "Controls/Icons/Icons.h"
@@ -134,20 +136,7 @@ void PictureGridView::showPicture(int index, KRImageView *tile, int shownCount)
 
 double PictureGridView::heightForPictureCount(int count, double s, double w, double h1)
 {
-    switch (count) {
-    case 0:
-        return 0;
-    case 1:
-        return h1 > 0 ? h1 : w;
-    case 2:
-        return (w - s) / 2;
-    case 4:
-        return w;
-    default: {
-        const int rows = std::min(2, (count + 2) / 3);
-        return rows * (w - 2 * s) / 3 + (rows - 1) * s;
-    }
-    }
+    return PictureGridMetrics::heightForPictureCount(count, s, w, h1);
 }
 
 QSizeF PictureGridView::cellSizeForPicCount(int count, int *rowCount, int *colCount) const

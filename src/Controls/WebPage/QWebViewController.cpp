@@ -249,12 +249,7 @@ void QWebViewController::handleLoginOfUser()
 
 QUrl QWebViewController::urlFromAddress(const QString &address)
 {
-    if (address.startsWith(u'/'))
-        return QUrl::fromLocalFile(address);
-    QUrl url(address);
-    if (url.scheme().isEmpty())
-        url = QUrl(QStringLiteral("https://") + address);
-    return url;
+    return InAppLinks::urlFromAddress(address);
 }
 
 bool QWebViewController::mayOpen(const QUrl &url) const

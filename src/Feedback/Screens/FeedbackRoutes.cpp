@@ -2,11 +2,14 @@
 
 #include "Controls/Screens/RouteSupport.h"
 #include "Feedback/Screens/About/ConsoleViewController.h"
+#include "Feedback/Kit/Rating/CommentAppManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
 #include "Feedback/Screens/About/AboutAppViewController.h"
+#include "Feedback/Logic/About/GoodAppsLogic.h"
 #include "Feedback/Screens/About/GoodAppsViewController.h"
 #include "Feedback/Screens/Classroom/OutdoorStudyViewController.h"
 #include "Feedback/Screens/FeedbackViews/FeedBackViewController.h"
@@ -36,6 +39,17 @@ static void installSupportAboutRoutes(FeedbackRoutes &routes)
         auto *apps = new GoodAppsViewController;
         apps->setStyle(platform::TableView::Style::Grouped);
         return apps;
+    });
+    GoodAppsLogic::installOpeners({
+        [](const QUrl &probe, const QUrl &link) {
+            platform::Application &application = platform::Application::sharedApplication();
+            return application.canOpenURL(probe) && application.openURL(link);
+        },
+        [](const QString &appId) {
+            // The store of the review link, at the other application's page.
+            return CommentAppManager::openStoreUrl(
+                QUrl(QStringLiteral("itms-apps://%1/app/id%2").arg(CommentAppManager::storeHost(), appId)));
+        },
     });
 }
 

@@ -9,7 +9,7 @@
 #include "Account/Services/LoginManager.h"
 #include "Account/Services/UserAccountHttpHelper.h"
 #include "Account/Screens/Views/AccountScreens.h"
-#include "Feed/Screens/Network/DynamicBusinessHandler.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Teams/Services/Service/TeamBusinessService.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"

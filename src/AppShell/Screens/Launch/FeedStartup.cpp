@@ -3,7 +3,7 @@
 #include "AppShell/Screens/Launch/AppDelegate.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Dispatch.h"
 
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Layouts/DynamicRowParts.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Feed/FeedRoutes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Screens/Layouts/DynamicLayout.h"
+#include "Feed/Services/Layouts/DynamicLayout.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewController.h"

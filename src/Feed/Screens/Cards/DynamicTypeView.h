@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Feed/Services/Layouts/DynamicListFrame.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 
@@ -25,7 +27,7 @@ class DynamicTypeViewBase : public QAbstractButton
     Q_OBJECT
 public:
     // The height the hosts give the card; its layout is for this height.
-    static constexpr int kHeight = 80;
+    static constexpr int kHeight = DynamicListFrame::kAttachmentHeight;
 
     explicit DynamicTypeViewBase(QWidget *parent = nullptr);
     ~DynamicTypeViewBase() override;

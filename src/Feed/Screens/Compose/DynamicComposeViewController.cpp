@@ -13,7 +13,7 @@
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Compose/DynamicComposeImageView.h"
 #include "Feed/Screens/FeedTabs/DiscoverDynamicViewController.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"

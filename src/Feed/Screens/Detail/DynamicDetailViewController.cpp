@@ -19,7 +19,7 @@
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Layouts/DynamicDetailInfoCell.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
-#include "Feed/Screens/ListActions/DynamicPostActions.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Screens/ListActions/FeedCommentBar.h"
 #include "Feed/Screens/MyPosts/DynamicOpeners.h"
 #include "Feed/Screens/PostRows/DynamicViewerCountCell.h"

@@ -3,7 +3,7 @@
 #include "Controls/Menus/FloatingMenuView.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Feed/Kit/Comments/KRCommentCell.h"
-#include "Feed/Screens/Detail/DynamicDetailLogic.h"
+#include "Feed/Logic/Detail/DynamicDetailLogic.h"
 #include "Feed/Screens/Layouts/DynamicDetailCellModel.h"
 #include "Media/Kit/Video/KRZFPlayerView.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"

@@ -2,8 +2,8 @@
 
 #include "Controls/Icons/IconId.h"
 #include "Controls/Style/Palette.h"
-#include "Feed/Screens/Discover/DiscoverTableViewCellLogic.h"
-#include "Feed/Screens/Model/FoundInfo.h"
+#include "Feed/Logic/Discover/DiscoverTableViewCellLogic.h"
+#include "Feed/Services/Model/FoundInfo.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 

@@ -4,7 +4,7 @@
 #include "Feed/Screens/DiscoverRows/WonderfulDynamicTableViewCell.h"
 #include "Feed/Screens/Discover/DiscoverTableViewCell.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
-#include "Feed/Screens/Model/FoundInfo.h"
+#include "Feed/Services/Model/FoundInfo.h"
 #include "Feed/Screens/PostRows/DynamicListTableViewCell.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Kit/Backup/TrackDownloadHelper.h"

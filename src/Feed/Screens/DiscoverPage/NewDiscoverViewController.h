@@ -5,7 +5,7 @@
 #include "Feed/Screens/Discover/NewDiscoverMenuView.h"
 #include "Feed/Screens/DiscoverActions/NewDiscoverActions.h"
 #include "Feed/Screens/DiscoverPage/NewDiscoverBannerView.h"
-#include "Feed/Screens/DiscoverPage/NewDiscoverData.h"
+#include "Feed/Services/Discover/NewDiscoverData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
-#include "Feed/Screens/Model/FoundInfo.h"
+#include "Feed/Services/Model/FoundInfo.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QPointer>

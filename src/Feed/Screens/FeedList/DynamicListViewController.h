@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/UIBaseTableViewController.h"
-#include "Feed/Screens/FeedList/DynamicListLogic.h"
+#include "Feed/Logic/FeedList/DynamicListLogic.h"
 #include "Feed/Screens/ListActions/DynamicFrameRowsActions.h"
 #include "Feed/Screens/PostRows/DynamicListTableViewCell.h"
 #include "Core/Network/HQHTTPRequestOperation.h"

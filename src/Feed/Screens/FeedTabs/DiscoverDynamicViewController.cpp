@@ -8,7 +8,7 @@
 #include "Account/Services/LoginManager.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
 #include "Feed/Screens/FeedList/DynamicListViewController.h"
-#include "Feed/Screens/Network/DynamicBusinessHandler.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"

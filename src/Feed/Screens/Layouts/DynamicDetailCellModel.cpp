@@ -7,8 +7,8 @@
 #include "Account/Services/AccountManager.h"
 #include "Controls/Buttons/KRButton.h" // completes the card header's button pointers
 #include "Feed/Screens/Cards/DynamicTypeView.h"
-#include "Feed/Screens/Layouts/DynamicListFrame.h"
-#include "Feed/Screens/Layouts/FeedTextMeasure.h"
+#include "Feed/Services/Layouts/DynamicListFrame.h"
+#include "Feed/Services/Layouts/FeedTextMeasure.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 

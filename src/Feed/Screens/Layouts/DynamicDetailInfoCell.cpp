@@ -15,7 +15,7 @@
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Layouts/DynamicRowParts.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableView.h"

@@ -3,7 +3,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Feed/Kit/Network/DynamicHttpHelper.h"
+#include "Feed/Services/Network/DynamicHttpHelper.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Platform/Foundation/Localization.h"
 #include "Profile/Kit/AddFriends/QXUserTableViewCell.h"

@@ -1,5 +1,6 @@
 #include "Feed/Screens/ListActions/DynamicFrameRowsActions.h"
 
+#include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
@@ -9,12 +10,14 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Screens/Detail/DynamicDetailViewController.h"
-#include "Feed/Screens/ListActions/DynamicPostActions.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Screens/MyPosts/DynamicOpeners.h"
-#include "Feed/Screens/Network/DynamicBusinessHandler.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
 #include "Feed/Screens/TopicPage/QXDynamicTagSubjectViewController.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Media/MediaRoutes.h"
@@ -28,6 +31,7 @@
 using platform::IndexPath;
 using platform::Notification;
 using platform::NotificationCenter;
+using platform::keytext::text;
 
 TagInfoPtr DynamicFrameRowsHost::topicForLink(const DynamicInfoPtr &post) const
 {
@@ -196,7 +200,7 @@ void DynamicFrameRowsActions::operateDynamic(DynamicListTableViewCell *cell, con
     switch (operateType) {
     case DynamicOperateDelete: {
         QPointer<DynamicFrameRowsActions> self(this);
-        DynamicPostActions::confirmDelete([self, post] {
+        confirmDelete([self, post] {
             if (self)
                 self->deletePost(post);
         });
@@ -269,10 +273,31 @@ void DynamicFrameRowsActions::deletePost(const DynamicInfoPtr &post)
     });
 }
 
+void DynamicFrameRowsActions::confirmDelete(std::function<void()> yes)
+{
+    UIAlertViewUtility::showAlert(text("确定要删除该动态吗？"), QString(), text("取消"),
+                                  text("确定"), [yes](int index) {
+                                      if (index == 1 && yes)
+                                          yes();
+                                  });
+}
+
+void DynamicFrameRowsActions::confirmRepublish(const DynamicInfoPtr &post, std::function<void()> yes)
+{
+    UIAlertViewUtility::showAlert(text("动态发布失败，是否要重新发布？"), QString(), text("取消"),
+                                  text("确定"), [post, yes](int index) {
+                                      if (index != 1 || !post)
+                                          return;
+                                      QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+                                      if (yes)
+                                          yes();
+                                  });
+}
+
 void DynamicFrameRowsActions::republish(DynamicListTableViewCell *cell, const DynamicInfoPtr &post)
 {
     QPointer<DynamicListTableViewCell> row(cell);
-    DynamicPostActions::confirmRepublish(post, [row, post] {
+    confirmRepublish(post, [row, post] {
         // Only a row that still shows the post turns to "uploading".
         if (row && row->dynamicListFrame() && row->dynamicListFrame()->dynamicInfo() == post)
             row->ReissueConfirm();

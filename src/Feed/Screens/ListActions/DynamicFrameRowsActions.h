@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Feed/Screens/Layouts/DynamicListFrame.h"
-#include "Feed/Screens/ListActions/DynamicPostActions.h"
+#include "Feed/Services/Layouts/DynamicListFrame.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Screens/ListActions/FeedCommentBar.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
@@ -90,6 +90,11 @@ private:
     void praise(DynamicListTableViewCell *cell, const DynamicInfoPtr &post);
     void deletePost(const DynamicInfoPtr &post);
     void republish(DynamicListTableViewCell *cell, const DynamicInfoPtr &post);
+    // The question "确定要删除该动态吗？" ("取消", "确定"); yes only on "确定".
+    static void confirmDelete(std::function<void()> yes);
+    // The question "动态发布失败，是否要重新发布？"; on "确定" the queue publishes the post
+    // again and then yes runs (the row shows "uploading").
+    static void confirmRepublish(const DynamicInfoPtr &post, std::function<void()> yes);
     void sharePost(const DynamicInfoPtr &post);
     void playVideo(const KorvaFileInfoPtr &video);
     void ensureCommentBar();

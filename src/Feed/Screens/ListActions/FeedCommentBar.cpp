@@ -6,7 +6,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Feed/Screens/ListActions/DynamicPostActions.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Messaging/Services/Messages/TextMessageFormat.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"

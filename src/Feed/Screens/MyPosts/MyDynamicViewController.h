@@ -2,7 +2,7 @@
 
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
-#include "Feed/Kit/MyPosts/DynamicTimelineList.h"
+#include "Feed/Services/MyPosts/DynamicTimelineList.h"
 #include "Feed/Kit/Timeline/DynamicCell.h"
 
 #include <QList>

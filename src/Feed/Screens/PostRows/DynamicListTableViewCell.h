@@ -5,7 +5,7 @@
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Comments/DynamicCommentsView.h"
-#include "Feed/Screens/Layouts/DynamicListFrame.h"
+#include "Feed/Services/Layouts/DynamicListFrame.h"
 #include "Feed/Screens/Layouts/DynamicPraiseUsersIconView.h"
 #include "Feed/Logic/Post/DynamicListCellLogic.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"

@@ -6,7 +6,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
-#include "Feed/Kit/Network/DynamicHttpHelper.h"
+#include "Feed/Services/Network/DynamicHttpHelper.h"
 #include "Feed/Screens/Tags/QXDynamicTagSearchViewController.h"
 #include "Feed/Screens/Tags/QXTagInfoCollectionViewCell.h"
 #include "Platform/Foundation/Localization.h"

@@ -7,7 +7,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Feed/Services/Model/DynamicBaseInfo.h"
-#include "Feed/Kit/Network/DynamicHttpHelper.h"
+#include "Feed/Services/Network/DynamicHttpHelper.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/BarItems.h"

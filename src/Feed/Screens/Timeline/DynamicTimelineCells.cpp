@@ -7,7 +7,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
+#include "Feed/Services/Timeline/DynamciTimelineLayout.h"
 #include "Feed/Screens/Timeline/TimelineCellParts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/SportHelper.h"

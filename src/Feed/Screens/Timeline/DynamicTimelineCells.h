@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Feed/Screens/Timeline/UserDymanicInfo.h"
+#include "Feed/Services/Timeline/UserDymanicInfo.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 

@@ -5,7 +5,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Screens/Timeline/DynamciTimelineLayout.h"
+#include "Feed/Services/Timeline/DynamciTimelineLayout.h"
 #include "Feed/Screens/Timeline/TimelineCellParts.h"
 #include "Platform/UI/TableView.h"
 #include "Tracks/Services/Cloud/CloudTrackInfo.h"

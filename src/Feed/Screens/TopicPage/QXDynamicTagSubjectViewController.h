@@ -13,7 +13,7 @@
 #include "Feed/Screens/PostRows/DynamicListTableViewCell.h"
 #include "Feed/Screens/PostRows/DynamicRowActionButton.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
-#include "Feed/Screens/TopicPage/QXDynamicTagSubjectLogic.h"
+#include "Feed/Logic/Topic/QXDynamicTagSubjectLogic.h"
 
 #include <QPointer>
 

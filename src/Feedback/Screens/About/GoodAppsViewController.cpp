@@ -2,7 +2,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Feedback/Screens/About/AppInfoCell.h"
-#include "Feedback/Screens/About/GoodAppsLogic.h"
+#include "Feedback/Logic/About/GoodAppsLogic.h"
 
 #include <QLoggingCategory>
 

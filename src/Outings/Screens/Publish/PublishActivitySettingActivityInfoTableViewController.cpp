@@ -14,7 +14,7 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Services/Model/DynamicInfo.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"

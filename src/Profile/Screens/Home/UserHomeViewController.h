@@ -6,7 +6,7 @@
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Feed/Kit/Timeline/DynamicCell.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
-#include "Profile/Screens/Home/UserHomeLogic.h"
+#include "Profile/Logic/Home/UserHomeLogic.h"
 #include "Profile/Screens/HomeActions/UserHomeFriendActions.h"
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 #include "Profile/Services/Me/UserInfoAssistObject.h"

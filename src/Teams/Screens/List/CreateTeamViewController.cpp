@@ -14,7 +14,7 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Services/Store/ContactMananger.h"

@@ -18,7 +18,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Platform/Foundation/Dispatch.h"

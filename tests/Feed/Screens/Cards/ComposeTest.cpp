@@ -13,7 +13,7 @@
 #include "Feed/Screens/Compose/DynamicComposeViewController.h"
 #include "Feed/Screens/FeedTabs/DiscoverDynamicViewController.h"
 #include "Feed/Services/Model/DynamicInfo.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Device/TestVideo.h"
 #include "Platform/Foundation/Dispatch.h"

@@ -25,7 +25,7 @@
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Detail/DynamicDetailViewController.h"
 #include "Feed/Screens/Layouts/DynamicDetailInfoCell.h"
-#include "Feed/Screens/ListActions/DynamicPostActions.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
 #include "Feed/Screens/PostRows/DynamicViewerCountCell.h"

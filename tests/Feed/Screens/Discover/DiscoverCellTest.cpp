@@ -2,7 +2,7 @@
 
 #include "Feed/Screens/Discover/DiscoverActionButton.h"
 #include "Feed/Screens/Discover/DiscoverTableViewCell.h"
-#include "Feed/Screens/Discover/DiscoverTableViewCellLogic.h"
+#include "Feed/Logic/Discover/DiscoverTableViewCellLogic.h"
 #include "Feed/Screens/Discover/NewDiscoverMenuView.h"
 
 #include "Base/Dates/DateUtility.h"
@@ -11,7 +11,7 @@
 #include "Controls/Buttons/TouchButton.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/ServerEnvironment.h"
-#include "Feed/Screens/Model/FoundInfo.h"
+#include "Feed/Services/Model/FoundInfo.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"

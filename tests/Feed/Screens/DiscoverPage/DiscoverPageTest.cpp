@@ -21,7 +21,7 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Screens/DiscoverPage/NewDiscoverViewController.h"
 #include "Feed/Screens/FeedTabs/DiscoverDynamicViewController.h"
-#include "Feed/Screens/Network/DynamicBusinessHandler.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/TribeBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"

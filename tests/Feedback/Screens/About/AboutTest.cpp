@@ -24,7 +24,7 @@
 #include "Feedback/Screens/About/AboutAppViewController.h"
 #include "Feedback/Screens/About/AppInfoCell.h"
 #include "Feedback/Screens/About/ConsoleViewController.h"
-#include "Feedback/Screens/About/GoodAppsLogic.h"
+#include "Feedback/Logic/About/GoodAppsLogic.h"
 #include "Feedback/Screens/About/GoodAppsViewController.h"
 #include "Feedback/Screens/About/NormalQuestionViewController.h"
 #include "Feedback/Kit/Rating/CommentAppManager.h"

@@ -16,7 +16,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Profile/Screens/Home/UserHomeLogic.h"
+#include "Profile/Logic/Home/UserHomeLogic.h"
 #include "Profile/Screens/Home/UserHomeViewController.h"
 #include "Profile/Screens/Home/UserScreens.h"
 #include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"

@@ -10,7 +10,7 @@
 #include "Controls/Editors/TeamTextEditView.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
-#include "Feed/Kit/Publishing/QXDynamicIssueManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Detail/TeamTextEditField.h"
 #include "Teams/Screens/Detail/TeamTextEditViewController.h"
