@@ -2,7 +2,7 @@
 // 100,000 messages. The grouped read is what the list runs on every tick with a change; the
 // store's per-conversation read is measured beside it for comparison.
 
-#include "Messaging/Logic/Chat/Recent/RecentChatsQuery.h"
+#include "Messaging/Services/Chat/Recent/RecentChatsQuery.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Core/Files/LocalFileManager.h"
 #include "support/BenchMain.h"

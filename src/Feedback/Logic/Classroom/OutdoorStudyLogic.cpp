@@ -4,7 +4,7 @@
 #include "Base/Network/InternetReachability.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Feedback/Logic/Classroom/OutdoorStudyPackage.h"
+#include "Feedback/Services/Classroom/OutdoorStudyPackage.h"
 
 #include <QDir>
 #include <algorithm>

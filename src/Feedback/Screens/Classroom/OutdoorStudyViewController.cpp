@@ -12,7 +12,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Feedback/Logic/Classroom/OutdoorStudyPackage.h"
+#include "Feedback/Services/Classroom/OutdoorStudyPackage.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Media/Services/Picker/PhotoAlbum.h"
-#include "Media/Logic/Viewers/WebImage.h"
+#include "Media/Services/Viewers/WebImage.h"
 
 #include <QImage>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Controls/Lists/BaseSearchView.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
-#include "Profile/Logic/Search/UserSearchAssistObject.h"
+#include "Profile/Services/Search/UserSearchAssistObject.h"
 
 #include <QList>
 #include <QString>

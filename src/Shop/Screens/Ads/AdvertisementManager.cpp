@@ -9,7 +9,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Window.h"
 #include "Shop/Services/Ads/AdsLogging.h"
-#include "Shop/Logic/Ads/CoreDataAdvertisement.h"
+#include "Shop/Services/Ads/CoreDataAdvertisement.h"
 #include "Core/Files/LocalFileManager.h"
 
 Q_LOGGING_CATEGORY(lcShopAds, "pendari.shop.ads")

@@ -5,7 +5,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Profile/Services/Me/UserInfoAssistObject.h"
 #include "Shop/Screens/Ads/AdvertisementView.h"
-#include "Shop/Logic/Ads/NSAdvertisement.h"
+#include "Shop/Services/Ads/NSAdvertisement.h"
 
 #include <QObject>
 #include <QPointer>

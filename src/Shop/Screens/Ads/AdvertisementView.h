@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shop/Logic/Ads/NSAdvertisement.h"
+#include "Shop/Services/Ads/NSAdvertisement.h"
 
 #include <QImage>
 #include <QPointer>

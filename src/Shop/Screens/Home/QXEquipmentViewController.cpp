@@ -24,7 +24,7 @@
 #include "Shop/Screens/Home/QXEquipmentHomeContentView.h"
 #include "Shop/Screens/Home/ShopCartBadgeView.h"
 #include "Shop/Screens/Home/ShopHomeDrawings.h"
-#include "Shop/Logic/Home/ShopServiceSettings.h"
+#include "Shop/Services/Home/ShopServiceSettings.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryHeaderView.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryInformationCell.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryProductCell.h"

@@ -21,7 +21,7 @@
 #include "Platform/UI/Window.h"
 #include "Feedback/FeedbackRoutes.h"
 #include "Feedback/Logic/Classroom/OutdoorStudyLogic.h"
-#include "Feedback/Logic/Classroom/OutdoorStudyPackage.h"
+#include "Feedback/Services/Classroom/OutdoorStudyPackage.h"
 #include "Feedback/Screens/Classroom/OutdoorStudyViewController.h"
 #include "Core/Files/LocalFileManager.h"
 

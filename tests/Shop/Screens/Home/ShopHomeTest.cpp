@@ -33,7 +33,7 @@
 #include "Shop/Logic/Home/QXEquipmentLogic.h"
 #include "Shop/Screens/Home/QXEquipmentViewController.h"
 #include "Shop/Screens/Home/ShopCartBadgeView.h"
-#include "Shop/Logic/Home/ShopServiceSettings.h"
+#include "Shop/Services/Home/ShopServiceSettings.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryHeaderView.h"
 #include "Shop/Screens/ModuleCells/QXEquipmentCategoryTimelimitCell.h"
 #include "Shop/Screens/Offers/QXTimelimitView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Messaging/Logic/Chat/Recent/RecentChatsQuery.h"
+#include "Messaging/Services/Chat/Recent/RecentChatsQuery.h"
 #include "Messaging/Services/Chat/Recent/RecentChatTexts.h"
 
 #include <QDateTime>

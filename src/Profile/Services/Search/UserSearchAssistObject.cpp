@@ -1,4 +1,4 @@
-#include "Profile/Logic/Search/UserSearchAssistObject.h"
+#include "Profile/Services/Search/UserSearchAssistObject.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"

@@ -1,4 +1,4 @@
-#include "Messaging/Logic/Chat/Recent/RecentChatsQuery.h"
+#include "Messaging/Services/Chat/Recent/RecentChatsQuery.h"
 
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/Store/Store.h"

@@ -1,4 +1,4 @@
-#include "Feedback/Logic/Classroom/OutdoorStudyPackage.h"
+#include "Feedback/Services/Classroom/OutdoorStudyPackage.h"
 
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Zip.h"

@@ -1,4 +1,4 @@
-#include "Shop/Logic/Ads/CoreDataAdvertisement.h"
+#include "Shop/Services/Ads/CoreDataAdvertisement.h"
 
 #include "Shop/Services/Ads/AdsLogging.h"
 

@@ -1,4 +1,4 @@
-#include "Media/Logic/Viewers/WebImage.h"
+#include "Media/Services/Viewers/WebImage.h"
 
 #include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Core/Network/DesUtility.h"

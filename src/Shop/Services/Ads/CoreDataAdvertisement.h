@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/DataBase/DataBaseManager.h"
-#include "Shop/Logic/Ads/NSAdvertisement.h"
+#include "Shop/Services/Ads/NSAdvertisement.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "Media/Logic/Viewers/WebImage.h"
+#include "Media/Services/Viewers/WebImage.h"
 
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Files/LocalFileManager.h"

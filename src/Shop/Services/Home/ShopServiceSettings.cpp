@@ -1,4 +1,4 @@
-#include "Shop/Logic/Home/ShopServiceSettings.h"
+#include "Shop/Services/Home/ShopServiceSettings.h"
 
 #include "Platform/Foundation/UserDefaults.h"
 

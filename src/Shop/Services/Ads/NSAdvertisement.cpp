@@ -1,4 +1,4 @@
-#include "Shop/Logic/Ads/NSAdvertisement.h"
+#include "Shop/Services/Ads/NSAdvertisement.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Extensions/VariantMapUtility.h"
