@@ -7,7 +7,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ImageView.h"
-#include "Tracks/Logic/Discover/SearchStartEndCoreData.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndCoreData.h"
 #include "Tracks/Screens/Discover/SelectPointHistoryCell.h"
 #include "Tracks/Screens/Discover/SelectPointView.h"
 

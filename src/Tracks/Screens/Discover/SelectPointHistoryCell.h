@@ -2,7 +2,7 @@
 
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Tracks/Logic/Discover/SearchStartEndModel.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndModel.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tracks/Logic/Discover/SearchStartEndModel.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndModel.h"
 
 #include <QWidget>
 

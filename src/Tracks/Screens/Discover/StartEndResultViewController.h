@@ -3,7 +3,7 @@
 #include "Controls/Choices/SearchOptionPopupView.h"
 #include "Navigation/Kit/SearchViews/SearchOptionView.h"
 #include "Tracks/Screens/Discover/CloudTrackResultsTable.h"
-#include "Tracks/Logic/Discover/SearchStartEndModel.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndModel.h"
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 
 #include <QPointer>

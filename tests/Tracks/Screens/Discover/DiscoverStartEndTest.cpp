@@ -10,7 +10,7 @@
 #include "Navigation/Services/SearchHistory/SearchHistoryOwner.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
-#include "Tracks/Logic/Discover/SearchStartEndCoreData.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndCoreData.h"
 #include "Tracks/Screens/Discover/SearchStartEndViewController.h"
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 #include "Tracks/Screens/Discover/SelectPointView.h"

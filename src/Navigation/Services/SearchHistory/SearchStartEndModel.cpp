@@ -1,4 +1,4 @@
-#include "Tracks/Logic/Discover/SearchStartEndModel.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndModel.h"
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Text/ValueFormatting.h"

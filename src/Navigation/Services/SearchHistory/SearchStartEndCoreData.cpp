@@ -1,4 +1,4 @@
-#include "Tracks/Logic/Discover/SearchStartEndCoreData.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndCoreData.h"
 
 #include "Navigation/Services/SearchHistory/SearchHistoryOwner.h"
 

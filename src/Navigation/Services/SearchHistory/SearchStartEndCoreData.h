@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Navigation/Services/SearchHistory/SearchHistoryStore.h"
-#include "Tracks/Logic/Discover/SearchStartEndModel.h"
+#include "Navigation/Services/SearchHistory/SearchStartEndModel.h"
 
 #include <QList>
 #include <QStringList>
