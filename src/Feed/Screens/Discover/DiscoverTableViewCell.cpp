@@ -9,7 +9,7 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/KRImageView.h"
 #include "Feed/Screens/Discover/DiscoverActionButton.h"
-#include "Feed/Services/Discover/DiscoverCellDrawings.h"
+#include "Feed/Kit/Discover/DiscoverCellDrawings.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ImageView.h"

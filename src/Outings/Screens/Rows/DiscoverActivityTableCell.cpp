@@ -5,7 +5,7 @@
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Views/KRImageView.h"
-#include "Feed/Services/Discover/DiscoverCellDrawings.h"
+#include "Feed/Kit/Discover/DiscoverCellDrawings.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/UI/ImageView.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"

@@ -1,4 +1,4 @@
-#include "Feed/Services/Discover/DiscoverCellDrawings.h"
+#include "Feed/Kit/Discover/DiscoverCellDrawings.h"
 
 #include "Controls/Icons/IconCanvas.h"
 #include "Controls/Icons/Icons.h"
