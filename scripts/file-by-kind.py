@@ -541,7 +541,8 @@ def apply(allm):
                 target = listed_target(folder, os.path.basename(stem(o)) + ".cpp")
             if target is not None:
                 remove_listed(folder, name)
-            if target and n.startswith("tests/") and target.startswith("test_"):
+            # a test keeps its program (a folder may have more than one) unless it changes top folder
+            if target and n.startswith("tests/") and target.startswith("test_") and o.split("/")[1] != n.split("/")[1]:
                 target = program_of(n)
             os.makedirs(os.path.dirname(os.path.join(ROOT, n)), exist_ok=True)
             git("mv", o, n)
