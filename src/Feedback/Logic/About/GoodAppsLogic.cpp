@@ -1,5 +1,7 @@
 #include "Feedback/Logic/About/GoodAppsLogic.h"
 
+#include "Base/Lifecycle/DeclaredLinks.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +16,8 @@ GoodAppsLogic::Openers &openers()
     static GoodAppsLogic::Openers installed;
     return installed;
 }
+
+const DeclaredLink kOpenersLink("GoodAppsLogic.openers", [] { return openers().openApp && openers().openStore; });
 
 } // namespace
 
