@@ -36,8 +36,7 @@ platform::Location fixAt(qint64 i, const QDateTime &t0)
 
 void post(const platform::Location &location)
 {
-    platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                       {{KRLocationKey, QVariant::fromValue(location)}});
+    platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{location}, &KRLocationService::sharedService());
 }
 
 // A recorder in a fresh home, recording.

@@ -63,6 +63,9 @@ public:
         // receiver owns, or the photo.
         std::function<void(const QString &videoPath)> videoTaken;
         std::function<void(const QImage &photo)> photoTaken;
+        // Instead of photoTaken: the photo with the camera left open, so that the next screen
+        // is pushed onto the camera's stack and going back returns to the live camera.
+        std::function<void(const QImage &photo, platform::ViewController *camera)> photoKept;
     };
     // The full-screen camera, presented over `from`.
     Route<void(platform::ViewController *from, const CameraRequest &request)> openCamera{this, "the camera"};

@@ -86,6 +86,11 @@ public:
         this, "a received interest point"};
     // Presented, the root of a stack of its own that its back button dismisses.
     Route<void(platform::ViewController *from, qint64 serverId)> openCloudPoint{this, "a cloud interest point"};
+    // A point another user shared (the attachment of a post the user has not stored), shown at
+    // once and refreshed from the server, pushed without the tab bar; its "同步" keeps a copy
+    // among the user's own points.
+    Route<void(platform::ViewController *from, const InterestPointDataPtr &point)> openOtherUsersCloudPoint{
+        this, "another user's cloud interest point"};
     // The point editor for a new point, pushed; a null `title` keeps the editor's own. `saved`
     // once it is stored; the editor stays until the caller pops it.
     Route<void(platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,

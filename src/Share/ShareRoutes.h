@@ -27,7 +27,7 @@ public:
 
     // The share screen pushed over `from` with prepared content. `finished` runs after every
     // platform share with its platform number (0 micro-blog, 1/2 WeChat, 4 QQ, 5 Qzone, 13 SMS)
-    // and whether it succeeded: the place for an experience award, never the tap.
+    // and whether it succeeded.
     struct ShareScreenRequest
     {
         std::shared_ptr<class ShareData> data;
@@ -40,6 +40,9 @@ public:
         quint64 shareType = 2;
         // When above 0, the experience type awarded for each share that succeeded.
         qint64 experienceType = 0;
+        // The track shares also award it as QQ or Qzone is chosen (Qzone only when the share
+        // goes ahead), before the share leaves for the other application.
+        bool awardOnQqChoice = false;
         std::function<void(qint64 platformType, bool success)> finished;
     };
     Route<void(platform::ViewController *from, const ShareScreenRequest &request)> openShareScreen{

@@ -50,6 +50,10 @@ public:
     Route<void(platform::ViewController *from, const std::shared_ptr<KorvaIMMessage> &message)> openTrackMessageDetail{
         this, "a track sent in a chat"};
     Route<void(platform::ViewController *from, qint64 trackId)> openCloudTrack{this, "a cloud track"};
+    // A cloud track a link opens: offered for download as soon as it has loaded. A stored copy
+    // `replacing` (may be null) gives way to the download once that is stored.
+    Route<void(platform::ViewController *from, qint64 trackId, const KorvaTrackInfoPtr &replacing)> openLinkedCloudTrack{
+        this, "a linked cloud track"};
     Route<void(platform::ViewController *from, qint64 albumId)> openTrackAlbum{this, "a track album"};
     // The same, telling `liked` of each like (type 1) or like taken back (type 2) made there.
     Route<void(platform::ViewController *from, qint64 albumId, std::function<void(qint32 type, qint64 albumId)> liked)>

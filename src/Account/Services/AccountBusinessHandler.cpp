@@ -94,8 +94,8 @@ void AccountBusinessHandler::prepareForHandle()
 {
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, kSeverDataPushNote);
-    center.addObserver(this, kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    center.observe<SeverDataPushNote>(this, [this](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             revceivedSeverPushHandle(*push);
     });
 }
@@ -109,8 +109,7 @@ void AccountBusinessHandler::revceivedSeverPushHandle(const KorvaneIMPackageSend
         // The password was changed on another device.
         UserAccountHttpHelper::logout({});
         NotificationCenter::defaultCenter().post(
-            kUserLogExpiredNoteName, nullptr,
-            {{kErrorMessageKey, KRLocalizedString(QStringLiteral("账户密码已经被修改，请重新登录"))}});
+            UserLogExpiredNote{KRLocalizedString(QStringLiteral("账户密码已经被修改，请重新登录"))});
         return;
     }
     platform::Dispatch::runOnMain([] { refreshAccountUserInfo(); });
@@ -176,8 +175,7 @@ void AccountBusinessHandler::userCheckPasswordResponse(qint32 code, const QStrin
     if (intValueForKey(reply.toMap(), QStringLiteral("flag")) != -1)
         return;
     NotificationCenter::defaultCenter().post(
-        kUserLogExpiredNoteName, nullptr,
-        {{kErrorMessageKey, KRLocalizedString(QStringLiteral("您的维克萨密码已修改,请重新登录"))}});
+        UserLogExpiredNote{KRLocalizedString(QStringLiteral("您的维克萨密码已修改,请重新登录"))});
 }
 
 bool AccountBusinessHandler::hasQuelboLoggedIn()

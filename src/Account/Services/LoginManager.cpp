@@ -125,26 +125,22 @@ void LoginManager::updateUserDirectory()
     LocalFileManager::createUserDirectoryForUser(AccountManager::hasLoggedIn() && user ? user->uid : 0);
 }
 
-void LoginManager::handleForLogIn(const QVariant &userInfo)
+void LoginManager::handleForLogIn(const DidReceivedUserLogResponseNote &login)
 {
-    KorvaIMPositionUserInfoPtr user;
-    if (userInfo.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap d = userInfo.toMap();
-        const QVariantMap r = d.value(QStringLiteral("responseObject")).toMap();
-        user = KorvaIMPositionUserInfo::initWithDictionary(r.value(QStringLiteral("UserInfoHttp")).toMap());
-        if (r.contains(QStringLiteral("unionIdForUser")) && user->unionID.isEmpty())
-            user->unionID = r.value(QStringLiteral("unionIdForUser")).toString();
-        const QString code = stringForKey(r, QStringLiteral("authCode"));
-        AccountManager::saveAuthCode(code.isNull() ? std::nullopt : std::optional<QString>(code));
-        if (d.value(QStringLiteral("type")).toString() == QLatin1String("auth")) {
-            AccountManager::setHasLoggedIn(true);
-            user->accountType = intValueForKey(d, QStringLiteral("accountType"));
-        }
-        AccountManager::saveLoggedUserInfo(user);
-        // The session code is the login from here on; no password is kept, and a copy left
-        // by an earlier version goes from the secure store.
-        AccountManager::saveAccountPassword(std::nullopt);
+    const QVariantMap &r = login.responseObject;
+    KorvaIMPositionUserInfoPtr user = KorvaIMPositionUserInfo::initWithDictionary(r.value(QStringLiteral("UserInfoHttp")).toMap());
+    if (r.contains(QStringLiteral("unionIdForUser")) && user->unionID.isEmpty())
+        user->unionID = r.value(QStringLiteral("unionIdForUser")).toString();
+    const QString code = stringForKey(r, QStringLiteral("authCode"));
+    AccountManager::saveAuthCode(code.isNull() ? std::nullopt : std::optional<QString>(code));
+    if (login.type == QLatin1String("auth")) {
+        AccountManager::setHasLoggedIn(true);
+        user->accountType = login.accountType;
     }
+    AccountManager::saveLoggedUserInfo(user);
+    // The session code is the login from here on; no password is kept, and a copy left by an
+    // earlier version goes from the secure store.
+    AccountManager::saveAccountPassword(std::nullopt);
     qCInfo(lcLogin) << "log in of user" << (user ? user->uid : 0);
 
     DataBaseManager::clearUserDataCache();
@@ -180,8 +176,7 @@ void LoginManager::handleForLogIn(const QVariant &userInfo)
             qCWarning(lcLogin) << "recordings of no account not given to the user";
     });
 
-    NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote, nullptr,
-                                             userInfo.toMap());
+    NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
 }
 
 void LoginManager::handleForLogOut()

@@ -9,9 +9,6 @@
 
 class QWidget;
 
-// The push switch changed; user info kAPNSSettingEnabledKey holds the new value.
-inline const QString kUpdateAPNSSettingNote = QStringLiteral("UpdateAPNSSettingNotification");
-inline const QString kAPNSSettingEnabledKey = QStringLiteral("enabled");
 // Posted when the logged-in user's profile changed (name, avatar, body data...).
 inline const QString kDidChangeUserProfileNote = QStringLiteral("DidChangeUserProfileNotification");
 
@@ -59,7 +56,7 @@ public:
     static void setYesOrNoPresenter(
         std::function<void(const QString &title, const QString &message, std::function<void(int index)> done)> presenter);
 
-    static void handleForLogIn(const QVariant &userInfo);
+    static void handleForLogIn(const DidReceivedUserLogResponseNote &login);
     static void handleForLogOut();
     // While a logout runs: the folder of the user logging out, taken before the folder is
     // switched to that of nobody. Empty otherwise.

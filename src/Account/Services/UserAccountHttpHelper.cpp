@@ -103,7 +103,7 @@ HttpOperationPtr sendCredentialsSimple(const QString &path, const QVariantMap &p
 
 // The "auth" reply: a success posts the login notification, synchronously, before the
 // caller hears of it, so that the session is stored by then.
-void handleLoginReply(const QVariant &reply, bool success, const QVariantMap &noteInfo, const QString &unionId,
+void handleLoginReply(const QVariant &reply, bool success, int accountType, const QString &unionId,
                       const Response &response)
 {
     if (!success || reply.typeId() != QMetaType::QVariantMap) {
@@ -117,10 +117,7 @@ void handleLoginReply(const QVariant &reply, bool success, const QVariantMap &no
     if (code == 0) {
         if (!unionId.isEmpty())
             r.insert(QStringLiteral("unionIdForUser"), unionId);
-        QVariantMap info = noteInfo;
-        info.insert(QStringLiteral("responseObject"), r);
-        info.insert(QStringLiteral("type"), QStringLiteral("auth"));
-        NotificationCenter::defaultCenter().post(kDidReceivedUserLogResponseNote, nullptr, info);
+        NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNote{r, QStringLiteral("auth"), accountType});
     }
     if (response)
         response(code, message, r);
@@ -219,9 +216,8 @@ HttpOperationPtr UserAccountHttpHelper::loginWithName(const QString &name, const
 {
     const QVariantMap p = NSParameterHelper::parameterForLogin(name, password, accountType);
     // The password goes to the server only; the login announcement carries none.
-    const QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
-    return sendCredentials(QStringLiteral("auth"), p, [info, response](const QVariant &reply, bool success) {
-        handleLoginReply(reply, success, info, QString(), response);
+    return sendCredentials(QStringLiteral("auth"), p, [accountType, response](const QVariant &reply, bool success) {
+        handleLoginReply(reply, success, accountType, QString(), response);
     });
 }
 
@@ -230,9 +226,8 @@ HttpOperationPtr UserAccountHttpHelper::thirdPartyLoginByOpenId(const QString &o
 {
     QVariantMap p = NSParameterHelper::parameterForLogin(openId, QString(), accountType);
     set(p, unionId, QStringLiteral("unionId"));
-    const QVariantMap info{{QStringLiteral("accountType"), quint32(accountType)}};
-    return sendCredentials(QStringLiteral("auth"), p, [info, unionId, response](const QVariant &reply, bool success) {
-        handleLoginReply(reply, success, info, unionId, response);
+    return sendCredentials(QStringLiteral("auth"), p, [accountType, unionId, response](const QVariant &reply, bool success) {
+        handleLoginReply(reply, success, accountType, unionId, response);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Account/Services/NSSnsInfo.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
+#include "Core/Network/NetworkSession.h"
 
 #include <QString>
 #include <QVariant>
@@ -9,8 +10,15 @@
 
 #include <functional>
 
-inline const QString kDidReceivedUserLogResponseNote = QStringLiteral("DidReceivedUserLogResponseNotification");
 inline const QString kSignOutTriggedNote = QStringLiteral("SignOutTriggedNotification");
+// The password was changed from the new-password screen.
+inline const QString kDidEditNewPasswordNote = QStringLiteral("DidEditNewPasswordNotification");
+struct DidEditNewPasswordNote
+{
+    static const QString &name() { return kDidEditNewPasswordNote; }
+    // The session code the server issued with the change; null when it sent none.
+    QString newAuthCode;
+};
 
 // The account part of the server API. Stateless; callbacks run on the main thread with
 // (0 or the server's "errCode", its "errMsg", the reply), or (-10000, "网络不给力哦", none)

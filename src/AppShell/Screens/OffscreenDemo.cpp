@@ -51,7 +51,7 @@ void OffscreenDemo::start()
 {
     auto &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { tick(); });
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &) { ++m_fixes; });
+    center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &) { ++m_fixes; });
     // A launch that never finishes is a failure, not a hang.
     QTimer::singleShot(m_replayPath.isEmpty() ? kTimeoutMs : kReplayTimeoutMs, this, [this] {
         if (!m_finished)

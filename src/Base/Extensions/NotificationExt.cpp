@@ -28,10 +28,18 @@ QString NotificationExt::mapKeyForNotification(const QString &name, const void *
 void NotificationExt::observeForNotification(const QString &name, const void *object,
                                              NotificationHandleBlock handleBlock)
 {
+    platform::NotificationBlock block;
+    if (handleBlock)
+        block = [handleBlock = std::move(handleBlock)](const platform::Notification &n) { handleBlock(n.object); };
+    observeNamed(name, object, std::move(block));
+}
+
+void NotificationExt::observeNamed(const QString &name, const void *object, platform::NotificationBlock block)
+{
     const QString key = mapKeyForNotification(name, object);
     m_blockMap.remove(key);
-    if (handleBlock)
-        m_blockMap.insert(key, std::move(handleBlock));
+    if (block)
+        m_blockMap.insert(key, std::move(block));
     if (!m_registrations.contains(name)) {
         m_registrations.insert(name, NotificationCenter::defaultCenter().addObserver(
                                          m_context.get(), name, nullptr,
@@ -45,11 +53,11 @@ void NotificationExt::handleNotification(const platform::Notification &notificat
     // Copies: a callback may unobserve itself while it runs.
     const auto own = m_blockMap.value(mapKeyForNotification(notification.name, notification.object));
     if (own)
-        own(notification.object, notification.userInfo);
+        own(notification);
     if (notification.object) {
         const auto any = m_blockMap.value(mapKeyForNotification(notification.name, nullptr));
         if (any)
-            any(notification.object, notification.userInfo);
+            any(notification);
     }
 }
 

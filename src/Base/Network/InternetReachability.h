@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-// Posted on the main thread when the reachability changes; the object is the monitor and the
-// user info holds "status" (an InternetReachability::Status).
+// Posted on the main thread when the reachability changes, as a ReachabilityChangedNote.
 inline const QString kReachabilityChangedNotification = QStringLiteral("kNetworkReachabilityChangedNotification");
 
 // Whether the internet can be reached and over what, from Qt's network information, with a
@@ -47,4 +46,10 @@ public:
 
 signals:
     void statusChanged(InternetReachability::Status status);
+};
+
+struct ReachabilityChangedNote
+{
+    static const QString &name() { return kReachabilityChangedNotification; }
+    InternetReachability::Status status = InternetReachability::NotReachable;
 };

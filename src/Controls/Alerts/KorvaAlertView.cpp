@@ -202,9 +202,9 @@ void KorvaAlertView::dismisView()
         m_cover->deleteLater();
         m_cover = nullptr;
     }
+    // Out of sight but kept: the caller may show it again (with a new cover); the window it
+    // was shown on frees it with itself.
     QWidget::hide();
-    // Gone from the window is gone: nothing else holds an alert once it is dismissed.
-    deleteLater();
 }
 
 void KorvaAlertView::outsideTap()

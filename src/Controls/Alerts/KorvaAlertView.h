@@ -53,7 +53,7 @@ public:
     void setupView();
     // Over the key window: a new cover, then the card centred on it.
     void show();
-    // Removes cover and card; the alert is deleted later.
+    // Removes the cover and takes the card out of sight; show brings it back.
     void dismisView();
     void outsideTap();
     void tapButton(QPushButton *button);

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QPlainTextEdit>
-#include <functional>
+#include "Controls/Editors/EditableTextView.h"
 
-// A text editor that asks before every change whether to take it.
-class LimitedTextView : public QPlainTextEdit
+// The text box of a multi-line alert: it asks before every change whether to take it, the
+// keys, pastes, drops and input method commits (pinyin) alike, so no way of typing passes
+// the alert's limit.
+class LimitedTextView : public EditableTextView
 {
     Q_OBJECT
 public:
-    using ShouldChange = std::function<bool(int start, int length, const QString &replacement)>;
-    explicit LimitedTextView(QWidget *parent = nullptr);
-    void setShouldChange(ShouldChange shouldChange) { m_shouldChange = std::move(shouldChange); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-
-private:
-    bool ask(const QString &replacement);
-    ShouldChange m_shouldChange;
+    using EditableTextView::EditableTextView;
+    void setShouldChange(ShouldChange shouldChange) { setShouldChangeText(std::move(shouldChange)); }
 };

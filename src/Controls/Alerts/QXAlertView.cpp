@@ -69,10 +69,8 @@ void QXAlertView::initialSetup()
     styleButtonTitle(otherButton(), programGreen());
     setDismissWhenTouchedButton(true);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillShow(note.userInfo); });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillHide(note.userInfo); });
+    center.observe<platform::KeyboardWillShowNote>(this, [this](const platform::KeyboardWillShowNote &note) { keyboardWillShow(note.keyboard); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &note) { keyboardWillHide(note.keyboard); });
 }
 
 void QXAlertView::showInWindow(QWidget *window)
@@ -90,25 +88,23 @@ void QXAlertView::dismiss()
     AlertView::dismiss();
 }
 
-void QXAlertView::keyboardWillShow(const QVariantMap &userInfo)
+void QXAlertView::keyboardWillShow(const platform::KeyboardFrames &note)
 {
     if (!parentWidget() || !isVisibleAlert())
         return;
-    const double keyboardHeight = userInfo.value(platform::UIKeyboardFrameBeginUserInfoKey).toRectF().height();
-    const double duration = userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
+    const double keyboardHeight = note.frameBegin.height();
     QRectF frame = customFrame();
     frame.moveTop((parentWidget()->height() - keyboardHeight - frame.height()) / 2);
-    platform::Animation::animate(this, "customFrame", frame, duration);
+    platform::Animation::animate(this, "customFrame", frame, note.animationDuration);
 }
 
-void QXAlertView::keyboardWillHide(const QVariantMap &userInfo)
+void QXAlertView::keyboardWillHide(const platform::KeyboardFrames &note)
 {
     if (!parentWidget() || !isVisibleAlert())
         return;
-    const double duration = userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
     QRectF frame = customFrame();
     frame.moveTop((parentWidget()->height() - frame.height()) / 2);
-    platform::Animation::animate(this, "customFrame", frame, duration);
+    platform::Animation::animate(this, "customFrame", frame, note.animationDuration);
 }
 
 QXMultilineAlertView::QXMultilineAlertView() : QXAlertView()

@@ -12,6 +12,9 @@
 #include <optional>
 
 class QLabel;
+namespace platform {
+struct KeyboardFrames;
+}
 
 // The program's confirmation alert: its own background, white title, green button titles;
 // a second styled alert shown over a first dims the window, and the alert moves out of the
@@ -35,8 +38,8 @@ public:
 
 protected:
     virtual void initialSetup();
-    void keyboardWillShow(const QVariantMap &userInfo);
-    void keyboardWillHide(const QVariantMap &userInfo);
+    void keyboardWillShow(const platform::KeyboardFrames &note);
+    void keyboardWillHide(const platform::KeyboardFrames &note);
 
 private:
     bool m_setUp = false;

@@ -13,10 +13,10 @@
 
 namespace {
 
-platform::Animation::Curve curveOf(const QVariant &value)
+platform::Animation::Curve curveOf(int value)
 {
     // The keyboard's own curve (7) has no twin among ours; ease-in-out is closest.
-    switch (value.toInt()) {
+    switch (value) {
     case 1:
         return platform::Animation::Curve::EaseIn;
     case 2:
@@ -61,10 +61,8 @@ void KeyboardHandler::addKeyboardObserver()
 {
     removeKeyboardObserver();
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
-                       [this](const platform::Notification &n) { handleWillShowKeyboard(n); });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &n) { handleWillHideKeyboard(n); });
+    center.observe<platform::KeyboardWillShowNote>(this, [this](const platform::KeyboardWillShowNote &n) { handleWillShowKeyboard(n.keyboard); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &n) { handleWillHideKeyboard(n.keyboard); });
 }
 
 void KeyboardHandler::removeKeyboardObserver()
@@ -129,24 +127,23 @@ bool KeyboardHandler::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void KeyboardHandler::handleWillShowKeyboard(const platform::Notification &notification)
+void KeyboardHandler::handleWillShowKeyboard(const platform::KeyboardFrames &note)
 {
-    keyboardWillShowHide(notification, true);
+    keyboardWillShowHide(note, true);
 }
 
-void KeyboardHandler::handleWillHideKeyboard(const platform::Notification &notification)
+void KeyboardHandler::handleWillHideKeyboard(const platform::KeyboardFrames &note)
 {
-    keyboardWillShowHide(notification, false);
+    keyboardWillShowHide(note, false);
 }
 
-void KeyboardHandler::keyboardWillShowHide(const platform::Notification &notification, bool show)
+void KeyboardHandler::keyboardWillShowHide(const platform::KeyboardFrames &note, bool show)
 {
     platform::ScrollView *scroll = m_scrollView;
     if (!scroll)
         return;
-    const double duration = notification.userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
-    const platform::Animation::Curve curve =
-        curveOf(notification.userInfo.value(platform::UIKeyboardAnimationCurveUserInfoKey));
+    const double duration = note.animationDuration;
+    const platform::Animation::Curve curve = curveOf(note.animationCurve);
 
     // Always from the recorded insets, so a second show does not lift twice.
     QMarginsF insets = m_originalContentInset;

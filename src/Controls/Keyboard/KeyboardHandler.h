@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Keyboard.h"
 
 #include <QMarginsF>
 #include <QObject>
@@ -51,14 +52,14 @@ public:
     void textViewDidEndEditing(QPlainTextEdit *textView);
     void textViewDidChangeSelection(QPlainTextEdit *textView);
 
-    void handleWillShowKeyboard(const platform::Notification &notification);
-    void handleWillHideKeyboard(const platform::Notification &notification);
+    void handleWillShowKeyboard(const platform::KeyboardFrames &note);
+    void handleWillHideKeyboard(const platform::KeyboardFrames &note);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void keyboardWillShowHide(const platform::Notification &notification, bool show);
+    void keyboardWillShowHide(const platform::KeyboardFrames &note, bool show);
     void refreshPlaceholder(QPlainTextEdit *textView);
 
     QPointer<platform::ScrollView> m_scrollView;

@@ -8,15 +8,18 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TouchDispatcher.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace {
 
@@ -56,14 +59,30 @@ T *firstDirectChild(const QWidget *view)
     return nullptr;
 }
 
+// rect in the list's content when view is a list.
 void placeInView(QWidget *overlay, QWidget *view, const QRectF &rect)
 {
     if (auto *scroll = qobject_cast<platform::ScrollView *>(view))
-        scroll->addSubviewInContent(overlay, rect.translated(scroll->contentOffset()));
+        scroll->addSubviewInContent(overlay, rect);
     else {
         overlay->setParent(view);
         overlay->setGeometry(rect.toRect());
     }
+    overlay->show();
+    overlay->raise();
+}
+
+// rect in the view's own coordinates: over a list the overlay lies on the list, not on its
+// rows, so it stays put and a drag on it neither scrolls nor pulls the list.
+void placeOverView(QWidget *overlay, QWidget *view, const QRectF &rect)
+{
+    if (auto *scroll = qobject_cast<platform::ScrollView *>(view)) {
+        scroll->addOverlay(overlay, rect);
+        return;
+    }
+    if (overlay->parentWidget() != view)
+        overlay->setParent(view);
+    overlay->setGeometry(rect.toRect());
     overlay->show();
     overlay->raise();
 }
@@ -78,6 +97,28 @@ LoadingViewHUD::LoadingViewHUD(QWidget *parent) : QWidget(parent)
     m_label->setFont(KitStyle::font(FontRole::Title));
     m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Palette::css(PaletteRole::HudPlate)));
     setTitle(KRLocalizedString(QStringLiteral("正在加载...")));
+    platform::TouchDispatcher::setCoversParent(this, true);
+}
+
+// What it covers gets no touch: they all end here.
+void LoadingViewHUD::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoadingViewHUD::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoadingViewHUD::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LoadingViewHUD::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
 }
 
 void LoadingViewHUD::setTitle(const QString &title)
@@ -117,8 +158,10 @@ LoadingViewHUD *LoadingViewHUD::showInView(QWidget *view, double offsetY)
         hud = new LoadingViewHUD;
     QRectF rect = bounds(view);
     if (auto *scroll = qobject_cast<platform::ScrollView *>(view)) {
-        rect.moveTop(0);
-        rect.setHeight(view->height() - scroll->contentInset().top());
+        // The shown part of the list below its top inset (the top of its content while it
+        // rests at the top), wherever it is scrolled to.
+        const double inset = scroll->contentInset().top();
+        rect = QRectF(0, inset, view->width(), view->height() - inset);
     }
     hud->m_offsetY = offsetY;
     hud->setGraphicsEffect(nullptr);
@@ -128,7 +171,7 @@ LoadingViewHUD *LoadingViewHUD::showInView(QWidget *view, double offsetY)
 
 void LoadingViewHUD::showInView(QWidget *view, const QRectF &rect)
 {
-    placeInView(this, view, rect);
+    placeOverView(this, view, rect);
     layoutContent();
     m_indicator->startAnimating();
 }
@@ -187,6 +230,7 @@ EmptyDataSetView *EmptyDataSetView::showInView(QWidget *view, const QImage &imag
     empty->setTitle(title);
     QRectF rect = bounds(view);
     if (auto *scroll = qobject_cast<platform::ScrollView *>(view)) {
+        // At the top of the content: it goes along when the empty list is pulled.
         rect.moveTop(0);
         rect.setHeight(view->height() - (scroll->contentInset().top() + offsetY));
     }

@@ -10,10 +10,13 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TouchDispatcher.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace {
@@ -37,7 +40,9 @@ ProgressHUD::ProgressHUD(QWidget *host) : QWidget(host)
     m_tap->setAction([this](platform::GestureRecognizer &) { tap(); });
     QWidget::hide();
     setAttribute(Qt::WA_TranslucentBackground);
-    // Rows a list adds while the overlay shows go under it.
+    // What it covers gets none of the touches it takes.
+    platform::TouchDispatcher::setCoversParent(this, true);
+    // Views the host adds while the overlay shows go under it.
     host->installEventFilter(this);
 }
 
@@ -129,8 +134,10 @@ void ProgressHUD::showInRect(const QRectF &rect, bool animated)
     QWidget *host = parentWidget();
     platform::Dispatch::cancel(m_hidePerform);
     m_hidePerform = 0;
+    // Over a list it lies on the list itself, not on its rows: it stays put while the rows
+    // move, and a drag that starts on it does not scroll or pull the list.
     if (auto *scroll = qobject_cast<platform::ScrollView *>(host))
-        scroll->addSubviewInContent(this, rect.translated(scroll->contentOffset()));
+        scroll->addOverlay(this, rect);
     else
         setGeometry(rect.toRect());
     raise();
@@ -255,6 +262,27 @@ bool ProgressHUD::eventFilter(QObject *watched, QEvent *event)
             }
     }
     return false;
+}
+
+// The touches it takes end here: none reaches the covered view or the views around it.
+void ProgressHUD::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ProgressHUD::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ProgressHUD::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ProgressHUD::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
 }
 
 void ProgressHUD::paintEvent(QPaintEvent *)

@@ -11,11 +11,15 @@
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ProgressView.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TouchDispatcher.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -94,7 +98,13 @@ TaskProgressView::TaskProgressView(QWidget *host, const LongTaskPtr &task) : QWi
     connect(task.get(), &LongTask::stateChanged, this, &TaskProgressView::apply);
 
     host->installEventFilter(this);
-    setGeometry(host->rect());
+    // What it covers gets none of the touches it takes; over a list it lies on the list
+    // itself, so the rows neither scroll under it nor carry it away.
+    platform::TouchDispatcher::setCoversParent(this, true);
+    if (auto *scroll = qobject_cast<platform::ScrollView *>(host))
+        scroll->addOverlay(this, host->rect());
+    else
+        setGeometry(host->rect());
     raise();
     QWidget::show();
     // The state the worker may have reported before the view was made.
@@ -220,6 +230,22 @@ bool TaskProgressView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+// The touches it takes end here, so nothing it covers moves or answers.
+void TaskProgressView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TaskProgressView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TaskProgressView::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
 }
 
 void TaskProgressView::paintEvent(QPaintEvent *)

@@ -353,12 +353,11 @@ KeyboardStateListener::KeyboardStateListener()
     m_visible = keyboard.isVisible();
     m_size = m_visible ? keyboard.frame().size() : QSizeF();
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardDidShowNotification, nullptr,
-                       [this](const platform::Notification &note) {
-                           m_visible = true;
-                           m_size = note.userInfo.value(platform::UIKeyboardFrameBeginUserInfoKey).toRectF().size();
-                       });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr, [this](const platform::Notification &) {
+    center.observe<platform::KeyboardDidShowNote>(this, [this](const platform::KeyboardDidShowNote &note) {
+        m_visible = true;
+        m_size = note.keyboard.frameBegin.size();
+    });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &) {
         m_visible = false;
         m_size = QSizeF();
     });

@@ -33,13 +33,11 @@ void AKSearchBar::initialSetup()
 void AKSearchBar::registerForKeyboardNotifications()
 {
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillShow(note.userInfo); });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillBeHidden(note.userInfo); });
+    center.observe<platform::KeyboardWillShowNote>(this, [this](const platform::KeyboardWillShowNote &) { keyboardWillShow(); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &) { keyboardWillBeHidden(); });
 }
 
-void AKSearchBar::keyboardWillShow(const QVariantMap &)
+void AKSearchBar::keyboardWillShow()
 {
     QWidget *superview = parentWidget();
     if (!superview || (m_darkView && m_darkView->parentWidget()))
@@ -62,7 +60,7 @@ void AKSearchBar::keyboardWillShow(const QVariantMap &)
     m_darkView->raise();
 }
 
-void AKSearchBar::keyboardWillBeHidden(const QVariantMap &)
+void AKSearchBar::keyboardWillBeHidden()
 {
     if (m_darkView && m_darkView->parentWidget()) {
         m_darkView->hide();

@@ -16,8 +16,8 @@ public:
     // Made at the first keyboard appearance; in the bar's superview while a keyboard is up.
     QWidget *darkView() const { return m_darkView; }
 
-    void keyboardWillShow(const QVariantMap &userInfo);
-    void keyboardWillBeHidden(const QVariantMap &userInfo);
+    void keyboardWillShow();
+    void keyboardWillBeHidden();
     void darkViewTapped();
 
 protected:

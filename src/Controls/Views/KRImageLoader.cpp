@@ -1,28 +1,10 @@
 #include "Controls/Views/KRImageLoader.h"
 
+#include "Core/Files/LocalFileManager.h"
 #include "Core/Network/RemoteImage/ScaledPicture.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
-
-#include <QMutex>
-
-namespace {
-
-struct Seams
-{
-    QMutex mutex;
-    KRImageLoader::FileRequestFactory factory;
-    KRImageLoader::StoredImageLookup stored;
-};
-
-Seams &seams()
-{
-    static Seams s;
-    return s;
-}
-
-} // namespace
 
 KRImageLoader &KRImageLoader::sharedLoader()
 {
@@ -32,28 +14,6 @@ KRImageLoader &KRImageLoader::sharedLoader()
 KRImageLoader::KRImageLoader()
 {
     m_cache.setMaxCost(64 * 1024 * 1024); // bytes of decoded pictures
-}
-
-void KRImageLoader::setFileRequestFactory(FileRequestFactory factory)
-{
-    QMutexLocker lock(&seams().mutex);
-    seams().factory = std::move(factory);
-}
-
-void KRImageLoader::setStoredImageLookup(StoredImageLookup lookup)
-{
-    QMutexLocker lock(&seams().mutex);
-    seams().stored = std::move(lookup);
-}
-
-QNetworkRequest KRImageLoader::fileRequest(qint64 fileId, int spec)
-{
-    FileRequestFactory factory;
-    {
-        QMutexLocker lock(&seams().mutex);
-        factory = seams().factory;
-    }
-    return factory ? factory(fileId, spec) : NSParameterHelper::fileRequestForID(fileId, spec);
 }
 
 QImage KRImageLoader::cachedImage(const QString &address) const
@@ -123,21 +83,12 @@ void KRImageLoader::loadImage(const QObject *owner, const QNetworkRequest &reque
 
 void KRImageLoader::loadFileImage(const QObject *owner, qint64 fileId, int spec, Success success, Failure failure)
 {
-    StoredImageLookup stored;
-    {
-        QMutexLocker lock(&seams().mutex);
-        stored = seams().stored;
+    const QImage stored = LocalFileManager::imageOfID(fileId, spec);
+    if (!stored.isNull()) {
+        cancel(owner);
+        if (success)
+            success(stored);
+        return;
     }
-    const QNetworkRequest request = fileRequest(fileId, spec);
-    if (stored) {
-        const QImage image = stored(fileId, spec);
-        if (!image.isNull()) {
-            cancel(owner);
-            storeInCache(request.url().toString(), image);
-            if (success)
-                success(image);
-            return;
-        }
-    }
-    loadImage(owner, request, std::move(success), std::move(failure));
+    loadImage(owner, NSParameterHelper::fileRequestForID(fileId, spec), std::move(success), std::move(failure));
 }

@@ -14,7 +14,7 @@
 
 class HQHTTPRequestOperation;
 
-// Loads pictures for image views: a shared in-memory cache keyed by address, one request in
+// Loads pictures by address for image views: a shared in-memory cache keyed by address, one request in
 // flight per view (a new load cancels the view's earlier one), answers on the main thread and
 // only for the view's current request. A reply may bring at most a picture's cap and is
 // decoded on a worker, scaled to what a screen shows (ScaledPicture).
@@ -24,22 +24,14 @@ class KRImageLoader : public QObject
 public:
     using Success = std::function<void(const QImage &image)>;
     using Failure = std::function<void()>;
-    // Turns a file-server id and size spec into the request of its picture.
-    using FileRequestFactory = std::function<QNetworkRequest(qint64 fileId, int spec)>;
-    // The picture stored on disk for an id and spec, or a null image.
-    using StoredImageLookup = std::function<QImage(qint64 fileId, int spec)>;
-
     static KRImageLoader &sharedLoader();
-
-    // The seams the file service fills; by default the request is the download address of the
-    // server environment and nothing is stored on disk.
-    static void setFileRequestFactory(FileRequestFactory factory);
-    static void setStoredImageLookup(StoredImageLookup lookup);
-    static QNetworkRequest fileRequest(qint64 fileId, int spec);
 
     // Returns the cached picture at once (success not called) or starts the load.
     QImage cachedImage(const QString &address) const;
     void loadImage(const QObject *owner, const QNetworkRequest &request, Success success, Failure failure);
+    // A file-server picture for a view that is no image view: the copy stored under the id and
+    // spec when there is one, else the download. Image views load theirs through
+    // ImageViewRemoteImage, which also stores what it downloads.
     void loadFileImage(const QObject *owner, qint64 fileId, int spec, Success success, Failure failure);
     void cancel(const QObject *owner);
     QString currentAddress(const QObject *owner) const { return m_current.value(owner); }

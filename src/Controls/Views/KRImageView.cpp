@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Controls/Views/KRImageLoader.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -41,38 +42,37 @@ void KRImageView::showPlaceholder()
 void KRImageView::setFileId(qint64 fileId, int fileSpec, std::function<void(bool)> result)
 {
     m_fileId = fileId;
-    KRImageLoader &loader = KRImageLoader::sharedLoader();
-    loader.cancel(this);
+    // One picture a view: an address load still under way is dropped.
+    KRImageLoader::sharedLoader().cancel(this);
     platform::ImageView::setContentMode(m_placeholderMode);
     if (fileId == 0) {
+        ImageViewRemoteImage::loader().cancelCurrent(this);
         setImage(m_placeholder);
         return;
     }
+    // The file-server pictures: from memory, else the copy stored under the id and spec, else
+    // downloaded and stored there, so a picture once seen shows after a restart and offline.
     const ContentMode finalMode = m_finalMode;
-    const QImage cached = loader.cachedImage(KRImageLoader::fileRequest(fileId, fileSpec).url().toString());
     QPointer<KRImageView> self(this);
-    auto succeeded = [self, finalMode, result](const QImage &image) {
-        if (!self)
-            return;
-        self->setImage(image);
-        self->setContentMode(finalMode);
-        if (result)
-            result(true);
-    };
-    if (!cached.isNull()) {
-        succeeded(cached);
-        return;
-    }
-    setImage(m_placeholder);
-    loader.loadFileImage(this, fileId, fileSpec, succeeded, [self, result] {
-        if (self && result)
-            result(false);
-    });
+    ImageViewRemoteImage::setImageWithFileID(
+        *this, fileId, m_placeholder, fileSpec,
+        [self, finalMode, result](const RemoteImageReply *, const QImage &image) {
+            if (!self || image.isNull())
+                return;
+            self->setContentMode(finalMode);
+            if (result)
+                result(true);
+        },
+        [self, result](const RemoteImageReply *, const QString &) {
+            if (self && result)
+                result(false);
+        });
 }
 
 void KRImageView::setImageUrl(const QString &imageUrl)
 {
     m_imageUrl = imageUrl;
+    ImageViewRemoteImage::loader().cancelCurrent(this); // a file picture still under way
     KRImageLoader &loader = KRImageLoader::sharedLoader();
     loader.cancel(this);
     platform::ImageView::setContentMode(m_placeholderMode);

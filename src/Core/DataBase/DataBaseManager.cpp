@@ -1,5 +1,6 @@
 #include "Core/DataBase/DataBaseManager.h"
 
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
@@ -24,8 +25,6 @@ using platform::StoreContextPtr;
 using platform::StorePtr;
 
 namespace {
-
-const QString kMemoryWarning = QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
 
 // Declarations are code, not state: they outlive the per-test resets of the stores.
 struct ModelRegistry
@@ -71,7 +70,8 @@ struct DataBaseState
     DataBaseState()
     {
         memoryObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            kMemoryWarning, nullptr, [](const platform::Notification &) { DataBaseManager::pruneObjectCache(); });
+            platform::UIApplicationDidReceiveMemoryWarningNotification, nullptr,
+            [](const platform::Notification &) { DataBaseManager::pruneObjectCache(); });
     }
     ~DataBaseState() { platform::NotificationCenter::defaultCenter().removeObserver(memoryObserver); }
 };

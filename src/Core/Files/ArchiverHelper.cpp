@@ -173,8 +173,7 @@ void ArchiverHelper::savePointNames(const QStringList &names)
 {
     // The write works on its own copy, so later edits cannot change it.
     saveCacheData(QVariant(names), kPointNamesKey);
-    platform::NotificationCenter::defaultCenter().post(kPointNamesDidChangedNotification, nullptr,
-                                                       {{kPointNamesInfoKey, names}});
+    platform::NotificationCenter::defaultCenter().post(PointNamesDidChangeNote{names});
 }
 
 bool ArchiverHelper::replaceEntryInFile(const QString &path, const QString &key, const QVariant &value)

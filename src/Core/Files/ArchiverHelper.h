@@ -10,8 +10,11 @@
 // values, <user folder>/myCache/<key>.cache for the current user's. Writes run in the
 // background, serialised per key; reads are immediate and do not wait for pending writes.
 inline const QString kPointNamesDidChangedNotification = QStringLiteral("pointNamesDidChangedNotification");
-// The names (QStringList), in the user info of that notification.
-inline const QString kPointNamesInfoKey = QStringLiteral("pointNames");
+struct PointNamesDidChangeNote
+{
+    static const QString &name() { return kPointNamesDidChangedNotification; }
+    QStringList names;
+};
 
 class ArchiverHelper
 {
@@ -29,8 +32,7 @@ public:
     // or empty list brings the defaults back (and stores them).
     static QStringList getPointNames();
     static QStringList defaultPointNames();
-    // Stores the list and tells kPointNamesDidChangedNotification listeners at once, with a
-    // pointer to the list (a const QStringList) as the object.
+    // Stores the list and tells PointNamesDidChangeNote listeners at once.
     static void savePointNames(const QStringList &names);
     static void savePointNames(const std::optional<QStringList> &names);
 

@@ -1,27 +1,29 @@
 #include "Core/Files/BasicFileTransferManager.h"
 
+#include "Base/Lifecycle/ServiceAlerts.h"
 #include "Core/Files/FilesLogging.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
-BasicFileTransferManager::ErrorPresenter &presenter()
+// One alert at a time: the saves of one change of a task come in a burst.
+void showFolderError()
 {
-    static BasicFileTransferManager::ErrorPresenter instance;
-    return instance;
+    static QPointer<QObject> shown;
+    if (shown)
+        return;
+    shown = ServiceAlerts::show({KRLocalizedString(QStringLiteral("发生错误")), KRLocalizedString(QStringLiteral("保存上传任务")),
+                                 {{KRLocalizedString(QStringLiteral("我知道了")), ServiceAlert::Button::Role::Cancel, {}, {}}}});
 }
 
 } // namespace
-
-void BasicFileTransferManager::setErrorPresenter(ErrorPresenter errorPresenter)
-{
-    presenter() = std::move(errorPresenter);
-}
 
 QString BasicFileTransferManager::taskFileFolder() const
 {
@@ -47,8 +49,7 @@ bool BasicFileTransferManager::updateTaskOnDisk(const FileTransferTaskPtr &task)
     const QString folder = taskFileFolder();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         qCWarning(lcFileRecords).noquote() << "cannot create the task folder" << folder;
-        if (presenter())
-            presenter()(QStringLiteral("发生错误"), QStringLiteral("保存上传任务"), QStringLiteral("我知道了"));
+        showFolderError();
         return false;
     }
     QString error;

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 // The base of transfer managers whose tasks survive a restart: each task is archived to
 // <taskFileFolder>/<taskId>.<taskFileExtension>, and restoreTasksFromDisk reads them back.
 // Several managers share one folder through their own extensions. Not locked: a subclass
@@ -14,9 +12,6 @@
 class BasicFileTransferManager
 {
 public:
-    // Shows an error to the user (title, message, button); the shell installs the alert.
-    using ErrorPresenter = std::function<void(const QString &title, const QString &message, const QString &button)>;
-
     BasicFileTransferManager() = default;
     virtual ~BasicFileTransferManager() = default;
 
@@ -25,14 +20,13 @@ public:
 
     QString fileNameForTask(const FileTransferTask &task) const;
     QString pathForTask(const FileTransferTask &task) const;
-    // False when the folder or the file could not be written.
+    // False when the folder or the file could not be written. A folder that cannot be made
+    // is told to the user through the services' alert; a failed write is only logged.
     bool updateTaskOnDisk(const FileTransferTaskPtr &task);
     void removeTaskFromDisk(const FileTransferTaskPtr &task);
     void restoreTasksFromDisk();
 
     const QList<FileTransferTaskPtr> &tasks() const { return m_tasks; }
-
-    static void setErrorPresenter(ErrorPresenter presenter);
 
 protected:
     // A new empty task of the subclass's kind, filled from its archive.

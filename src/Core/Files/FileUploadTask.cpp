@@ -4,8 +4,6 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 using platform::Dispatch;
@@ -23,11 +21,6 @@ struct FileWait
     bool succeeded = false;
     bool notSent = false; // cancelled before the upload started
 };
-
-QVariantMap fileInfo(const KorvaFileInfoPtr &file)
-{
-    return {{QStringLiteral("file"), QVariant::fromValue(file)}};
-}
 
 } // namespace
 
@@ -90,7 +83,7 @@ void FileUploadTask::run()
         }
         if (m_fileUploadStart)
             m_fileUploadStart(*this, file);
-        NotificationCenter::defaultCenter().post(kFileUploadWillStart, this, fileInfo(file));
+        NotificationCenter::defaultCenter().post(FileUploadWillStartNote{file}, this);
         switch (uploadOne(index, file)) {
         case FileResult::Uploaded: break;
         case FileResult::Failed: return;
@@ -124,13 +117,11 @@ FileUploadTask::FileResult FileUploadTask::uploadOne(int index, const KorvaFileI
         if (fileId > 0) {
             if (task->m_fileUploadFinished)
                 task->m_fileUploadFinished(*task, file, fileId);
-            QVariantMap info = fileInfo(file);
-            info.insert(QStringLiteral("fileId"), fileId);
-            NotificationCenter::defaultCenter().post(kFileUploadDidFinish, task.get(), info);
+            NotificationCenter::defaultCenter().post(FileUploadDidFinishNote{file, fileId}, task.get());
         } else {
             if (task->m_fileUploadFailed)
                 task->m_fileUploadFailed(*task, file);
-            NotificationCenter::defaultCenter().post(kFileUploadDidFailed, task.get(), fileInfo(file));
+            NotificationCenter::defaultCenter().post(FileUploadDidFailNote{file}, task.get());
             if (!task->m_ended.exchange(true)) {
                 if (task->m_taskFailed)
                     task->m_taskFailed(*task);
@@ -157,9 +148,7 @@ FileUploadTask::FileResult FileUploadTask::uploadOne(int index, const KorvaFileI
         task->m_progress = std::clamp(double(sent) / double(expected), 0.0, 1.0);
         if (task->m_fileUploadProgress)
             task->m_fileUploadProgress(*task, file);
-        QVariantMap info = fileInfo(file);
-        info.insert(QStringLiteral("progress"), task->m_progress.load());
-        NotificationCenter::defaultCenter().post(kFileUploadProgress, task.get(), info);
+        NotificationCenter::defaultCenter().post(FileUploadProgressNote{file, task->m_progress.load()}, task.get());
     };
 
     // Started from the main thread so that this worker never blocks on it.

@@ -14,13 +14,40 @@
 class FileUploadTask;
 using FileUploadTaskPtr = std::shared_ptr<FileUploadTask>;
 
+// Posted with the task as the object, so that observers of one task can filter on it.
 inline const QString kFileUploadTaskWillStart = QStringLiteral("fileUploadTaskWillStart");
-inline const QString kFileUploadWillStart = QStringLiteral("fileUploadWillStart");
-inline const QString kFileUploadProgress = QStringLiteral("fileUploadProgress");
-inline const QString kFileUploadDidFinish = QStringLiteral("fileUploadDidFinish");
-inline const QString kFileUploadDidFailed = QStringLiteral("fileUploadDidFailed");
 inline const QString kFileUploadTaskDidFailed = QStringLiteral("fileUploadTaskDidFailed");
 inline const QString kFileUploadTaskDidFinished = QStringLiteral("fileUploadTaskDidFinished");
+
+inline const QString kFileUploadWillStart = QStringLiteral("fileUploadWillStart");
+struct FileUploadWillStartNote
+{
+    static const QString &name() { return kFileUploadWillStart; }
+    KorvaFileInfoPtr file;
+};
+
+inline const QString kFileUploadProgress = QStringLiteral("fileUploadProgress");
+struct FileUploadProgressNote
+{
+    static const QString &name() { return kFileUploadProgress; }
+    KorvaFileInfoPtr file;
+    double progress = 0; // of this file, 0...1
+};
+
+inline const QString kFileUploadDidFinish = QStringLiteral("fileUploadDidFinish");
+struct FileUploadDidFinishNote
+{
+    static const QString &name() { return kFileUploadDidFinish; }
+    KorvaFileInfoPtr file;
+    qint64 fileId = 0;
+};
+
+inline const QString kFileUploadDidFailed = QStringLiteral("fileUploadDidFailed");
+struct FileUploadDidFailNote
+{
+    static const QString &name() { return kFileUploadDidFailed; }
+    KorvaFileInfoPtr file;
+};
 
 // A list of attachment files uploaded one after another as one queued job
 // (FileUploadManager). Every task that was queued ends with exactly one of taskFinish,

@@ -7,12 +7,11 @@
 #include "Core/Network/ServerEnvironment.h"
 
 #include "Base/Helpers/Helper.h"
+#include "Base/Network/InternetReachability.h"
 #include "Platform/Device/AdvertisingIdentifier.h"
 #include "Platform/Device/DeviceModel.h"
-#include "Platform/Foundation/Dispatch.h"
 
 #include <QCoreApplication>
-#include <QNetworkInformation>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -211,15 +210,8 @@ QVariantMap NSParameterHelper::parameterForLogout()
 
 QString NSParameterHelper::reachabilityText()
 {
-    QNetworkInformation *information = QNetworkInformation::instance();
-    if (!information && platform::Dispatch::isMainThread() && QNetworkInformation::loadDefaultBackend())
-        information = QNetworkInformation::instance();
-    // Without a way to tell, the request being sent means some network is there.
-    if (information && information->reachability() == QNetworkInformation::Reachability::Disconnected)
-        return QStringLiteral("No Connection");
-    if (information && information->transportMedium() == QNetworkInformation::TransportMedium::Cellular)
-        return QStringLiteral("Cellular");
-    return QStringLiteral("WiFi");
+    // The application's one rule of what counts as Wi-Fi, as the downloads apply it.
+    return InternetReachability().statusText();
 }
 
 QVariantMap NSParameterHelper::parameterForDeviceData()

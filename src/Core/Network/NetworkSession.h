@@ -1,9 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
+// The server accepted a login (by name, partner platform or phone); the application shell
+// applies it with the account's LoginManager::handleForLogIn. Posted by the account subsystem,
+// declared here for the services below it that hear of it too.
+inline const QString kDidReceivedUserLogResponseNote = QStringLiteral("DidReceivedUserLogResponseNotification");
+struct DidReceivedUserLogResponseNote
+{
+    static const QString &name() { return kDidReceivedUserLogResponseNote; }
+    // The server's reply: "authCode", the user record "UserInfoHttp", and "unionIdForUser" for
+    // a partner-platform login that brought one.
+    QVariantMap responseObject;
+    QString type; // "auth"
+    int accountType = 0;
+};
 // Posted once a login has been handled: the session is stored and the per-user services run.
 inline const QString kDidFinishLogBusinessHandleNote = QStringLiteral("DidFinishLogBusinessHandleNotification");
 // Posted once a logout has been handled; services that wait for a login listen for both.

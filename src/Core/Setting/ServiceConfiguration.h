@@ -14,6 +14,7 @@
 //     "mapSearch": { "baseUrl": "https://…/", "key": "…" },
 //     "staticMap": { "baseUrl": "https://…/", "key": "…", "appId": "…", "fingerprint": "4D:0A:…" },
 //     "helpService": { "baseUrl": "https://…/" },
+//     "appStore": { "baseUrl": "https://…", "appId": "…" },
 //     "environments": { "production": { "baseUrl": "…", "uploadBaseUrl": "…",
 //                       "downloadBaseUrl": "…", "webBaseUrl": "…", "socketServer": "host",
 //                       "socketPort": 7900 }, "test": { … }, "simulation": { … } } }

@@ -24,15 +24,13 @@ static void installSupportAboutRoutes(FeedbackRoutes &routes)
         auto *about = new AboutAppViewController;
         about->setStyle(platform::TableView::Style::Grouped);
         about->setTitle(KRLocalizedString(QStringLiteral("关于岚宝与帮助")));
-        if constexpr (AboutAppViewController::hasDeveloperMenu())
-            about->setDeveloperScreens({[] { return new RecordingDraftViewController; },
-                                        [] { return new ConsoleViewController; },
+        AboutAppViewController::DeveloperScreens screens;
+        screens.recordingDrafts = [] { return new RecordingDraftViewController; };
 #ifdef PENDARI_DEVELOPER_SCREENS
-                                        [] { return OutingsRoutes::shared().makeEventTestScreen(); }
-#else
-                                        {}
+        screens.serverConsole = [] { return new ConsoleViewController; };
+        screens.eventTest = [] { return OutingsRoutes::shared().makeEventTestScreen(); };
 #endif
-                                        });
+        about->setDeveloperScreens(std::move(screens));
         routes::pushWithoutTabBar(from, about);
     });
     routes.makeRecommendedApps.install([]() -> platform::ViewController * {

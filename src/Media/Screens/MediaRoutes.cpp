@@ -159,8 +159,15 @@ static void installMediaCameraRoutes(MediaRoutes &routes)
         camera->setSavesPositionToAlbum(request.positionInAlbum);
         if (request.videoTaken)
             camera->setRecordComplete([taken = request.videoTaken](const QUrl &video) { taken(video.toLocalFile()); });
-        if (request.photoTaken)
+        if (request.photoKept) {
+            QPointer<TREvideoRecorderVC> open(camera);
+            camera->setCustomImageHandleBlock([kept = request.photoKept, open](const QImage &photo) {
+                if (open)
+                    kept(photo, open);
+            });
+        } else if (request.photoTaken) {
             camera->setRecordImageComplete(request.photoTaken);
+        }
         routes::present(from, camera);
     });
 }

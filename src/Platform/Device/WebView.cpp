@@ -1,6 +1,7 @@
 #include "Platform/Device/WebView.h"
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,6 +48,15 @@ QWebEngineProfile *sharedProfile()
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     }
     return profile;
+}
+
+// The agent the defaults name, for the pages made from now on (the profile is shared, so a
+// view made earlier sends it from its next request).
+void applyUserAgent(QWebEngineProfile *profile)
+{
+    const QString agent = UserDefaults::standardUserDefaults().stringForKey(WebView::userAgentDefaultsKey());
+    if (!agent.isEmpty() && profile->httpUserAgent() != agent)
+        profile->setHttpUserAgent(agent);
 }
 
 void appendFlag(QByteArray &flags, const char *flag)
@@ -130,10 +140,18 @@ void WebView::prepareProcessEnvironment()
     qputenv("QT_QUICK_BACKEND", "software");
 }
 
+QString WebView::systemUserAgent()
+{
+    // A profile of its own: the shared one may send the application's agent already.
+    const QWebEngineProfile probe;
+    return probe.httpUserAgent();
+}
+
 WebView::WebView(QWidget *parent)
     : QWidget(parent)
 {
     m_view = new QWebEngineView(this);
+    applyUserAgent(sharedProfile());
     m_page = new Page(sharedProfile(), this);
     m_view->setPage(m_page);
     // Links with schemes the engine does not know (the application's own commands among them)

@@ -77,6 +77,12 @@ public:
     // engine's defaults.
     static void prepareProcessEnvironment();
 
+    // The user-defaults key whose value every page view sends as its user agent (and shows
+    // the page as navigator.userAgent); while it holds nothing, the engine's own agent goes.
+    static QString userAgentDefaultsKey() { return QStringLiteral("UserAgent"); }
+    // The engine's own agent, as a page would see it without the application's.
+    static QString systemUserAgent();
+
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 namespace platform {
 
@@ -12,6 +13,14 @@ inline const QString UIApplicationDidEnterBackgroundNotification = QStringLitera
 inline const QString UIApplicationWillEnterForegroundNotification = QStringLiteral("UIApplicationWillEnterForegroundNotification");
 inline const QString UIApplicationWillTerminateNotification = QStringLiteral("UIApplicationWillTerminateNotification");
 inline const QString UIApplicationDidReceiveMemoryWarningNotification = QStringLiteral("UIApplicationDidReceiveMemoryWarningNotification");
+
+// The launch carries the options it was started with (a handed-over file or link, whatever
+// the launcher passed).
+struct ApplicationDidFinishLaunchingNote
+{
+    static const QString &name() { return UIApplicationDidFinishLaunchingNotification; }
+    QVariantMap launchOptions;
+};
 
 // Where the running application is in its lifecycle, for code that has no business with the
 // widgets. platform::Application keeps it: inactive until it launches and once it is gone.

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Clock.h"
 
+#include "Platform/Foundation/CalendarDay.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Shared.h"
@@ -50,6 +51,7 @@ void Clock::setNow(const QDateTime &instant)
         s.frozenFraction = 0;
     }
     RunLoop::main().clockChanged();
+    CalendarDayWatcher::clockWasSet();
 }
 
 void Clock::advance(double seconds)
@@ -70,6 +72,7 @@ void Clock::resume()
         s.frozenFraction = 0;
     }
     RunLoop::main().clockChanged();
+    CalendarDayWatcher::clockWasSet();
 }
 
 bool Clock::isFrozen()

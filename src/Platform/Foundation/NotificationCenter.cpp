@@ -6,9 +6,13 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(lcNotes, "pendari.notes")
 
 namespace {
 // A thread whose queued calls are served: the main thread, or a running plain QThread (its
@@ -148,9 +152,9 @@ void NotificationCenter::removeObserver(const QObject *owner, const QString &nam
         retire(e);
 }
 
-void NotificationCenter::post(const QString &name, const void *object, const QVariantMap &userInfo)
+void NotificationCenter::post(const QString &name, const void *object)
 {
-    post(Notification{name, object, userInfo});
+    post(Notification{name, object});
 }
 
 void NotificationCenter::post(const Notification &notification)
@@ -202,6 +206,11 @@ void NotificationCenter::post(const Notification &notification)
         if (!gone && !queued)
             deliver(e, notification);
     }
+}
+
+void NotificationCenter::reportUntypedPost(const QString &name)
+{
+    qCWarning(lcNotes) << "note" << name << "posted without its type; typed observers skip it";
 }
 
 int NotificationCenter::observerCount() const

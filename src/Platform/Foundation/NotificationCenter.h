@@ -3,16 +3,33 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 #include <atomic>
+#include <concepts>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
+
+// A note that carries anything is a type: a struct naming its note and holding its fields,
+//
+//     inline const QString kTracksLoadedNote = QStringLiteral("tracksLoaded");
+//     struct TracksLoadedNote
+//     {
+//         static const QString &name() { return kTracksLoadedNote; }
+//         QList<TrackPtr> tracks;
+//     };
+//
+// posted with post(TracksLoadedNote{...}) and observed with observe<TracksLoadedNote>(...), so
+// the listener reads the very fields the poster filled, checked by the compiler.
+template <class T>
+concept NoteType = std::copy_constructible<T> && requires {
+    { T::name() } -> std::convertible_to<const QString &>;
+};
 
 struct Notification
 {
@@ -20,7 +37,17 @@ struct Notification
     // The poster, for filtering and comparison only: a delivery queued to another thread may
     // run after the poster has gone, so observers never read through it.
     const void *object = nullptr;
-    QVariantMap userInfo; // everything an observer reads, as owned values
+    // A typed note's own value, shared by every delivery and never changed after the post. A
+    // note posted by its bare name carries nothing: what an observer reads is a typed note's.
+    std::shared_ptr<const void> note = {};
+    const std::type_info *noteType = nullptr;
+
+    // The typed note this carries, or null when it was posted as another type or untyped.
+    template <NoteType T>
+    const T *as() const
+    {
+        return note && noteType && *noteType == typeid(T) ? static_cast<const T *>(note.get()) : nullptr;
+    }
 };
 
 // A number, such as the id of the record a note is about, as the note's object: observers of
@@ -44,10 +71,10 @@ using ObserverToken = quint64;
 // without an owner, runs synchronously before post returns. A post from another thread to an
 // owner living on a thread that runs an event loop (the main thread's screens and services,
 // a plain QThread such as the socket session's) is queued to that thread with a copy of the
-// name, object and user info; it is dropped when the owner goes first. Owners on threads
+// name, object and typed note; it is dropped when the owner goes first. Owners on threads
 // without an event loop (pool workers, adopted threads) are called on the posting thread.
-// So a note posted from a worker carries what its observers need in its user info, never as
-// a pointer to the poster's stack or to anything the poster may free.
+// So a note posted from a worker carries what its observers need as its typed note's fields,
+// never as a pointer to the poster's stack or to anything the poster may free.
 class NotificationCenter
 {
 public:
@@ -61,8 +88,45 @@ public:
     void removeObserver(ObserverToken token);
     void removeObserver(const QObject *owner, const QString &name = {}, const void *object = nullptr);
 
-    void post(const QString &name, const void *object = nullptr, const QVariantMap &userInfo = {});
+    void post(const QString &name, const void *object = nullptr);
     void post(const Notification &notification);
+
+    // Typed notes. The object filters as above; what an observer reads is the note itself.
+    template <NoteType T>
+    void post(const T &note, const void *object = nullptr)
+    {
+        post(Notification{T::name(), object, std::make_shared<const T>(note), &typeid(T)});
+    }
+    template <NoteType T>
+    ObserverToken observe(QObject *owner, const void *object, std::function<void(const T &)> block)
+    {
+        return addObserver(owner, T::name(), object, typedBlock<T>(std::move(block)));
+    }
+    template <NoteType T>
+    ObserverToken observe(QObject *owner, std::function<void(const T &)> block)
+    {
+        return observe<T>(owner, nullptr, std::move(block));
+    }
+    // Ownerless, for services that remove the token themselves.
+    template <NoteType T>
+    ObserverToken observe(std::function<void(const T &)> block)
+    {
+        return addObserver(T::name(), nullptr, typedBlock<T>(std::move(block)));
+    }
+
+    // The block of a typed observer: a note of the name posted without its type is a
+    // programming error, reported once per post and not delivered.
+    template <NoteType T>
+    static NotificationBlock typedBlock(std::function<void(const T &)> block)
+    {
+        return [block = std::move(block)](const Notification &n) {
+            if (const T *note = n.as<T>())
+                block(*note);
+            else
+                reportUntypedPost(n.name);
+        };
+    }
+    static void reportUntypedPost(const QString &name);
 
     int observerCount() const;
 

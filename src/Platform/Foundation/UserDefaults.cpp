@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Logging.h"
@@ -25,8 +26,6 @@ namespace platform {
 namespace {
 
 const QString kStandardSuite = QStringLiteral("standard");
-// Posted by the platform's application object; the name is the one the UI layer posts.
-const QString kDidEnterBackground = QStringLiteral("UIApplicationDidEnterBackgroundNotification");
 
 struct Suites
 {
@@ -38,7 +37,7 @@ struct Suites
     {
         // Pending saves go out before the process may be suspended or end.
         backgroundObserver = NotificationCenter::defaultCenter().addObserver(
-            kDidEnterBackground, nullptr, [](const Notification &) { UserDefaults::synchronizeAll(); });
+            UIApplicationDidEnterBackgroundNotification, nullptr, [](const Notification &) { UserDefaults::synchronizeAll(); });
         static bool quitHooked = false;
         if (auto *app = QCoreApplication::instance(); app && !quitHooked) {
             quitHooked = true;

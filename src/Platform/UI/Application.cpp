@@ -1,5 +1,6 @@
 #include "Platform/UI/Application.h"
 
+#include "Platform/Foundation/CalendarDay.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
@@ -71,6 +72,8 @@ bool Application::launch(const QVariantMap &options)
     if (m_launched)
         return true;
     m_launched = true;
+    // The day the launch sees is the first one the day-change note compares with.
+    CalendarDayWatcher::shared().start();
     // The desktop drives the lifecycle from here on. Qt's inactive state only means that
     // another window has the focus: the user still sees this one, so it stays active.
     if (qApp) {
@@ -82,7 +85,7 @@ bool Application::launch(const QVariantMap &options)
         watchSessionLock();
     }
     const bool ok = m_delegate ? m_delegate->didFinishLaunchingWithOptions(*this, options) : true;
-    NotificationCenter::defaultCenter().post(UIApplicationDidFinishLaunchingNotification, this, options);
+    NotificationCenter::defaultCenter().post(ApplicationDidFinishLaunchingNote{options}, this);
     setApplicationState(State::Active);
     return ok;
 }
@@ -110,6 +113,9 @@ void Application::step(State to)
         if (m_delegate)
             m_delegate->applicationDidBecomeActive(*this);
         center.post(UIApplicationDidBecomeActiveNotification, this);
+        // A day may have passed while in the background, unseen by the sleeping perform.
+        if (m_launched)
+            CalendarDayWatcher::shared().check();
     }
     emit applicationStateChanged(to);
 }

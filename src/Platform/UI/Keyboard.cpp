@@ -49,15 +49,6 @@ QRectF Keyboard::frame() const
     return frameIn(m_input ? m_input->window() : Window::keyWindow(), m_visible);
 }
 
-void Keyboard::post(const QString &name, const QRectF &begin, const QRectF &end)
-{
-    NotificationCenter::defaultCenter().post(name, nullptr,
-                                             {{UIKeyboardFrameBeginUserInfoKey, begin},
-                                              {UIKeyboardFrameEndUserInfoKey, end},
-                                              {UIKeyboardAnimationDurationUserInfoKey, kAnimationDuration},
-                                              {UIKeyboardAnimationCurveUserInfoKey, kAnimationCurve}});
-}
-
 void Keyboard::focusChanged(QWidget *, QWidget *now)
 {
     const bool wantsKeyboard = isTextInput(now) && Window::of(now);
@@ -67,8 +58,9 @@ void Keyboard::focusChanged(QWidget *, QWidget *now)
             return;
         m_visible = true;
         const QWidget *window = now->window();
-        post(UIKeyboardWillShowNotification, frameIn(window, false), frameIn(window, true));
-        post(UIKeyboardDidShowNotification, frameIn(window, false), frameIn(window, true));
+        const KeyboardFrames rising{frameIn(window, false), frameIn(window, true), kAnimationDuration, kAnimationCurve};
+        NotificationCenter::defaultCenter().post(KeyboardWillShowNote{rising});
+        NotificationCenter::defaultCenter().post(KeyboardDidShowNote{rising});
         return;
     }
     if (!m_visible)
@@ -76,8 +68,9 @@ void Keyboard::focusChanged(QWidget *, QWidget *now)
     const QWidget *window = m_input ? m_input->window() : Window::keyWindow();
     m_visible = false;
     m_input = nullptr;
-    post(UIKeyboardWillHideNotification, frameIn(window, true), frameIn(window, false));
-    post(UIKeyboardDidHideNotification, frameIn(window, true), frameIn(window, false));
+    const KeyboardFrames falling{frameIn(window, true), frameIn(window, false), kAnimationDuration, kAnimationCurve};
+    NotificationCenter::defaultCenter().post(KeyboardWillHideNote{falling});
+    NotificationCenter::defaultCenter().post(KeyboardDidHideNote{falling});
 }
 
 void Keyboard::dismiss()

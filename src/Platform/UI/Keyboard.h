@@ -16,11 +16,6 @@ inline const QString UIKeyboardWillShowNotification = QStringLiteral("UIKeyboard
 inline const QString UIKeyboardDidShowNotification = QStringLiteral("UIKeyboardDidShowNotification");
 inline const QString UIKeyboardWillHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
 inline const QString UIKeyboardDidHideNotification = QStringLiteral("UIKeyboardDidHideNotification");
-// User-info keys: frames (QRectF, window coordinates), duration in seconds, curve number.
-inline const QString UIKeyboardFrameBeginUserInfoKey = QStringLiteral("UIKeyboardFrameBeginUserInfoKey");
-inline const QString UIKeyboardFrameEndUserInfoKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
-inline const QString UIKeyboardAnimationDurationUserInfoKey = QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
-inline const QString UIKeyboardAnimationCurveUserInfoKey = QStringLiteral("UIKeyboardAnimationCurveUserInfoKey");
 
 // Follows the focus and tells everyone when the keyboard would appear and disappear.
 class Keyboard : public QObject
@@ -48,11 +43,40 @@ private:
     Keyboard();
     friend class Shared<Keyboard>;
     void focusChanged(QWidget *old, QWidget *now);
-    void post(const QString &name, const QRectF &begin, const QRectF &end);
     QRectF frameIn(const QWidget *window, bool shown) const;
 
     bool m_visible = false;
     QPointer<QWidget> m_input;
+};
+
+// What each keyboard note carries: where the keyboard was and will be (window coordinates)
+// and how it moves between them.
+struct KeyboardFrames
+{
+    QRectF frameBegin;
+    QRectF frameEnd;
+    double animationDuration = Keyboard::kAnimationDuration; // seconds
+    int animationCurve = Keyboard::kAnimationCurve;
+};
+struct KeyboardWillShowNote
+{
+    static const QString &name() { return UIKeyboardWillShowNotification; }
+    KeyboardFrames keyboard;
+};
+struct KeyboardDidShowNote
+{
+    static const QString &name() { return UIKeyboardDidShowNotification; }
+    KeyboardFrames keyboard;
+};
+struct KeyboardWillHideNote
+{
+    static const QString &name() { return UIKeyboardWillHideNotification; }
+    KeyboardFrames keyboard;
+};
+struct KeyboardDidHideNote
+{
+    static const QString &name() { return UIKeyboardDidHideNotification; }
+    KeyboardFrames keyboard;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/SystemColors.h"
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@ constexpr double kDecelerationTime = 0.35; // how far a flick carries: velocity 
 constexpr double kFlickVelocity = 50;      // points per second below which a release just stops
 constexpr double kPageFlickVelocity = 200;
 constexpr char kFixedProperty[] = "pendari-fixed-in-scroll-view";
+constexpr char kOverlayProperty[] = "pendari-overlay-in-scroll-view";
 
 class Indicator : public QWidget
 {
@@ -65,16 +67,55 @@ void ScrollView::setFixedChild(QWidget *child, bool fixed)
         child->setProperty(kFixedProperty, fixed);
 }
 
+void ScrollView::addOverlay(QWidget *overlay, const QRectF &rect)
+{
+    if (!overlay)
+        return;
+    overlay->setProperty(kOverlayProperty, true);
+    setFixedChild(overlay, true);
+    if (overlay->parentWidget() != this)
+        overlay->setParent(this);
+    overlay->setGeometry(rect.toRect());
+    TouchDispatcher::setCoversParent(overlay, true);
+    overlay->show();
+    overlay->raise();
+}
+
+bool ScrollView::isOverlay(const QWidget *child)
+{
+    return child && child->property(kOverlayProperty).toBool();
+}
+
+void ScrollView::raiseOverlays()
+{
+    for (QObject *object : children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && isOverlay(child) && !child->isHidden())
+            child->raise();
+    }
+}
+
+void ScrollView::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // A row or header added while an overlay shows goes under it.
+    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()
+        && !isOverlay(static_cast<QWidget *>(event->child())))
+        raiseOverlays();
+}
+
 void ScrollView::setContentSize(const QSizeF &size)
 {
     m_contentSize = size;
     layoutContent();
+    raiseOverlays();
 }
 
 void ScrollView::setContentInset(const QMarginsF &inset)
 {
     m_inset = inset;
     layoutContent();
+    raiseOverlays();
 }
 
 void ScrollView::setScrollIndicatorInsets(const QMarginsF &insets)
@@ -134,6 +175,7 @@ void ScrollView::setContentOffsetNow(const QPointF &offset)
     m_offset = offset;
     applyOffset();
     layoutContent();
+    raiseOverlays();
     updateIndicators();
     QPointer<ScrollView> self(this);
     if (m_delegate)
@@ -351,6 +393,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
 void ScrollView::resizeEvent(QResizeEvent *)
 {
     layoutContent();
+    raiseOverlays();
     updateIndicators();
 }
 

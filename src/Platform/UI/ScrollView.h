@@ -89,6 +89,12 @@ public:
     void setFrameInContent(QWidget *child, const QRectF &frame);
     QRectF frameInContent(const QWidget *child) const;
     QPointF contentPointFromView(const QPointF &point) const { return point + m_applied; }
+    // A view laid over the scroll view itself rather than its content (a loading overlay, a
+    // message): placed at rect in the view's own coordinates, it stays there while the content
+    // scrolls, stays above rows and headers added or restacked later, and holds the touches
+    // that start on it (the view is not dragged through it).
+    void addOverlay(QWidget *overlay, const QRectF &rect);
+    static bool isOverlay(const QWidget *child);
     // The part of the content now shown.
     QRectF visibleContentRect() const { return QRectF(m_offset, QSizeF(size())); }
 
@@ -113,7 +119,10 @@ protected:
     void setFixedChild(QWidget *child, bool fixed);
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void childEvent(QChildEvent *event) override;
     virtual void dragWillBegin() {}
+    // Brings the overlays back to the front after content was restacked.
+    void raiseOverlays();
 
 private:
     void setContentOffsetNow(const QPointF &offset);

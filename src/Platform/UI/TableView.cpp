@@ -698,6 +698,7 @@ void TableView::layoutVisible()
     };
     place(m_headers, true);
     place(m_footers, false);
+    raiseOverlays(); // a pinned header raised above does not cover a loading overlay
     m_layingOut = false;
 }
 

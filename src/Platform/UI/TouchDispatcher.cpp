@@ -9,6 +9,21 @@
 
 namespace platform {
 
+namespace {
+constexpr char kCoversParent[] = "pendari-covers-parent";
+}
+
+void TouchDispatcher::setCoversParent(QWidget *widget, bool covers)
+{
+    if (widget)
+        widget->setProperty(kCoversParent, covers);
+}
+
+bool TouchDispatcher::coversParent(const QWidget *widget)
+{
+    return widget && widget->property(kCoversParent).toBool();
+}
+
 TouchDispatcher &TouchDispatcher::instance()
 {
     // Lives as long as the application: clients come and go with their widgets.
@@ -45,7 +60,12 @@ void TouchDispatcher::remove(TouchClient *client)
 QList<TouchClient *> TouchDispatcher::candidatesFor(QWidget *target) const
 {
     QList<TouchClient *> out;
+    const QWidget *held = nullptr;
     for (QWidget *widget = target; widget; widget = widget->parentWidget()) {
+        if (widget == held)
+            continue;
+        if (coversParent(widget))
+            held = widget->parentWidget();
         const auto it = m_clients.constFind(widget);
         if (it == m_clients.constEnd())
             continue;

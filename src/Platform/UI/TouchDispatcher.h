@@ -39,6 +39,12 @@ public:
     void add(TouchClient *client);
     void remove(TouchClient *client);
 
+    // A view laid over its parent that holds the parent still: a touch that starts on it is
+    // not offered to the parent's own clients (a list under a loading overlay neither scrolls
+    // nor pulls), while the view's own clients and those of views further out still are.
+    static void setCoversParent(QWidget *widget, bool covers);
+    static bool coversParent(const QWidget *widget);
+
     // Movement in points before a touch counts as a drag.
     static constexpr double kSlop = 8.0;
 

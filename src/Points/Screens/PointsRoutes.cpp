@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/NavigationController.h"
@@ -92,12 +93,11 @@ void openPhotoMarkNamingScreen(platform::ViewController *from, platform::ViewCon
             cancelled();
         platform::NotificationCenter::defaultCenter().removeObserver(*token);
     });
-    *token = platform::NotificationCenter::defaultCenter().addObserver(
-        start, kShowAddNewMarkPointAnimationNotification, screen, [shown = std::move(shown), token](const platform::Notification &note) {
+    *token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        start, screen, [shown = std::move(shown), token](const ShowAddNewMarkPointAnimationNote &note) {
             platform::NotificationCenter::defaultCenter().removeObserver(*token);
-            const TrackPointDataPtr point = note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
-            if (shown && point)
-                shown(point);
+            if (shown && note.point)
+                shown(note.point);
         });
     if (camera && camera->navigationController()) {
         camera->navigationController()->pushViewController(screen, true);
@@ -154,6 +154,13 @@ void openCloudPoint(platform::ViewController *from, qint64 serverId)
     auto *detail = new CloudPointDetailViewController;
     detail->setPointId(serverId);
     routes::present(from, detail);
+}
+
+void openOtherUsersCloudPoint(platform::ViewController *from, const InterestPointDataPtr &point)
+{
+    if (!point)
+        return;
+    routes::pushWithoutTabBar(from, new CloudPointDetailViewController(point, CloudPointDetailViewController::OtherUsersPoint, nullptr));
 }
 
 void openPointEditor(platform::ViewController *from, const InterestPointDataPtr &point, const QString &title,
@@ -231,6 +238,7 @@ static void installPointRoutes(PointsRoutes &routes)
     routes.openLocalPointDetail.install(openLocalPointDetail);
     routes.openReceivedPointDetail.install(openReceivedPointDetail);
     routes.openCloudPoint.install(openCloudPoint);
+    routes.openOtherUsersCloudPoint.install(openOtherUsersCloudPoint);
     routes.openPointEditor.install(openPointEditor);
     routes.choosePoints.install(choosePoints);
     routes.openMarkBrowser.install(openMarkBrowser);

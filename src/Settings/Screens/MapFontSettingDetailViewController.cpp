@@ -75,6 +75,5 @@ void MapFontSettingDetailViewController::sizeChanged(int segment)
     // The map uses the size now; a refused write means the next launch has the old one.
     if (!KRMapSourceManager::defaultManager().addOrUpdateMapSource(m_mapSource))
         qCWarning(lcMapFontSetting) << "the tile size could not be stored";
-    platform::NotificationCenter::defaultCenter().post(kMapfontsizeDidChangedNote, m_mapSource.get(),
-                                                       {{QStringLiteral("source"), QVariant::fromValue(m_mapSource)}});
+    platform::NotificationCenter::defaultCenter().post(MapfontsizeDidChangedNote{m_mapSource}, m_mapSource.get());
 }

@@ -2,7 +2,6 @@
 
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -93,10 +92,10 @@ quint8 MessageAwakeSettingViewController::reminderMode() const
 void MessageAwakeSettingViewController::confirmAwakeState()
 {
     const quint8 mode = reminderMode();
-    NotificationCenter::defaultCenter().post(kMessageAwakeSettingChangeNote, this, {{kMessageAwakeModeKey, int(mode)}});
+    NotificationCenter::defaultCenter().post(MessageAwakeSettingChangeNote{mode}, this);
 }
 
 void MessageAwakeSettingViewController::apnsMessageSetting(bool on)
 {
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, {{kAPNSSettingEnabledKey, on}});
+    NotificationCenter::defaultCenter().post(UpdateAPNSSettingNote{on});
 }

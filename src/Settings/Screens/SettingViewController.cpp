@@ -88,10 +88,10 @@ void SettingViewController::viewDidLoad()
             self->m_isNeedReLogin = false;
         }
     });
-    center.addObserver(this, kDidEditNewPasswordNote, nullptr, [self](const platform::Notification &note) {
+    center.observe<DidEditNewPasswordNote>(this, [self](const DidEditNewPasswordNote &note) {
         if (!self)
             return;
-        AccountManager::saveAuthCode(note.userInfo.value(kNewAuthCodeKey).toString());
+        AccountManager::saveAuthCode(note.newAuthCode);
         if (const auto user = AccountManager::loggedInUserInfo()) {
             user->hasPassword = true;
             AccountManager::saveLoggedUserInfo(user);

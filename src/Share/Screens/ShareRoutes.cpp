@@ -121,9 +121,14 @@ static void installShareScreenRoutes(ShareRoutes &routes)
         screen->setShareType(request.shareType);
         const qint64 experienceType = request.experienceType;
         const auto finished = request.finished;
+        if (experienceType > 0 && request.awardOnQqChoice) {
+            const auto award = [experienceType](qint64 platformType) { ExperienceAward::awardShare(platformType, experienceType); };
+            screen->setQqShareClickBlock(award);
+            screen->setQqZoneShareClickBlock(award);
+        }
         screen->setCompletionBlock([experienceType, finished](qint64 platformType,
                                                               const std::optional<platform::SocialShareError> &error) {
-            // Experience only for a share the platform took, once, never at the tap.
+            // And for every share the platform took.
             if (!error && experienceType > 0)
                 ExperienceAward::awardShare(platformType, experienceType);
             if (finished)

@@ -32,6 +32,7 @@
 #include "Sport/Services/SportControlState.h"
 #include "Sport/Services/SportDeletedRecords.h"
 #include "Sport/Services/SportHelper.h"
+#include "Sport/Services/SportNotes.h"
 #include "Sport/Kit/Views/QXSportButton.h"
 #include "Sport/Screens/Views/QXSportTableHeaderView.h"
 #include "Sport/Screens/Views/SelectSportTypeViewController.h"
@@ -115,16 +116,17 @@ QXSportMainViewController::QXSportMainViewController(QObject *parent) : KorvaVie
                                         return;
                                     self->setTime_unit(type == 1 ? 0 : type == 2 ? 3 : 2);
                                 });
-    const auto reread = [self](const void *, const QVariantMap &) {
+    const auto reread = [self](const void *) {
         // The step engine may post from its own queue.
         Helper::mainThreadExcute([self] {
             if (self && self->m_index == 0)
                 self->setIndex(0);
         });
     };
-    m_observers.observeForNotification(QStringLiteral("stepEngineDidSaveOneSportInfo"), nullptr, reread);
+    m_observers.observeForNotification(kStepEngineDidSaveOneSportInfo, nullptr, reread);
+    // The end of a sport recording posts this one after its editor closed, so the period is
+    // read again with the saved record.
     m_observers.observeForNotification(isNeedRefreshSportViewsNotification, nullptr, reread);
-    m_observers.observeForNotification(kPushToTrackListAfterEndSportNote, nullptr, reread);
 }
 
 QXSportMainViewController::~QXSportMainViewController()
@@ -431,8 +433,7 @@ void QXSportMainViewController::startSport(qint64 sportType)
         if (SportHelper::isStepActive(sportType))
             QXStepEngine::shareStepEngine().startSportRecording(sportType);
         Helper::mainThreadExcute([self, sportType] {
-            platform::NotificationCenter::defaultCenter().post(kSportTrackStartSameTimeNote, nullptr,
-                                                               {{QStringLiteral("sportType"), sportType}});
+            platform::NotificationCenter::defaultCenter().post(SportTrackStartSameTimeNote{sportType});
             if (self)
                 self->showRecordingPannelViewController();
         });

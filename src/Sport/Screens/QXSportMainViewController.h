@@ -20,8 +20,6 @@ namespace platform {
 class SegmentedControl;
 }
 
-inline const QString kSportTrackStartSameTimeNote = QStringLiteral("sportTrackStartSameTime");
-inline const QString kPushToTrackListAfterEndSportNote = QStringLiteral("pushToTrackListAfterEndSportNotification");
 inline const QString kSportDownloadAlertKey = QStringLiteral("sportDownloadAlert");
 
 // The sport page: the period kind (day, week, month), the header with the period's dial and

@@ -10,6 +10,7 @@
 #include "Sport/Screens/SportStyle.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportControlState.h"
+#include "Sport/Services/SportNotes.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QMouseEvent>
@@ -43,17 +44,17 @@ SportChartView::SportChartView(const QRect &frame, QWidget *parent) : QWidget(pa
     setTarget();
     setDashPosition();
     QPointer<SportChartView> self(this);
-    m_observers.observeForNotification(kSportTargetChangeNote, nullptr, [self](const void *, const QVariantMap &info) {
+    m_observers.observe<SportTargetChangeNote>([self](const SportTargetChangeNote &note) {
         if (!self)
             return;
-        self->m_targetOneDay[0] = info.value(QStringLiteral("targetMileage")).toString().toFloat() * 1000;
-        self->m_targetOneDay[1] = info.value(QStringLiteral("targetKcal")).toString().toFloat();
-        self->m_targetOneDay[2] = info.value(QStringLiteral("targetStep")).toString().toFloat();
+        self->m_targetOneDay[0] = note.targetMileage.toFloat() * 1000;
+        self->m_targetOneDay[1] = note.targetKcal.toFloat();
+        self->m_targetOneDay[2] = note.targetStep.toFloat();
         self->setTarget();
         self->setDashPosition();
         self->chartViewReloadData();
     });
-    m_observers.observeForNotification(DragDownViewClick, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(DragDownViewClick, nullptr, [self](const void *) {
         if (!self)
             return;
         self->setTarget();
@@ -254,8 +255,7 @@ void SportChartView::setContentOffsetX(double x)
     updateSelection(x);
     if (s != lastSnapIndex()) {
         if (-6 <= s && s + 6 < getAllDataArray()) {
-            platform::NotificationCenter::defaultCenter().post(kChartViewScrollNote, nullptr,
-                                                               {{QStringLiteral("object"), m_whitchSelSwitch}});
+            platform::NotificationCenter::defaultCenter().post(ChartViewScrollNote{m_whitchSelSwitch});
             platform::NotificationCenter::defaultCenter().post(kRefreshSelectCellNote);
         }
         lastSnapIndex() = s;

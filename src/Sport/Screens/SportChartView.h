@@ -9,10 +9,8 @@
 
 #include <optional>
 
-inline const QString kChartViewScrollNote = QStringLiteral("ChartViewScroll");
 inline const QString kRefreshAllViewNote = QStringLiteral("refreshAllView");
 inline const QString kRefreshSelectCellNote = QStringLiteral("refreshSelectCellNotification");
-inline const QString kSportTargetChangeNote = QStringLiteral("SportTargetChange");
 
 class CurrentDateViewDelegate
 {

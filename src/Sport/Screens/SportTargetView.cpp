@@ -37,11 +37,10 @@ SportTargetView::SportTargetView(QWidget *parent) : platform::ScrollView(parent)
         m_rows[i]->textField()->setValidator(new QIntValidator(0, 999999999, m_rows[i]->textField()));
     }
     QPointer<SportTargetView> self(this);
-    m_observers.observeForNotification(platform::UIKeyboardWillShowNotification, nullptr, [self](const void *, const QVariantMap &info) {
+    m_observers.observe<platform::KeyboardWillShowNote>([self](const platform::KeyboardWillShowNote &note) {
         if (!self)
             return;
-        const QRectF end = info.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF();
-        self->keyboardHandler()->setScrollHeight(self->heightForScroll(float(end.height())));
+        self->keyboardHandler()->setScrollHeight(self->heightForScroll(float(note.keyboard.frameEnd.height())));
     });
 }
 

@@ -127,17 +127,17 @@ void SportTrendViewController::viewDidLoad()
     scroll->setContentSize(QSizeF(W, m_segView->geometry().bottom() + 1));
 
     QPointer<SportTrendViewController> self(this);
-    m_observers.observeForNotification(kRefreshAllViewNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kRefreshAllViewNote, nullptr, [self](const void *) {
         if (self)
             self->refreshAllView();
     });
-    m_observers.observeForNotification(kDidDownloadSportDataNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kDidDownloadSportDataNote, nullptr, [self](const void *) {
         Helper::mainThreadExcute([self] {
             if (self)
                 self->refreshDataAndAllView();
         });
     });
-    m_observers.observeForNotification(kCusSegViewClickNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kCusSegViewClickNote, nullptr, [self](const void *) {
         if (self)
             self->getCurrentMaxData();
     });

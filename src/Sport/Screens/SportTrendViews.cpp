@@ -14,6 +14,7 @@
 #include "Sport/Services/SportControlState.h"
 #include "Sport/Screens/Figures/SportRichText.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Services/SportNotes.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLabel>
@@ -94,9 +95,9 @@ SportTrendSubInfoView::SportTrendSubInfoView(const QRect &frame, QWidget *parent
             m_names[index]->setPalette(p);
         }
     QPointer<SportTrendSubInfoView> self(this);
-    m_observers.observeForNotification(kChartViewScrollNote, nullptr, [self](const void *, const QVariantMap &info) {
+    m_observers.observe<ChartViewScrollNote>([self](const ChartViewScrollNote &note) {
         if (self)
-            self->refreshTrendSubInfoWithIndex(info.value(QStringLiteral("object")).toLongLong());
+            self->refreshTrendSubInfoWithIndex(note.selectedBar);
     });
 }
 

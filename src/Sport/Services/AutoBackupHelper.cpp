@@ -19,6 +19,7 @@
 #include "Tracks/Services/Backup/BackupLogging.h"
 #include "Tracks/Services/Backup/TrackBackUpManager.h"
 #include "Tracks/Services/Cloud/TrackAssistObject.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
@@ -110,12 +111,16 @@ AutoBackupHelper::AutoBackupHelper()
         };
     };
     auto &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kDidFinishLogBusinessHandleNotification, nullptr,
+    center.addObserver(this, kDidFinishLogBusinessHandleNote, nullptr,
                        onMain([](AutoBackupHelper &helper) { helper.loginFinished(); }));
-    center.addObserver(this, kDidFinishSignOutBusinessHandleNotification, nullptr,
+    center.addObserver(this, kDidFinishSignOutBusinessHandleNote, nullptr,
                        onMain([](AutoBackupHelper &helper) { helper.stop(); }));
-    center.addObserver(this, kAddNewTrackToDataBaseNote, nullptr,
-                       onMain([](AutoBackupHelper &helper) { helper.trackAutoUpload(); }));
+    center.observe<AddNewTrackToDataBaseNote>(this, [self](const AddNewTrackToDataBaseNote &) {
+        Dispatch::runOnMain([self] {
+            if (self)
+                self->trackAutoUpload();
+        });
+    });
     center.addObserver(this, platform::UIApplicationDidReceiveMemoryWarningNotification, nullptr,
                        onMain([](AutoBackupHelper &helper) { helper.memoryWarning(); }));
 
@@ -388,7 +393,7 @@ void AutoBackupHelper::endStepWalk()
 {
     m_stepDownloadCount = 0;
     m_isStepDownloading = false;
-    Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo); });
+    Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo); });
 }
 
 void AutoBackupHelper::stepWindow(const std::optional<QDateTime> &date, quint64 limit, int requests)
@@ -465,7 +470,7 @@ void AutoBackupHelper::storeNewPieces(const QVariant &ids, qint64 uid, std::func
                         auto store = objects.isEmpty() ? nullptr : QXStepDataManager::manager();
                         const bool stored = store && store->saveMoreStepObjects(objects);
                         Dispatch::runOnMain([self, none = objects.isEmpty(), stored, done] {
-                            NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
+                            NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
                             if (self)
                                 done(none     ? PiecesOutcome::NoneNew
                                      : stored ? PiecesOutcome::Stored

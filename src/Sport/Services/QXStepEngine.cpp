@@ -7,6 +7,7 @@
 #include "Base/Lifecycle/ServiceAlerts.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/ApplicationLifecycle.h"
+#include "Platform/Foundation/CalendarDay.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -19,6 +20,7 @@
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Services/SportRecorderLink.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Map/Services/MainMap/MainMapNotes.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <QDir>
@@ -159,18 +161,17 @@ void QXStepEngine::updateMotionUpdates()
 void QXStepEngine::addObservers()
 {
     m_observers.observeForNotification(platform::UIApplicationDidBecomeActiveNotification, nullptr,
-                                       [this](const void *, const QVariantMap &) { markNowDate(); });
-    m_observers.observeForNotification(NSCalendarDayChangedNotification, nullptr, [this](const void *, const QVariantMap &) {
+                                       [this](const void *) { markNowDate(); });
+    m_observers.observeForNotification(platform::NSCalendarDayChangedNotification, nullptr, [this](const void *) {
         m_lastSeenDay = DateUtility::datePart(Clock::now());
         saveNowDataOnNewDayComing();
     });
-    m_observers.observeForNotification(DidReceivedUserLogResponseNotification, nullptr,
-                                       [this](const void *, const QVariantMap &) {
-                                           tryAutoCreatSportRecordUntilDate(Clock::now());
-                                           handleCursorTime(Clock::now());
-                                       });
-    m_observers.observeForNotification(kHeartBeatNote, nullptr, [this](const void *, const QVariantMap &) { heartBeat(); });
-    m_observers.observeForNotification(recordingSetting_step_didChanged, nullptr, [this](const void *, const QVariantMap &) {
+    m_observers.observe<DidReceivedUserLogResponseNote>([this](const DidReceivedUserLogResponseNote &) {
+        tryAutoCreatSportRecordUntilDate(Clock::now());
+        handleCursorTime(Clock::now());
+    });
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [this](const void *) { heartBeat(); });
+    m_observers.observe<RecordingStepSettingDidChangeNote>([this](const RecordingStepSettingDidChangeNote &) {
         if (!m_isSport)
             stopSportRecording();
     });
@@ -255,7 +256,7 @@ void QXStepEngine::setState(qint64 state)
     m_startCheck = 0;
     m_stopCheck = 0;
     m_saveSportCheck = 0;
-    NotificationCenter::defaultCenter().post(stepEngineStateDidChanged, this, {{QStringLiteral("state"), state}});
+    NotificationCenter::defaultCenter().post(StepEngineStateDidChangedNote{state}, this);
 }
 
 // ---- steps
@@ -425,7 +426,7 @@ bool QXStepEngine::saveStepInfo(const QXStepObjectPtr &piece)
     if (!store || !store->saveStepInfo(piece))
         return false; // stays current; the next save tries again
     resetCurrentStepInfo();
-    NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
+    NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
     return true;
 }
 
@@ -554,7 +555,7 @@ void QXStepEngine::trySynicStepDataWithAppleBegin(const QDateTime &begin, const 
     const bool started = pedometerTranslateStepDataFrom(begin, end, [this, alive, stepSport, finish](QList<QXStepObjectPtr>) {
         if (!alive.lock())
             return finish();
-        platform::Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo); });
+        platform::Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo); });
         {
             std::lock_guard lock(m_lock);
             if (!stepSport)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Extensions/NotificationExt.h"
+#include "Core/Network/NetworkSession.h"
 #include "Sport/Services/KorvaStepDetector.h"
 #include "Platform/Device/Pedometer.h"
 #include "Sport/Services/QXStepObject.h"
@@ -15,12 +16,14 @@
 #include <optional>
 
 inline const QString stepEngineCurrentStepDidChanged = QStringLiteral("stepEngineCurrentStepDidChanged");
-inline const QString stepEngineDidSaveOneSportInfo = QStringLiteral("stepEngineDidSaveOneSportInfo");
+// The engine's state machine moved; object the engine.
 inline const QString stepEngineStateDidChanged = QStringLiteral("stepEngineStateDidChanged");
-inline const QString recordingSetting_step_didChanged = QStringLiteral("recordingSetting_step_didChanged");
+struct StepEngineStateDidChangedNote
+{
+    static const QString &name() { return stepEngineStateDidChanged; }
+    qint64 state = 0; // a QXStepEngine::State
+};
 inline const QString isNeedRefreshSportViewsNotification = QStringLiteral("isNeedRefreshSportViewsNotification");
-inline const QString NSCalendarDayChangedNotification = QStringLiteral("NSCalendarDayChangedNotification");
-inline const QString DidReceivedUserLogResponseNotification = QStringLiteral("DidReceivedUserLogResponseNotification");
 
 // Counts the user's steps all day: single steps from the accelerometer detector gather in the
 // current piece, a state machine on the 1-second heartbeat decides when a walk begins and

@@ -11,6 +11,7 @@
 #include "Sport/Services/SportAccount.h"
 #include "Sport/Services/SportBackupLink.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QLoggingCategory>
@@ -247,7 +248,7 @@ void QXStepEngine::mergedTodayStepDataAndUploadToServer()
                 return;
             }
             SportBackupLink::shared().idStored(*merged);
-            platform::Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo); });
+            platform::Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo); });
         });
     }
     std::weak_ptr<bool> alive = m_alive;

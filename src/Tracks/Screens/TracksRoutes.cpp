@@ -223,6 +223,15 @@ static void installTrackRoutes(TracksRoutes &routes)
         detail->trackDetailVC()->setTrackId(trackId);
         routes::push(from, detail);
     });
+    routes.openLinkedCloudTrack.install(
+        [](platform::ViewController *from, qint64 trackId, const KorvaTrackInfoPtr &replacing) {
+            auto *detail = new CloudTrackDetailTransitionViewController;
+            detail->trackDetailVC()->setTrackId(trackId);
+            detail->trackDetailVC()->setAutoDownloadTrack(true);
+            if (replacing)
+                detail->trackDetailVC()->setReplacedLocalTrack(replacing->storeID());
+            routes::push(from, detail);
+        });
     routes.openTrackAlbum.install([](platform::ViewController *from, qint64 albumId) {
         auto *album = new TrackAlbumDetailViewController;
         album->setTrackAlbumId(albumId);

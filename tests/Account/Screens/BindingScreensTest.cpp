@@ -13,9 +13,10 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Settings/Services/SettingsNotes.h"
+#include "Account/Services/UserAccountHttpHelper.h"
 
 #include <QLabel>
+#include <optional>
 
 namespace {
 
@@ -311,9 +312,10 @@ TEST_F(BindingScreensTest, PasswordResetIsACodeThenANewPassword)
     EXPECT_EQ(callsTo(QStringLiteral("editpasswd")), 0);
     png(QStringLiteral("SetNewPasswordViewController-mismatch"));
 
-    QVariantMap note;
-    platform::NotificationCenter::defaultCenter().addObserver(kDidEditNewPasswordNote, nullptr,
-                                                              [&](const platform::Notification &n) { note = n.userInfo; });
+    std::optional<DidEditNewPasswordNote> note;
+    QObject noteOwner;
+    platform::NotificationCenter::defaultCenter().observe<DidEditNewPasswordNote>(
+        &noteOwner, [&](const DidEditNewPasswordNote &n) { note = n; });
     answer(QStringLiteral("editpasswd"), ok({{QStringLiteral("authCode"), QStringLiteral("fresh")}}));
     const QString sixteen(16, u'k');
     password->passwordField()->setText(sixteen);
@@ -323,9 +325,10 @@ TEST_F(BindingScreensTest, PasswordResetIsACodeThenANewPassword)
     const auto edit = lastCallTo(QStringLiteral("editpasswd"));
     EXPECT_EQ(edit.bodyValue(QStringLiteral("newPwd")), sixteen) << "sixteen characters are accepted";
     EXPECT_FALSE(edit.queryValue(QStringLiteral("newPwd")).has_value()) << "no password in the URL";
-    EXPECT_TRUE(note.isEmpty()) << "told only once the message has gone";
+    EXPECT_FALSE(note) << "told only once the message has gone";
     platform::Clock::advance(2);
     settle();
-    EXPECT_EQ(note.value(kNewAuthCodeKey).toString(), QStringLiteral("fresh"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->newAuthCode, QStringLiteral("fresh"));
     EXPECT_EQ(presentedTop(), root) << "the reset flow closed";
 }

@@ -17,9 +17,8 @@ void installAccountWiring()
     LocalFileManager::initFileDirectories();
     LocalFileManager::createUserDirectoryForUser(0);
     AccountManager::installNetworkSession();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        kDidReceivedUserLogResponseNote, nullptr,
-        [](const platform::Notification &note) { LoginManager::handleForLogIn(note.userInfo); });
+    platform::NotificationCenter::defaultCenter().observe<DidReceivedUserLogResponseNote>(
+        [](const DidReceivedUserLogResponseNote &note) { LoginManager::handleForLogIn(note); });
     LoginManager::setOpenSocket([](double) {});
 }
 

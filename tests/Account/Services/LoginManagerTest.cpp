@@ -34,17 +34,18 @@ protected:
         LocalFileManager::initFileDirectories();
         AccountManager::installNetworkSession();
         // What the application delegate wires at start-up.
-        NotificationCenter::defaultCenter().addObserver(kDidReceivedUserLogResponseNote, nullptr,
-                                                        [](const platform::Notification &note) {
-                                                            LoginManager::handleForLogIn(note.userInfo);
-                                                        });
-        for (const QString &name : {kSignOutTriggedNote, kUserLogExpiredNoteName, kDidFinishLogBusinessHandleNote,
+        NotificationCenter::defaultCenter().observe<DidReceivedUserLogResponseNote>(
+            [](const DidReceivedUserLogResponseNote &note) { LoginManager::handleForLogIn(note); });
+        for (const QString &name : {kSignOutTriggedNote, kDidFinishLogBusinessHandleNote,
                                     kDidFinishSignOutBusinessHandleNote, kSocketLostConnectionInitiativelyNote}) {
-            NotificationCenter::defaultCenter().addObserver(name, nullptr, [this, name](const platform::Notification &note) {
+            NotificationCenter::defaultCenter().addObserver(name, nullptr, [this, name](const platform::Notification &) {
                 m_events.append(name);
-                m_infos.append(note.userInfo);
             });
         }
+        NotificationCenter::defaultCenter().observe<UserLogExpiredNote>([this](const UserLogExpiredNote &note) {
+            m_events.append(kUserLogExpiredNoteName);
+            m_expiryMessages.append(note.errorMessage);
+        });
         LoginManager::setOpenSocket([this](double delay) { m_events.append(QStringLiteral("openSocket %1").arg(delay)); });
     }
 
@@ -58,11 +59,11 @@ protected:
                                              });
         ASSERT_TRUE(waitUntil([&] { return answered; }));
         m_events.clear();
-        m_infos.clear();
+        m_expiryMessages.clear();
     }
 
     QStringList m_events;
-    QList<QVariantMap> m_infos;
+    QStringList m_expiryMessages;
 };
 
 TEST_F(LoginManagerTest, AuthReplyStoresTheSessionBeforeTheCallerHears)
@@ -116,19 +117,21 @@ TEST_F(LoginManagerTest, FailedLoginsPostNothing)
 TEST_F(LoginManagerTest, SocialLoginCarriesTheUnionIdOnlyWhenThereIsOne)
 {
     server().routeJson("POST", QStringLiteral("/auth"), loginReply(42, QStringLiteral("0a0b")));
-    QList<QVariantMap> replies;
-    NotificationCenter::defaultCenter().addObserver(kDidReceivedUserLogResponseNote, nullptr, [&](const platform::Notification &n) {
-        replies.append(n.userInfo.value(QStringLiteral("responseObject")).toMap());
-        EXPECT_FALSE(n.userInfo.contains(QStringLiteral("password")));
-    });
+    QList<DidReceivedUserLogResponseNote> replies;
+    QObject owner;
+    NotificationCenter::defaultCenter().observe<DidReceivedUserLogResponseNote>(
+        &owner, [&](const DidReceivedUserLogResponseNote &n) { replies.append(n); });
     int answers = 0;
     UserAccountHttpHelper::thirdPartyLoginByOpenId(QStringLiteral("open"), QString(), 6, [&](auto...) { ++answers; });
     ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
     UserAccountHttpHelper::thirdPartyLoginByOpenId(QStringLiteral("open"), QStringLiteral("u-1"), 8, [&](auto...) { ++answers; });
     ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
     ASSERT_EQ(replies.size(), 2);
-    EXPECT_FALSE(replies[0].contains(QStringLiteral("unionIdForUser")));
-    EXPECT_EQ(replies[1].value(QStringLiteral("unionIdForUser")), QStringLiteral("u-1"));
+    EXPECT_FALSE(replies[0].responseObject.contains(QStringLiteral("unionIdForUser")));
+    EXPECT_EQ(replies[1].responseObject.value(QStringLiteral("unionIdForUser")), QStringLiteral("u-1"));
+    EXPECT_EQ(replies[0].accountType, 6);
+    EXPECT_EQ(replies[1].accountType, 8);
+    EXPECT_EQ(replies[1].type, QStringLiteral("auth"));
     EXPECT_EQ(AccountManager::loggedInUserInfo()->unionID, QStringLiteral("u-1"));
     EXPECT_FALSE(AccountManager::accountPassword().has_value()) << "a social login keeps no password";
 }
@@ -136,8 +139,7 @@ TEST_F(LoginManagerTest, SocialLoginCarriesTheUnionIdOnlyWhenThereIsOne)
 TEST_F(LoginManagerTest, LoginOfAnotherTypeStoresTheCodeButNotTheFlag)
 {
     AccountManager::saveAccountPassword(QStringLiteral("old"));
-    LoginManager::handleForLogIn(QVariantMap{{QStringLiteral("responseObject"), loginReply(42, QStringLiteral("ff"))},
-                                             {QStringLiteral("type"), QStringLiteral("phone")}});
+    LoginManager::handleForLogIn({loginReply(42, QStringLiteral("ff")), QStringLiteral("phone")});
     EXPECT_EQ(AccountManager::authCode(), QStringLiteral("ff"));
     EXPECT_FALSE(AccountManager::hasLoggedIn());
     EXPECT_FALSE(AccountManager::accountPassword().has_value());
@@ -220,8 +222,7 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
         KorvaneIMPackageSend packet;
         packet.command = KorvaneIMCommand::fromWord(command);
         packet.userData = QByteArray(1, first);
-        NotificationCenter::defaultCenter().post(kSeverDataPushNote, &packet,
-            {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(packet))}});
+        NotificationCenter::defaultCenter().post(SeverDataPushNote{std::make_shared<KorvaneIMPackageSend>(packet)});
     };
     push(0x0D54, 1); // another module: ignored
     push(AccountBusinessHandler::kAccountPushCommand, 2);
@@ -231,8 +232,7 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
 
     push(AccountBusinessHandler::kAccountPushCommand, 1);
     ASSERT_EQ(m_events.count(kUserLogExpiredNoteName), 1);
-    EXPECT_EQ(m_infos[m_events.indexOf(kUserLogExpiredNoteName)].value(kErrorMessageKey),
-              QStringLiteral("账户密码已经被修改，请重新登录"));
+    EXPECT_EQ(m_expiryMessages, QStringList{QStringLiteral("账户密码已经被修改，请重新登录")});
     ASSERT_TRUE(waitUntil([&] { return server().requestsTo(QStringLiteral("/logout")).size() == 1; }));
 
     m_events.clear();
@@ -241,6 +241,8 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
         AccountBusinessHandler::userCheckPasswordResponse(
             c.errCode, {}, QVariantMap{{QStringLiteral("errCode"), c.errCode}, {QStringLiteral("flag"), c.flag}});
         EXPECT_EQ(m_events.count(kUserLogExpiredNoteName), c.wantExpiry ? 1 : 0) << c.errCode << " " << c.flag;
+        if (c.wantExpiry)
+            EXPECT_EQ(m_expiryMessages.last(), QStringLiteral("您的维克萨密码已修改,请重新登录"));
         m_events.clear();
     }
 }

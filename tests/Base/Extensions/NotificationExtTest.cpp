@@ -15,31 +15,39 @@ class NotificationExtTest : public PendariTest
 {
 };
 
+namespace {
+const QString kCountNote = QStringLiteral("n");
+struct CountNote
+{
+    static const QString &name() { return kCountNote; }
+    int k = 0;
+};
+} // namespace
+
 TEST_F(NotificationExtTest, PosterAndAnyPosterCallbacksRunOnceEach)
 {
     int poster = 0, anyone = 0;
     const int x = 0, y = 0;
-    QVariantMap seen;
+    int seen = 0;
     {
         NotificationExt observer;
-        observer.observeForNotification("n", &x, [&](const void *object, const QVariantMap &info) {
-            EXPECT_EQ(object, &x);
-            seen = info;
+        observer.observe<CountNote>(&x, [&](const CountNote &note) {
+            seen = note.k;
             ++poster;
         });
-        observer.observeForNotification("n", nullptr, [&](const void *, const QVariantMap &) { ++anyone; });
+        observer.observeForNotification("n", nullptr, [&](const void *) { ++anyone; });
 
-        NotificationCenter::defaultCenter().post("n", &x, {{"k", 1}});
+        NotificationCenter::defaultCenter().post(CountNote{1}, &x);
         EXPECT_EQ(poster, 1);
         EXPECT_EQ(anyone, 1) << "both run, once each";
-        EXPECT_EQ(seen.value("k"), QVariant(1));
+        EXPECT_EQ(seen, 1);
 
         NotificationCenter::defaultCenter().post("n", &y);
         EXPECT_EQ(poster, 1) << "another poster";
         EXPECT_EQ(anyone, 2);
 
         // A second registration replaces the first.
-        observer.observeForNotification("n", &x, [&](const void *, const QVariantMap &) { poster += 10; });
+        observer.observeForNotification("n", &x, [&](const void *) { poster += 10; });
         NotificationCenter::defaultCenter().post("n", &x);
         EXPECT_EQ(poster, 11);
 
@@ -50,7 +58,7 @@ TEST_F(NotificationExtTest, PosterAndAnyPosterCallbacksRunOnceEach)
         EXPECT_EQ(anyone, 3);
         EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(), 0);
 
-        observer.observeForNotification("n", nullptr, [&](const void *, const QVariantMap &) { ++anyone; });
+        observer.observeForNotification("n", nullptr, [&](const void *) { ++anyone; });
     }
     // Destroying the observer ends its observations.
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(), 0);
@@ -63,8 +71,8 @@ TEST_F(NotificationExtTest, UnobservingOneNameKeepsNamesThatExtendIt)
     NotificationExt observer;
     int ab = 0;
     const int x = 0;
-    observer.observeForNotification("a", &x, [](const void *, const QVariantMap &) {});
-    observer.observeForNotification("a-b", nullptr, [&](const void *, const QVariantMap &) { ++ab; });
+    observer.observeForNotification("a", &x, [](const void *) {});
+    observer.observeForNotification("a-b", nullptr, [&](const void *) { ++ab; });
     observer.unobserveForNotification("a", nullptr);
     NotificationCenter::defaultCenter().post("a-b");
     EXPECT_EQ(ab, 1);

@@ -71,7 +71,7 @@ TEST_F(KorvaAlertViewTest, ButtonsShareTheRowAndTheCancelTitleDefaults)
     testing_support::renderToPng(*window, QStringLiteral("Alerts/KorvaAlertView-four-buttons"));
     alert->dismisView();
     flushDeletes();
-    EXPECT_TRUE(alert.isNull());
+    delete alert.data();
 }
 
 TEST_F(KorvaAlertViewTest, HeightFollowsTitleMessageAndContent)
@@ -120,34 +120,51 @@ TEST_F(KorvaAlertViewTest, HeightFollowsTitleMessageAndContent)
             testing_support::renderToPng(*window, QStringLiteral("Alerts/KorvaAlertView-message"));
         alert->dismisView();
         flushDeletes();
+        delete alert.data();
     }
 }
 
 TEST_F(KorvaAlertViewTest, ButtonTapsReportTheirIndexAndOutsideTapsNothing)
 {
+    // What the user sees on the window besides its root screen.
+    auto shownOverRoot = [this] {
+        int shown = 0;
+        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child != window->rootViewController()->view())
+                ++shown;
+        return shown;
+    };
     QList<int> taps;
     QPointer<KorvaAlertView> alert = new KorvaAlertView(
         QStringLiteral("删除轨迹"), QStringLiteral("确定要删除此轨迹吗?"), nullptr,
         [&taps](int index) { taps.append(index); }, QStringLiteral("取消"),
         {QStringLiteral("删除"), QStringLiteral("仅本地")});
     alert->show();
+    EXPECT_EQ(shownOverRoot(), 2) << "cover and card";
     tapAt(ui_testing::centreInWindow(alert->buttons().at(2)));
     EXPECT_EQ(taps, QList<int>{2});
-    EXPECT_FALSE(alert && alert->isVisible());
     flushDeletes();
-    EXPECT_TRUE(window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size() == 1)
-        << "cover and card both gone, the root view stays";
+    ASSERT_TRUE(alert) << "the caller still holds it";
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_FALSE(alert->cover());
+    EXPECT_EQ(shownOverRoot(), 0) << "cover and card both gone, the root view stays";
 
-    alert = new KorvaAlertView(QStringLiteral("提示"), QString(), nullptr, [&taps](int index) { taps.append(index); },
-                               QStringLiteral("取消"), {QStringLiteral("确定")});
+    // Shown again: a new cover, the card centred on it, and its buttons answer as before.
     alert->show();
-    // Showing again replaces the cover instead of stacking a second one.
+    ASSERT_TRUE(alert->cover());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(shownOverRoot(), 2);
+    EXPECT_EQ(alert->geometry().center(), window->rect().center());
     QPointer<QWidget> firstCover = alert->cover();
     alert->show();
     flushDeletes();
-    EXPECT_TRUE(firstCover.isNull());
+    EXPECT_TRUE(firstCover.isNull()) << "a show replaces its cover instead of stacking a second";
+    EXPECT_EQ(shownOverRoot(), 2);
     tapAt(QPointF(20, 20));
     EXPECT_EQ(taps, QList<int>{2}) << "a tap on the cover calls nothing";
-    flushDeletes();
-    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(shownOverRoot(), 0);
+    alert->show();
+    tapAt(ui_testing::centreInWindow(alert->buttons().at(0)));
+    EXPECT_EQ(taps, (QList<int>{2, 0})) << "the third show's cancel";
+    delete alert.data();
 }

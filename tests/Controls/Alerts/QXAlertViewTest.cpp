@@ -1,5 +1,6 @@
 #include "Controls/Alerts/QXAlertView.h"
 
+#include "Controls/Editors/Typing.h"
 #include "Controls/Style/ControlsTest.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Keyboard.h"
@@ -44,6 +45,58 @@ TEST_F(QXAlertViewTest, CounterAndLimitCountUtf16Units)
     EXPECT_TRUE(alert->textViewShouldChangeTextInRange(0, 0, QString(500, u'x')));
     EXPECT_TRUE(alert->countLabel()->text().isEmpty());
     alert->dismiss();
+}
+
+// Pinyin and every other input method hand the text over as a commit, not as key presses: the
+// commit is held to the same limit, refused whole when it would pass it, and its composition
+// goes with it.
+TEST_F(QXAlertViewTest, InputMethodCommitsKeepTheLimit)
+{
+    struct Case
+    {
+        const char *name;
+        QString composing; // shown before the commit, not yet text
+        int selected;      // units selected at the end before the commit
+        QString commit;
+        QString expected;
+    };
+    const QString start = QStringLiteral("北京市朝阳区望京街道阜通东大街六号院"); // 18 units
+    ASSERT_EQ(start.size(), 18);
+    const QList<Case> cases = {
+        {"fits", QStringLiteral("nihao"), 0, QStringLiteral("你好"), start + QStringLiteral("你好")},
+        {"one over: refused whole", QStringLiteral("nihaoshijie"), 0, QStringLiteral("你好世"), start},
+        {"a selection frees room", QString(), 2, QStringLiteral("南门北侧"), start.left(16) + QStringLiteral("南门北侧")},
+        {"emoji count two each", QString(), 0, QStringLiteral("😀😀"), start},
+        {"return in a single-line box", QString(), 0, QStringLiteral("\n"), start},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *alert = new QXMultilineAlertView(QStringLiteral("闹钟名称"), QString(), QStringLiteral("取消"),
+                                               QStringLiteral("确定"));
+        alert->setLengthLimit(20);
+        alert->show();
+        LimitedTextView *box = alert->textView();
+        ASSERT_TRUE(typing::activate(window.get()));
+        box->setFocus();
+        box->setText(start);
+        if (c.selected > 0) {
+            QTextCursor cursor = box->textCursor();
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, c.selected);
+            box->setTextCursor(cursor);
+        }
+        if (!c.composing.isEmpty()) {
+            typing::compose(box, c.composing);
+            EXPECT_EQ(box->markedText(), c.composing);
+            EXPECT_EQ(alert->countLabel()->text(), QStringLiteral("18/20")) << "a composition is not text yet";
+        }
+        typing::commit(box, c.commit);
+        EXPECT_EQ(box->toPlainText(), c.expected);
+        EXPECT_FALSE(box->hasMarkedText());
+        EXPECT_EQ(alert->countLabel()->text(), QStringLiteral("%1/20").arg(c.expected.size()));
+        if (QByteArray(c.name) == "fits")
+            testing_support::renderToPng(*window, QStringLiteral("Alerts/QXMultilineAlertView-committed"));
+        alert->dismiss();
+    }
 }
 
 TEST_F(QXAlertViewTest, OneCurrentAlertAndTheSecondDims)
@@ -94,12 +147,10 @@ TEST_F(QXAlertViewTest, MovesAboveTheKeyboard)
     alert->show();
     const QRectF frame = alert->customFrame();
     platform::NotificationCenter::defaultCenter().post(
-        platform::UIKeyboardWillShowNotification, nullptr,
-        {{platform::UIKeyboardFrameBeginUserInfoKey, QRectF(0, 667, 375, 216)},
-         {platform::UIKeyboardAnimationDurationUserInfoKey, 0.25}});
+        platform::KeyboardWillShowNote{{QRectF(0, 667, 375, 216), QRectF(0, 451, 375, 216), 0.25}});
     EXPECT_DOUBLE_EQ(alert->customFrame().top(), (667 - 216 - frame.height()) / 2);
-    platform::NotificationCenter::defaultCenter().post(platform::UIKeyboardWillHideNotification, nullptr,
-                                                       {{platform::UIKeyboardAnimationDurationUserInfoKey, 0.25}});
+    platform::NotificationCenter::defaultCenter().post(
+        platform::KeyboardWillHideNote{{QRectF(0, 451, 375, 216), QRectF(0, 667, 375, 216), 0.25}});
     EXPECT_DOUBLE_EQ(alert->customFrame().top(), (667 - frame.height()) / 2);
     alert->dismiss();
 }

@@ -19,10 +19,11 @@ namespace {
 
 void postKeyboard(bool show)
 {
-    NotificationCenter::defaultCenter().post(
-        show ? platform::UIKeyboardWillShowNotification : platform::UIKeyboardWillHideNotification, nullptr,
-        {{platform::UIKeyboardAnimationDurationUserInfoKey, 0.25},
-         {platform::UIKeyboardAnimationCurveUserInfoKey, 7}});
+    const QRectF up(0, 451, 375, 216), down(0, 667, 375, 216);
+    if (show)
+        NotificationCenter::defaultCenter().post(platform::KeyboardWillShowNote{{down, up, 0.25, 7}});
+    else
+        NotificationCenter::defaultCenter().post(platform::KeyboardWillHideNote{{up, down, 0.25, 7}});
 }
 
 } // namespace
@@ -92,8 +93,8 @@ TEST_F(KeyboardHandlerTest, FollowsThePlatformKeyboardAndStopsWhenGone)
     handler->addKeyboardObserver();
     handler->addKeyboardObserver();
     int shows = 0;
-    NotificationCenter::defaultCenter().addObserver(handler.get(), platform::UIKeyboardWillShowNotification, nullptr,
-                                                    [&shows](const platform::Notification &) { ++shows; });
+    NotificationCenter::defaultCenter().observe<platform::KeyboardWillShowNote>(
+        handler.get(), [&shows](const platform::KeyboardWillShowNote &) { ++shows; });
 
     field->setFocus();
     ASSERT_TRUE(platform::Keyboard::instance().isVisible());

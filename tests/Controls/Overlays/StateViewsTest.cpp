@@ -34,14 +34,16 @@ TEST_F(StateViewsTest, LoadingAndEmptyViewsPlaceThemselvesOnceAndLeave)
     platform::TableView table;
     table.resize(320, 600);
     table.setContentInset(QMarginsF(0, 64, 0, 0));
+    table.setContentOffset(QPointF(0, -64)); // at rest at the top, under a 64-point bar
     LoadingViewHUD *hud = LoadingViewHUD::showInView(&table);
     EXPECT_EQ(LoadingViewHUD::showInView(&table), hud);
     EXPECT_EQ(directCount<LoadingViewHUD>(&table), 1);
     EXPECT_EQ(table.frameInContent(hud), QRectF(0, 0, 320, 536)) << "inset top taken off the height";
+    EXPECT_EQ(hud->geometry(), QRect(0, 64, 320, 536)) << "the shown part of the list below the bar";
     EXPECT_FALSE(hud->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the list under it cannot be touched";
 
     EmptyDataSetView *empty = EmptyDataSetView::showInView(&table, QImage(), QStringLiteral("暂无数据"), 40);
-    EXPECT_EQ(table.frameInContent(empty).height(), 600 - 104);
+    EXPECT_EQ(table.frameInContent(empty), QRectF(0, 0, 320, 600 - 104));
     EXPECT_TRUE(empty->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the list keeps scrolling";
     QWidget plain;
     plain.resize(300, 400);

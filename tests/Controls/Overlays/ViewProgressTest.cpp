@@ -1,16 +1,21 @@
+#include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 
 #include "Controls/Style/ControlsTest.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
+#include <QWheelEvent>
 #include <thread>
 
 namespace {
@@ -51,11 +56,145 @@ public:
     }
 };
 
+// Forty rows under a pinned section header; it counts the rows the user picks.
+class PickedRows : public platform::TableViewDataSource, public platform::TableViewDelegate
+{
+public:
+    QList<int> picked;
+    int numberOfRowsInSection(platform::TableView *, int) override { return 40; }
+    platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, const platform::IndexPath &ip) override
+    {
+        platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("轨迹 %1").arg(ip.row));
+        return cell;
+    }
+    double heightForHeaderInSection(platform::TableView *, int) override { return 30; }
+    QWidget *viewForHeaderInSection(platform::TableView *, int) override
+    {
+        auto *header = new QLabel(QStringLiteral("本地轨迹"));
+        header->setAutoFillBackground(true);
+        return header;
+    }
+    void didSelectRowAtIndexPath(platform::TableView *, const platform::IndexPath &ip) override { picked.append(ip.row); }
+};
+
+void wheel(QWidget *target, int dy)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(0, dy), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
 } // namespace
 
 class ViewProgressTest : public ControlsTest
 {
 };
+
+// Whatever overlay covers a list holds it: a drag on it neither scrolls nor pulls the list,
+// a tap picks no row, the wheel does nothing, and it stays over the shown rows (above the
+// pinned header too) when the list moves from code. Once it goes, the same drag scrolls.
+TEST_F(ViewProgressTest, AnOverlayOverAListHoldsTheListUntilItHides)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QWidget *(platform::TableView *)> show;
+        std::function<void(platform::TableView *, QWidget *)> hide;
+    };
+    LongTaskPtr task = LongTask::create(QStringLiteral("正在备份轨迹..."), TaskCancel::None);
+    const QList<Case> cases = {
+        {"loading overlay",
+         [](platform::TableView *t) -> QWidget * {
+             ViewProgress::startLoadingWithText(t, QStringLiteral("正在加载..."));
+             return ViewProgress::progressView(t);
+         },
+         [](platform::TableView *t, QWidget *) { ViewProgress::stopLoading(t); }},
+        {"message",
+         [](platform::TableView *t) -> QWidget * { return ViewProgress::showMessage(t, QStringLiteral("已是最新"), 5.0); },
+         [](platform::TableView *, QWidget *hud) { static_cast<ProgressHUD *>(hud)->hide(false); }},
+        {"status message",
+         [](platform::TableView *t) -> QWidget * {
+             ViewProgress::showMessageWithStatus(t, QStringLiteral("保存失败"), MessageStatus::Error);
+             return shownOverlays(t).last();
+         },
+         [](platform::TableView *, QWidget *hud) { static_cast<ProgressHUD *>(hud)->hide(false); }},
+        {"loading view",
+         [](platform::TableView *t) -> QWidget * { return LoadingViewHUD::showInView(t); },
+         [](platform::TableView *t, QWidget *) { LoadingViewHUD::hideInView(t, false); }},
+        {"long task",
+         [&task](platform::TableView *t) -> QWidget * { return TaskProgressView::showInView(t, task); },
+         [](platform::TableView *, QWidget *view) { static_cast<TaskProgressView *>(view)->dismiss(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PickedRows rows;
+        auto *table = new platform::TableView(platform::TableView::Style::Plain, window.get());
+        table->setGeometry(window->rect());
+        table->setDataSource(&rows);
+        table->setTableDelegate(&rows);
+        table->show();
+        table->reloadData();
+        QApplication::processEvents();
+
+        QPointer<QWidget> overlay = c.show(table);
+        ASSERT_TRUE(overlay);
+        const QRect placed = overlay->geometry();
+        const QPointF centre = ui_testing::centreInWindow(overlay);
+        ui_testing::drag(window.get(), centre, centre - QPointF(0, 200));
+        EXPECT_EQ(table->contentOffset(), QPointF()) << "a drag up does not scroll";
+        ui_testing::drag(window.get(), centre, centre + QPointF(0, 150));
+        EXPECT_EQ(table->contentOffset(), QPointF()) << "a drag down does not pull";
+        EXPECT_EQ(overlay->geometry(), placed) << "the overlay did not slide";
+        wheel(overlay, -240);
+        EXPECT_EQ(table->contentOffset(), QPointF()) << "nor does the wheel scroll";
+
+        table->setContentOffset(QPointF(0, 300));
+        EXPECT_EQ(overlay->geometry(), placed) << "it stays over the shown rows while the list moves";
+        const QPoint top = QPoint(placed.center().x(), placed.top() + 5);
+        EXPECT_EQ(table->childAt(top), overlay.data()) << "above the pinned header and the rows";
+        if (QByteArray(c.name) == "loading view")
+            testing_support::renderToPng(*window, QStringLiteral("Overlays/LoadingViewHUD-over-list"));
+
+        platform::Clock::advance(1);
+        ui_testing::tap(window.get(), centre);
+        EXPECT_TRUE(rows.picked.isEmpty()) << "a tap reaches no row";
+
+        if (overlay)
+            c.hide(table, overlay);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui_testing::drag(window.get(), centre, centre - QPointF(0, 200));
+        EXPECT_GT(table->contentOffset().y(), 300) << "without the overlay the same drag scrolls";
+        table->setDataSource(nullptr);
+        table->setTableDelegate(nullptr);
+        delete table;
+    }
+}
+
+// Over a plain view a loading overlay keeps the view's own gestures off; a message that takes
+// no touches lets them through.
+TEST_F(ViewProgressTest, ALoadingOverlayHoldsAPlainViewsTapsAndAMessageDoesNot)
+{
+    auto *view = new QWidget(window.get());
+    view->setGeometry(window->rect());
+    view->show();
+    int taps = 0;
+    auto *tap = new platform::TapGestureRecognizer(view);
+    tap->setAction([&taps](platform::GestureRecognizer &) { ++taps; });
+    const QPointF centre = ui_testing::centreInWindow(view);
+
+    ViewProgress::startLoading(view);
+    ui_testing::tap(window.get(), centre);
+    EXPECT_EQ(taps, 0) << "loading";
+    ViewProgress::stopLoading(view);
+    platform::Clock::advance(1);
+    ViewProgress::showMessage(view, QStringLiteral("已复制"));
+    ui_testing::tap(window.get(), centre);
+    EXPECT_EQ(taps, 1) << "a message over a plain view takes no touches";
+}
 
 TEST_F(ViewProgressTest, LoadingOverlayIsOneObjectAndASecondStartOnlyChangesTheText)
 {
@@ -144,15 +283,15 @@ TEST_F(ViewProgressTest, MessageOverAListIsCentredAboveTheKeyboard)
     table.resize(320, 500);
     KeyboardStateListener::sharedInstance(); // created at start, before any keyboard
     platform::NotificationCenter::defaultCenter().post(
-        platform::UIKeyboardDidShowNotification, nullptr,
-        {{platform::UIKeyboardFrameBeginUserInfoKey, QRectF(0, 667, 320, 216)}});
+        platform::KeyboardDidShowNote{{QRectF(0, 667, 320, 216), QRectF(0, 451, 320, 216)}});
     ASSERT_TRUE(KeyboardStateListener::sharedInstance().isVisible());
     ProgressHUD *overList = ViewProgress::showMessage(&table, QStringLiteral("x"));
     EXPECT_EQ(overList->height(), 500 - 216);
     QWidget plain;
     plain.resize(320, 500);
     EXPECT_EQ(ViewProgress::showMessage(&plain, QStringLiteral("x"))->height(), 500) << "a plain view: whole view";
-    platform::NotificationCenter::defaultCenter().post(platform::UIKeyboardWillHideNotification);
+    platform::NotificationCenter::defaultCenter().post(
+        platform::KeyboardWillHideNote{{QRectF(0, 451, 320, 216), QRectF(0, 667, 320, 216)}});
     EXPECT_FALSE(KeyboardStateListener::sharedInstance().isVisible());
     EXPECT_EQ(KeyboardStateListener::sharedInstance().keyboardSize(), QSizeF());
 }

@@ -231,9 +231,9 @@ TEST_F(SearchBarsTest, SearchBarDarkensTheListWhileAnyKeyboardIsUp)
     EXPECT_FALSE(bar.darkView()->isVisible());
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(platform::UIKeyboardWillShowNotification);
+    center.post(platform::KeyboardWillShowNote{{QRectF(0, 667, 375, 216), QRectF(0, 451, 375, 216)}});
     EXPECT_EQ(bar.darkView()->parentWidget(), &screen) << "made once, shown again";
     EXPECT_EQ(bar.darkView()->geometry(), QRect(0, 108, 375, 667 - 108));
-    center.post(platform::UIKeyboardWillHideNotification);
+    center.post(platform::KeyboardWillHideNote{{QRectF(0, 451, 375, 216), QRectF(0, 667, 375, 216)}});
     EXPECT_FALSE(bar.darkView()->isVisible());
 }

@@ -1,5 +1,7 @@
 #include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
 #include "Controls/Views/KRImageView.h"
+#include "Core/Files/LocalFileManager.h"
 #include "Core/Network/RemoteImage/ScaledPicture.h"
 
 #include "Platform/UI/UiTestSupport.h"
@@ -12,6 +14,7 @@
 #include "support/TestUtilities.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMutex>
 #include <QThread>
@@ -174,19 +177,39 @@ TEST_F(KRImageViewTest, ALoadedPictureIsCappedAndDecodedScaledOnAWorker)
     }
 }
 
-TEST_F(KRImageViewTest, SeamTurnsAFileIdIntoTheRequest)
+// A picture is kept under its id and spec once downloaded: after a restart (nothing in memory)
+// and without the server it shows again, and a view asking for it again does not download it.
+TEST_F(KRImageViewTest, ADownloadedPictureIsKeptAndShowsAgainAfterARestartOffline)
 {
-    server.route("GET", QStringLiteral("/other.png"), [](const HttpRequestRecord &) {
-        return HttpResponse::text(pngOf(Qt::yellow), "image/png");
-    });
-    const QString address = server.url(QStringLiteral("/other.png"));
-    KRImageLoader::setFileRequestFactory([address](qint64, int) { return QNetworkRequest(QUrl(address)); });
-    KRImageView view;
-    bool done = false;
-    view.setFileId(5, 92, [&done](bool) { done = true; });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
-    KRImageLoader::setFileRequestFactory({});
-    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::yellow));
+    LocalFileManager::initFileDirectories();
+    LocalFileManager::createUserDirectoryForUser(0);
+    const qint64 id = server.addFile(pngOf(Qt::magenta), "image/png");
+    {
+        KRImageView avatar(window.get());
+        avatar.resize(40, 40);
+        std::optional<bool> result;
+        avatar.setFileId(id, 32, [&result](bool ok) { result = ok; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(*result);
+    }
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QFileInfo::exists(LocalFileManager::pathForImage(id, 32)); }))
+        << "stored under the id and spec";
+    ASSERT_EQ(server.requestsTo(QStringLiteral("/f/dn1")).size(), 1);
+
+    // The next launch: nothing in memory, and no server to ask.
+    ImageViewRemoteImage::clearMemoryCache();
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("http://127.0.0.1:9/f/dn1"),
+                                                             kDownloadBaseUrlSetting);
+    KRImageView again(window.get());
+    again.resize(40, 40);
+    again.setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+    std::optional<bool> result;
+    again.setFileId(id, 32, [&result](bool ok) { result = ok; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(again.image().pixelColor(0, 0), QColor(Qt::magenta));
+    EXPECT_EQ(again.contentMode(), KRImageView::ContentMode::ScaleAspectFill);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/f/dn1")).size(), 1) << "not downloaded again";
 }
 
 TEST_F(KRImageViewTest, MarksVeilAndTap)

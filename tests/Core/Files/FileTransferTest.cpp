@@ -4,6 +4,7 @@
 #include "Core/Files/FileUploadManager.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,11 +81,23 @@ TEST_F(FileTransfer, TaskStopsAtTheFirstFailedFileAndReportsOnce)
     });
     TaskLog log;
     const auto files = QList<KorvaFileInfoPtr>{file("good"), file("bad"), file("never")};
+    FileUploadTaskPtr task = loggedTask("t1", files, log);
+    // The file notes name the file of that task, and a finished one the server's id.
+    TaskLog notes;
+    QObject owner;
+    auto &center = platform::NotificationCenter::defaultCenter();
+    const auto indexOf = [files](const KorvaFileInfoPtr &f) { return QString::number(files.indexOf(f)); };
+    center.observe<FileUploadWillStartNote>(&owner, task.get(), [&](const FileUploadWillStartNote &n) { notes.add("file:" + indexOf(n.file)); });
+    center.observe<FileUploadDidFinishNote>(&owner, task.get(), [&](const FileUploadDidFinishNote &n) {
+        notes.add("done:" + indexOf(n.file) + "=" + QString::number(n.fileId));
+    });
+    center.observe<FileUploadDidFailNote>(&owner, task.get(), [&](const FileUploadDidFailNote &n) { notes.add("fail:" + indexOf(n.file)); });
     auto &queue = FileUploadManager::shareFileUploadManager();
-    ASSERT_TRUE(queue.addFileUploadTask(loggedTask("t1", files, log)));
+    ASSERT_TRUE(queue.addFileUploadTask(task));
     ASSERT_TRUE(waitUntil([&] { return log.ended() && queue.getAllTasks().isEmpty(); }));
     EXPECT_EQ(log.all(), (QStringList{"start", "file:0", "done:0", "file:1", "fail:1", "failed"}));
     EXPECT_EQ(server().requestsTo("/f/upfile").size(), 2) << "the third file is never sent";
+    EXPECT_EQ(notes.all(), (QStringList{"file:0", "done:0=555", "file:1", "fail:1"}));
 }
 
 TEST_F(FileTransfer, SkippedFilesFinishAtOnceAndDuplicatesAreRefused)

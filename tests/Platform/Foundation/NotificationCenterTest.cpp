@@ -20,6 +20,28 @@
 using platform::Notification;
 using platform::NotificationCenter;
 
+namespace {
+const QString kValueNote = QStringLiteral("kNote");
+struct ValueNote
+{
+    static const QString &name() { return kValueNote; }
+    QString v;
+};
+const QString kTeamNote = QStringLiteral("n");
+struct TeamNote
+{
+    static const QString &name() { return kTeamNote; }
+    qint64 team = 0;
+    QString teamName;
+};
+const QString kOtherValueNote = QStringLiteral("kNote");
+struct OtherValueNote
+{
+    static const QString &name() { return kOtherValueNote; }
+    int v = 0;
+};
+} // namespace
+
 class NotificationCenterTest : public PendariTest
 {
 protected:
@@ -30,12 +52,13 @@ TEST_F(NotificationCenterTest, DeliversByNameAndPosterFilter)
 {
     int posterA = 0, posterB = 0;
     QStringList seen;
-    center().addObserver(QStringLiteral("kNote"), &posterA, [&](const Notification &n) { seen << "filtered:" + n.userInfo.value("v").toString(); });
-    center().addObserver(QStringLiteral("kNote"), nullptr, [&](const Notification &n) { seen << "any:" + n.userInfo.value("v").toString(); });
+    QObject owner;
+    center().observe<ValueNote>(&owner, &posterA, [&](const ValueNote &n) { seen << "filtered:" + n.v; });
+    center().observe<ValueNote>(&owner, [&](const ValueNote &n) { seen << "any:" + n.v; });
     center().addObserver(QString(), nullptr, [&](const Notification &n) { seen << "all:" + n.name; });
 
-    center().post(QStringLiteral("kNote"), &posterA, {{"v", "a"}});
-    center().post(QStringLiteral("kNote"), &posterB, {{"v", "b"}});
+    center().post(ValueNote{"a"}, &posterA);
+    center().post(ValueNote{"b"}, &posterB);
     center().post(QStringLiteral("kOther"), &posterA);
 
     EXPECT_EQ(seen, (QStringList{"filtered:a", "any:a", "all:kNote", "any:b", "all:kNote", "all:kOther"}));
@@ -47,11 +70,10 @@ TEST_F(NotificationCenterTest, ANumberAsTheObjectFiltersByThatNumber)
     QStringList seen;
     center().addObserver(QStringLiteral("kNote"), platform::numberObject(7), [&](const Notification &) { seen << "7"; });
     center().addObserver(QStringLiteral("kNote"), platform::numberObject(8), [&](const Notification &) { seen << "8"; });
-    center().addObserver(QStringLiteral("kNote"), nullptr, [&](const Notification &n) {
-        seen << "any:" + n.userInfo.value("id").toString();
-    });
+    QObject owner;
+    center().observe<ValueNote>(&owner, [&](const ValueNote &n) { seen << "any:" + n.v; });
 
-    center().post(QStringLiteral("kNote"), platform::numberObject(7), {{"id", 7}});
+    center().post(ValueNote{"7"}, platform::numberObject(7));
 
     EXPECT_EQ(seen, (QStringList{"7", "any:7"}));
     EXPECT_EQ(platform::numberObject(0), nullptr);
@@ -103,40 +125,58 @@ TEST_F(NotificationCenterTest, PostFromWorkerIsDeliveredOnThatThread)
 }
 
 // An observer owned by a main-thread object (a screen, a service) hears a worker's post on
-// the main thread, with the user info the worker posted, once the main loop turns.
+// the main thread, with the note the worker posted, once the main loop turns.
 TEST_F(NotificationCenterTest, WorkerPostReachesAMainThreadOwnerOnTheMainThread)
 {
     QObject screen;
     QThread *deliveredOn = nullptr;
-    QVariantMap heard;
+    TeamNote heard;
     int poster = 0;
-    center().addObserver(&screen, QStringLiteral("n"), nullptr, [&](const Notification &n) {
-        deliveredOn = QThread::currentThread();
-        heard = n.userInfo;
+    center().addObserver(&screen, kTeamNote, &poster, [&](const Notification &n) {
         EXPECT_EQ(n.object, &poster);
         EXPECT_EQ(n.name, QStringLiteral("n"));
     });
+    center().observe<TeamNote>(&screen, [&](const TeamNote &n) {
+        deliveredOn = QThread::currentThread();
+        heard = n;
+    });
     std::thread worker([&] {
-        // The poster's map goes with the post: the delivery keeps its own copy.
-        QVariantMap info{{"team", 42}, {"name", QStringLiteral("Ridge")}};
-        center().post(QStringLiteral("n"), &poster, info);
-        info.clear();
+        // The poster's note goes with the post: the delivery keeps its own copy.
+        TeamNote note{42, QStringLiteral("Ridge")};
+        center().post(note, &poster);
+        note = {};
     });
     worker.join();
     EXPECT_EQ(deliveredOn, nullptr) << "queued, not run on the worker";
 
     QCoreApplication::processEvents();
     EXPECT_EQ(deliveredOn, screen.thread());
-    EXPECT_EQ(heard.value("team").toInt(), 42);
-    EXPECT_EQ(heard.value("name").toString(), QStringLiteral("Ridge"));
+    EXPECT_EQ(heard.team, 42);
+    EXPECT_EQ(heard.teamName, QStringLiteral("Ridge"));
+}
+
+// A typed observer hears its own type only: the same name posted bare, or as another type,
+// is not delivered as a note it cannot be.
+TEST_F(NotificationCenterTest, ATypedObserverHearsOnlyItsOwnType)
+{
+    QObject owner;
+    QStringList seen;
+    center().observe<ValueNote>(&owner, [&](const ValueNote &n) { seen << "value:" + n.v; });
+    center().observe<OtherValueNote>(&owner, [&](const OtherValueNote &n) { seen << "other:" + QString::number(n.v); });
+
+    center().post(kValueNote);
+    center().post(ValueNote{"a"});
+    center().post(OtherValueNote{3});
+
+    EXPECT_EQ(seen, (QStringList{"value:a", "other:3"}));
 }
 
 TEST_F(NotificationCenterTest, SameThreadPostToAnOwnerIsDeliveredBeforePostReturns)
 {
     QObject screen;
     QStringList seen;
-    center().addObserver(&screen, QStringLiteral("n"), nullptr, [&](const Notification &n) { seen << n.userInfo.value("v").toString(); });
-    center().post(QStringLiteral("n"), nullptr, {{"v", "now"}});
+    center().observe<TeamNote>(&screen, [&](const TeamNote &n) { seen << n.teamName; });
+    center().post(TeamNote{1, "now"});
     EXPECT_EQ(seen, QStringList{"now"});
 }
 

@@ -48,9 +48,15 @@ TEST_F(ApplicationTest, LifecycleStepsThroughInactiveAndPostsEachStep)
     auto &app = Application::sharedApplication();
     app.setDelegate(&delegate);
     QStringList posted;
-    NotificationCenter::defaultCenter().addObserver(QString(), &app, [&](const Notification &n) { posted << n.name; });
+    QVariantMap launchOptions;
+    QObject owner;
+    auto &center = NotificationCenter::defaultCenter();
+    center.addObserver(&owner, QString(), &app, [&](const Notification &n) { posted << n.name; });
+    center.observe<ApplicationDidFinishLaunchingNote>(
+        &owner, [&](const ApplicationDidFinishLaunchingNote &note) { launchOptions = note.launchOptions; });
 
     app.launch({{QStringLiteral("k"), QStringLiteral("v")}});
+    EXPECT_EQ(launchOptions, (QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}));
     app.setApplicationState(Application::State::Background);
     app.setApplicationState(Application::State::Active);
     EXPECT_EQ(delegate.calls, (QStringList{"launch:v", "active", "resign", "background", "foreground", "active"}));
@@ -198,23 +204,30 @@ TEST_F(ApplicationTest, KeyboardNotificationsFollowTheFocusOfTextInputs)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &window; }));
 
-    QList<Notification> seen;
+    struct Seen
+    {
+        QString name;
+        KeyboardFrames keyboard;
+    };
+    QList<Seen> seen;
+    QObject owner;
     auto &center = NotificationCenter::defaultCenter();
-    for (const QString &name : {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification})
-        center.addObserver(name, nullptr, [&](const Notification &n) { seen << n; });
+    center.observe<KeyboardWillShowNote>(&owner, [&](const KeyboardWillShowNote &n) { seen.append({n.name(), n.keyboard}); });
+    center.observe<KeyboardWillHideNote>(&owner, [&](const KeyboardWillHideNote &n) { seen.append({n.name(), n.keyboard}); });
 
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].name, UIKeyboardWillShowNotification);
-    EXPECT_EQ(seen[0].userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF(), QRectF(0, 667 - 216, 375, 216));
-    EXPECT_DOUBLE_EQ(seen[0].userInfo.value(UIKeyboardAnimationDurationUserInfoKey).toDouble(), 0.25);
+    EXPECT_EQ(seen[0].keyboard.frameBegin, QRectF(0, 667, 375, 216));
+    EXPECT_EQ(seen[0].keyboard.frameEnd, QRectF(0, 667 - 216, 375, 216));
+    EXPECT_DOUBLE_EQ(seen[0].keyboard.animationDuration, 0.25);
     EXPECT_TRUE(Keyboard::instance().isVisible());
 
     other->setFocus();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[1].name, UIKeyboardWillHideNotification);
-    EXPECT_EQ(seen[1].userInfo.value(UIKeyboardFrameEndUserInfoKey).toRectF(), QRectF(0, 667, 375, 216));
+    EXPECT_EQ(seen[1].keyboard.frameEnd, QRectF(0, 667, 375, 216));
 
     field->setFocus();
     Keyboard::instance().dismiss();

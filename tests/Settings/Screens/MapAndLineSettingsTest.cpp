@@ -74,7 +74,9 @@ TEST_F(SettingsTest, MapSettingsStoreTheCompassAndTheSwitches)
 
 TEST_F(SettingsTest, FontSizeOfATileSourceIsStoredAndAnnounced)
 {
-    Posts changed(kMapfontsizeDidChangedNote);
+    QList<KRMapSourcePtr> changed;
+    const platform::ObserverToken token = NotificationCenter::defaultCenter().observe<MapfontsizeDidChangedNote>(
+        [&](const MapfontsizeDidChangedNote &note) { changed.append(note.source); });
     auto *list = show(new MapFontSettingViewController);
     const QList<KRMapSourcePtr> sources = list->mapSources();
     ASSERT_FALSE(sources.isEmpty()) << "the online sources are offered";
@@ -94,9 +96,11 @@ TEST_F(SettingsTest, FontSizeOfATileSourceIsStoredAndAnnounced)
     for (const Case &c : {Case{1, 512}, Case{2, 1024}, Case{0, 256}}) {
         detail->sizeChanged(c.segment);
         EXPECT_EQ(KRMapSourceManager::defaultManager().getMapSourceWithId(source->uuid())->tileSize(), c.size);
-        EXPECT_EQ(changed.objects.last(), source.get());
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_EQ(changed.last(), source);
     }
-    EXPECT_EQ(changed.count, 3);
+    EXPECT_EQ(changed.size(), 3);
+    NotificationCenter::defaultCenter().removeObserver(token);
     // Stored: a manager reading the catalogue again finds the last choice.
     KRMapSourceManager reread(KRMapSourceManager::catalogueFilePath());
     EXPECT_EQ(reread.getMapSourceWithId(source->uuid())->tileSize(), 256);

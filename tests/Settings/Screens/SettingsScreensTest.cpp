@@ -31,15 +31,18 @@ struct Broadcasts
 {
     QList<int> modes;
     QList<bool> pushes;
+    QList<platform::ObserverToken> tokens;
     Broadcasts()
     {
         NotificationCenter &center = NotificationCenter::defaultCenter();
-        center.addObserver(kMessageAwakeSettingChangeNote, nullptr, [this](const platform::Notification &note) {
-            modes.append(quint8(note.userInfo.value(kMessageAwakeModeKey).toInt()));
-        });
-        center.addObserver(kUpdateAPNSSettingNote, nullptr, [this](const platform::Notification &note) {
-            pushes.append(note.userInfo.value(kAPNSSettingEnabledKey).toBool());
-        });
+        tokens = {center.observe<MessageAwakeSettingChangeNote>(
+                      [this](const MessageAwakeSettingChangeNote &note) { modes.append(note.mode); }),
+                  center.observe<UpdateAPNSSettingNote>([this](const UpdateAPNSSettingNote &note) { pushes.append(note.enabled); })};
+    }
+    ~Broadcasts()
+    {
+        for (platform::ObserverToken token : tokens)
+            NotificationCenter::defaultCenter().removeObserver(token);
     }
 };
 

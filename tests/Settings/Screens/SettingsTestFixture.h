@@ -43,9 +43,8 @@ protected:
         // Alerts raised by services show as start-up has them shown.
         KitAlertPresenter::install();
         auto &center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(kDidReceivedUserLogResponseNote, nullptr, [](const platform::Notification &note) {
-            LoginManager::handleForLogIn(note.userInfo);
-        });
+        center.observe<DidReceivedUserLogResponseNote>(
+            [](const DidReceivedUserLogResponseNote &note) { LoginManager::handleForLogIn(note); });
         center.addObserver(kSignOutTriggedNote, nullptr, [](const platform::Notification &) {
             platform::Dispatch::runOnMain([] { LoginManager::handleForLogOut(); });
         });

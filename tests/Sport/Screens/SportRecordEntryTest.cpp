@@ -17,6 +17,7 @@
 #include "Sport/Services/AutoBackupHelper.h"
 #include "Sport/Services/SportDeletedRecords.h"
 #include "Sport/Services/SportHelper.h"
+#include "Sport/Services/SportNotes.h"
 #include "Sport/Services/SportRecordDeleter.h"
 #include "Sport/Services/SportScreenSupport.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -126,9 +127,10 @@ protected:
 
 TEST_F(SportTargetTest, AFirstVisitShowsTheDefaultsAndASaveMakesTheLevelActive)
 {
-    QVariantMap announced;
-    platform::NotificationCenter::defaultCenter().addObserver(QStringLiteral("SportTargetChange"), nullptr,
-                                                              [&](const platform::Notification &n) { announced = n.userInfo; });
+    SportTargetChangeNote announced;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().observe<SportTargetChangeNote>(
+        &owner, [&](const SportTargetChangeNote &n) { announced = n; });
     auto *screen = show(new SportTargetViewController);
     EXPECT_EQ(screen->curIndex(), 0u);
     EXPECT_EQ(screen->page(0)->textFieldView1()->textField()->text(), QStringLiteral("300"));
@@ -150,7 +152,8 @@ TEST_F(SportTargetTest, AFirstVisitShowsTheDefaultsAndASaveMakesTheLevelActive)
     EXPECT_EQ(text("targetStep"), QStringLiteral("15000"));
     EXPECT_EQ(text("targetMileage2"), QStringLiteral("8"));
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("sportTargetViewTag")).toInt(), 1002);
-    EXPECT_EQ(announced.value(QStringLiteral("targetMileage")).toString(), QStringLiteral("8"));
+    EXPECT_EQ(announced.targetMileage, QStringLiteral("8"));
+    EXPECT_EQ(announced.targetStep, QStringLiteral("15000"));
 
     auto *again = show(new SportTargetViewController);
     EXPECT_EQ(again->curIndex(), 2u) << "the next visit opens on the level saved";

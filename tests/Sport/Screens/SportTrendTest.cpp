@@ -18,6 +18,7 @@
 #include "Sport/SportRoutes.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportControlState.h"
+#include "Sport/Services/SportNotes.h"
 #include "Sport/Screens/Views/QXSportTableHeaderCell.h"
 #include "Sport/Screens/Views/QXSportTableHeaderView.h"
 #include "Sport/Services/SportScreenSupport.h"
@@ -316,10 +317,9 @@ protected:
 TEST_F(SportRecordingPanelTest, AStartedSportShowsThePanel)
 {
     QList<qint64> started;
-    platform::NotificationCenter::defaultCenter().addObserver(QStringLiteral("sportTrackStartSameTime"), nullptr,
-                                                              [&](const platform::Notification &note) {
-                                                                  started.append(note.userInfo.value(QStringLiteral("sportType")).toLongLong());
-                                                              });
+    QObject listener;
+    platform::NotificationCenter::defaultCenter().observe<SportTrackStartSameTimeNote>(
+        &listener, [&](const SportTrackStartSameTimeNote &note) { started.append(note.sportType); });
     auto *page = show(new QXSportMainViewController);
     page->startSport(2);
     ASSERT_TRUE(testing_support::waitUntil([&] { return presentedPanel() != nullptr; }));

@@ -1,5 +1,6 @@
 #include "Sport/Services/QXStepEngine.h"
 
+#include "Account/Services/UserAccountHttpHelper.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -135,7 +136,7 @@ TEST_F(StepRecordsTest, ALoginReplyTurnsEveryWaitingWalkIntoRecords)
                                   piece("2016-03-05 09:00", "2016-03-05 09:05", 300)}));
     Clock::setNow(at("2016-03-05 09:10"));
     sport_test::logIn(12, 170, 65, "hiker");
-    NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNotification);
+    NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNote{});
     const auto made = records();
     ASSERT_EQ(made.size(), 2) << "the last run included";
     EXPECT_EQ(made[1]->createrId(), 12);

@@ -296,8 +296,7 @@ void QXMainLoginViewController::viewDidLoad()
         connect(wechat, &QPushButton::clicked, this, [this] { loginThirdPlatform(8); });
     connect(m_thirdPartView->sinaButton(), &QPushButton::clicked, this, [this] { loginThirdPlatform(2); });
     QPointer<QXMainLoginViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, kUserLogExpiredNoteName, nullptr,
-                                                              [self](const platform::Notification &) {
+    platform::NotificationCenter::defaultCenter().observe<UserLogExpiredNote>(this, [self](const UserLogExpiredNote &) {
         // The note may come from the socket's thread; the screen goes on the main one, once,
         // though the server may send several expiries in a row.
         platform::Dispatch::runOnMain([self] {

@@ -550,8 +550,7 @@ void QXPhoneLoginView::loginButtonClick()
                 return;
             }
             platform::NotificationCenter::defaultCenter().post(
-                kDidReceivedUserLogResponseNote, nullptr,
-                {{QStringLiteral("accountType"), 4}, {QStringLiteral("responseObject"), reply}, {QStringLiteral("type"), QStringLiteral("auth")}});
+                DidReceivedUserLogResponseNote{reply.toMap(), QStringLiteral("auth"), 4});
             closeHost(self->m_host);
         });
     });

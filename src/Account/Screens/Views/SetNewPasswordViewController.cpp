@@ -10,7 +10,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
-#include "Settings/Services/SettingsNotes.h"
 
 #include <QLineEdit>
 
@@ -111,10 +110,7 @@ void SetNewPasswordViewController::rightDoneBarButtonItemClick()
                 if (self)
                     if (SetNewPasswordViewControllerDelegate *listener = self->delegate())
                         listener->didResetWithNewPassword(self, first);
-                QVariantMap info;
-                if (!newCode.isNull())
-                    info.insert(kNewAuthCodeKey, newCode);
-                platform::NotificationCenter::defaultCenter().post(kDidEditNewPasswordNote, nullptr, info);
+                platform::NotificationCenter::defaultCenter().post(DidEditNewPasswordNote{newCode});
             });
         });
     });

@@ -4,6 +4,7 @@
 #include "AppShell/Services/Import/ImportWorkFolder.h"
 #include "Base/Tasks/LongTask.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Map/Services/MainMap/MainMapNotes.h" // the Today widget's action notes
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
@@ -20,15 +21,6 @@ class QWidget;
 namespace platform {
 class ViewController;
 }
-
-// Posted for the Today widget's actions (no object, no user info); the recording observes them.
-inline const QString kTodayExtentionStartRecordNote = QStringLiteral("todayExtentionStartRecord");
-inline const QString kTodayExtentionPauseRecordNote = QStringLiteral("todayExtentionPauseRecord");
-inline const QString kTodayExtentionResumeRecordNote = QStringLiteral("todayExtentionResumeRecord");
-inline const QString kTodayExtentionAddImageMarkNote = QStringLiteral("todayExtentionAddImageMark");
-// The sibling community application handed over a track: the checked KML under "saveTrack".
-inline const QString kSiblingApplicationSaveTrackNote = QStringLiteral("siblingApplicationSaveTrackNotification");
-inline const QString kSaveTrackKey = QStringLiteral("saveTrack");
 
 // The link router, the one place that turns a URL into something the user sees: the
 // application's own schemes, in-app detail links, the Today widget's actions, web pages and
@@ -97,7 +89,9 @@ public:
     // Wrapped in a navigation stack with the global bar style, presented over the top screen.
     void showViewController(platform::ViewController *screen);
     void showLocalTrack(const KorvaTrackInfoPtr &track);
-    void showCloudTrack(qint64 trackId);
+    // Offered for download once loaded; the download takes the place of `replacing` (may be
+    // null), a stored copy of the same track, once it is stored.
+    void showCloudTrack(qint64 trackId, const KorvaTrackInfoPtr &replacing = nullptr);
     Services &services() { return m_services; }
     // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
     // shown through the installed navigation.

@@ -3,6 +3,7 @@
 
 #include "AppShell/Services/AppShellLogging.h"
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
+#include "AppShell/Services/Import/ImportNotes.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Alerts/AlertUtility.h"
@@ -300,7 +301,7 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
     const qint64 outingTrackId = outing ? QRCodeDecodeHelper::leadingInteger(outing->value(QStringLiteral("trackId")).toString()) : 0;
     if (outingTrackId != record->trackId()) {
         // The stored copy is replaced by the cloud one, and only once that one is here.
-        showCloudTrack(trackId);
+        showCloudTrack(trackId, record);
         return;
     }
     QPointer<OpenUrlHelper> self(this);
@@ -308,7 +309,7 @@ void OpenUrlHelper::openOutingTrack(qint64 trackId)
         if (!self)
             return;
         if (index == 1) {
-            self->showCloudTrack(trackId); // the local copy stays until the download has succeeded
+            self->showCloudTrack(trackId, record); // the local copy stays until the download is stored
             return;
         }
         // Keeping the local copy keeps its event too, unless the store has that group already.
@@ -333,11 +334,11 @@ void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
     TracksRoutes::shared().openLocalTrackDetail(nullptr, data);
 }
 
-void OpenUrlHelper::showCloudTrack(qint64 trackId)
+void OpenUrlHelper::showCloudTrack(qint64 trackId, const KorvaTrackInfoPtr &replacing)
 {
-    // The cloud track screen downloads the track when it opens, so a local copy is replaced
-    // only once that download has succeeded.
-    TracksRoutes::shared().openCloudTrack(nullptr, trackId);
+    // The cloud track screen offers the download once the track has loaded; a local copy is
+    // replaced only once that download is stored.
+    TracksRoutes::shared().openLinkedCloudTrack(nullptr, trackId, replacing);
 }
 
 namespace {
@@ -352,7 +353,10 @@ void postTodayAction(const QString &note)
     if (note == kTodayExtentionResumeRecordNote && status != TrackRecordingManager::Paused
         && status != TrackRecordingManager::AutoPaused)
         return;
-    platform::NotificationCenter::defaultCenter().post(note);
+    for (const QString &name : {kTodayExtentionStartRecordNote, kTodayExtentionPauseRecordNote,
+                                kTodayExtentionResumeRecordNote, kTodayExtentionAddImageMarkNote})
+        if (name == note)
+            platform::NotificationCenter::defaultCenter().post(name);
 }
 
 QString todayActionQuestion(const QString &note)
@@ -417,7 +421,7 @@ void OpenUrlHelper::otherAppRequest(const QString &text, const QString &)
         qCWarning(lcAppShell) << "the sibling application's track of" << data.size() << "bytes is no KML document; dropped";
         return;
     }
-    platform::NotificationCenter::defaultCenter().post(kSiblingApplicationSaveTrackNote, this, {{kSaveTrackKey, data}});
+    platform::NotificationCenter::defaultCenter().post(SiblingApplicationSaveTrackNote{data}, this);
 }
 
 void OpenUrlHelper::presentWebViewWithUrl(const QString &address)

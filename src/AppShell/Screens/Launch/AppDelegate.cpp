@@ -6,6 +6,7 @@
 #include "AppShell/Screens/Guide/UserGuideView.h"
 #include "AppShell/Screens/Import/OpenUrlHelper.h"
 #include "AppShell/Screens/Launch/AccountStartup.h"
+#include "AppShell/Screens/Launch/AppStoreVersionChecker.h"
 #include "AppShell/Screens/Launch/ExperienceStartup.h"
 #include "AppShell/Screens/Launch/FeedStartup.h"
 #include "AppShell/Services/Launch/IADManager.h"
@@ -23,6 +24,7 @@
 #include "Base/Network/URLCache.h"
 #include "Controls/Alerts/AlertView.h"
 #include "Controls/Alerts/KitAlertPresenter.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Navigation/Services/Routes/ScreenRoutes.h"
@@ -35,15 +37,18 @@
 #include "Core/Network/RemoteImage/ButtonRemoteImage.h"
 #include "Controls/Views/ImageViewRemoteImage.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Core/Network/StringEncoding.h"
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/TribeBusinessHandler.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
+#include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/LocationHelper.h"
 #include "Map/Services/Offline/MapDownloader.h"
 #include "Map/Services/Terrain/TerrainCatalogueImport.h"
 #include "Map/Kit/View/KRMapView.h"
+#include "Messaging/Services/Chat/Recent/RecentChatTexts.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketLink.h"
@@ -53,8 +58,8 @@
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Services/Geocoding/SearchServicesInstaller.h"
 #include "Platform/Device/AnalyticsClient.h"
-#include "Platform/Device/DeviceModel.h"
 #include "Platform/Device/LocalNotification.h"
+#include "Platform/Device/WebView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -62,15 +67,18 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Appearance.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Points/Services/Backup/AutoUploadInterestPoint.h"
+#include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
 #include "Safety/Services/Aprs/VelmoraTeamDataManager.h"
 #include "Safety/Services/Traffic/AprsMessageManager.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
 #include "Shop/Screens/Ads/AdPopupManager.h"
 #include "Shop/Screens/Ads/AdvertisementManager.h"
+#include "Settings/Services/SettingsNotes.h"
 #include "Sport/Services/AutoBackupHelper.h"
 #include "Sport/Services/QXStepEngine.h"
 #include "Feedback/Services/Feedback/FeedBackInfoDataManager.h"
@@ -111,8 +119,6 @@ constexpr qint64 kURLCacheDiskCapacity = 1048576000;
 constexpr double kLaunchFinishDelay = 1.0;
 constexpr double kResumeTransfersDelay = 3.0;
 
-// Posted by the socket session when the connection drops without being closed.
-const QString kSocketLostNote = QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
 // The session watches for silence after the keep-alives this delegate sends.
 static_assert(AppDelegate::kSocketKeepAliveCommand == KorvaneIMSocketHandle::kKeepAliveCommand);
 static_assert(AppDelegate::kSocketKeepAliveSeconds == KorvaneIMSocketHandle::kKeepAliveSeconds);
@@ -151,6 +157,32 @@ void wireServiceSeams(AppDelegate *delegate)
     SearchServicesInstaller::install();
     // The routes between the screens, with the main map's navigation tools and place search.
     ScreenRoutes::install();
+}
+
+// What the daily usage snapshot reads of other subsystems: the logged-in user with the three
+// privacy switches of the account, the interest points in the store, and the map source on
+// the maps (the snapshot is built on the main thread, where the shared map data lives).
+void installUsageLogSources(const AppDelegateLinks &links)
+{
+    BehaviorDataSources &sources = BehaviorDataSources::shared();
+    sources.setLoggedInUser([links]() -> std::optional<BehaviorUserInfo> {
+        if (!links.hasLoggedIn || !links.hasLoggedIn())
+            return std::nullopt;
+        BehaviorUserInfo user;
+        user.uid = links.loggedInUserId ? links.loggedInUserId() : 0;
+        const KorvaIMPositionUserInfoPtr account = AccountManager::loggedInUserInfo();
+        if (account && account->uid == user.uid) {
+            user.needVerify = qint8(account->needVerify() ? 1 : 0);
+            user.searchByPhone = qint8(account->searchByPhone);
+            user.dynamicShowOnlyFriends = qint8(account->dynamicShowOnlyFriends);
+        }
+        return user;
+    });
+    sources.setCountOfAllPoints([] { return KDInterestedPointManager::sharedManager().countOfAllPoints(); });
+    sources.setCurrentMapSourceId([] {
+        const KRMapSourcePtr shown = KRMapViewData::sharedInstance().mapSource();
+        return shown ? shown->uuid() : SettingManager::defaultManager().defaultMapSourceId();
+    });
 }
 
 // A recording the last run left unfinished is resumed paused, and the user chooses.
@@ -317,11 +349,54 @@ void AppDelegate::setupNetwork()
 void AppDelegate::appAppearanceConfig()
 {
     platform::Appearance::shared() = platform::Appearance::applicationLook();
+    // A screen that keeps the bar's own back button (no pop button of its own) sees the icon
+    // set's chevron in the bar's tint, as big as the pop button's.
+    platform::NavigationBar::setBackIndicator([](const QColor &tint) { return Icons::image(IconId::Back, 30, tint, 1); });
 }
 
 void AppDelegate::publicDataInitial()
 {
+    registerWebUserAgent();
+    checkSystemHelpMessageStatus();
     initSportTargetValue();
+}
+
+void AppDelegate::registerWebUserAgent()
+{
+    // A default, never stored: every launch names the engine and the build it runs.
+    const QString agent = platform::WebView::systemUserAgent() + QLatin1String(kWebUserAgentMark)
+                          + QCoreApplication::applicationVersion();
+    UserDefaults::standardUserDefaults().registerDefaults({{platform::WebView::userAgentDefaultsKey(), agent}});
+}
+
+void AppDelegate::checkSystemHelpMessageStatus()
+{
+    // Once per installation: the marker is only tested for emptiness, never compared with
+    // the running version.
+    auto &defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.stringForKey(kSystemHelpMessageMarker).isEmpty())
+        return;
+    defaults.setObject(QStringLiteral("5.1.5"), kSystemHelpMessageMarker);
+    defaults.synchronize();
+    const KorvaIMMessagePtr message = KorvaIMMessage::create();
+    KorvaIMMessageHeader &header = message->messageHeader();
+    header.senderID = KorvaIMMessage::kTeamSystemSenderID;
+    header.receiverID = RecentChatTexts::kTutorialChannel;
+    header.receiverType = KorvaIMMessage::NoticeReceiver;
+    header.messageType = KorvaIMMessage::kTextNoticeType;
+    // The message store is the user's, whose folder the launch chooses a few steps on: until
+    // then the message waits here.
+    m_pendingHelpMessage = message;
+    if (!gUserDirectory().isEmpty())
+        handOverHelpMessage();
+}
+
+void AppDelegate::handOverHelpMessage()
+{
+    const KorvaIMMessagePtr message = std::exchange(m_pendingHelpMessage, nullptr);
+    // It waits unread in the message list; a first start neither rings nor shows a banner.
+    if (message)
+        MessageHandler::sharedInstance().silenceReceiveMessage(message);
 }
 
 void AppDelegate::initSportTargetValue()
@@ -360,8 +435,7 @@ void AppDelegate::setupNetworkReachability()
                 QXDynamicIssueManager::shareDynamicIssueManager().resumeAllUnFinishIssueTasks();
             }
             socketNetworkChanged();
-            NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, m_internetReach.data(),
-                                                     {{QStringLiteral("status"), int(status)}});
+            NotificationCenter::defaultCenter().post(ReachabilityChangedNote{status});
         });
     }
     // The downloader lives from the launch on: it restores its tasks and keeps the screen
@@ -380,6 +454,7 @@ void AppDelegate::updateUserDirectory()
 {
     const qint64 userId = hasLoggedIn() && m_links.loggedInUserId ? m_links.loggedInUserId() : 0;
     LocalFileManager::createUserDirectoryForUser(userId);
+    handOverHelpMessage();
 }
 
 void AppDelegate::checkOldVersionDataUpdateWithCompletionBlock(std::function<void()> completion)
@@ -432,13 +507,14 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
 
     QPointer<AppDelegate> self(this);
     startServices();
-    NotificationCenter::defaultCenter().addObserver(this, kSocketLostNote, nullptr, [self](const platform::Notification &note) {
-        const bool faulty = note.userInfo.value(kSocketLostFaultyKey).toBool();
-        Dispatch::runOnMain([self, faulty] {
-            if (self)
-                self->socketLost(faulty);
+    NotificationCenter::defaultCenter().observe<SocketLostConnectionUnexpectedlyNote>(
+        this, [self](const SocketLostConnectionUnexpectedlyNote &note) {
+            const bool faulty = note.faulty;
+            Dispatch::runOnMain([self, faulty] {
+                if (self)
+                    self->socketLost(faulty);
+            });
         });
-    });
 
     installSessionObservers();
     UserNotificationManager::shareRemoteNotificationManager()->registerRemoteAndLocalNotifications();
@@ -456,6 +532,7 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     stepEngine.tryShowAuthorAlert();
     stepEngine.startEngine();
     offerToContinueUnfinishedRecording();
+    AppStoreVersionChecker::sharedInstance().checkVersion();
 
     if (options) {
         const QVariantMap launchOptions = *options;
@@ -467,9 +544,9 @@ void AppDelegate::startMainViewControllerLaunchWithOption(const std::optional<QV
     Dispatch::after(kLaunchFinishDelay, [self] {
         if (!self)
             return;
+        self->m_appMainViewsLaunchFinished = true;
         AccountBusinessHandler::refreshAccountUserInfo();
         AccountBusinessHandler::logInStatusCheck();
-        self->m_appMainViewsLaunchFinished = true;
         self->setIgnoringInteractionEvents(false);
         qCInfo(lcAppShell) << "main views launch finished";
         emit self->launchFinished();
@@ -498,13 +575,7 @@ void AppDelegate::handleLaunchOptions(const QVariantMap &options)
 void AppDelegate::startServices()
 {
     const AppDelegateLinks links = m_links;
-    BehaviorDataSources::shared().setLoggedInUser([links]() -> std::optional<BehaviorUserInfo> {
-        if (!links.hasLoggedIn || !links.hasLoggedIn())
-            return std::nullopt;
-        BehaviorUserInfo user;
-        user.uid = links.loggedInUserId ? links.loggedInUserId() : 0;
-        return user;
-    });
+    installUsageLogSources(links);
     const QString analyticsKey = m_openPlatform.appKey;
     // Made here, on the main thread, because it owns a reachability monitor; the services'
     // background block only starts it.
@@ -561,23 +632,25 @@ void AppDelegate::startServices()
 void AppDelegate::installSessionObservers()
 {
     auto &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kDidReceivedUserLogResponseNote, nullptr, [](const platform::Notification &note) {
-        LoginManager::handleForLogIn(note.userInfo);
+    center.observe<DidReceivedUserLogResponseNote>(this, [](const DidReceivedUserLogResponseNote &note) {
+        LoginManager::handleForLogIn(note);
     });
     center.addObserver(this, kSignOutTriggedNote, nullptr, [](const platform::Notification &) {
         Dispatch::runOnMain([] { LoginManager::handleForLogOut(); });
     });
     QPointer<AppDelegate> self(this);
-    center.addObserver(this, kUserLogExpiredNoteName, nullptr, [self](const platform::Notification &note) {
-        const QString message = note.userInfo.value(kErrorMessageKey).toString();
+    center.observe<UserLogExpiredNote>(this, [self](const UserLogExpiredNote &note) {
+        const QString message = note.errorMessage;
         Dispatch::runOnMain([self, message] {
             if (self)
                 self->handleLoginExpired(message);
         });
     });
-    center.addObserver(this, kUpdateAPNSSettingNote, nullptr, [](const platform::Notification &note) {
-        LoginManager::receiveUpdateAPNSSettingNotification(note.userInfo.value(kAPNSSettingEnabledKey).toBool());
-    });
+    center.observe<UpdateAPNSSettingNote>(
+        this, [](const UpdateAPNSSettingNote &note) { LoginManager::receiveUpdateAPNSSettingNotification(note.enabled); });
+    // The message centre announces new messages as the reminder setting says.
+    center.observe<MessageAwakeSettingChangeNote>(
+        this, [](const MessageAwakeSettingChangeNote &note) { MessageHandler::sharedInstance().setMessageAwakeType(note.mode); });
     LoginManager::setOpenSocket([self](double delay) {
         if (!self)
             return;
@@ -812,7 +885,8 @@ void AppDelegate::analyticsDayActiveUser()
     if (!DateUtility::isOtherDayFromDate(platform::Clock::now(), last))
         return;
     const QVariantMap parameters{
-        {QStringLiteral("idfa"), platform::DeviceModel::uniqueIdentifier()},
+        // The advertising identifier, as the registration and the account calls send it.
+        {QStringLiteral("idfa"), StringEncoding::idfaString()},
         {QStringLiteral("p_terminalType"), QStringLiteral("3")},
     };
     HttpClientEngine::shareClientEngine().httpRequest(
@@ -906,6 +980,7 @@ void AppDelegate::applicationDidReceiveMemoryWarning(Application &)
     ButtonRemoteImage::clearMemoryCache();
     ImageViewRemoteImage::clearMemoryCache();
     TrackRecordingManager::tryToRelaseSharedInstance();
+    AppStoreVersionChecker::releaseSharedInstance();
 }
 
 void AppDelegate::fireLocalNotification(const QString &body)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class KorvaIMMessage;
 class ServiceBackoff;
 
 namespace platform {
@@ -27,6 +28,10 @@ class ViewController;
 }
 
 inline const QString kLastAnalyticsDate = QStringLiteral("lastAnalyticsDate");
+// Set once the one-time help message of the system chatter has been handed over.
+inline const QString kSystemHelpMessageMarker = QStringLiteral("appVersion_systemMsg");
+// What the web pages' user agent carries after the engine's own, before the build version.
+inline constexpr const char *kWebUserAgentMark = "-vexaOI-";
 
 // The open-platform keys the share, push and analytics clients are configured with.
 struct OpenPlatformConfiguration
@@ -70,6 +75,8 @@ public:
     void appAppearanceConfig();
     void setupNetworkReachability();
     void publicDataInitial();
+    void registerWebUserAgent();
+    void checkSystemHelpMessageStatus();
     void initSportTargetValue();
     void configUmeng();
     void setupDefaultMapSource();
@@ -151,6 +158,7 @@ signals:
 
 private:
     void stepDone(const QString &step);
+    void handOverHelpMessage();
     void installSessionObservers();
     void handleLoginExpired(const QString &message);
     int recordingStatus() const;
@@ -174,6 +182,7 @@ private:
     QPointer<platform::Window> m_window;
     QPointer<AlertView> m_expiryAlert; // remembered weakly for the whole run
     OpenPlatformConfiguration m_openPlatform;
+    std::shared_ptr<KorvaIMMessage> m_pendingHelpMessage; // added, waiting for the user's store
     std::function<void(const QString &)> m_stepObserver;
     // Every loss, activation and failure feeds this one chain of reconnections.
     std::unique_ptr<ServiceBackoff> m_socketBackoff;

@@ -5,6 +5,7 @@
 #include "AppShell/Screens/TabBar/HomeMainViewController.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/TabBarController.h"
@@ -57,6 +58,7 @@ void installExperienceStartup()
             });
         });
     LevelAchievementHandle::setBadgeHooks({[] { BadgeOfTabbarHelper::showOrHiddenBadgeAtMe(); }, hideMeBadge});
+    QXDynamicIssueManager::linkExperienceGrants();
     LoginManager::setLogInStep(LoginManager::LogInStep::LevelAchievement,
                                [] { LevelAchievementHandle::sharedInstance().prepareForHandle(); });
     LoginManager::setLogOutStep(LoginManager::LogOutStep::ReleaseLevelAchievement,

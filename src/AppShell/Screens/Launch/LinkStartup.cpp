@@ -54,9 +54,8 @@ void installLinkAndNotificationServices(AppDelegate &delegate)
     InAppBanner::install(notices.showBanner);
 
     // Push notices come over the message socket; the push client checks and hands them on.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &delegate, kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-            const KorvaneIMPackageSendPtr push = serverPushOfNote(note);
+    platform::NotificationCenter::defaultCenter().observe<SeverDataPushNote>(&delegate, [](const SeverDataPushNote &note) {
+            const KorvaneIMPackageSendPtr &push = note.push;
             if (!push || push->command.word() != kPushNoticeSocketCommand)
                 return;
             platform::PushClient::sharedClient().receivePayload(push->userData);

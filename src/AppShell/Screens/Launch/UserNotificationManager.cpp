@@ -3,6 +3,7 @@
 #include "AppShell/Services/AppShellLogging.h"
 #include "Base/Lifecycle/DeclaredLinks.h"
 #include "Account/Services/AccountManager.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Platform/Device/LocalNotification.h"
@@ -186,7 +187,7 @@ void UserNotificationManager::handleReceiveWithUserNotification(const QVariantMa
     if (routing.openOrdinaryLink)
         openWithUserNotification(payload);
     if (routing.postReceivedNote)
-        platform::NotificationCenter::defaultCenter().post(kReceivedUserNotificationNote, nullptr, payload);
+        platform::NotificationCenter::defaultCenter().post(ReceivedUserNotificationNote{payload});
 }
 
 void UserNotificationManager::storePushNotice(const QVariantMap &payload)

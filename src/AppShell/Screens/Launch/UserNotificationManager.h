@@ -15,9 +15,6 @@
 
 // The standard defaults key of the device token, as lower-case hexadecimal text.
 inline const QString kDeviceTokenDefaultsKey = QStringLiteral("deviceToken");
-// Posted for every received notification that did not come through the push service; the
-// user info is the payload.
-inline const QString kReceivedUserNotificationNote = QStringLiteral("receivedUserNotificationNote");
 
 // Where the application meets the notification services: registration, the device token and
 // its upload, what a received remote or local notification does, and posting local
@@ -47,7 +44,7 @@ public:
         bool openPushLink = false;     // the push link opens now
         bool storeNotice = false;      // the notice is stored now
         bool openOrdinaryLink = false; // an ordinary payload's link ("tp" 1) opens now
-        bool postReceivedNote = false; // kReceivedUserNotificationNote goes out
+        bool postReceivedNote = false; // a ReceivedUserNotificationNote goes out
     };
 
     // What the notices need of the rest of the application; start-up installs them.

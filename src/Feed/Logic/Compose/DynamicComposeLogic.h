@@ -12,8 +12,6 @@
 class KorvaFileInfo;
 using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
 
-inline const QString kPublishNewDynamicNote = QStringLiteral("publishNewDynamic");
-
 // The rules of the compose screen and its media grid, without widgets: what kind of post is
 // written, whether it may be sent, where its topic tag stands in the text, what post is built,
 // and the grid's geometry and media limits.

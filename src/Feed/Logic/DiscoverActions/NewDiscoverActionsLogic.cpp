@@ -10,16 +10,6 @@
 
 #include <QUrl>
 
-namespace {
-
-// A broadcast's id only when it came as a number: a text or anything else names nothing.
-qint64 discoverActionsNumber(const QVariant &value)
-{
-    return isNumberValue(value) ? value.toLongLong() : 0;
-}
-
-} // namespace
-
 NewDiscoverActionsLogic::OpenTarget NewDiscoverActionsLogic::openTarget(const FoundInfo &item)
 {
     OpenTarget target;
@@ -155,17 +145,6 @@ bool NewDiscoverActionsLogic::linkCarriesUserAuth(const QString &address)
            && ServerEnvironment::isOwnPageOrigin(url);
 }
 
-qint64 NewDiscoverActionsLogic::praisedOutingId(const platform::Notification &note)
-{
-    // The note's object is the same id, for comparing only: the user info carries it.
-    return discoverActionsNumber(note.userInfo.value(QStringLiteral("activityID")));
-}
-
-qint64 NewDiscoverActionsLogic::praisedTrackId(const platform::Notification &note)
-{
-    return discoverActionsNumber(note.userInfo.value(QStringLiteral("trackId")));
-}
-
 FoundInfoPtr NewDiscoverActionsLogic::praiseOuting(const QList<FoundInfoPtr> &list, qint64 activityId)
 {
     if (activityId == 0)
@@ -205,12 +184,9 @@ FoundInfoPtr NewDiscoverActionsLogic::postItem(const QList<FoundInfoPtr> &list, 
     return nullptr;
 }
 
-FoundInfoPtr NewDiscoverActionsLogic::deletedItem(const QList<FoundInfoPtr> &list, const platform::Notification &note)
+FoundInfoPtr NewDiscoverActionsLogic::deletedItem(const QList<FoundInfoPtr> &list, qint64 dynamicId)
 {
-    if (note.name != kDynamicDidDeleteNotification)
-        return nullptr;
     // The discover list holds published posts only: a deletion names one by its id.
-    const qint64 dynamicId = discoverActionsNumber(note.userInfo.value(QStringLiteral("dynamicId")));
     if (dynamicId <= 0)
         return nullptr;
     return postItem(list, dynamicId);

@@ -69,17 +69,13 @@ public:
 
     // ---- broadcasts into the list; each changes the first matching item only.
 
-    // The id a praise broadcast names ("activityID" for an outing, "trackId" for a track);
-    // 0 when it names none.
-    static qint64 praisedOutingId(const platform::Notification &note);
-    static qint64 praisedTrackId(const platform::Notification &note);
     // One more praise and praised; the changed item or null.
     static FoundInfoPtr praiseOuting(const QList<FoundInfoPtr> &list, qint64 activityId);
     static FoundInfoPtr praiseTrack(const QList<FoundInfoPtr> &list, qint64 trackId);
     // The first post item the note names.
     static FoundInfoPtr postItem(const QList<FoundInfoPtr> &list, qint64 dynamicId, const void *object = nullptr);
     // The first post item a deletion names (only a published post's id above 0 names one).
-    static FoundInfoPtr deletedItem(const QList<FoundInfoPtr> &list, const platform::Notification &note);
+    static FoundInfoPtr deletedItem(const QList<FoundInfoPtr> &list, qint64 dynamicId);
     // The first track item of that id.
     static FoundInfoPtr trackItem(const QList<FoundInfoPtr> &list, qint64 trackId);
     static qsizetype indexOf(const QList<FoundInfoPtr> &list, const FoundInfoPtr &item);

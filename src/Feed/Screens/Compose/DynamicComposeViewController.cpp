@@ -93,16 +93,14 @@ DynamicComposeViewController::DynamicComposeViewController(QObject *parent) : pl
 {
     QPointer<DynamicComposeViewController> self(this);
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {platform::UIKeyboardWillShowNotification, platform::UIKeyboardWillHideNotification}) {
-        const bool hiding = name == platform::UIKeyboardWillHideNotification;
-        m_observers << center.addObserver(this, name, nullptr, [self, hiding](const platform::Notification &note) {
-            if (!self || self->m_emotionInput)
-                return;
-            const double duration = note.userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
-            self->keyboardFrameWillChange(hiding ? QRectF() : note.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF(),
-                                          duration);
-        });
-    }
+    m_observers << center.observe<platform::KeyboardWillShowNote>(this, [self](const platform::KeyboardWillShowNote &note) {
+        if (self && !self->m_emotionInput)
+            self->keyboardFrameWillChange(note.keyboard.frameEnd, note.keyboard.animationDuration);
+    });
+    m_observers << center.observe<platform::KeyboardWillHideNote>(this, [self](const platform::KeyboardWillHideNote &note) {
+        if (self && !self->m_emotionInput)
+            self->keyboardFrameWillChange(QRectF(), note.keyboard.animationDuration);
+    });
 }
 
 DynamicComposeViewController::~DynamicComposeViewController()
@@ -785,7 +783,7 @@ void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr 
     } else {
         closeScreen();
     }
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(post)}});
+    platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{post}, post.get());
 }
 
 void DynamicComposeViewController::cancel()

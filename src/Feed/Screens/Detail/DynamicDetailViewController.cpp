@@ -215,11 +215,10 @@ void DynamicDetailViewController::viewDidLoad()
             self->longPressedAtIndexPath(*path);
     });
 
-    NotificationCenter::defaultCenter().addObserver(this, kDidAddNewFriendNote, nullptr,
-                                                    [self](const platform::Notification &note) {
+    NotificationCenter::defaultCenter().observe<DidAddNewFriendNote>(this, [self](const DidAddNewFriendNote &note) {
         if (!self)
             return;
-        const auto user = note.userInfo.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>();
+        const KorvaIMBaseUserInfoPtr &user = note.friendInfo;
         const qint64 author = self->m_logic->createrUid();
         if (user && author > 0 && user->uid == author)
             self->m_logic->loadDynamicInfo();
@@ -1065,8 +1064,7 @@ void DynamicDetailViewController::addFriend(const KorvaIMBaseUserInfoPtr &user, 
                     response->handleState = 1;
                     MessageHandler::sharedInstance().receiveMessage(
                         KorvaIMMessage::initWithFriendApplyResponseMessage(response));
-                    NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr,
-                                                             {{kFrinedInfoKey, QVariant::fromValue(user)}});
+                    NotificationCenter::defaultCenter().post(DidAddNewFriendNote{user});
                 }
                 if (!self)
                     return;

@@ -36,15 +36,14 @@
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Outings/Services/Business/ActivityCommentHelper.h"
 #include "Outings/Services/Records/KRActivityBaseInfo.h"
 
 using Logic = NewDiscoverActionsLogic;
 
 namespace {
-
-const QString kNewDiscoverPraiseActivityNote = QStringLiteral("PraiseActivityNotification");
-const QString kNewDiscoverPraiseTrackNote = QStringLiteral("PraiseTrackNotification");
 
 using platform::keytext::text;
 
@@ -761,22 +760,22 @@ void NewDiscoverActions::observeNotifications()
                 self->m_host->discoverReloadData();
         });
     };
-    center.addObserver(this, kNewDiscoverPraiseActivityNote, nullptr, [onMain](const platform::Notification &note) {
-        const qint64 id = Logic::praisedOutingId(note);
+    center.observe<PraiseActivityNote>(this, [onMain](const PraiseActivityNote &note) {
+        const qint64 id = note.activityId;
         onMain([id](NewDiscoverActions &actions) {
             return bool(Logic::praiseOuting(actions.m_host->discoverFoundList(), id));
         });
     });
-    center.addObserver(this, kNewDiscoverPraiseTrackNote, nullptr, [onMain](const platform::Notification &note) {
-        const qint64 id = Logic::praisedTrackId(note);
+    center.observe<PraiseTrackNote>(this, [onMain](const PraiseTrackNote &note) {
+        const qint64 id = note.trackId;
         onMain([id](NewDiscoverActions &actions) {
             return bool(Logic::praiseTrack(actions.m_host->discoverFoundList(), id));
         });
     });
-    center.addObserver(this, kDidPraisedAndCommentDynamicNote, nullptr, [onMain](const platform::Notification &note) {
-        const std::optional<DynamicPostActions::PraisedNote> praised = DynamicPostActions::praisedNote(note);
-        if (!praised)
+    center.observe<DidPraisedAndCommentDynamicNote>(this, [onMain](const DidPraisedAndCommentDynamicNote &note) {
+        if (!note.post)
             return;
+        const std::optional<DynamicPostActions::PraisedNote> praised = note;
         onMain([praised](NewDiscoverActions &actions) {
             const FoundInfoPtr item = Logic::postItem(actions.m_host->discoverFoundList(), praised->post->dynamicId,
                                                       praised->post.get());
@@ -786,10 +785,10 @@ void NewDiscoverActions::observeNotifications()
             return true;
         });
     });
-    center.addObserver(this, kDidReceivedDynamicCommentNote, nullptr, [onMain](const platform::Notification &note) {
-        const std::optional<DynamicPostActions::ReceivedNote> received = DynamicPostActions::receivedNote(note);
-        if (!received)
+    center.observe<DidReceivedDynamicCommentNote>(this, [onMain](const DidReceivedDynamicCommentNote &note) {
+        if (note.dynamicId <= 0)
             return;
+        const std::optional<DynamicPostActions::ReceivedNote> received = note;
         onMain([received](NewDiscoverActions &actions) {
             const FoundInfoPtr item = Logic::postItem(actions.m_host->discoverFoundList(), received->dynamicId);
             if (!item)
@@ -799,10 +798,10 @@ void NewDiscoverActions::observeNotifications()
             return true;
         });
     });
-    center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [onMain](const platform::Notification &note) {
-        const platform::Notification copy = note;
-        onMain([copy](NewDiscoverActions &actions) {
-            const FoundInfoPtr item = Logic::deletedItem(actions.m_host->discoverFoundList(), copy);
+    center.observe<DynamicDidDeleteNote>(this, [onMain](const DynamicDidDeleteNote &note) {
+        const qint64 dynamicId = note.dynamicId;
+        onMain([dynamicId](NewDiscoverActions &actions) {
+            const FoundInfoPtr item = Logic::deletedItem(actions.m_host->discoverFoundList(), dynamicId);
             if (!item)
                 return false;
             actions.m_host->discoverRemoveFoundInfo(item);

@@ -31,6 +31,7 @@
 #include "Toolbox/ToolboxRoutes.h"
 #include "Tracks/TracksRoutes.h"
 #include "Feed/Screens/FeedStyle.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -103,17 +104,15 @@ NewDiscoverViewController::NewDiscoverViewController(QObject *parent)
 
     // The unread marks are followed for the whole life of the page, also before it shows.
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kHasUnreadFriendsDynamicNote, nullptr, [self](const Notification &note) {
-        const bool unread = note.userInfo.value(QStringLiteral("hasUnread"),
-                                                DynamicBusinessHandler::sharedInstance().hasUnreadFriendsDynamic()).toBool();
+    center.observe<HasUnreadFriendsDynamicNote>(this, [self](const HasUnreadFriendsDynamicNote &note) {
+        const bool unread = note.hasUnread;
         platform::Dispatch::runOnMain([self, unread] {
             if (self)
                 self->hasUnreadFriendsDynamicNotificationHandle(unread);
         });
     });
-    center.addObserver(this, kHasUnreadArticleNote, nullptr, [self](const Notification &note) {
-        const bool unread =
-            note.userInfo.value(QStringLiteral("hasUnread"), TribeBusinessHandler::sharedInstance().hasUnreadArticle()).toBool();
+    center.observe<HasUnreadArticleNote>(this, [self](const HasUnreadArticleNote &note) {
+        const bool unread = note.hasUnread;
         platform::Dispatch::runOnMain([self, unread] {
             if (self)
                 self->hasUnreadArticleNotificationHandle(unread);
@@ -362,13 +361,14 @@ void NewDiscoverViewController::addNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     QPointer<NewDiscoverViewController> self(this);
-    auto refresh = [self](const Notification &) {
+    auto refreshOnMain = [self] {
         platform::Dispatch::runOnMain([self] {
             if (self)
                 self->m_data->refreshData();
         });
     };
-    center.addObserver(this, kDidReceivedUserLogResponseNote, nullptr, refresh);
+    auto refresh = [refreshOnMain](const Notification &) { refreshOnMain(); };
+    center.observe<DidReceivedUserLogResponseNote>(this, [refreshOnMain](const DidReceivedUserLogResponseNote &) { refreshOnMain(); });
     center.addObserver(this, kSignOutTriggedNote, nullptr, refresh);
     center.addObserver(this, kCreatNewKRActivityInfoMessage, nullptr, [self](const Notification &) {
         platform::Dispatch::runOnMain([self] {

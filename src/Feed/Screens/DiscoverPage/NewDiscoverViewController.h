@@ -15,9 +15,6 @@
 class QLineEdit;
 class QPushButton;
 
-// Posted when the user has published a new outing; the community page reloads.
-inline const QString kCreatNewKRActivityInfoMessage = QStringLiteral("CreatNewKRActivityInfoMessage");
-
 // The discover tab's root: its own green bar with a search field and a scan button over a
 // table of the banner carousel, the three-entry menu, the featured posts and the mixed
 // discover list. The menu strip docks under the status band while the table scrolls; a

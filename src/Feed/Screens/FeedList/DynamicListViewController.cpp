@@ -240,9 +240,9 @@ void DynamicListViewController::addNotifications()
     if (m_logic.listKind() != 0)
         return;
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kPublishNewDynamicNote, nullptr,
-                       [this](const Notification &note) { receivePublishNewDynamic(note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get()); });
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr, [this](const Notification &) { reloadRows(); });
+    center.observe<PublishNewDynamicNote>(
+        this, [this](const PublishNewDynamicNote &note) { receivePublishNewDynamic(note.post.get()); });
+    center.observe<DynamicIssueSuccessNote>(this, [this](const DynamicIssueSuccessNote &) { reloadRows(); });
     center.addObserver(this, kDynamicIssueFailedNote, nullptr, [this](const Notification &) { reloadRows(); });
 }
 

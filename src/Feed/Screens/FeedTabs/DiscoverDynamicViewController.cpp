@@ -7,6 +7,7 @@
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Feed/Screens/FeedList/DynamicListViewController.h"
 #include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Platform/Foundation/Localization.h"
@@ -166,11 +167,11 @@ void DiscoverDynamicViewController::addRedDotAndObservers()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, kHasUnreadFriendsDynamicNote);
     center.removeObserver(this, kPublishNewDynamicNote);
-    center.addObserver(this, kHasUnreadFriendsDynamicNote, nullptr, [self](const Notification &note) {
+    center.observe<HasUnreadFriendsDynamicNote>(this, [self](const HasUnreadFriendsDynamicNote &note) {
         if (self)
-            self->receiveHasUnreadFriendsDynamic(note.userInfo.value(QStringLiteral("hasUnread")).toBool());
+            self->receiveHasUnreadFriendsDynamic(note.hasUnread);
     });
-    center.addObserver(this, kPublishNewDynamicNote, nullptr, [self](const Notification &) {
+    center.observe<PublishNewDynamicNote>(this, [self](const PublishNewDynamicNote &) {
         if (self)
             self->receivePublishNewDynamic();
     });

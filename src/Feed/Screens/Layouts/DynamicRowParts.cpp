@@ -119,10 +119,9 @@ void DynamicRowParts::observeIssueState(QObject *observer, std::function<Dynamic
                                         std::function<void()> changed)
 {
     // The queue reports every task; only the very post object shown concerns the row.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        observer, kDynamicIssueStateChangedNote, nullptr,
-        [shownPost = std::move(shownPost), changed = std::move(changed)](const platform::Notification &note) {
-            const auto task = note.userInfo.value(QStringLiteral("task")).value<QXDynamicIssueTaskPtr>();
+    platform::NotificationCenter::defaultCenter().observe<DynamicIssueStateChangedNote>(
+        observer, [shownPost = std::move(shownPost), changed = std::move(changed)](const DynamicIssueStateChangedNote &note) {
+            const QXDynamicIssueTaskPtr &task = note.task;
             const DynamicInfoPtr post = task ? shownPost() : nullptr;
             if (post && task->dynamicInfo() == post)
                 changed();

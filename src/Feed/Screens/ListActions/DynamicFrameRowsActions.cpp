@@ -60,12 +60,10 @@ void DynamicFrameRowsActions::observeNotifications()
         return;
     m_observing = true;
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kDidPraisedAndCommentDynamicNote, nullptr,
-                       [this](const Notification &note) { receivePraised(note); });
-    center.addObserver(this, kDidReceivedDynamicCommentNote, nullptr,
-                       [this](const Notification &note) { receiveComment(note); });
-    center.addObserver(this, kDynamicDidDeleteNotification, nullptr,
-                       [this](const Notification &note) { receiveDeleted(note); });
+    center.observe<DidPraisedAndCommentDynamicNote>(
+        this, [this](const DidPraisedAndCommentDynamicNote &note) { receivePraised(note); });
+    center.observe<DidReceivedDynamicCommentNote>(this, [this](const DidReceivedDynamicCommentNote &note) { receiveComment(note); });
+    center.observe<DynamicDidDeleteNote>(this, [this](const DynamicDidDeleteNote &note) { receiveDeleted(note); });
 }
 
 DynamicListFramePtr DynamicFrameRowsActions::frameAt(const IndexPath &indexPath) const
@@ -403,28 +401,23 @@ void DynamicFrameRowsActions::sendComment(const DynamicListFramePtr &frame, cons
 
 // ---- notifications
 
-void DynamicFrameRowsActions::receivePraised(const Notification &note)
+void DynamicFrameRowsActions::receivePraised(const DynamicPostActions::PraisedNote &note)
 {
-    const std::optional<DynamicPostActions::PraisedNote> praised = DynamicPostActions::praisedNote(note);
     // The screen that praised changed the shared post itself; the merge then only redraws.
-    if (praised && DynamicPostActions::mergePraised(m_host->rowsItems(), *praised))
+    if (DynamicPostActions::mergePraised(m_host->rowsItems(), note))
         m_host->reloadRows();
 }
 
-void DynamicFrameRowsActions::receiveComment(const Notification &note)
+void DynamicFrameRowsActions::receiveComment(const DynamicPostActions::ReceivedNote &note)
 {
-    const std::optional<DynamicPostActions::ReceivedNote> received = DynamicPostActions::receivedNote(note);
-    if (received && DynamicPostActions::mergeReceived(m_host->rowsItems(), *received))
+    if (DynamicPostActions::mergeReceived(m_host->rowsItems(), note))
         m_host->reloadRows();
 }
 
-void DynamicFrameRowsActions::receiveDeleted(const Notification &note)
+void DynamicFrameRowsActions::receiveDeleted(const DynamicPostActions::DeletedNote &note)
 {
-    const std::optional<DynamicPostActions::DeletedNote> deleted = DynamicPostActions::deletedNote(note);
-    if (!deleted)
-        return;
     // A page still being laid out may bring the post too: it must not come back with it.
-    m_host->dropWaitingPost(*deleted);
-    if (m_host->removeRow(DynamicPostActions::deletedRow(m_host->rowsItems(), *deleted)))
+    m_host->dropWaitingPost(note);
+    if (m_host->removeRow(DynamicPostActions::deletedRow(m_host->rowsItems(), note)))
         m_host->reloadRows();
 }

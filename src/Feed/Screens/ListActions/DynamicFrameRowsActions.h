@@ -101,9 +101,9 @@ private:
     void commentBarActiveChanged(const std::shared_ptr<void> &target, bool active);
     void sendComment(const DynamicListFramePtr &frame, const QString &text, qint64 respondId,
                      std::function<void(bool accepted)> finished);
-    void receivePraised(const platform::Notification &note);
-    void receiveComment(const platform::Notification &note);
-    void receiveDeleted(const platform::Notification &note);
+    void receivePraised(const DynamicPostActions::PraisedNote &note);
+    void receiveComment(const DynamicPostActions::ReceivedNote &note);
+    void receiveDeleted(const DynamicPostActions::DeletedNote &note);
     DynamicListTableViewCell *visibleCellFor(const DynamicListFramePtr &frame) const;
 
     QPointer<UIBaseTableViewController> m_screen;

@@ -59,8 +59,8 @@ void DynamicOpeners::showAttachmentDetailWithDynamicInfo(platform::ViewControlle
             stored = points->getInterestPointDataFromURIRepresentation(point->dataBaseStoreUrl());
         if (stored)
             PointsRoutes::shared().openLocalPointDetail(from, stored);
-        else
-            PointsRoutes::shared().openCloudPoint(from, point->upLoadId());
+        else // someone else's point: shown as theirs, never as one of the user's backups
+            PointsRoutes::shared().openOtherUsersCloudPoint(from, point);
         return;
     }
     default:

@@ -33,12 +33,6 @@ namespace {
 
 using platform::keytext::text;
 
-// The post a note tells of, carried in its user info: the poster may be gone by delivery.
-const DynamicInfo *postOf(const Notification &note)
-{
-    return note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
-}
-
 } // namespace
 
 MyDynamicViewController::MyDynamicViewController(QObject *parent)
@@ -102,12 +96,12 @@ void MyDynamicViewController::viewWillAppear(bool animated)
 void MyDynamicViewController::addNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kPublishNewDynamicNote, nullptr,
-                       [this](const Notification &note) { receivePublishNewDynamic(postOf(note)); });
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this](const Notification &note) { receiveDynamicIssueSuccess(postOf(note)); });
-    center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [this](const Notification &note) {
-        receiveDynamicDidDelete(postOf(note), note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
+    center.observe<PublishNewDynamicNote>(
+        this, [this](const PublishNewDynamicNote &note) { receivePublishNewDynamic(note.post.get()); });
+    center.observe<DynamicIssueSuccessNote>(
+        this, [this](const DynamicIssueSuccessNote &note) { receiveDynamicIssueSuccess(note.post.get()); });
+    center.observe<DynamicDidDeleteNote>(this, [this](const DynamicDidDeleteNote &note) {
+        receiveDynamicDidDelete(note.unpublished.get(), note.dynamicId);
     });
 }
 

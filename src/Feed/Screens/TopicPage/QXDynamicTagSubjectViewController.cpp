@@ -164,8 +164,7 @@ void QXDynamicTagSubjectViewController::addNotifications()
 {
     m_rowActions->observeNotifications();
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this](const Notification &note) { receiveIssueSuccess(note); });
+    center.observe<DynamicIssueSuccessNote>(this, [this](const DynamicIssueSuccessNote &note) { receiveIssueSuccess(note); });
 }
 
 // ---- subject
@@ -417,10 +416,9 @@ void QXDynamicTagSubjectViewController::setInputControlActive(bool active)
 
 // ---- notifications
 
-void QXDynamicTagSubjectViewController::receiveIssueSuccess(const Notification &note)
+void QXDynamicTagSubjectViewController::receiveIssueSuccess(const DynamicIssueSuccessNote &note)
 {
-    // The queue's notice carries the published post itself.
-    if (m_logic.refreshesAfterIssue(note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get()) && refreshControl())
+    if (m_logic.refreshesAfterIssue(note.post.get()) && refreshControl())
         refreshControl()->refreshControlDidStartLoading(tableView());
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+struct DynamicIssueSuccessNote;
 class KRButton;
 class QLabel;
 namespace platform {
@@ -111,7 +112,7 @@ private:
     TagInfoPtr topicForLink(const DynamicInfoPtr &post) const override { return m_logic.tagForTopicLink(post); }
     void updateEmptyView();
     void placeBackToTopButton();
-    void receiveIssueSuccess(const platform::Notification &note);
+    void receiveIssueSuccess(const DynamicIssueSuccessNote &note);
 
     QXDynamicTagSubjectLogic m_logic;
     TagInfoPtr m_tagInfo;

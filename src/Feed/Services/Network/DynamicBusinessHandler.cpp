@@ -82,8 +82,8 @@ void DynamicBusinessHandler::prepareForHandle()
     }
     stopObserving();
     auto &center = NotificationCenter::defaultCenter();
-    m_pushToken = center.addObserver(QCoreApplication::instance(), kSeverDataPushNote, nullptr, [weak](const platform::Notification &note) {
-        const KorvaneIMPackageSendPtr push = serverPushOfNote(note);
+    m_pushToken = center.observe<SeverDataPushNote>(QCoreApplication::instance(), [weak](const SeverDataPushNote &note) {
+        const KorvaneIMPackageSendPtr &push = note.push;
         if (const auto self = weak.lock(); self && push)
             self->revceiveSeverPushHandle(*push);
     });
@@ -97,8 +97,7 @@ void DynamicBusinessHandler::prepareForHandle()
 void DynamicBusinessHandler::setHasUnreadFriendsDynamic(bool hasUnread)
 {
     m_hasUnread = hasUnread;
-    NotificationCenter::defaultCenter().post(kHasUnreadFriendsDynamicNote, nullptr,
-                                             {{QStringLiteral("hasUnread"), hasUnread}});
+    NotificationCenter::defaultCenter().post(HasUnreadFriendsDynamicNote{hasUnread});
 }
 
 void DynamicBusinessHandler::timeBeatNotificationHandle()
@@ -142,7 +141,5 @@ void DynamicBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend 
     fields.commentTime = comment->commentTime;
     if (const KorvaIMMessagePtr notice = makeDynamicCommentNotice(fields))
         MessageHandler::sharedInstance().receiveMessage(notice);
-    NotificationCenter::defaultCenter().post(kDidReceivedDynamicCommentNote, nullptr,
-                                             {{QStringLiteral("dynamicId"), postId},
-                                              {QStringLiteral("commentInfo"), QVariant::fromValue(comment)}});
+    NotificationCenter::defaultCenter().post(DidReceivedDynamicCommentNote{postId, comment});
 }

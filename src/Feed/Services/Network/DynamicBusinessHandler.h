@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Feed/Services/Model/FeedCommentInfo.h"
+
 #include <QMutex>
 #include <QString>
 
@@ -8,10 +10,21 @@
 
 class KorvaneIMPackageSend;
 
-// User info "dynamicId" (the post id) and "commentInfo" (a FeedCommentInfoPtr).
+// The socket pushed a comment (or a praise) on one of the user's posts.
 inline const QString kDidReceivedDynamicCommentNote = QStringLiteral("didReceivedDynamicCommentNotification");
-// User info "hasUnread": the flag, posted on every set.
+struct DidReceivedDynamicCommentNote
+{
+    static const QString &name() { return kDidReceivedDynamicCommentNote; }
+    qint64 dynamicId = 0;
+    FeedCommentInfoPtr comment;
+};
+// The unread friends' posts flag, posted on every set.
 inline const QString kHasUnreadFriendsDynamicNote = QStringLiteral("hasUnreadFriendsDynamicNotification");
+struct HasUnreadFriendsDynamicNote
+{
+    static const QString &name() { return kHasUnreadFriendsDynamicNote; }
+    bool hasUnread = false;
+};
 
 // The feed pushes of the socket (a new comment on one of the user's posts) and the heartbeat's
 // check for unread friends' posts. Lives from prepareForHandle (a user logged in) to stopHandler.

@@ -70,8 +70,8 @@ void TribeBusinessHandler::prepareForHandle()
     auto &center = NotificationCenter::defaultCenter();
     if (m_pushToken)
         center.removeObserver(m_pushToken);
-    m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    m_pushToken = center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             revceiveSeverPushHandle(*push);
     });
     stopObservingHeartBeat();
@@ -118,7 +118,7 @@ void TribeBusinessHandler::setHasUnreadArticle(bool hasUnread)
         ArchiverHelper::saveCacheData(m_guideDate, kHasGuideArticleDateKey);
     }
     m_hasUnread = hasUnread;
-    NotificationCenter::defaultCenter().post(kHasUnreadArticleNote, nullptr, {{QStringLiteral("hasUnread"), hasUnread}});
+    NotificationCenter::defaultCenter().post(HasUnreadArticleNote{hasUnread});
 }
 
 void TribeBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend &push)

@@ -8,8 +8,13 @@
 
 class KorvaneIMPackageSend;
 
-// User info "hasUnread": the flag, posted on every set.
+// The unread article flag, posted on every set.
 inline const QString kHasUnreadArticleNote = QStringLiteral("hasUnreadArticleNotification");
+struct HasUnreadArticleNote
+{
+    static const QString &name() { return kHasUnreadArticleNote; }
+    bool hasUnread = false;
+};
 inline const QString kTribeSomeoneReplyPostNote = QStringLiteral("TribeSomeoneReplyPostNotification");
 inline const QString kTribeDeletedPostNote = QStringLiteral("TribeDeletedPostNotification");
 inline const QString kTribeDidUpdateNote = QStringLiteral("TribeDidUpdateNotification");

@@ -163,53 +163,11 @@ QString DynamicPostActions::issuingText()
 
 // ---- notifications
 
-std::optional<DynamicPostActions::PraisedNote> DynamicPostActions::praisedNote(const platform::Notification &note)
-{
-    if (note.name != kDidPraisedAndCommentDynamicNote)
-        return std::nullopt;
-    PraisedNote praised;
-    praised.post = note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>();
-    praised.comment = note.userInfo.value(QStringLiteral("newCommnetInfo")).value<FeedCommentInfoPtr>();
-    if (!praised.post)
-        return std::nullopt;
-    return praised;
-}
-
-std::optional<DynamicPostActions::ReceivedNote> DynamicPostActions::receivedNote(const platform::Notification &note)
-{
-    if (note.name != kDidReceivedDynamicCommentNote)
-        return std::nullopt;
-    ReceivedNote received;
-    received.dynamicId = note.userInfo.value(QStringLiteral("dynamicId")).toLongLong();
-    received.comment = note.userInfo.value(QStringLiteral("commentInfo")).value<FeedCommentInfoPtr>();
-    if (received.dynamicId <= 0)
-        return std::nullopt;
-    return received;
-}
-
-std::optional<DynamicPostActions::DeletedNote> DynamicPostActions::deletedNote(const platform::Notification &note)
-{
-    if (note.name != kDynamicDidDeleteNotification)
-        return std::nullopt;
-    DeletedNote deleted;
-    deleted.dynamicId = note.userInfo.value(QStringLiteral("dynamicId")).toLongLong();
-    if (deleted.dynamicId <= 0) {
-        deleted.dynamicId = 0;
-        deleted.unpublished = note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
-    }
-    if (deleted.dynamicId == 0 && !deleted.unpublished)
-        return std::nullopt;
-    return deleted;
-}
-
 void DynamicPostActions::postPraised(const DynamicInfoPtr &post, const FeedCommentInfoPtr &comment)
 {
     if (!post)
         return;
-    QVariantMap info{{QStringLiteral("dynamic"), QVariant::fromValue(post)}};
-    if (comment)
-        info.insert(QStringLiteral("newCommnetInfo"), QVariant::fromValue(comment));
-    platform::NotificationCenter::defaultCenter().post(kDidPraisedAndCommentDynamicNote, post.get(), info);
+    platform::NotificationCenter::defaultCenter().post(DidPraisedAndCommentDynamicNote{post, comment}, post.get());
 }
 
 bool DynamicPostActions::mergePraised(DynamicInfo &post, const PraisedNote &note)
@@ -268,7 +226,7 @@ bool DynamicPostActions::matches(const DynamicInfoPtr &post, const DeletedNote &
         return false;
     if (note.dynamicId > 0)
         return post->dynamicId == note.dynamicId;
-    return note.unpublished && post.get() == note.unpublished;
+    return note.unpublished && post == note.unpublished;
 }
 
 // ---- rows
@@ -303,6 +261,8 @@ DynamicListFramePtr DynamicPostActions::mergePraised(const QList<DynamicListFram
 
 DynamicListFramePtr DynamicPostActions::mergeReceived(const QList<DynamicListFramePtr> &rows, const ReceivedNote &note)
 {
+    if (note.dynamicId <= 0) // pushes name published posts only
+        return nullptr;
     for (const DynamicListFramePtr &frame : rows) {
         if (!frame || !frame->dynamicInfo() || frame->dynamicInfo()->dynamicId != note.dynamicId)
             continue;

@@ -3,6 +3,8 @@
 #include "Feed/Services/Layouts/DynamicListFrame.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
+#include "Feed/Services/Store/DynamicDataManager.h"
 
 #include <QList>
 #include <QString>
@@ -10,14 +12,14 @@
 #include <functional>
 #include <optional>
 
-namespace platform {
-struct Notification;
-}
-
-// A praise or comment the server took: object the post acted on (raw, by identity); user info
-// "dynamic" (DynamicInfoPtr, with its new counts) and "newCommnetInfo" (FeedCommentInfoPtr,
-// absent when there is none).
+// A praise or comment the server took (object: the post acted on, for comparison).
 inline const QString kDidPraisedAndCommentDynamicNote = QStringLiteral("didPraisedAndCommentDynamicNotification");
+struct DidPraisedAndCommentDynamicNote
+{
+    static const QString &name() { return kDidPraisedAndCommentDynamicNote; }
+    DynamicInfoPtr post;        // with its new counts
+    FeedCommentInfoPtr comment; // may be null
+};
 
 // What every list of feed posts does to one post (the feed lists, a topic's posts, the post
 // detail and the discover page): praise it, comment on it, delete it, publish it again, and the
@@ -44,7 +46,7 @@ public:
     // a failure without a message.
     static std::optional<QString> applyPraiseReply(DynamicInfo &post, qint32 code, const QString &message);
     // Sends a praise (CCommentInfo type 1, now) for a published post and, on success, posts
-    // kDidPraisedAndCommentDynamicNote with the post and the new comment. done comes after the
+    // DidPraisedAndCommentDynamicNote with the post and the new comment. done comes after the
     // post changed; the caller updates the row's layout and reloads. No login check here.
     static void praiseDynamic(const DynamicInfoPtr &post, PraiseBlock done);
 
@@ -77,25 +79,11 @@ public:
 
     // ---- notifications
 
-    struct PraisedNote
-    {
-        DynamicInfoPtr post;
-        FeedCommentInfoPtr comment; // may be null
-    };
-    struct ReceivedNote
-    {
-        qint64 dynamicId = 0;
-        FeedCommentInfoPtr comment; // may be null
-    };
-    struct DeletedNote
-    {
-        qint64 dynamicId = 0;                // above 0 for a published post
-        const void *unpublished = nullptr;   // the queued post's object otherwise
-    };
-    static std::optional<PraisedNote> praisedNote(const platform::Notification &note);
-    static std::optional<ReceivedNote> receivedNote(const platform::Notification &note);
-    static std::optional<DeletedNote> deletedNote(const platform::Notification &note);
-    // Posts kDidPraisedAndCommentDynamicNote.
+    // The three notes that keep every screen's copy of a post in step.
+    using PraisedNote = DidPraisedAndCommentDynamicNote;
+    using ReceivedNote = DidReceivedDynamicCommentNote;
+    using DeletedNote = DynamicDidDeleteNote;
+    // Posts DidPraisedAndCommentDynamicNote; nothing without a post.
     static void postPraised(const DynamicInfoPtr &post, const FeedCommentInfoPtr &comment);
 
     // The praised note into one post: the counts and the praised flag of the note's post, then a

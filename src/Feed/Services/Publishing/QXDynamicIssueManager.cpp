@@ -19,6 +19,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Profile/Services/Experience/LevelAchievementHandle.h"
 #include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Backup/TrackBackUpManager.h"
@@ -123,6 +124,14 @@ void QXDynamicIssueManager::setMessagePresenter(MessagePresenter presenter)
     issueMessage = std::move(presenter);
 }
 
+void QXDynamicIssueManager::linkExperienceGrants()
+{
+    LevelAchievementHandle::setFeedPostSubscription([](QObject *owner, std::function<void(bool composed)> posted) {
+        return NotificationCenter::defaultCenter().observe<DynamicIssueSuccessNote>(
+            owner, [posted = std::move(posted)](const DynamicIssueSuccessNote &note) { posted(note.composed); });
+    });
+}
+
 QString QXDynamicIssueManager::archivePath()
 {
     return QDir(platform::Paths::documents()).filePath(QStringLiteral("upload/dynamicIssueTask"));
@@ -174,9 +183,9 @@ QXDynamicIssueManager::QXDynamicIssueManager()
         }
         return count;
     });
-    m_backUpToken = NotificationCenter::defaultCenter().addObserver(
-        QCoreApplication::instance(), kBackUpOneTrackSuccessNote, nullptr, [this, alive](const platform::Notification &note) {
-            const auto track = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
+    m_backUpToken = NotificationCenter::defaultCenter().observe<BackUpOneTrackSuccessNote>(
+        QCoreApplication::instance(), [this, alive](const BackUpOneTrackSuccessNote &note) {
+            const KorvaTrackDataPtr track = note.trackData;
             if (!track || alive.expired())
                 return;
             Dispatch::runOnMain([this, alive, track] {
@@ -577,8 +586,7 @@ void QXDynamicIssueManager::published(const QXDynamicIssueTaskPtr &task, qint64 
         m_tasks.removeOne(task);
     }
     m_failedRounds = 0;
-    NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
-                                             {{QStringLiteral("source"), post->source}, {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
+    NotificationCenter::defaultCenter().post(DynamicIssueSuccessNote{post, post->source}, post.get());
 }
 
 void QXDynamicIssueManager::scheduleRetry()

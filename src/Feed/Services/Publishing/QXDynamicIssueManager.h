@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Feed/Services/Publishing/QXDynamicIssueTask.h"
-#include "Profile/Services/Experience/LevelAchievementHandle.h" // kDynamicIssueSuccessNote
 
 #include <QList>
 #include <QRecursiveMutex>
@@ -15,14 +14,30 @@
 class KorvaTrackData;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
 
+// The compose screen handed the queue a new post (object: the post, for comparison); the lists
+// show it at once, still publishing.
+inline const QString kPublishNewDynamicNote = QStringLiteral("publishNewDynamic");
+struct PublishNewDynamicNote
+{
+    static const QString &name() { return kPublishNewDynamicNote; }
+    DynamicInfoPtr post;
+};
+// A post of the queue went up (object: the post, for comparison).
+inline const QString kDynamicIssueSuccessNote = QStringLiteral("dynamicIssueSuccess");
+struct DynamicIssueSuccessNote
+{
+    static const QString &name() { return kDynamicIssueSuccessNote; }
+    DynamicInfoPtr post; // with its server id
+    bool composed = false; // composed on this device (the post's source), which earns experience
+};
+// A post of the queue failed or was refused; object: the post. Nothing more.
 inline const QString kDynamicIssueFailedNote = QStringLiteral("dynamicIssueFailed");
 inline const QString kDynamicSensitiveWordsKey = QStringLiteral("dynamicSensitiveWords");
 
 // The process-wide queue that publishes feed posts: tasks are archived ("upload/dynamicIssueTask"
 // in Documents) so they survive a restart, their media without a server id are uploaded one at
 // a time, then "dynamic/createDynamic" is sent. Every state change and outcome is broadcast on
-// the main thread ("dynamicIssueSuccess", "dynamicIssueFailed": object the post; user info
-// "source" true for a post composed on the device, which earns experience). A task is
+// the main thread (DynamicIssueSuccessNote, kDynamicIssueFailedNote). A task is
 // published only under the login it was made in. A transport failure is retried on its own
 // after a delay that doubles up to a cap; a refusal by the server stays failed with the
 // server's text until the user publishes it again. A newly backed-up track with uploaded
@@ -51,6 +66,9 @@ public:
     // The application's alert and short message; installed at start-up.
     static void setYesOrNoPresenter(YesOrNoPresenter presenter);
     static void setMessagePresenter(MessagePresenter presenter);
+    // Hands the experience handler its feed posts (DynamicIssueSuccessNote); installed at
+    // start-up, as the handler's services come before these.
+    static void linkExperienceGrants();
 
     QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
     void addNewDynamicTask(const QXDynamicIssueTaskPtr &task);

@@ -89,8 +89,7 @@ void QXDynamicIssueTask::setIssueState(qint64 state)
     // Rows redraw on it: always on the main thread, the task kept until it is told.
     const QXDynamicIssueTaskPtr self = shared_from_this();
     platform::Dispatch::runOnMain([self] {
-        platform::NotificationCenter::defaultCenter().post(kDynamicIssueStateChangedNote, self.get(),
-                                                           {{QStringLiteral("task"), QVariant::fromValue(self)}});
+        platform::NotificationCenter::defaultCenter().post(DynamicIssueStateChangedNote{self}, self.get());
     });
 }
 

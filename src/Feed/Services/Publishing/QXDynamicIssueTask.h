@@ -15,7 +15,13 @@ using KorvaFileInfoPtr = std::shared_ptr<KorvaFileInfo>;
 class QXDynamicIssueTask;
 using QXDynamicIssueTaskPtr = std::shared_ptr<QXDynamicIssueTask>;
 
+// A task's state changed (object: the task, for comparison); posted on the main thread.
 inline const QString kDynamicIssueStateChangedNote = QStringLiteral("dynamicIssueStateChagedNotification");
+struct DynamicIssueStateChangedNote
+{
+    static const QString &name() { return kDynamicIssueStateChangedNote; }
+    QXDynamicIssueTaskPtr task;
+};
 
 // One queued post: its identifier (also its upload's task id, and sent with the create so the
 // server takes a repeated create as the same post), its state and the user it belongs to.

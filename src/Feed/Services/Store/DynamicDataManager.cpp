@@ -426,8 +426,7 @@ void DynamicDataManager::dynamicDidDelete(qint64 dynamicId)
         if (qsizetype(announced.ids.size()) > DeletedAnnouncements::kRemembered)
             announced.ids.pop_front();
     }
-    platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, nullptr,
-                                                       {{QStringLiteral("dynamicId"), dynamicId}});
+    platform::NotificationCenter::defaultCenter().post(DynamicDidDeleteNote{dynamicId, nullptr});
 }
 
 void DynamicDataManager::unissuedDynamicDidDelete(const DynamicInfoPtr &post)
@@ -446,7 +445,5 @@ void DynamicDataManager::unissuedDynamicDidDelete(const DynamicInfoPtr &post)
         }
         announced.posts.push_back(post);
     }
-    platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, post.get(),
-                                                       {{QStringLiteral("dynamicId"), qint64(0)},
-                                                        {QStringLiteral("dynamic"), QVariant::fromValue(post)}});
+    platform::NotificationCenter::defaultCenter().post(DynamicDidDeleteNote{0, post}, post.get());
 }

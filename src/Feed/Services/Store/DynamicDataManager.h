@@ -8,9 +8,15 @@
 
 #include <optional>
 
-// "dynamicDidDelete": object the deleted unpublished post (a DynamicInfo), or none for a
-// published one; user info "dynamicId" (a number, 0 for an unpublished post).
+// A post was deleted: a published one by its id, or one the queue held and never published
+// (object: that post too, for comparison; none for a published one).
 inline const QString kDynamicDidDeleteNotification = QStringLiteral("dynamicDidDelete");
+struct DynamicDidDeleteNote
+{
+    static const QString &name() { return kDynamicDidDeleteNotification; }
+    qint64 dynamicId = 0;       // above 0 for a published post
+    DynamicInfoPtr unpublished; // the queued post otherwise
+};
 
 // The record form of a post in the per-user store.
 namespace DBDynamicInfo {

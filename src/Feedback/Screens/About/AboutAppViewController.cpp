@@ -70,15 +70,13 @@ void AboutAppViewController::viewDidLoad()
     UIBaseTableViewController::viewDidLoad();
     insetBelowTranslucentNavigationBar();
     m_items = AboutAppLogic::rowTitles();
-#ifdef PENDARI_DEVELOPER_SCREENS
-    // The testers' menu can repoint the servers: a release build has none.
+    // Every build: the drafts are the only way back to a recording that was not saved.
     auto *tripleTap = new platform::TapGestureRecognizer(m_headerView);
     tripleTap->setNumberOfTapsRequired(3);
     tripleTap->setAction([this](platform::GestureRecognizer &recognizer) {
         if (recognizer.state() == platform::GestureRecognizer::State::Recognized)
             tripleTapGestureHandler();
     });
-#endif
 }
 
 int AboutAppViewController::numberOfRowsInSection(TableView *, int)
@@ -171,7 +169,6 @@ void AboutAppViewController::menuControllerDidHide()
 
 void AboutAppViewController::tripleTapGestureHandler()
 {
-#ifdef PENDARI_DEVELOPER_SCREENS
     using platform::AlertAction;
     auto *sheet = new platform::AlertController(KRLocalizedString(QStringLiteral("请选择操作")), QString(),
                                                 platform::AlertController::Style::ActionSheet);
@@ -180,13 +177,14 @@ void AboutAppViewController::tripleTapGestureHandler()
         if (self)
             self->openDeveloperChoice(action.title);
     };
-    sheet->addAction({AboutAppLogic::recordingDraftsTitle(), AlertAction::Style::Default, choose});
-    sheet->addAction({AboutAppLogic::serverConsoleTitle(), AlertAction::Style::Default, choose});
+    if (m_developerScreens.recordingDrafts)
+        sheet->addAction({AboutAppLogic::recordingDraftsTitle(), AlertAction::Style::Default, choose});
+    if (m_developerScreens.serverConsole)
+        sheet->addAction({AboutAppLogic::serverConsoleTitle(), AlertAction::Style::Default, choose});
     if (m_developerScreens.eventTest)
         sheet->addAction({AboutAppLogic::eventTestTitle(), AlertAction::Style::Default, choose});
     sheet->addAction({KRLocalizedString(QStringLiteral("取消")), AlertAction::Style::Cancel, choose});
     presentViewController(sheet, true);
-#endif
 }
 
 void AboutAppViewController::openDeveloperChoice(const QString &title)

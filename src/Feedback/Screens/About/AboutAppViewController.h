@@ -13,12 +13,14 @@
 
 
 // The about page: the build, the help pages, the store's review page, the maker's contacts
-// with a copy menu, and in debug builds a testers' menu behind three taps on the header.
+// with a copy menu, and a maintenance menu behind three taps on the header (the recording
+// drafts in every build; the server console and the event test in developer builds).
 class AboutAppViewController : public UIBaseTableViewController, public AboutAppFootViewDelegate
 {
     Q_OBJECT
 public:
-    // What the testers' menu opens; its opener, which knows those screens, hands them over.
+    // What the maintenance menu opens; its opener, which knows those screens, hands them over.
+    // An entry whose maker is empty is not offered.
     struct DeveloperScreens
     {
         std::function<platform::ViewController *()> recordingDrafts;
@@ -37,10 +39,9 @@ public:
     QMenu *copyMenu() const { return m_copyMenu; }
 
     void setDeveloperScreens(DeveloperScreens screens) { m_developerScreens = std::move(screens); }
-    // Developer builds only (chosen by build type): a release build has no recogniser and never
-    // shows the menu.
     void tripleTapGestureHandler();
-    static constexpr bool hasDeveloperMenu()
+    // The server console repoints the servers: developer builds only (chosen by build type).
+    static constexpr bool hasServerConsole()
     {
 #ifdef PENDARI_DEVELOPER_SCREENS
         return true;

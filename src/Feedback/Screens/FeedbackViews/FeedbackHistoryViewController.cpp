@@ -84,8 +84,8 @@ void FeedbackHistoryViewController::viewDidLoad()
     viewDidLayoutSubviews();
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kSubmitFeedBackSuccessOrNotNotification, nullptr,
-                       [this](const platform::Notification &note) { refreshTableViewAndShowError(note.userInfo); });
+    center.observe<SubmitFeedBackSuccessOrNotNote>(
+        this, [this](const SubmitFeedBackSuccessOrNotNote &note) { refreshTableViewAndShowError(note.success, note.errorMsg); });
     center.removeObserver(this, kDidReceiveFeedBackInfoMsgNotition);
     // A reply push comes on the socket's queue; the newest page then holds the reply.
     center.addObserver(this, kDidReceiveFeedBackInfoMsgNotition, nullptr, [this](const platform::Notification &) { rereshData(); });
@@ -170,10 +170,8 @@ void FeedbackHistoryViewController::refreshTableView()
     });
 }
 
-void FeedbackHistoryViewController::refreshTableViewAndShowError(const QVariantMap &userInfo)
+void FeedbackHistoryViewController::refreshTableViewAndShowError(bool success, const QString &message)
 {
-    const bool success = userInfo.value(kSubmitFeedBackSuccessKey).toBool();
-    const QString message = userInfo.value(kSubmitFeedBackErrorMsgKey).toString();
     if (!success && !message.isEmpty())
         ViewControllerProgress::showMessage(this, message);
     refreshTableView();

@@ -41,7 +41,7 @@ public:
 
     void startRequestfeedHistoryAtPageIndex(qint64 pageIndex);
     void refreshTableView();
-    void refreshTableViewAndShowError(const QVariantMap &userInfo);
+    void refreshTableViewAndShowError(bool success, const QString &message);
     void rereshData();
     void scrollToFlow();
     void replay();

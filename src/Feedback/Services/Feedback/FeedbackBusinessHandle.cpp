@@ -84,8 +84,8 @@ void FeedbackBusinessHandle::prepareForHandle()
         center.removeObserver(m_pushObserver);
     // The block holds nothing of the instance, so a push delivered while sign-out drops the
     // instance touches nothing that is gone.
-    m_pushObserver = center.addObserver(kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    m_pushObserver = center.observe<SeverDataPushNote>([](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             handleReplyPush(*push);
     });
 }

@@ -8,10 +8,14 @@
 // A reply of customer service arrived (push 3394); no object, no user info. Posted on the
 // socket's push queue: observers that touch the screen move to the main thread.
 inline const QString kDidReceiveFeedBackInfoMsgNotition = QStringLiteral("didReceiveFeedBackInfoMsgNotition");
-// A submission ended; user info "success" (bool) and "errorMsg" (text).
+// A submission ended.
 inline const QString kSubmitFeedBackSuccessOrNotNotification = QStringLiteral("submitFeedBackSuccessOrNotNotification");
-inline const QString kSubmitFeedBackSuccessKey = QStringLiteral("success");
-inline const QString kSubmitFeedBackErrorMsgKey = QStringLiteral("errorMsg");
+struct SubmitFeedBackSuccessOrNotNote
+{
+    static const QString &name() { return kSubmitFeedBackSuccessOrNotNotification; }
+    bool success = false;
+    QString errorMsg; // the text shown on a failure
+};
 // The history screen was left: the reply mark is cleared.
 inline const QString kFeedBackHistoryPopBackNotification = QStringLiteral("feedBackHistoryPopBackNotification");
 

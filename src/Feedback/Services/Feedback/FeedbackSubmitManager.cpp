@@ -234,7 +234,5 @@ void FeedbackSubmitManager::httpSubmitFeedBackInfo(const FeedBackInfoPtr &info,
 void FeedbackSubmitManager::postSubmitResult(bool success, const QString &message)
 {
     platform::NotificationCenter::defaultCenter().post(
-        kSubmitFeedBackSuccessOrNotNotification, nullptr,
-        {{kSubmitFeedBackSuccessKey, success},
-         {kSubmitFeedBackErrorMsgKey, message.isEmpty() ? KRLocalizedString(QStringLiteral("提交失败")) : message}});
+        SubmitFeedBackSuccessOrNotNote{success, message.isEmpty() ? KRLocalizedString(QStringLiteral("提交失败")) : message});
 }

@@ -12,12 +12,14 @@
 #include "Controls/Style/Palette.h"
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Setting/SettingManager.h"
+#include "Core/Setting/UserDefaultsHelper.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Screens/LayerPanels/SetMapLayerView.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Logic/MainMap/MainMapToggleSettings.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
@@ -47,7 +49,9 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Safety/SafetyRoutes.h"
+#include "Safety/Services/Traffic/TeamMateDataModel.h"
 #include "Teams/TeamsRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Settings/Services/SettingsNotes.h"
@@ -57,6 +61,7 @@
 #include "Toolbox/Services/Alarm/KDLocationAlarmManager.h"
 #include "Toolbox/Services/Alarm/LocationAlarmService.h"
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
+#include "Outings/Services/Events/ActivityDataManager.h"
 #include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
@@ -155,6 +160,7 @@ void TrackMainViewController::viewDidLoad()
     QWidget *root = view();
     m_mapStatusView = new MapStatusView(QRectF(0, 0, root->width(), 44), root);
     m_mapStatusView->messageLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(Palette::css(PaletteRole::Highlight)));
+    QObject::connect(m_mapStatusView->messageLabel(), &MarqueeLabel::scrollPassEnded, this, [this] { scheduleMessageAfterScroll(); });
     m_mapStatusView->updateMapScaleViewForMapView(mapView());
     m_mapStatusView->raise();
 
@@ -234,9 +240,22 @@ void TrackMainViewController::setupMapView()
 void TrackMainViewController::setupLeftToolItems()
 {
     auto *locationItem = new UserLocationItem;
-    mapView()->setLeftToolItems({new MarkPointToggleItem, new CommonTrackSettingItem, new MapTypeSwitchItem, locationItem});
+    auto *layers = new MapTypeSwitchItem;
+    // The version that brought the road network points the user to the layer panel until the
+    // layer has been shown once.
+    layers->setNeedDisplayRedDot(SettingManager::defaultManager().version().startsWith(QLatin1String("5.1"))
+                                 && !UserDefaultsHelper::isShowedRoadNetwork());
+    mapView()->setLeftToolItems({new MarkPointToggleItem, new CommonTrackSettingItem, layers, locationItem});
     if (QPushButton *button = locationItem->button())
         QObject::connect(button, &QPushButton::clicked, this, [this] { userLocationItemTapped(); });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, kIsShowedRoadNetworkNotification, nullptr, [this](const platform::Notification &) {
+            for (QWidget *item : mapView()->leftToolItems())
+                if (auto *switchItem = qobject_cast<MapTypeSwitchItem *>(item)) {
+                    switchItem->setNeedDisplayRedDot(false);
+                    switchItem->layoutSubviews();
+                }
+        });
 }
 
 QRect TrackMainViewController::locationSearchButtonFrame() const
@@ -285,8 +304,7 @@ void TrackMainViewController::setupToolboxModule()
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, AlarmUtility::kLocationAlarmDidReloadNote, nullptr,
                        [this](const platform::Notification &) { updateAlarmMarkView(); });
-    center.addObserver(this, tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                       [this](const platform::Notification &note) { changeToolBoxFrame(note); });
+    center.observe<TerrainBannerRowsNote>(this, [this](const TerrainBannerRowsNote &note) { changeToolBoxFrame(note.showNum); });
 }
 
 void TrackMainViewController::setupSosModule()
@@ -343,13 +361,9 @@ TrackMainViewController::ToolColumnTops TrackMainViewController::toolColumnTops(
     }
 }
 
-void TrackMainViewController::changeToolBoxFrame(const platform::Notification &notification)
+void TrackMainViewController::changeToolBoxFrame(int bannerRows)
 {
-    bool ok = false;
-    const int rows = notification.userInfo.value(QStringLiteral("showNum")).toInt(&ok);
-    if (!ok)
-        return;
-    m_downloadBannerRows = rows;
+    m_downloadBannerRows = bannerRows;
     if (isViewLoaded())
         adjustMainMapViewByOrientation(m_mapOrientation, m_mapFullScreen, false);
 }
@@ -521,14 +535,15 @@ void TrackMainViewController::handleSportActivityPanGesture()
 void TrackMainViewController::observeScreenNotifications()
 {
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr,
-                       [this](const platform::Notification &note) { didUpdatedUserLocation(note); });
+    center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &note) { didUpdatedUserLocation(note.location); });
+    // A line's colour or width changed: every line of this map is drawn again with it.
     center.addObserver(this, kTrackDisplaySettingDidChangedNote, nullptr, [this](const platform::Notification &) {
+        redrawNavigationLines();
         redrawRecodingLines();
         KRMapViewData::reloadAllCommonOverlays();
     });
-    center.addObserver(this, kTeammateDataCellClickNote, nullptr, [this](const platform::Notification &note) {
-        const auto location = note.userInfo.value(QStringLiteral("location")).value<platform::Location>();
+    center.observe<TeammateDataCellClickNote>(this, [this](const TeammateDataCellClickNote &note) {
+        const platform::Location &location = note.location;
         const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate(
             {location.coordinate().latitude, location.coordinate().longitude}, coordinateSystem());
         mapView()->setCenterCoordinate({c.latitude, c.longitude}, false);
@@ -537,37 +552,44 @@ void TrackMainViewController::observeScreenNotifications()
                        [this](const platform::Notification &) { updateLocationRelatedView(); });
     center.addObserver(this, platform::UIApplicationWillResignActiveNotification, nullptr,
                        [this](const platform::Notification &) { setMapFullScreen(false, false); });
-    center.addObserver(this, kPlaceMarkDeletedNote, nullptr,
-                       [this](const platform::Notification &note) { deleteRecordingMarkPointHandler(note); });
-    center.addObserver(this, kUpdateMileStoneNote, nullptr,
-                       [this](const platform::Notification &note) { receiveUpdateMileStoneNotification(note.userInfo); });
+    center.observe<PlaceMarksDeletedNote>(this, [this](const PlaceMarksDeletedNote &note) { deleteRecordingMarkPointHandler(note); });
+    center.observe<UpdateMileStoneNote>(this, [this](const UpdateMileStoneNote &note) {
+        receiveUpdateMileStoneNotification(note.trackData, note.isShowMileStone);
+    });
     center.addObserver(this, QStringLiteral("kUpdateCompassTypeNotification"), nullptr, [this](const platform::Notification &) {
         mapView()->setCompassType(m_logic.compassType());
     });
-    center.addObserver(this, recordingSetting_step_didChanged, nullptr, [this](const platform::Notification &note) {
-        const QVariant on = note.userInfo.value(QStringLiteral("object"), note.userInfo.value(QStringLiteral("value")));
-        if (m_sportActivity && on.isValid())
-            m_sportActivity->setVisible(on.toBool());
+    center.observe<RecordingStepSettingDidChangeNote>(this, [this](const RecordingStepSettingDidChangeNote &note) {
+        if (m_sportActivity)
+            m_sportActivity->setVisible(note.on);
     });
-    center.addObserver(this, kShowTracklineRegionNote, nullptr,
-                       [this](const platform::Notification &note) { showTracklineRegion(note.userInfo); });
-    center.addObserver(this, kDidAddActivityNote, nullptr, [this](const platform::Notification &note) {
-        showActivityRegion(note.userInfo.value(QStringLiteral("object")));
-    });
-    for (const QString &name : {QStringLiteral("DisplayContoursSettingChanged"), QStringLiteral("DisplayRoadNetworkSettingChanged")})
+    center.observe<ShowTracklineRegionNote>(this, [this](const ShowTracklineRegionNote &note) { showTracklineRegion(note.tracks); });
+    // The points the user loaded to see; an outing stored comes without any.
+    center.observe<DidAddActivityNote>(this, [this](const DidAddActivityNote &note) { showActivityRegion(note.points); });
+    for (const QString &name : {kDisplayContoursSettingChanged, kDisplayRoadNetworkSettingChanged})
         center.addObserver(this, name, nullptr, [this](const platform::Notification &) { hideLocationInfo(); });
     // A rung alarm: its banner; confirming it clears the alarm by its number, as stored now.
-    center.addObserver(this, kApproachingLocationAlarmNote, nullptr, [this](const platform::Notification &note) {
-        const AlarmClockDataPtr alarm = note.userInfo.value(kRungAlarmKey).value<AlarmClockDataPtr>();
+    center.observe<ApproachingLocationAlarmNote>(this, [this](const ApproachingLocationAlarmNote &note) {
+        const AlarmClockDataPtr alarm = note.alarm;
         if (!alarm || !isViewLoaded())
             return;
         const QString message = MainMapLogic::rungAlarmMessage(alarm->distanceNum(), alarm->pointName());
         const qint32 number = alarm->pointNum();
         QPointer<TrackMainViewController> self(this);
-        ToolboxRoutes::shared().makeLocationAlarmBanner(view(), QRect(10, 120, view()->width() - 20, 50), message, [self, number] {
-            if (self)
+        m_alarmNoteView = ToolboxRoutes::shared().makeLocationAlarmBanner(
+            view(), QRect(10, 120, view()->width() - 20, 50), message, [self, number] {
+                if (!self)
+                    return;
                 self->m_logic.clearRungAlarm(number);
-        });
+                // The navigation's banner it covered comes back, also when the alarm had gone.
+                if (QWidget *navigation = self->navigationNotView(); navigation && navigation->isHidden())
+                    navigation->show();
+            });
+        // Both banners sit at the same place while recording: the alarm's goes on top alone.
+        if (QWidget *navigation = navigationNotView(); navigation && navigation->isVisible())
+            navigation->hide();
+        if (m_alarmNoteView)
+            m_alarmNoteView->raise();
     });
     // The step setting also reaches the map when it is switched from the settings store.
     m_settingObservers.append(SettingManager::defaultManager().addObserver(
@@ -617,6 +639,21 @@ void TrackMainViewController::displayNextScrollingMessage()
     }
     label->setText(m_pendingScrollingMessages.takeFirst());
     label->show();
+    platform::RunLoop::main().cancel(m_messageCycle);
+    m_messageCycle = 0;
+    // A text too long for the bar is read to its end first: the next one comes 3 s after its
+    // pass (scheduleMessageAfterScroll).
+    m_messageWaitsForScroll = label->isScrolling();
+    if (!m_messageWaitsForScroll)
+        m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
+                                                            platform::RunLoopMode::Default, this);
+}
+
+void TrackMainViewController::scheduleMessageAfterScroll()
+{
+    if (!m_messageWaitsForScroll)
+        return;
+    m_messageWaitsForScroll = false;
     platform::RunLoop::main().cancel(m_messageCycle);
     m_messageCycle = platform::RunLoop::main().schedule(kMessageCycle, [this] { displayNextScrollingMessage(); },
                                                         platform::RunLoopMode::Default, this);
@@ -675,12 +712,8 @@ void TrackMainViewController::movingStatusViewDidTapped(MovingStatusView *)
 
 // ---- location --------------------------------------------------------------------------------
 
-void TrackMainViewController::didUpdatedUserLocation(const platform::Notification &notification)
+void TrackMainViewController::didUpdatedUserLocation(const platform::Location &fix)
 {
-    const QVariant value = notification.userInfo.value(KRLocationKey);
-    if (!value.canConvert<platform::Location>())
-        return;
-    const platform::Location fix = value.value<platform::Location>();
     if (!centredOnFirstFix()) {
         centredOnFirstFix() = true;
         const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate(

@@ -5,7 +5,7 @@
 #include "Controls/Views/HighlightBindingSwitch.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Map/Services/Annotation/NorthCornorAnnotation.h"
-#include "Map/Kit/MainMap/MainMapLocationInfoView.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Map/Logic/MainMap/MainMapStepCounter.h"
 #include "Map/Logic/MainMap/MainMapEngines.h"
 #include "Map/Logic/MainMap/MainMapLogic.h"
@@ -21,6 +21,7 @@
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Kit/RoutePlanning/RoutePointControlView.h"
 #include "Platform/Device/Location.h"
+#include "Points/Services/Model/InterestPointData.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Teams/TeamsRoutes.h"
@@ -50,6 +51,7 @@ class MessageHandleDelegate;
 class SosMapLayer;
 class TeamMapModule;
 struct MainMapNavigationState;
+struct PlaceMarksDeletedNote;
 namespace platform {
 class PanGestureRecognizer;
 class PointAnnotation;
@@ -107,16 +109,22 @@ public:
     void addScrollingMessage(const QString &message);
     void checkScrollingMessage();
     void displayNextScrollingMessage();
+    // The message label's pass over a long text ended.
+    void scheduleMessageAfterScroll();
     void updateBroadcastButtonVisibility();
     void prepareMovingStatusView();
     void updateLocationRelatedView();
     void toggleBroadcastTapped();
     void toggleKeepScreenWake();
     void movingStatusViewDidTapped(MovingStatusView *view) override;
-    void didUpdatedUserLocation(const platform::Notification &notification);
+    void didUpdatedUserLocation(const platform::Location &fix);
     void showMessage(const QString &text);
     // The right edge spot of the location search button of the tools module.
     QRect locationSearchButtonFrame() const;
+    // The banner of the latest rung location alarm, and the navigation's arrival banner;
+    // null when none is up.
+    QWidget *alarmNoteView() const { return m_alarmNoteView; }
+    QWidget *navigationNotView() const;
 
     // ---- tools module --------------------------------------------------------------------
     QPushButton *toolBoxBtn() const { return m_toolBoxBtn; }
@@ -138,7 +146,7 @@ public:
     void updateAlarmMarkView();
     // The terrain download banners ("showNum" rows) push the moving status strip and the tools
     // column down.
-    void changeToolBoxFrame(const platform::Notification &notification);
+    void changeToolBoxFrame(int bannerRows);
     struct ToolColumnTops
     {
         int movingStatus;
@@ -168,13 +176,14 @@ public:
     void pauseRecordTheTrack();
     void pauseRecordTheTrackWithLocationRemind(bool remind);
     void endRecordTheTrack();
-    void sportTrackStartSameTime(const QVariantMap &userInfo);
+    // The sport page started a recording: shown as the map's own, not started again.
+    void sportTrackStartSameTime();
     void sportTrackEndSameTime();
     void finishCurrentRecordingAndClearData();
     void redrawRecodingLines();
     void refreshRecordingTrackOverlay();
     void updateLineWithNewPoint(const std::optional<platform::Location> &location);
-    void handleDidMoveMyLocationNotification(const QVariantMap &userInfo);
+    void handleDidMoveMyLocationNotification(const platform::Location &here);
     void updateTrackRecordUIWithStatus(quint64 status);
     void handleTodayExtentionNotification(const QString &name);
     void trackRecordDetailOpen();
@@ -201,8 +210,9 @@ public:
     // The second half of a voice mark: the recorder's data and the file it saved.
     void didRecorderFinished(const QByteArray &data, const QString &filePath);
     void didRecorderError(const QString &reason);
-    // A photo taken for a mark (a temporary JPEG), then its picture file, then its video file.
-    void photoTakenForMark(const QImage &photo);
+    // A photo taken for a mark with the camera still open under it (none: the camera is
+    // closed), then its picture file, then its video file.
+    void photoTakenForMark(const QImage &photo, platform::ViewController *camera);
     void handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera);
     void handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video);
     // Creates, stores and shows a mark; none without any location.
@@ -223,7 +233,9 @@ public:
     void showLocationInfoViewByCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
     void addLocationAnnotationForMapCoordinate(const platform::LocationCoordinate2D &coordinate, bool isUserLocation);
     void hideLocationInfo();
-    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps);
+    // address: the point's address once geocoded, empty before.
+    void locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps,
+                                                const QString &address = {});
     // A button of the panel, with the point's address once geocoded.
     void locationInfoViewDidClickButton(int type, const platform::LocationCoordinate2D &gps, const QString &address);
     // The page of the marked point, opened from its marker; a place chosen there is marked instead.
@@ -271,12 +283,14 @@ public:
     // ---- overlays, annotation views, kilometre posts ----------------------------------------
     std::shared_ptr<platform::OverlayRenderer> rendererForOverlay(KRMapView *mapView, platform::Overlay *overlay) override;
     platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
+    // The mark the navigation just reached.
+    platform::AnnotationView *navMarkViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *mapView);
     void regionWillChangeAnimated(KRMapView *mapView, bool animated) override;
     void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
-    void receiveUpdateMileStoneNotification(const QVariantMap &userInfo);
-    void deleteRecordingMarkPointHandler(const platform::Notification &notification);
-    void showTracklineRegion(const QVariantMap &userInfo);
-    void showActivityRegion(const QVariant &points);
+    void receiveUpdateMileStoneNotification(const KorvaTrackDataPtr &track, bool show);
+    void deleteRecordingMarkPointHandler(const PlaceMarksDeletedNote &note);
+    void showTracklineRegion(const QList<KorvaTrackInfoPtr> &tracks);
+    void showActivityRegion(const InterestPointList &points);
     void restoreMilestoneOfLoadedTrack();
 
     // ---- navigation module --------------------------------------------------------------
@@ -347,12 +361,14 @@ private:
     QList<QWidget *> m_copyedRightItemArray;
     QStringList m_pendingScrollingMessages;
     QPointer<MovingStatusView> m_movingStatusView;
+    QPointer<QWidget> m_alarmNoteView;
     QPointer<QWidget> m_guideView;
     QPointer<QWidget> m_guideView2;
     bool m_viewIsAppear = false;
     NotificationExt m_observers;
     QList<quint64> m_settingObservers;
     platform::PerformId m_messageCycle = 0;
+    bool m_messageWaitsForScroll = false;
 
     // recording
     MainMapStepCounter m_stepCounter;

@@ -4,7 +4,6 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Map/Screens/MainMap/ViewAlpha.h"
-#include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Screens/ToolItems/MapStatusView.h"

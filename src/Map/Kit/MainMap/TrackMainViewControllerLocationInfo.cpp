@@ -7,7 +7,6 @@
 #include "Base/Text/ValueFormatting.h"
 #include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Kit/MainMap/MainMapLocationInfoView.h"
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Services/Overlays/KRPolyline.h"
 #include "Map/Services/Overlays/PolylineTag.h"
@@ -186,10 +185,12 @@ void TrackMainViewController::hideLocationInfo()
     });
 }
 
-void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps)
+void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, const platform::LocationCoordinate2D &gps,
+                                                                     const QString &address)
 {
     using Action = MainMapLogic::LocationAction;
-    const MainMapLogic::LocationAnswer answer = m_logic.locationButton(type, gps, locationPanel() && locationPanel()->isUserLocation());
+    const MainMapLogic::LocationAnswer answer =
+        m_logic.locationButton(type, gps, address, locationPanel() && locationPanel()->isUserLocation());
     switch (answer.action) {
     case Action::ShowMessage: showMessage(answer.message); break;
     case Action::Share: ShareRoutes::shared().openLocationShare(this, gps, answer.shareName); break;
@@ -220,7 +221,7 @@ void TrackMainViewController::locationInfoViewDidClickButtonWithType(int type, c
 void TrackMainViewController::locationInfoViewDidClickButton(int type, const platform::LocationCoordinate2D &gps, const QString &address)
 {
     if (type != LocationInfoPanel::InterestPoint) {
-        locationInfoViewDidClickButtonWithType(type, gps);
+        locationInfoViewDidClickButtonWithType(type, gps, address);
         return;
     }
     if (!navigationController())
@@ -233,11 +234,12 @@ void TrackMainViewController::locationInfoViewDidClickButton(int type, const pla
         point->setName(address);
         point->setLocationInfo(address);
     }
-    // Saving comes back to the map.
+    // Saving comes back to the map with the place done: the panel, its pin and line go.
     QPointer<TrackMainViewController> self(this);
     PointsRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
         if (!self)
             return;
+        self->hideLocationInfo();
         if (platform::NavigationController *navigation = self->navigationController())
             navigation->popToViewController(self, true);
     });

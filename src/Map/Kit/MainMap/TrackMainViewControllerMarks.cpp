@@ -83,8 +83,9 @@ void TrackMainViewController::showAddMarkPointAlertView()
     });
 }
 
-// A photo mark (the menu's first entry) is taken with the camera in photo mode; the camera
-// keeps the album copy itself, as the user set it.
+// A photo mark (the menu's first entry) is taken with the camera in photo mode, with no yes
+// and no; the camera keeps the album copy itself, as the user set it. It stays open under the
+// naming screen, so that going back from there takes another photo.
 void TrackMainViewController::addPhotosToTheTrackFromPanel()
 {
     // Without a camera there is no access to ask for: the camera closes itself as it cannot
@@ -101,21 +102,26 @@ void TrackMainViewController::addPhotosToTheTrackFromPanel()
     QPointer<TrackMainViewController> self(this);
     MediaRoutes::CameraRequest request;
     request.use = MediaRoutes::CameraRequest::Use::Photo;
-    request.photoTaken = [self](const QImage &photo) {
+    request.confirm = false;
+    request.photoKept = [self](const QImage &photo, platform::ViewController *camera) {
         if (self)
-            self->photoTakenForMark(photo);
+            self->photoTakenForMark(photo, camera);
     };
     MediaRoutes::shared().openCamera(this, request);
 }
 
-void TrackMainViewController::photoTakenForMark(const QImage &photo)
+void TrackMainViewController::photoTakenForMark(const QImage &photo, platform::ViewController *camera)
 {
     const KorvaFileInfoPtr picture = MarkPointMedia::savePicture(photo, MarkPointMedia::photoQuality());
     if (!picture) {
+        // The camera goes, so that the message is seen on the map.
+        platform::ViewController *stack = camera && camera->navigationController() ? camera->navigationController() : camera;
+        if (stack && stack->presentingViewController())
+            stack->presentingViewController()->dismissViewController(true);
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("图片保存失败")), MessageStatus::Error);
         return;
     }
-    handlePlaceMarkWithImageFile(picture, nullptr);
+    handlePlaceMarkWithImageFile(picture, camera);
 }
 
 void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera)

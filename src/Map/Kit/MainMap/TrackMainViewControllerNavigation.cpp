@@ -232,6 +232,11 @@ void TrackMainViewController::reachTarget()
     m_navigation->navigationNotView = banner;
 }
 
+QWidget *TrackMainViewController::navigationNotView() const
+{
+    return m_navigation ? m_navigation->navigationNotView.data() : nullptr;
+}
+
 void TrackMainViewController::reachConfirmButtonClicked()
 {
     if (m_navigation && m_navigation->targetMark && mapView())
@@ -376,7 +381,7 @@ void TrackMainViewController::stopNavigationButtonTapped()
 {
     QPointer<TrackMainViewController> self(this);
     const MainMapLogic::Question question = MainMapLogic::stopNavigationQuestion();
-    UIAlertViewUtility::showAlert(QString(), question.message, question.cancel, question.confirm, [self](int index) {
+    UIAlertViewUtility::showAlert(text("提示"), question.message, question.cancel, question.confirm, [self](int index) {
         if (!self || index != 1)
             return;
         self->m_logic.stopNavigation();

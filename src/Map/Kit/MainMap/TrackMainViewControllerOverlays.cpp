@@ -5,6 +5,8 @@
 #include "Base/Images/ColorHSB.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Core/Setting/SettingManager.h"
+#include "Controls/Icons/Icons.h"
+#include "Map/Kit/AnnotationViews/MarkPointAnnotationView.h"
 #include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Screens/AnnotationViews/NorthCornorAnnotationView.h"
 #include "Map/Screens/AnnotationViews/SelectedPointAnnotationView.h"
@@ -16,6 +18,7 @@
 #include "Map/Services/Overlays/LabelPolylineRenderer.h"
 #include "Map/Services/Overlays/PolylineTag.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
+#include "Map/Screens/MainMap/MainMapNavigationState.h"
 #include "Map/Screens/ToolItems/MapStatusView.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Navigation/Kit/RoutePlanning/DrawRouteController.h"
@@ -23,10 +26,15 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/Map/PolylineRenderer.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
+#include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Map/Screens/MapStyle.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -46,6 +54,56 @@ std::shared_ptr<platform::OverlayRenderer> stroked(platform::Polyline *line, con
     renderer->setStrokeColor(colour);
     renderer->setLineWidth(width);
     return renderer;
+}
+
+constexpr quint64 kOrdinaryMarkPoint = 5;
+constexpr int kNavMarkViewTag = 10002;
+constexpr int kTitlePictureSide = 60;
+constexpr int kTitleIconPoints = 30;
+
+// What the bubble of the navigation's reached mark shows: its picture (at most 60 x 60, never
+// enlarged) or the sign of its attachment; null for a kind without one.
+QImage navMarkTitleImage(const TrackPointData &point, qreal scale)
+{
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(point.fileInfo());
+    if (!file)
+        return Icons::imageForName(QStringLiteral("mark_point_text_file_img.png"), kTitleIconPoints);
+    switch (file->fileType) {
+    case 0: {
+        QImage picture(file->localExistFilePath());
+        if (picture.isNull())
+            return Icons::imageForName(QStringLiteral("mark_point_picture_file_img.png"), kTitleIconPoints);
+        picture.setDevicePixelRatio(scale);
+        const QSizeF shown = picture.size() / scale;
+        if (shown.width() > kTitlePictureSide || shown.height() > kTitlePictureSide) {
+            const QSize fitted = (QSizeF(kTitlePictureSide, kTitlePictureSide) * scale).toSize();
+            picture = picture.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            picture.setDevicePixelRatio(scale);
+        }
+        return picture;
+    }
+    case 1:
+        return Icons::imageForName(QStringLiteral("mark_point_voice_file_img.png"), kTitleIconPoints);
+    case 2:
+        return Icons::imageForName(QStringLiteral("mark_point_vedio_file_img.png"), kTitleIconPoints);
+    default:
+        return {};
+    }
+}
+
+// The pin of the reached mark: of the navigated track's own creator the first of a pair, of
+// anyone else's the second; none for another attachment kind, which keeps the view's image.
+QString navMarkImageName(const TrackPointData &point, bool ofNavigatedCreator)
+{
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(point.fileInfo());
+    if (!file)
+        return QStringLiteral("point_cur_dadian.png");
+    switch (file->fileType) {
+    case 0: return ofNavigatedCreator ? QStringLiteral("point_navigation_dadian_pic.png") : QStringLiteral("point_cur_dadian_pic2.png");
+    case 1: return ofNavigatedCreator ? QStringLiteral("point_navigation_dadian_sound.png") : QStringLiteral("point_cur_dadian_sound2.png");
+    case 2: return ofNavigatedCreator ? QStringLiteral("point_navigation_dadian_video.png") : QStringLiteral("point_cur_dadian_video2.png");
+    default: return {};
+    }
 }
 
 } // namespace
@@ -88,6 +146,8 @@ std::shared_ptr<platform::OverlayRenderer> TrackMainViewController::rendererForO
 
 platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
 {
+    if (annotation && m_navigation && annotation == m_navigation->nearestPointMark)
+        return navMarkViewForAnnotation(annotation, map);
     if (m_sosLayer)
         if (platform::AnnotationView *sos = m_sosLayer->viewForSosAnnotation(annotation, map))
             return sos;
@@ -118,6 +178,39 @@ platform::AnnotationView *TrackMainViewController::viewForAnnotation(KRMapView *
     return KorvaMapViewController::viewForAnnotation(map, annotation);
 }
 
+platform::AnnotationView *TrackMainViewController::navMarkViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *map)
+{
+    const auto *shown = qobject_cast<const KRPointAnnotation *>(annotation.get());
+    const TrackPointDataPtr point = shown ? shown->trackPoint() : nullptr;
+    if (!point || point->pointType() != kOrdinaryMarkPoint)
+        return KorvaMapViewController::viewForAnnotation(map, annotation);
+    const QString identifier = QStringLiteral("TrackPointAnnotationIdentifier");
+    auto *view = qobject_cast<MarkPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(identifier));
+    if (view) {
+        view->reset();
+        view->setAnnotation(annotation);
+    } else {
+        view = new MarkPointAnnotationView(annotation, identifier);
+    }
+    view->setGeometry(0, 0, 34, 31);
+    view->setCenterOffset(QPointF(0, -15));
+    // The bubble holds what the mark holds, not its name.
+    view->setTitle(QString(), MarkPointAnnotationView::Normal);
+    // While the navigation reads its marks out, the reached one shows what it holds.
+    if (m_logic.isNavigating() && SettingManager::defaultManager().isLabelBroadcastOpen()) {
+        view->setMaxTitleBubbleSize(QSizeF(140, 60));
+        view->setMinTitleBubbleSize(QSizeF(60, 31.5));
+        view->setTitleImage(navMarkTitleImage(*point, map->devicePixelRatioF()), MarkPointAnnotationView::Normal);
+    }
+    const KorvaTrackInfoPtr navigated = NavigationManager::sharedManager().localNavigationTrack();
+    const QString image = navMarkImageName(*point, navigated && point->trackCreaterId() == navigated->createrId());
+    if (!image.isEmpty())
+        view->setImage(Icons::imageForName(image, MarkPointAnnotationView::kDefaultPinWidth), MarkPointAnnotationView::Normal);
+    view->setProperty("tag", kNavMarkViewTag);
+    view->layoutSubviews();
+    return view;
+}
+
 void TrackMainViewController::regionWillChangeAnimated(KRMapView *map, bool animated)
 {
     KorvaMapViewController::regionWillChangeAnimated(map, animated);
@@ -133,10 +226,8 @@ void TrackMainViewController::regionDidChangeAnimated(KRMapView *map, bool anima
         m_teamModule->mapRegionDidChange();
 }
 
-void TrackMainViewController::receiveUpdateMileStoneNotification(const QVariantMap &userInfo)
+void TrackMainViewController::receiveUpdateMileStoneNotification(const KorvaTrackDataPtr &track, bool show)
 {
-    const KorvaTrackDataPtr track = userInfo.value(kTrackDataKey).value<KorvaTrackDataPtr>();
-    const bool show = userInfo.value(kIsShowMileStoneKey).toBool();
     if (track && track->trackInfo()) {
         for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays()) {
             auto line = std::dynamic_pointer_cast<TrackPolyline>(overlay);
@@ -164,17 +255,16 @@ void TrackMainViewController::restoreMilestoneOfLoadedTrack()
         if (info->storeID() != wanted)
             continue;
         if (const KorvaTrackDataPtr data = store->trackDataForTrack(info))
-            receiveUpdateMileStoneNotification({{kTrackDataKey, QVariant::fromValue(data)}, {kIsShowMileStoneKey, true}});
+            receiveUpdateMileStoneNotification(data, true);
         return;
     }
 }
 
-void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
+void TrackMainViewController::showTracklineRegion(const QList<KorvaTrackInfoPtr> &tracks)
 {
     platform::MapRect united;
     bool any = false;
-    for (const QVariant &value : userInfo.value(QStringLiteral("tracks")).toList()) {
-        const KorvaTrackInfoPtr info = value.value<KorvaTrackInfoPtr>();
+    for (const KorvaTrackInfoPtr &info : tracks) {
         if (!info)
             continue;
         for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays()) {
@@ -192,19 +282,12 @@ void TrackMainViewController::showTracklineRegion(const QVariantMap &userInfo)
     mapView()->setVisibleMapRect(MainMapLogic::withTenthMargins(united), false);
 }
 
-void TrackMainViewController::showActivityRegion(const QVariant &points)
+void TrackMainViewController::showActivityRegion(const InterestPointList &points)
 {
-    if (points.typeId() != QMetaType::QVariantList)
-        return;
     QList<platform::MapPoint> mapPoints;
-    for (const QVariant &value : points.toList()) {
-        std::optional<platform::LocationCoordinate2D> gps;
-        if (value.metaType() == QMetaType::fromType<platform::Location>())
-            gps = value.value<platform::Location>().coordinate();
-        else if (value.metaType() == QMetaType::fromType<platform::LocationCoordinate2D>())
-            gps = value.value<platform::LocationCoordinate2D>();
-        if (gps)
-            mapPoints.append(mapPointOfGps(gps->latitude, gps->longitude));
+    for (const InterestPointDataPtr &point : points) {
+        if (point)
+            mapPoints.append(mapPointOfGps(point->latitude(), point->longitude()));
     }
     const std::optional<MainMapLogic::ActivityView> shown = MainMapLogic::activityView(mapPoints);
     if (!shown)
@@ -215,22 +298,39 @@ void TrackMainViewController::showActivityRegion(const QVariant &points)
         mapView()->setVisibleMapRect(shown->rect, false);
 }
 
-void TrackMainViewController::deleteRecordingMarkPointHandler(const platform::Notification &notification)
+void TrackMainViewController::deleteRecordingMarkPointHandler(const PlaceMarksDeletedNote &note)
 {
-    TrackPointDataList deleted;
-    const QVariant object = notification.userInfo.value(QStringLiteral("object"));
-    if (object.canConvert<TrackPointDataList>())
-        deleted = object.value<TrackPointDataList>();
-    else if (object.canConvert<TrackPointDataPtr>())
-        deleted.append(object.value<TrackPointDataPtr>());
+    // The recording's marks, or those of the track the navigation follows; the lists belong to
+    // their modules, only the map's annotations go.
+    const TrackPointDataList *shownMarks = nullptr;
+    const KRAnnotationList *annotations = nullptr;
+    // The shown marks are copies in the map's coordinates, each list converted its own way.
+    std::function<TrackPointDataPtr(const TrackPointDataPtr &)> asShownCopy;
+    if (note.trackId.isEmpty()) {
+        shownMarks = &m_recordingTrackMarkPoints;
+        annotations = &m_recordingMarkAnnotations;
+        asShownCopy = [this](const TrackPointDataPtr &mark) { return shownCopyOf(mark); };
+    } else if (const KorvaTrackInfoPtr navigated = NavigationManager::sharedManager().localNavigationTrack();
+               navigated && m_navigation && navigated->storeID() == note.trackId) {
+        shownMarks = &m_navigation->guideMarkPointArray;
+        annotations = &m_navigation->guideMarkAnnotations;
+        asShownCopy = [system = coordinateSystem()](const TrackPointDataPtr &mark) {
+            return std::dynamic_pointer_cast<TrackPointData>(TrackHelper::convertGpsAnnotations({mark}, system).value(0));
+        };
+    }
+    if (!shownMarks || !mapView())
+        return;
     KRAnnotationList gone;
-    for (const TrackPointDataPtr &mark : std::as_const(deleted)) {
-        if (!mark || (mark->trackInfo() && !mark->trackInfo()->storeID().isEmpty() && deleted.size() == 1))
+    for (const TrackPointDataPtr &mark : note.marks) {
+        if (!mark)
             continue;
-        for (qsizetype i = 0; i < m_recordingTrackMarkPoints.size(); ++i) {
-            const TrackPointDataPtr &shown = m_recordingTrackMarkPoints[i];
-            if (shown->pointNum() == mark->pointNum() && shown->name() == mark->name()) {
-                gone.append(m_recordingMarkAnnotations[i]);
+        const TrackPointDataPtr asShown = asShownCopy(mark);
+        if (!asShown)
+            continue;
+        for (qsizetype i = 0; i < shownMarks->size() && i < annotations->size(); ++i) {
+            const TrackPointDataPtr &shown = shownMarks->at(i);
+            if (shown->isTheSameToPoint(asShown.get()) && shown->name() == mark->name()) {
+                gone.append(annotations->at(i));
                 break;
             }
         }

@@ -27,6 +27,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Sport/Services/QXStepEngine.h"
+#include "Sport/Services/SportNotes.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 
@@ -58,9 +59,8 @@ void TrackMainViewController::setupTrackRecordingModule()
 {
     m_recordingLogic.attach(this);
     auto &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kSportTrackStartSameTimeNote, nullptr,
-                       [this](const platform::Notification &note) { sportTrackStartSameTime(note.userInfo); });
-    center.addObserver(this, kSportTrackEndSameTimeNote, nullptr, [this](const platform::Notification &) { sportTrackEndSameTime(); });
+    center.observe<SportTrackStartSameTimeNote>(this, [this](const SportTrackStartSameTimeNote &) { sportTrackStartSameTime(); });
+    center.observe<SportTrackEndSameTimeNote>(this, [this](const SportTrackEndSameTimeNote &) { sportTrackEndSameTime(); });
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr, [this](const platform::Notification &) {
         if (m_recordingLogic.redrawsOnForeground())
             refreshRecordingTrackOverlay();
@@ -68,16 +68,14 @@ void TrackMainViewController::setupTrackRecordingModule()
     center.addObserver(this, kStopTrackRecordingNotification, nullptr, [this](const platform::Notification &) { endRecordTheTrack(); });
     center.addObserver(this, kNavPhotoBtnClickNote, nullptr, [this](const platform::Notification &) { addPhotosToTheTrack(); });
     center.addObserver(this, kNavPhotoBtnLongPressNote, nullptr, [this](const platform::Notification &) { showAddMarkPointAlertView(); });
-    for (const QString &name : MainMapRecordingLogic::widgetActionNames())
+    for (const QString &name : {kTodayExtentionStartRecordNote, kTodayExtentionPauseRecordNote, kTodayExtentionResumeRecordNote,
+                                kTodayExtentionAddImageMarkNote})
         center.addObserver(this, name, nullptr, [this](const platform::Notification &note) { handleTodayExtentionNotification(note.name); });
-    center.addObserver(this, didMoveMyLocationNotification, nullptr,
-                       [this](const platform::Notification &note) { handleDidMoveMyLocationNotification(note.userInfo); });
-    // A change of the map's source moves every drawn point to the new coordinate system.
-    QPointer<TrackMainViewController> self(this);
-    center.addObserver(this, QStringLiteral("mapSourceDidChanged"), mapView(), [self](const platform::Notification &) {
-        if (self)
-            self->refreshRecordingTrackOverlay();
-    });
+    center.observe<DidMoveMyLocationNote>(this, [this](const DidMoveMyLocationNote &note) { handleDidMoveMyLocationNotification(note.location); });
+    // A change of the map's source, or of its source's coordinate system, moves every drawn
+    // point to the new system; the live chunk's buffered points too, so it is drawn afresh.
+    center.addObserver(this, kKRCommonMapSourceDidChangeNotification, mapView()->mapViewData(),
+                       [this](const platform::Notification &) { refreshRecordingTrackOverlay(); });
     setupTrackRecordingControls();
     updateTrackRecordUIWithStatus(MainMapRecordingLogic::recorderStatusOf(m_recordingLogic.state()));
 }
@@ -164,9 +162,18 @@ void TrackMainViewController::endRecordTheTrack()
     });
 }
 
-void TrackMainViewController::sportTrackStartSameTime(const QVariantMap &userInfo)
+void TrackMainViewController::sportTrackStartSameTime()
 {
-    startRecordTheTrackWithSportType(userInfo.value(QStringLiteral("sportType")).toLongLong(), 0);
+    // The sport page has started the recorder already: the map takes that recording over. A
+    // second start would set it aside as a draft and begin another.
+    if (!m_recordingLogic.isRecording())
+        return;
+    if (m_recordingLogic.takeBadSignalWarning())
+        showBadSignalWarning();
+    m_recordingLogic.attach(this);
+    updateTrackRecordUIWithStatus(MainMapRecordingLogic::recorderStatusOf(m_recordingLogic.state()));
+    setAutoLocking(true);
+    platform::RunLoop::main().schedule(1.0, [this] { showGuideView(); }, platform::RunLoopMode::Default, this);
 }
 
 void TrackMainViewController::sportTrackEndSameTime()
@@ -326,12 +333,8 @@ void TrackMainViewController::refreshRecordingTrackOverlay()
     }
 }
 
-void TrackMainViewController::handleDidMoveMyLocationNotification(const QVariantMap &userInfo)
+void TrackMainViewController::handleDidMoveMyLocationNotification(const platform::Location &here)
 {
-    const QVariant value = userInfo.value(KRLocationKey);
-    if (!value.canConvert<platform::Location>())
-        return;
-    const platform::Location here = value.value<platform::Location>();
     const MainMapRecordingLogic::ConnectorAction action = m_recordingLogic.connectorAction(here, m_lastRecordedPoint);
     if (action == MainMapRecordingLogic::ConnectorAction::Keep)
         return;

@@ -39,6 +39,7 @@
 #include "Tracks/Services/Model/TrackPointData.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Settings/Services/SettingsNotes.h"
 
 #include <QGraphicsOpacityEffect>
 
@@ -190,9 +191,8 @@ void KorvaMapViewController::viewDidLoad()
     KorvaViewController::viewDidLoad();
     auto &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(m_labelSizeObserver);
-    m_labelSizeObserver = center.addObserver(
-        this, mapfontsizeDidChangedNotification, nullptr,
-        [this](const platform::Notification &note) { mapSourceLabelSizeChanged(note); });
+    m_labelSizeObserver = center.observe<MapfontsizeDidChangedNote>(
+        this, [this](const MapfontsizeDidChangedNote &note) { mapSourceLabelSizeChanged(note.source); });
 }
 
 void KorvaMapViewController::didReceiveMemoryWarning()
@@ -210,10 +210,8 @@ QList<QWidget *> KorvaMapViewController::defaultRightItems()
     return {new MapZoomItem};
 }
 
-void KorvaMapViewController::mapSourceLabelSizeChanged(const platform::Notification &note)
+void KorvaMapViewController::mapSourceLabelSizeChanged(const KRMapSourcePtr &changed)
 {
-    // The source travels in the user info: the poster may be gone when a queued delivery runs.
-    const KRMapSourcePtr changed = note.userInfo.value(QStringLiteral("source")).value<KRMapSourcePtr>();
     if (!m_mapView || !changed)
         return;
     if (const KRMapSourcePtr source = m_mapLogic.sourceAfterLabelSizeChange(m_mapView->mapSource(), changed.get()))

@@ -140,7 +140,7 @@ protected:
 private:
     class DownloadProgressRelay;
 
-    void mapSourceLabelSizeChanged(const platform::Notification &notification);
+    void mapSourceLabelSizeChanged(const KRMapSourcePtr &changed);
     void configureMarkPointView(MarkPointAnnotationView *view, const TrackPointData &point);
     void configureClusterView(MarkPointClusterAnnotationView *view, const platform::ClusterAnnotation &cluster);
     void openMarkPoint(const platform::AnnotationPtr &markPoint);

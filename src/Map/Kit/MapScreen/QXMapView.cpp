@@ -8,7 +8,6 @@
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Map/Screens/View/_MYMapView.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
@@ -32,18 +31,12 @@ QXMapView::QXMapView(QWidget *parent)
 {
     // The base runs its own set-up while it is built, before this class exists.
     followRotationSetting();
-    // The base mirrors every change of the common lines again; the prevented ones come off
-    // once more after it (observers are told in the order they registered).
-    m_commonOverlaysObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kMapViewOverlaysChangedNote, &KRMapViewData::sharedInstance(),
-        [this](const platform::Notification &) { removeCommonOverlaysInPreventingList(); });
 }
 
 QXMapView::~QXMapView()
 {
     if (m_rotateObserver && platform::Shared<SettingManager>::exists())
         SettingManager::defaultManager().removeObserver(m_rotateObserver);
-    platform::NotificationCenter::defaultCenter().removeObserver(m_commonOverlaysObserver);
 }
 
 void QXMapView::initialSetup()
@@ -119,6 +112,20 @@ void QXMapView::reloadOverlays()
 {
     KRMapView::reloadOverlays();
     removeCommonOverlaysInPreventingList();
+}
+
+// The base mirrors each change of the common data into the inner map, the marks of a
+// reloaded track as new copies: the prevented ones come off again every time.
+void QXMapView::reloadCommTracks()
+{
+    KRMapView::reloadCommTracks();
+    removeCommonOverlaysInPreventingList();
+}
+
+void QXMapView::commonAnnotationsChanged(const AnnotationsChangedInfoPtr &info)
+{
+    KRMapView::commonAnnotationsChanged(info);
+    removeCommonAnnotationsInPreventingList();
 }
 
 void QXMapView::removeCommonAnnotationsInPreventingList()

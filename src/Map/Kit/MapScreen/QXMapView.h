@@ -31,6 +31,7 @@ public:
 
     void reloadAnnotations() override;
     void reloadOverlays() override;
+    void reloadCommTracks() override;
 
     // Store ids of common tracks this map leaves out. Setting the list changes nothing on its
     // own: callers then run the two removals below.
@@ -42,6 +43,7 @@ public:
 
 protected:
     void initialSetup() override;
+    void commonAnnotationsChanged(const AnnotationsChangedInfoPtr &info) override;
 
 private:
     void followRotationSetting();
@@ -49,5 +51,4 @@ private:
     quint32 m_markPointDisplayStyle = MarkPointIconAndTitle;
     QStringList m_preventDisplayingCommonTrackIds;
     quint64 m_rotateObserver = 0;
-    quint64 m_commonOverlaysObserver = 0;
 };

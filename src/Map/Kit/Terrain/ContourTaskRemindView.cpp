@@ -60,21 +60,21 @@ ContourTaskRemindView::ContourTaskRemindView(QWidget *parent) : QWidget(parent)
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     QPointer<ContourTaskRemindView> self(this);
-    const auto onMain = [self](void (ContourTaskRemindView::*handler)(const QVariantMap &)) {
-        return [self, handler](const platform::Notification &note) {
-            const QVariantMap info = note.userInfo;
-            platform::Dispatch::runOnMain([self, handler, info] {
-                if (self)
-                    (self.data()->*handler)(info);
-            });
-        };
+    const auto onMain = [self](auto handle) {
+        platform::Dispatch::runOnMain([self, handle] {
+            if (self)
+                handle(*self);
+        });
     };
-    m_observers[0] = center.addObserver(this, kContourParseProgressNotification, nullptr,
-                                        onMain(&ContourTaskRemindView::receiveParseProgress));
-    m_observers[1] = center.addObserver(this, kDidFailedContourTaskNotification, nullptr,
-                                        onMain(&ContourTaskRemindView::contourDownloadFailedAction));
-    m_observers[2] = center.addObserver(this, kDidFailedRoadCacheNotification, nullptr,
-                                        onMain(&ContourTaskRemindView::roadDownloadFailedAction));
+    center.observe<ContourParseProgressNote>(this, [onMain](const ContourParseProgressNote &note) {
+        onMain([note](ContourTaskRemindView &view) { view.receiveParseProgress(note.tifID, note.progress); });
+    });
+    center.observe<DidFailedContourTaskNote>(this, [onMain](const DidFailedContourTaskNote &note) {
+        onMain([note](ContourTaskRemindView &view) { view.contourDownloadFailedAction(note.tifID); });
+    });
+    center.observe<DidFailedRoadCacheNote>(this, [onMain](const DidFailedRoadCacheNote &note) {
+        onMain([note](ContourTaskRemindView &view) { view.roadDownloadFailedAction(note.roadID); });
+    });
     setSubViewFrame();
 }
 
@@ -176,18 +176,18 @@ void ContourTaskRemindView::setRoadDownloadStatus(int status)
     setSubViewFrame();
 }
 
-void ContourTaskRemindView::receiveParseProgress(const QVariantMap &userInfo)
+void ContourTaskRemindView::receiveParseProgress(qint64 tifId, double progress)
 {
-    if (userInfo.value(QStringLiteral("tifID")).toLongLong() != m_tifId)
+    if (tifId != m_tifId)
         return;
     // The converter reports two passes; the figure never goes back.
-    m_parseProgress = std::max(m_parseProgress, userInfo.value(QStringLiteral("progress")).toDouble());
+    m_parseProgress = std::max(m_parseProgress, progress);
     setContourDownloadStatus(2);
 }
 
-void ContourTaskRemindView::contourDownloadFailedAction(const QVariantMap &userInfo)
+void ContourTaskRemindView::contourDownloadFailedAction(qint64 tifId)
 {
-    if (userInfo.value(QStringLiteral("tifID")).toLongLong() != m_tifId)
+    if (tifId != m_tifId)
         return;
     hiddenContour(false);
     m_label->setText(failureText(QStringLiteral("等高线区块%lld"), m_tifId));
@@ -196,9 +196,9 @@ void ContourTaskRemindView::contourDownloadFailedAction(const QVariantMap &userI
     hideContourLater(kFailedRowDelay, true);
 }
 
-void ContourTaskRemindView::roadDownloadFailedAction(const QVariantMap &userInfo)
+void ContourTaskRemindView::roadDownloadFailedAction(qint64 roadId)
 {
-    if (userInfo.value(QStringLiteral("roadID")).toLongLong() != m_roadId)
+    if (roadId != m_roadId)
         return;
     hiddenRoad(false);
     m_roadLab->setText(failureText(QStringLiteral("路网区块%lld"), m_roadId));
@@ -219,8 +219,7 @@ void ContourTaskRemindView::hideContourLater(double seconds, bool failed)
             setSubViewFrame();
             postShowProgressNotification(true);
             if (failed)
-                platform::NotificationCenter::defaultCenter().post(kDidFailedContourTaskAndRemindViewHiddenNotification, nullptr,
-                                                                   {{QStringLiteral("tifID"), m_tifId}});
+                platform::NotificationCenter::defaultCenter().post(ContourFailureHiddenNote{m_tifId});
         },
         this);
 }
@@ -237,8 +236,7 @@ void ContourTaskRemindView::hideRoadLater(double seconds, bool failed)
             setSubViewFrame();
             postShowProgressNotification(true);
             if (failed)
-                platform::NotificationCenter::defaultCenter().post(kDidFailedRoadDownloadAndRemindViewHiddenNotification, nullptr,
-                                                                   {{QStringLiteral("roadID"), m_roadId}});
+                platform::NotificationCenter::defaultCenter().post(RoadFailureHiddenNote{m_roadId});
         },
         this);
 }
@@ -252,8 +250,7 @@ void ContourTaskRemindView::postShowProgressNotification(bool now)
 {
     const int count = visibleRowCount();
     const auto post = [count] {
-        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                           {{QStringLiteral("showNum"), count}});
+        platform::NotificationCenter::defaultCenter().post(TerrainBannerRowsNote{count});
     };
     // A delayed hide already runs on the main queue; a first report may come inside a layout.
     if (now)

@@ -1,23 +1,14 @@
 #pragma once
 
+#include "Map/Services/Terrain/TerrainBannerNotes.h"
+
 #include <QString>
-#include <QVariantMap>
 #include <QWidget>
 
 namespace platform {
 class ActivityIndicatorView;
 }
 class QLabel;
-
-// Posted on the main queue when a banner row starts at progress 0 and after every delayed
-// hide; user info "showNum": the number of rows the banner shows (0 to 2).
-inline const QString tifOrRoadDownloadProgressViewShowNotification =
-    QStringLiteral("tifOrRoadDownloadProgressViewShowNotification");
-// Posted when a failure text is taken down; user info "tifID" or "roadID".
-inline const QString kDidFailedContourTaskAndRemindViewHiddenNotification =
-    QStringLiteral("didFailedContourTaskAndRemindViewHiddenNotification");
-inline const QString kDidFailedRoadDownloadAndRemindViewHiddenNotification =
-    QStringLiteral("didFailedRoadDownloadAndRemindViewHiddenNotification");
 
 // The map's banner of the single contour tile and road-network block asked for from the map:
 // one 20-point row for each at the top of the map, the contour row on top. A finished row
@@ -55,9 +46,9 @@ public:
     void hiddenRoad(bool hidden);
 
     // The notification handlers.
-    void receiveParseProgress(const QVariantMap &userInfo);
-    void contourDownloadFailedAction(const QVariantMap &userInfo);
-    void roadDownloadFailedAction(const QVariantMap &userInfo);
+    void receiveParseProgress(qint64 tifId, double progress);
+    void contourDownloadFailedAction(qint64 tifId);
+    void roadDownloadFailedAction(qint64 roadId);
 
     int visibleRowCount() const;
     QString contourText() const;
@@ -93,5 +84,4 @@ private:
     bool m_roadHidden = true;
     quint64 m_hideContour = 0;
     quint64 m_hideRoad = 0;
-    quint64 m_observers[3] = {0, 0, 0};
 };

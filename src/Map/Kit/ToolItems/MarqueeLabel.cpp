@@ -61,8 +61,11 @@ void MarqueeLabel::advance(double seconds)
     if (round <= 0)
         return;
     // Always leftwards; past one whole round it carries on from the start, never back.
-    m_offset = std::fmod(m_offset + seconds * kPointsPerSecond, round);
+    const double moved = m_offset + seconds * kPointsPerSecond;
+    m_offset = std::fmod(moved, round);
     update();
+    if (moved >= round)
+        emit scrollPassEnded();
 }
 
 bool MarqueeLabel::event(QEvent *event)

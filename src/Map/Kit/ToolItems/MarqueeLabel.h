@@ -26,6 +26,10 @@ public:
     // Moves the text by the time passed; the timer calls it each frame.
     void advance(double seconds);
 
+signals:
+    // The text has gone round once and stands at its start again.
+    void scrollPassEnded();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

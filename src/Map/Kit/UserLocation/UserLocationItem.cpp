@@ -170,9 +170,8 @@ UserLocationItem::UserLocationItem(QWidget *parent) : KRMapViewToolItem(parent)
     spinner->move((width() - spinner->width()) / 2, (height() - spinner->height()) / 2);
     spinner->raise();
 
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-        [this](const platform::Notification &note) { locationChangedHandler(note); });
+    platform::NotificationCenter::defaultCenter().observe<LocationDidUpdateNote>(
+        this, &KRLocationService::sharedService(), [this](const LocationDidUpdateNote &) { locationChangedHandler(); });
     updateButtonIcon();
 }
 
@@ -279,7 +278,7 @@ void UserLocationItem::gotoUserLocation()
     updateButtonIcon();
 }
 
-void UserLocationItem::locationChangedHandler(const platform::Notification &)
+void UserLocationItem::locationChangedHandler()
 {
     if (!spinView() || !spinView()->isAnimating())
         return;

@@ -30,7 +30,7 @@ public:
 
     // The button's action.
     void gotoUserLocation();
-    void locationChangedHandler(const platform::Notification &notification);
+    void locationChangedHandler();
     void movingStatusChangedHandler(const platform::Notification &notification);
     void updateButtonIcon();
     void resetUserLocationButton();

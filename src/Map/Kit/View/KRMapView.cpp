@@ -21,6 +21,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Tracks/Services/Model/KRGeoFunctions.h"
 #include "Map/Screens/MapStyle.h"
+#include "Settings/Services/SettingsNotes.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -163,17 +164,21 @@ void KRMapView::initialSetup()
     setAttribute(Qt::WA_AcceptTouchEvents);
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                       [this](const platform::Notification &note) { changeCompassFrame(note); });
+    center.observe<TerrainBannerRowsNote>(this, [this](const TerrainBannerRowsNote &note) { changeCompassFrame(note.showNum); });
     KRLocationService &service = KRLocationService::sharedService();
-    center.addObserver(this, KRDidUpdateLocationNote, &service, [this](const platform::Notification &) {
+    center.observe<LocationDidUpdateNote>(this, &service, [this](const LocationDidUpdateNote &) {
         didUpdateUserLocation(KRLocationService::sharedService().userLocation());
     });
-    center.addObserver(this, KRDidUpdateHeadingNote, &service, [this](const platform::Notification &) {
+    center.observe<HeadingDidUpdateNote>(this, &service, [this](const HeadingDidUpdateNote &) {
         didUpdateUserHeading(KRLocationService::sharedService().userLocation());
     });
-    center.addObserver(this, mapfontsizeDidChangedNotification, nullptr, [this](const platform::Notification &note) {
-        if (m_observedSource && note.object == m_observedSource.get())
+    center.observe<MapfontsizeDidChangedNote>(this, [this](const MapfontsizeDidChangedNote &note) {
+        if (m_observedSource && note.source == m_observedSource)
+            sourcePropertiesMayHaveChanged();
+    });
+    // The source manager's screens edit the shown source in place and save it there.
+    center.observe<MapSourceDidUpdateNote>(this, [this](const MapSourceDidUpdateNote &note) {
+        if (m_observedSource && note.source == m_observedSource)
             sourcePropertiesMayHaveChanged();
     });
 
@@ -374,6 +379,8 @@ void KRMapView::observeCurrentSource()
     m_sourceCoordinateSystem = m_observedSource ? m_observedSource->coordinateSystem() : 0;
     m_sourceTileSize = m_observedSource ? m_observedSource->tileSize() : 0;
     m_sourceTemplate = m_observedSource ? m_observedSource->tileUrlTemplate() : QString();
+    m_sourceMinZoom = m_observedSource ? m_observedSource->minZoomScale() : 0;
+    m_sourceMaxZoom = m_observedSource ? m_observedSource->maxZoomScale() : 0;
 }
 
 void KRMapView::sourcePropertiesMayHaveChanged()
@@ -384,15 +391,27 @@ void KRMapView::sourcePropertiesMayHaveChanged()
     const quint32 oldSystem = m_sourceCoordinateSystem;
     const qint64 oldTileSize = m_sourceTileSize;
     const QString oldTemplate = m_sourceTemplate;
+    const double oldMinZoom = m_sourceMinZoom;
+    const double oldMaxZoom = m_sourceMaxZoom;
     observeCurrentSource();
-    if (oldSystem != source->coordinateSystem()) {
-        m_mapViewData->mapSourceCoordinateSystemDidChange();
-        reloadMapOerlaysAndAnnotations();
-        setCenterCoordinate(KRMapViewData::convertCoordinate(centerCoordinate(), oldSystem, source->coordinateSystem()));
-    }
-    const bool tilesChanged = oldTileSize != source->tileSize() || oldTemplate != source->tileUrlTemplate();
+    const bool tilesChanged = oldTileSize != source->tileSize() || oldTemplate != source->tileUrlTemplate()
+                              || oldMinZoom != source->minZoomScale() || oldMaxZoom != source->maxZoomScale();
     if (tilesChanged && isActivedSharedView())
         updateMapTileWithSource(source);
+    if (oldSystem == source->coordinateSystem())
+        return;
+    // As on a switch: the shared and the own data convert, then the map shows them again,
+    // keeps the place under the centre and lets the screen redraw what it drew itself.
+    KRMapViewData::sharedInstance().mapSourceCoordinateSystemDidChange();
+    m_mapViewData->mapSourceCoordinateSystemDidChange();
+    if (m_userAnnotation && userLocation() && userLocation()->location()) {
+        // A glide begun before the change would land in the old system.
+        ++m_markerMoves;
+        m_userAnnotation->setCoordinate(userLocationForCurrentMapType());
+    }
+    reloadMapOerlaysAndAnnotations();
+    mapTypeChangedTo(source);
+    setCenterCoordinate(KRMapViewData::convertCoordinate(centerCoordinate(), oldSystem, source->coordinateSystem()));
 }
 
 void KRMapView::updateMapTileWithSource(const KRMapSourcePtr &source)
@@ -485,11 +504,8 @@ void KRMapView::listenToCommonOverlays(bool listen)
     if (!listen)
         return;
     KRMapViewData *shared = &KRMapViewData::sharedInstance();
-    m_commonOverlaysObserver = center.addObserver(this, kMapViewOverlaysChangedNote, shared,
-                                                  [this](const platform::Notification &note) {
-                                                      if (note.object == &KRMapViewData::sharedInstance())
-                                                          reloadCommTracks();
-                                                  });
+    m_commonOverlaysObserver = center.observe<MapViewOverlaysChangedNote>(
+        this, shared, [this](const MapViewOverlaysChangedNote &) { reloadCommTracks(); });
 }
 
 void KRMapView::listenToCommonAnnotations(bool listen)
@@ -502,18 +518,14 @@ void KRMapView::listenToCommonAnnotations(bool listen)
     if (!listen)
         return;
     KRMapViewData *shared = &KRMapViewData::sharedInstance();
-    m_commonAnnotationsObserver = center.addObserver(this, kMapViewAnnotationsChangedNote, shared,
-                                                     [this](const platform::Notification &note) {
-                                                         if (note.object == &KRMapViewData::sharedInstance())
-                                                             commonAnnotationsChanged(note);
-                                                     });
+    m_commonAnnotationsObserver = center.observe<MapViewAnnotationsChangedNote>(
+        this, shared, [this](const MapViewAnnotationsChangedNote &note) { commonAnnotationsChanged(note.info); });
 }
 
-void KRMapView::commonAnnotationsChanged(const platform::Notification &note)
+void KRMapView::commonAnnotationsChanged(const AnnotationsChangedInfoPtr &info)
 {
     // One more track's marks must not take every annotation off and put it back: what stays
     // keeps its view and its cluster. A change the note does not describe reloads.
-    const auto info = std::dynamic_pointer_cast<AnnotationsChangedInfo>(DataChangedInfo::fromNotification(note));
     if (!info || !isActivedSharedView() || m_ignoreCommonAnnotation) {
         reloadAnnotations();
         return;

@@ -2,6 +2,7 @@
 
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Services/Sources/KRMapSource.h"
 #include "Map/Services/Terrain/TerrainMapHost.h"
 #include "Map/Screens/UserLocation/QXCompassView.h"
@@ -43,11 +44,6 @@ class Timer;
 // Broadcasts of map views, on the default notification centre.
 inline const QString kKRMapViewRotationChangedNotification = QStringLiteral("kKRMapViewRotationChangedNotification");
 inline const QString kMapViewRegionChangedNotification = QStringLiteral("kMapViewRegionChangedNotification");
-// User info: KRLocationKey, the fix the marker moved to (a platform::Location).
-inline const QString didMoveMyLocationNotification = QStringLiteral("didMoveMyLocationNotification");
-// Posted by the label-size setting with the changed KRMapSource as object; maps showing that
-// source compare its tile size, template and coordinate system with what they last drew.
-inline const QString mapfontsizeDidChangedNotification = QStringLiteral("mapfontsizeDidChangedNotification");
 
 // The one map every map screen embeds. It wraps a clustering platform map (_MYMapView) and
 // adds tile sources in three coordinate systems, a private data model mirrored into the map
@@ -186,7 +182,8 @@ public:
     // The view's own overlays: not the tiles, the common overlays or the terrain layers.
     KROverlayList overlays() const;
     virtual void reloadOverlays();
-    void reloadCommTracks();
+    // Mirrors the common lines into the inner map again; subclasses take theirs off after it.
+    virtual void reloadCommTracks();
     const KROverlayList &mirroredCommonOverlays() const { return m_commonOverlays; }
 
     void selectAnnotation(const platform::AnnotationPtr &annotation, bool animated);
@@ -342,6 +339,9 @@ signals:
 protected:
     // Subclasses extend the construction, calling the base first.
     virtual void initialSetup();
+    // A change of the shared annotations reaches the inner map as that change alone;
+    // subclasses that keep some off the map remove them again after it.
+    virtual void commonAnnotationsChanged(const AnnotationsChangedInfoPtr &info);
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -381,11 +381,9 @@ private:
     void applyMarkerStyle();
     void applyArrowTransform(const QTransform &transform, bool animated);
     void applyRingTransform(const QTransform &transform);
-    void changeCompassFrame(const platform::Notification &note);
+    void changeCompassFrame(int bannerRows);
     void listenToCommonOverlays(bool listen);
     void listenToCommonAnnotations(bool listen);
-    // A change of the shared annotations reaches the inner map as that change alone.
-    void commonAnnotationsChanged(const platform::Notification &note);
 
     // platform::MapViewDelegate of the inner map.
     void regionWillChangeAnimated(platform::MapViewBase *mapView, bool animated) override;
@@ -420,6 +418,8 @@ private:
     quint32 m_sourceCoordinateSystem = 0;
     qint64 m_sourceTileSize = 0;
     QString m_sourceTemplate;
+    double m_sourceMinZoom = 0;
+    double m_sourceMaxZoom = 0;
 
     platform::LocationCoordinate2D m_cachedCenter;
     platform::CoordinateRegion m_cachedRegion;

@@ -85,8 +85,7 @@ void KRMapView::updateLocationData(KRUserLocation *user)
     const platform::Location fix = *user->location();
     const quint64 move = ++m_markerMoves;
     const auto posted = [fix] {
-        platform::NotificationCenter::defaultCenter().post(didMoveMyLocationNotification, nullptr,
-                                                           {{KRLocationKey, QVariant::fromValue(fix)}});
+        platform::NotificationCenter::defaultCenter().post(DidMoveMyLocationNote{fix});
     };
     if (!m_userAnnotation) {
         posted();
@@ -335,9 +334,8 @@ void KRMapView::compassViewTapped()
     setUserTrackingMode(TrackingNone);
 }
 
-void KRMapView::changeCompassFrame(const platform::Notification &note)
+void KRMapView::changeCompassFrame(int rows)
 {
-    const int rows = note.userInfo.value(QStringLiteral("showNum")).toInt();
     if (m_compassButton)
         m_compassButton->setGeometry(10, 10 + 20 * rows, 40, 40);
 }

@@ -8,12 +8,8 @@
 #include "Map/Services/Terrain/KRPolyLine2ImageTileOverlay.h"
 #include "Map/Services/Terrain/RoadNetLoadHelper.h"
 #include "Map/Services/Terrain/RoadNetworkDownloadManger.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/View/_MYMapView.h"
-
-namespace {
-const QString kDeleteRoadNetworkNotification = QStringLiteral("DeleteRoadNetworkNotification");
-const QString kContourOrTrackNetColorDidChangeNotification = QStringLiteral("ContourOrTrackNetColorDidChangeNotification");
-} // namespace
 
 // ---- contours -------------------------------------------------------------------------------
 

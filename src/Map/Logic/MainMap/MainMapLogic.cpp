@@ -253,14 +253,12 @@ int MainMapLogic::locationPanelHeight() const
 }
 
 MainMapLogic::LocationAnswer MainMapLogic::locationButton(int button, const platform::LocationCoordinate2D &gps,
-                                                          bool panelIsUserLocation) const
+                                                          const QString &address, bool panelIsUserLocation) const
 {
     const auto say = [](const QString &message) { return LocationAnswer{LocationAction::ShowMessage, message, {}}; };
     switch (button) {
     case LocationInfoPanel::Share:
-        return {LocationAction::Share, {},
-                StringMap::formatedStringFromCoordinate(gps.latitude, gps.longitude, int(m_settings.jingweduFormat()))
-                    .value_or(QString())};
+        return {LocationAction::Share, {}, !address.isEmpty() ? address : KRLocalizedString(QStringLiteral("位置"))};
     case LocationInfoPanel::Contours:
         if (!m_settings.shouldDisplayContours())
             return say(KRLocalizedString(QStringLiteral("加载等高线开关未打开，请到“设置图层”界面打开加载等高线开关")));

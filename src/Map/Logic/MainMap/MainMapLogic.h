@@ -49,7 +49,7 @@ public:
     {
         LocationAction action = LocationAction::None;
         QString message;   // ShowMessage
-        QString shareName; // Share: the point goes under its coordinate
+        QString shareName; // Share: the place's address, else "位置"
     };
     enum class MarkOutcome { Added, NotRecording, NoLocation, NotStored };
     struct MarkAnswer
@@ -140,7 +140,9 @@ public:
 
     // ---- location panel ----
     int locationPanelHeight() const;
-    LocationAnswer locationButton(int button, const platform::LocationCoordinate2D &gps, bool panelIsUserLocation) const;
+    // address: the panel's reverse-geocoded address of the point, empty while there is none.
+    LocationAnswer locationButton(int button, const platform::LocationCoordinate2D &gps, const QString &address,
+                                  bool panelIsUserLocation) const;
 
     // ---- recording marks ----
     std::optional<platform::Location> userLocation() const;

@@ -12,12 +12,6 @@
 
 namespace {
 
-// The widget's actions, as the link router posts them.
-const QString kTodayStartRecord = QStringLiteral("todayExtentionStartRecord");
-const QString kTodayPauseRecord = QStringLiteral("todayExtentionPauseRecord");
-const QString kTodayResumeRecord = QStringLiteral("todayExtentionResumeRecord");
-const QString kTodayAddImageMark = QStringLiteral("todayExtentionAddImageMark");
-
 // Set the first time the weak-signal warning shows; never cleared while the process runs.
 bool g_badSignalWarned = false;
 
@@ -186,19 +180,14 @@ bool MainMapRecordingLogic::redrawsOnForeground() const
     return now == State::Recording || now == State::AutoPaused;
 }
 
-QStringList MainMapRecordingLogic::widgetActionNames()
-{
-    return {kTodayStartRecord, kTodayPauseRecord, kTodayResumeRecord, kTodayAddImageMark};
-}
-
 MainMapRecordingLogic::WidgetAction MainMapRecordingLogic::widgetAction(const QString &name) const
 {
-    if (name == kTodayStartRecord)
+    if (name == kTodayExtentionStartRecordNote)
         return state() == State::Idle ? WidgetAction::OpenTypeMenu : WidgetAction::None;
     // One toggle: the recorder's status decides, not the action's name.
-    if (name == kTodayPauseRecord || name == kTodayResumeRecord)
+    if (name == kTodayExtentionPauseRecordNote || name == kTodayExtentionResumeRecordNote)
         return WidgetAction::TogglePause;
-    if (name == kTodayAddImageMark)
+    if (name == kTodayExtentionAddImageMarkNote)
         return WidgetAction::AddPhotoMark;
     return WidgetAction::None;
 }

@@ -105,7 +105,6 @@ public:
     StatusChange statusChanged(quint64 recorderStatus);
 
     bool redrawsOnForeground() const;
-    static QStringList widgetActionNames();
     WidgetAction widgetAction(const QString &name) const;
     ConnectorAction connectorAction(const platform::Location &here, const std::optional<platform::Location> &lastRecorded) const;
 

@@ -18,6 +18,7 @@
 #include "Map/Services/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Services/Terrain/RoadDownloadProviderDataManager.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/ContourLIstViewController.h"
 #include "Map/Screens/TerrainViews/RoadViewController.h"
 #include "Map/Screens/ToolItems/MapItemButton.h"

@@ -20,10 +20,6 @@ namespace platform {
 class ViewController;
 }
 
-// Posted, with no object, after the contour or road-network layer was switched in the panel.
-inline const QString kDisplayContoursSettingChanged = QStringLiteral("DisplayContoursSettingChanged");
-inline const QString kDisplayRoadNetworkSettingChanged = QStringLiteral("DisplayRoadNetworkSettingChanged");
-
 // The map layer panel that slides in from the left: a paged grid of the map sources and four
 // switch rows for the interest points on every map, contours, road networks and the distance
 // radar, each row also leading to the screen that manages that data. Built anew each time it

@@ -40,7 +40,7 @@ MovingStatusView::MovingStatusView(const QRect &frame, QWidget *parent)
     setGeometry(frame);
     initialSetup();
     m_observers.observeForNotification(kHeartBeatNote, nullptr,
-                                       [this](const void *, const QVariantMap &) { refreshMovingStatusView(); });
+                                       [this](const void *) { refreshMovingStatusView(); });
 }
 
 void MovingStatusView::initialSetup()
@@ -98,7 +98,7 @@ void MovingStatusView::initialSetup()
 
     // The navigation figures tick with the heartbeat too.
     m_navigationObservers.observeForNotification(kHeartBeatNote, nullptr,
-                                                 [this](const void *, const QVariantMap &) { refreshData(); });
+                                                 [this](const void *) { refreshData(); });
 }
 
 void MovingStatusView::setRecordingAttribute()

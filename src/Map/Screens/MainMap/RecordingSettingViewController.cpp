@@ -3,7 +3,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Sport/Services/QXStepEngine.h"
+#include "Map/Services/MainMap/MainMapNotes.h"
 
 namespace {
 using platform::keytext::text;
@@ -42,8 +42,7 @@ void RecordingSettingViewController::setupCellData()
         switchRow("运动计步", "关闭后，停止计步并且不在地图界面显示计步数据", settings.autoRecordingStep(),
                   [](AKSwitchCellData &row) {
                       SettingManager::defaultManager().setAutoRecordingStep(row.on);
-                      platform::NotificationCenter::defaultCenter().post(
-                          recordingSetting_step_didChanged, nullptr, {{QStringLiteral("object"), row.on}});
+                      platform::NotificationCenter::defaultCenter().post(RecordingStepSettingDidChangeNote{row.on});
                   }),
     };
     QList<AKTableViewCellDataPtr> rows;

@@ -164,9 +164,9 @@ void TrackRecordPannelViewController::viewDidLoad()
 
     // Observations.
     m_observers.unobserveForNotification(kHeartBeatNote, nullptr);
-    m_observers.observeForNotification(kHeartBeatNote, nullptr, [this](const void *, const QVariantMap &) { heartBeatHandler(); });
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [this](const void *) { heartBeatHandler(); });
     m_observers.observeForNotification(kKRDidLocationServiceStatuChangedNote, nullptr,
-                                       [this](const void *, const QVariantMap &) { showLocationStatus(); });
+                                       [this](const void *) { showLocationStatus(); });
     QObject::connect(&TrackRecordingManager::sharedManager(), &TrackRecordingManager::recrodingStatusChanged, this,
                      [this] { setViewsWithRecordingStartOrPauseStatus(); });
     SettingManager &settings = SettingManager::defaultManager();
@@ -300,8 +300,7 @@ void TrackRecordPannelViewController::stopBtnItemAction()
     QPointer<TrackRecordPannelViewController> self(this);
     m_logic.stop([self] {
         auto ended = [] {
-            platform::NotificationCenter::defaultCenter().post(kSportTrackEndSameTimeNote, nullptr,
-                                                               {{kSaveTrackOrNotKey, true}});
+            platform::NotificationCenter::defaultCenter().post(SportTrackEndSameTimeNote{true});
         };
         platform::ViewController *presented = self ? static_cast<platform::ViewController *>(self.data()) : nullptr;
         if (presented && presented->navigationController())

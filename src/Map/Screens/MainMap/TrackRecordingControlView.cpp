@@ -34,7 +34,7 @@ TrackRecordingControlView::TrackRecordingControlView(QWidget *parent)
     initialSetup();
     showLocationStatus();
     m_observers.observeForNotification(kKRDidLocationServiceStatuChangedNote, nullptr,
-                                       [this](const void *, const QVariantMap &) { showLocationStatus(); });
+                                       [this](const void *) { showLocationStatus(); });
 }
 
 void TrackRecordingControlView::initialSetup()

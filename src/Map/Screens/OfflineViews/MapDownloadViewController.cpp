@@ -115,8 +115,8 @@ void MapDownloadViewController::viewDidLoad()
     tableView()->setTableFooterView(new QWidget);
     buildEmptyView();
     updateView();
-    m_contourToken = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kDidFinishContourProviderNotification, nullptr, [this](const platform::Notification &) {
+    m_contourToken = platform::NotificationCenter::defaultCenter().observe<DidFinishContourProviderNote>(
+        this, [this](const DidFinishContourProviderNote &) {
             onMain([](MapDownloadViewController &self) { self.tableView()->reloadData(); });
         });
     // Recomputes the mean tile sizes of every source once.

@@ -49,8 +49,8 @@ NewMapDownloadTaskCell::NewMapDownloadTaskCell(QWidget *parent)
     m_progressView = new platform::ProgressView(platform::ProgressView::Style::Default, contentView());
     m_progressView->setProgressTintColor(OfflineTexts::green());
     setupInitializeView();
-    m_reachabilityToken = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kReachabilityChangedNotification, nullptr, [this](const platform::Notification &) {
+    m_reachabilityToken = platform::NotificationCenter::defaultCenter().observe<ReachabilityChangedNote>(
+        this, [this](const ReachabilityChangedNote &) {
             QPointer<NewMapDownloadTaskCell> self(this);
             platform::Dispatch::runOnMain([self] {
                 if (self)

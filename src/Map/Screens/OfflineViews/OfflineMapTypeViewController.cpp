@@ -15,7 +15,7 @@
 #include "Map/Services/Terrain/TifFileDownloadManager.h"
 #include "Map/Screens/TerrainViews/ContourLIstViewController.h"
 #include "Map/Screens/TerrainViews/RoadViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -68,19 +68,20 @@ void OfflineMapTypeViewController::viewDidLoad()
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->setDataSource(this);
     m_tableView->setTableDelegate(this);
-    for (const QString &name : {kMapDownloaderAddTask, kMapDownloaderDidDeletedTask, kMapDownloaderDidFinishedTask,
-                                kDeleteContourNotification, kDidFinishContourProviderNotification,
-                                kDidAddContourProviderNotification, kDeleteRoadNetworkNotification,
-                                kDidFinishRoadProviderNotification, kDidAddRoadCacheProviderNotification,
-                                kDidAddShoudongRoadProviderNotification}) {
-        platform::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const platform::Notification &) {
-            QPointer<OfflineMapTypeViewController> self(this);
-            platform::Dispatch::runOnMain([self] {
-                if (self)
-                    self->refreashView();
-            });
+    auto &center = platform::NotificationCenter::defaultCenter();
+    QPointer<OfflineMapTypeViewController> self(this);
+    const auto refresh = [self] {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->refreashView();
         });
-    }
+    };
+    for (const QString &name : {kMapDownloaderAddTask, kMapDownloaderDidDeletedTask, kMapDownloaderDidFinishedTask,
+                                kDeleteContourNotification, kDidAddContourProviderNotification, kDeleteRoadNetworkNotification,
+                                kDidFinishRoadProviderNotification, kDidAddShoudongRoadProviderNotification})
+        center.addObserver(this, name, nullptr, [refresh](const platform::Notification &) { refresh(); });
+    center.observe<DidFinishContourProviderNote>(this, [refresh](const DidFinishContourProviderNote &) { refresh(); });
+    center.observe<DidAddRoadCacheProviderNote>(this, [refresh](const DidAddRoadCacheProviderNote &) { refresh(); });
 }
 
 void OfflineMapTypeViewController::viewDidLayoutSubviews()

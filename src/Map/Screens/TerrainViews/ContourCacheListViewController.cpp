@@ -5,8 +5,10 @@
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/ContourPreviewViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 ContourCacheListViewController::ContourCacheListViewController(QObject *parent) : TerrainCacheListViewController(parent) {}
 
@@ -95,7 +97,11 @@ platform::ViewController *ContourCacheListViewController::makePreview(const Terr
     return preview;
 }
 
-QStringList ContourCacheListViewController::deletedNotifications() const
+void ContourCacheListViewController::postDeleted() const
 {
-    return {kDeleteContourNotification, kDeleteContourCacheDataNotification};
+    platform::Dispatch::asyncOnMain([] {
+        auto &center = platform::NotificationCenter::defaultCenter();
+        center.post(kDeleteContourNotification);
+        center.post(kDeleteContourCacheDataNotification);
+    });
 }

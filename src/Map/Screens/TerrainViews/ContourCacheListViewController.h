@@ -23,5 +23,5 @@ protected:
     void storeAddress(const TerrainCacheItem &item, const QString &address) override;
     void deleteItem(const TerrainCacheItem &item) override;
     platform::ViewController *makePreview(const TerrainCacheItem &item) const override;
-    QStringList deletedNotifications() const override;
+    void postDeleted() const override;
 };

@@ -2,7 +2,7 @@
 
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/ToolItems/MapTypeSwitchItem.h"
 #include "Controls/Menus/CommonPopView.h"
 #include "Map/Screens/LayerPanels/SetMapLayerView.h"

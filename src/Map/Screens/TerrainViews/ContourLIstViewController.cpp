@@ -7,9 +7,11 @@
 #include "Map/Services/Terrain/TifFileDownloadManager.h"
 #include "Map/Screens/TerrainViews/ContourCacheListViewController.h"
 #include "Map/Screens/TerrainViews/ContourPreviewViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 ContourLIstViewController::ContourLIstViewController(QObject *parent) : TerrainDataViewController(parent) {}
 
@@ -67,10 +69,15 @@ QString ContourLIstViewController::deleteAreaQuestion() const
     return KRLocalizedString(QStringLiteral("确定要删除该等高线数据吗?"));
 }
 
-QStringList ContourLIstViewController::refreshNotifications() const
+void ContourLIstViewController::observeRowChanges(const std::function<void()> &refresh)
 {
-    return {kDidAddContourProviderNotification, kDidFailedContourProviderNotification,
-            kDidFinishContourProviderNotification, kDeleteContourCacheDataNotification};
+    auto &center = platform::NotificationCenter::defaultCenter();
+    for (const QString &name : {kDidFailedContourProviderNotification, kDidFinishContourProviderNotification})
+        center.removeObserver(this, name);
+    for (const QString &name : {kDidAddContourProviderNotification, kDeleteContourCacheDataNotification})
+        center.addObserver(this, name, nullptr, [refresh](const platform::Notification &) { refresh(); });
+    center.observe<DidFailedContourProviderNote>(this, [refresh](const DidFailedContourProviderNote &) { refresh(); });
+    center.observe<DidFinishContourProviderNote>(this, [refresh](const DidFinishContourProviderNote &) { refresh(); });
 }
 
 void ContourLIstViewController::removeCacheTifAndShapfile()
@@ -130,7 +137,7 @@ void ContourLIstViewController::restoreUnfinishedProviders()
     TifFileDownloadManager::sharedInstance().restoreUnfinishedProviders();
 }
 
-QString ContourLIstViewController::deletedNotification() const
+void ContourLIstViewController::postDataDeleted() const
 {
-    return kDeleteContourNotification;
+    platform::Dispatch::asyncOnMain([] { platform::NotificationCenter::defaultCenter().post(kDeleteContourNotification); });
 }

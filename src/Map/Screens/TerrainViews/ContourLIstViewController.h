@@ -28,12 +28,12 @@ protected:
     platform::TableViewCell *areaCell(platform::TableView *tableView, int row) override;
     QString clearCacheQuestion() const override;
     QString deleteAreaQuestion() const override;
-    QStringList refreshNotifications() const override;
+    void observeRowChanges(const std::function<void()> &refresh) override;
     void clearCache() override;
     void deleteArea(const TerrainDownloadProviderPtr &provider, bool fromSwipe) override;
     void saveProvider(const TerrainDownloadProviderPtr &provider) override;
     platform::ViewController *makeCacheList() const override;
     platform::ViewController *makePreview(const TerrainDownloadProviderPtr &provider) const override;
     void restoreUnfinishedProviders() override;
-    QString deletedNotification() const override;
+    void postDataDeleted() const override;
 };

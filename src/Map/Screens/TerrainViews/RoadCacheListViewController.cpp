@@ -4,8 +4,10 @@
 #include "Map/Services/Terrain/RoadNetworkConfigDataManager.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/RoadPreviewViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 using platform::Predicate;
 
@@ -98,7 +100,11 @@ platform::ViewController *RoadCacheListViewController::makePreview(const Terrain
     return preview;
 }
 
-QStringList RoadCacheListViewController::deletedNotifications() const
+void RoadCacheListViewController::postDeleted() const
 {
-    return {kDeleteRoadNetworkNotification, kDeleteRoadCacheDataNotification};
+    platform::Dispatch::asyncOnMain([] {
+        auto &center = platform::NotificationCenter::defaultCenter();
+        center.post(kDeleteRoadNetworkNotification);
+        center.post(kDeleteRoadCacheDataNotification);
+    });
 }

@@ -6,9 +6,11 @@
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Screens/TerrainViews/RoadCacheListViewController.h"
 #include "Map/Screens/TerrainViews/RoadPreviewViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 namespace {
 const StoreRange kAllRoadCaches{0, std::numeric_limits<qint32>::max()};
@@ -75,10 +77,14 @@ QString RoadViewController::deleteAreaQuestion() const
     return KRLocalizedString(QStringLiteral("确定要删除该路网数据吗?"));
 }
 
-QStringList RoadViewController::refreshNotifications() const
+void RoadViewController::observeRowChanges(const std::function<void()> &refresh)
 {
-    return {kDidAddShoudongRoadProviderNotification, kDidFailedShoudongRoadProviderNotification,
-            kDidFinishRoadProviderNotification, kDeleteRoadCacheDataNotification};
+    auto &center = platform::NotificationCenter::defaultCenter();
+    for (const QString &name : {kDidAddShoudongRoadProviderNotification, kDidFailedShoudongRoadProviderNotification,
+                                kDidFinishRoadProviderNotification, kDeleteRoadCacheDataNotification}) {
+        center.removeObserver(this, name);
+        center.addObserver(this, name, nullptr, [refresh](const platform::Notification &) { refresh(); });
+    }
 }
 
 void RoadViewController::removeCacheRoadfile()
@@ -139,7 +145,7 @@ void RoadViewController::restoreUnfinishedProviders()
     RoadNetworkDownloadManger::sharedInstance().restoreUnfinishedProviders();
 }
 
-QString RoadViewController::deletedNotification() const
+void RoadViewController::postDataDeleted() const
 {
-    return kDeleteRoadNetworkNotification;
+    platform::Dispatch::asyncOnMain([] { platform::NotificationCenter::defaultCenter().post(kDeleteRoadNetworkNotification); });
 }

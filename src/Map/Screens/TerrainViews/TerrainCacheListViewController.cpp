@@ -155,10 +155,6 @@ void TerrainCacheListViewController::askToDelete(const TerrainCacheItem &item)
         } else {
             self->m_tableView->reloadData();
         }
-        const QStringList notes = self->deletedNotifications();
-        platform::Dispatch::asyncOnMain([notes] {
-            for (const QString &note : notes)
-                platform::NotificationCenter::defaultCenter().post(note);
-        });
+        self->postDeleted();
     });
 }

@@ -42,7 +42,8 @@ protected:
     virtual void storeAddress(const TerrainCacheItem &item, const QString &address) = 0;
     virtual void deleteItem(const TerrainCacheItem &item) = 0;
     virtual platform::ViewController *makePreview(const TerrainCacheItem &item) const = 0;
-    virtual QStringList deletedNotifications() const = 0;
+    // Tells the map layers, the overview and the data screen, later on the main queue.
+    virtual void postDeleted() const = 0;
 
 private:
     int numberOfRowsInSection(platform::TableView *, int) override { return getRowNum(); }

@@ -41,15 +41,12 @@ void TerrainDataViewController::viewDidLoad()
     });
     registerAreaCell(tableView());
     QPointer<TerrainDataViewController> self(this);
-    for (const QString &name : refreshNotifications()) {
-        platform::NotificationCenter::defaultCenter().removeObserver(this, name);
-        platform::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [self](const platform::Notification &) {
-            platform::Dispatch::runOnMain([self] {
-                if (self)
-                    self->refreshTableView();
-            });
+    observeRowChanges([self] {
+        platform::Dispatch::runOnMain([self] {
+            if (self)
+                self->refreshTableView();
         });
-    }
+    });
 }
 
 void TerrainDataViewController::refreshTableView()
@@ -134,8 +131,7 @@ void TerrainDataViewController::askToClearCache()
             return;
         self->clearCache();
         self->tableView()->reloadRowsAtIndexPaths({{0, 0}});
-        const QString note = self->deletedNotification();
-        platform::Dispatch::asyncOnMain([note] { platform::NotificationCenter::defaultCenter().post(note); });
+        self->postDataDeleted();
     });
 }
 
@@ -162,8 +158,7 @@ void TerrainDataViewController::askToDeleteArea(const TerrainDownloadProviderPtr
         self->tableView()->beginUpdates();
         self->tableView()->deleteRowsAtIndexPaths({{1, row}});
         self->tableView()->endUpdates();
-        const QString note = self->deletedNotification();
-        platform::Dispatch::asyncOnMain([note] { platform::NotificationCenter::defaultCenter().post(note); });
+        self->postDataDeleted();
     });
 }
 

@@ -5,6 +5,8 @@
 #include "Map/Screens/OfflineViews/MapAreaSelectionViewController.h"
 #include "Map/Services/Terrain/TerrainDownloadProvider.h"
 
+#include <functional>
+
 // What the contour and road-network data screens share: a summary row of the single-block
 // cache, one row per area download newest first, and the actions on them. Rows are read from
 // the stores whenever the table asks; nothing is kept.
@@ -58,7 +60,8 @@ protected:
     virtual platform::TableViewCell *areaCell(platform::TableView *tableView, int row) = 0;
     virtual QString clearCacheQuestion() const = 0;
     virtual QString deleteAreaQuestion() const = 0;
-    virtual QStringList refreshNotifications() const = 0;
+    // Registers refresh for every note that changes the rows.
+    virtual void observeRowChanges(const std::function<void()> &refresh) = 0;
     virtual void clearCache() = 0;
     // The files of the done blocks no other area holds go, then the record.
     virtual void deleteArea(const TerrainDownloadProviderPtr &provider, bool fromSwipe) = 0;
@@ -66,7 +69,8 @@ protected:
     virtual platform::ViewController *makeCacheList() const = 0;
     virtual platform::ViewController *makePreview(const TerrainDownloadProviderPtr &provider) const = 0;
     virtual void restoreUnfinishedProviders() = 0;
-    virtual QString deletedNotification() const = 0;
+    // Tells the map layers and the offline overview, later on the main queue, that stored data went.
+    virtual void postDataDeleted() const = 0;
 
 private:
     void renameArea(const TerrainDownloadProviderPtr &provider, int row);

@@ -32,8 +32,8 @@ TerrainProviderCell::TerrainProviderCell(const QString &reuseIdentifier, qint64 
     m_downloadResultLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_downloadResultLab->hide();
     QPointer<TerrainProviderCell> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kReachabilityChangedNotification, nullptr, [self](const platform::Notification &) {
+    platform::NotificationCenter::defaultCenter().observe<ReachabilityChangedNote>(
+        this, [self](const ReachabilityChangedNote &) {
             platform::Dispatch::runOnMain([self] {
                 if (self)
                     self->refreshReachabilityStatus();
@@ -53,16 +53,6 @@ TerrainProviderCell::~TerrainProviderCell()
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (platform::Shared<SettingManager>::exists())
         SettingManager::defaultManager().removeObserver(m_settingObserver);
-}
-
-void TerrainProviderCell::observe(const QString &notification)
-{
-    QPointer<TerrainProviderCell> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, notification, nullptr,
-                                                              [self](const platform::Notification &note) {
-                                                                  if (self)
-                                                                      self->refreshCellData(note.userInfo);
-                                                              });
 }
 
 void TerrainProviderCell::setProvider(const TerrainDownloadProviderPtr &provider)
@@ -87,10 +77,8 @@ void TerrainProviderCell::setProvider(const TerrainDownloadProviderPtr &provider
     layoutSubviews();
 }
 
-void TerrainProviderCell::refreshCellData(const QVariantMap &userInfo)
+void TerrainProviderCell::refreshCellData(const TerrainDownloadProviderPtr &current)
 {
-    const auto current = std::static_pointer_cast<TerrainDownloadProvider>(
-        userInfo.value(QStringLiteral("currentProvider")).value<std::shared_ptr<void>>());
     if (current && m_provider && current->storeID == m_provider->storeID)
         setProvider(current);
 }
@@ -119,9 +107,9 @@ void TerrainProviderCell::layoutSubviews()
 ContourListCell::ContourListCell(QWidget *parent) : TerrainProviderCell(kReuseIdentifier, TifFileDownloadManager::Finished, parent)
 {
     m_detailLab->setTextFormat(Qt::RichText);
-    for (const QString &name : {kCurrentProviderProgressDidChangedNotification, kDidBeginParseContourProviderNotification,
-                                kDidEndParseContourProviderNotification})
-        observe(name);
+    observe<CurrentProviderProgressDidChangeNote>();
+    observe<DidBeginParseContourProviderNote>();
+    observe<DidEndParseContourProviderNote>();
     m_activityBackView = new QWidget;
     m_activityBackView->setFixedSize(60, 50);
     m_activityView = new platform::ActivityIndicatorView(platform::ActivityIndicatorView::Style::Gray, m_activityBackView);
@@ -182,7 +170,7 @@ void ContourListCell::refreshReachabilityStatus()
 
 RoadViewCell::RoadViewCell(QWidget *parent) : TerrainProviderCell(kReuseIdentifier, 6, parent)
 {
-    observe(kCurrentShoudongRoadProviderProgressDidChangedNotification);
+    observe<CurrentShoudongRoadProviderProgressDidChangeNote>();
 }
 
 qint64 RoadViewCell::storedSize(const TerrainDownloadProvider &provider) const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Map/Services/Terrain/TerrainDownloadProvider.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/TableViewCell.h"
+
+#include <QPointer>
 
 class QLabel;
 namespace platform {
@@ -21,8 +24,8 @@ public:
 
     TerrainDownloadProviderPtr provider() const { return m_provider; }
     virtual void setProvider(const TerrainDownloadProviderPtr &provider);
-    // Takes the notification's "currentProvider" when it is the row's provider.
-    void refreshCellData(const QVariantMap &userInfo);
+    // Takes a queue's report of its provider when it is the row's provider.
+    void refreshCellData(const TerrainDownloadProviderPtr &current);
     virtual void refreshReachabilityStatus() = 0;
 
     QLabel *titleLab() const { return m_titleLab; }
@@ -36,7 +39,16 @@ protected:
     // The stored files of the finished download's blocks.
     virtual qint64 storedSize(const TerrainDownloadProvider &provider) const = 0;
     void showResult(const QString &text);
-    void observe(const QString &notification);
+    // A queue's note of one of its providers.
+    template <class Note>
+    void observe()
+    {
+        QPointer<TerrainProviderCell> self(this);
+        platform::NotificationCenter::defaultCenter().observe<Note>(this, [self](const Note &note) {
+            if (self)
+                self->refreshCellData(note.provider);
+        });
+    }
 
     TerrainDownloadProviderPtr m_provider;
     qint64 m_finishedStatus;

@@ -32,19 +32,25 @@ MarkPointToggleItem::MarkPointToggleItem(QWidget *parent) : KRMapViewToolItem(pa
     connect(m_button, &QAbstractButton::clicked, this, &MarkPointToggleItem::hideOrShowTheAnnotations);
     // Nothing to toggle until a mark point shows up.
     setHidden(true);
-    m_observer = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kMapViewAnnotationsChangedNote, nullptr,
-        [this](const platform::Notification &note) { mapViewAnnotationsChangedHandler(note); });
+    // The common marks, and (once there is one) those of the map's own data.
+    m_observer = platform::NotificationCenter::defaultCenter().observe<MapViewAnnotationsChangedNote>(
+        this, &KRMapViewData::sharedInstance(), [this](const MapViewAnnotationsChangedNote &) { updateStatus(); });
 }
 
 MarkPointToggleItem::~MarkPointToggleItem()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(m_observer);
+    platform::NotificationCenter::defaultCenter().removeObserver(m_ownObserver);
 }
 
 void MarkPointToggleItem::setMapView(KRMapView *mapView)
 {
     KRMapViewToolItem::setMapView(mapView);
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.removeObserver(std::exchange(m_ownObserver, 0));
+    if (mapView)
+        m_ownObserver = center.observe<MapViewAnnotationsChangedNote>(
+            this, mapView->mapViewData(), [this](const MapViewAnnotationsChangedNote &) { updateStatus(); });
     updateStatus();
     if (auto *map = qobject_cast<QXMapView *>(mapView))
         m_button->setBackgroundImage(QStringLiteral("mark_point_display_%1").arg(map->markPointDisplayStyle()),
@@ -94,13 +100,4 @@ void MarkPointToggleItem::updateStatus()
     // The column closes or opens the gap.
     if (map)
         map->layoutLeftItems();
-}
-
-void MarkPointToggleItem::mapViewAnnotationsChangedHandler(const platform::Notification &notification)
-{
-    KRMapView *map = mapView();
-    const bool own = map && notification.object == map->mapViewData();
-    const bool common = notification.object == &KRMapViewData::sharedInstance();
-    if (own || common)
-        updateStatus();
 }

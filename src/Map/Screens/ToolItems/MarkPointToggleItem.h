@@ -21,11 +21,11 @@ public:
     // The tap.
     void hideOrShowTheAnnotations();
     void updateStatus();
-    void mapViewAnnotationsChangedHandler(const platform::Notification &notification);
 
     MapItemButton *button() const { return m_button; }
 
 private:
     MapItemButton *m_button = nullptr;
     platform::ObserverToken m_observer = 0;
+    platform::ObserverToken m_ownObserver = 0;
 };

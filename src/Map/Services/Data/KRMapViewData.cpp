@@ -3,6 +3,7 @@
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Overlays/KRPolyline.h"
 #include "Map/Services/Overlays/KRPolylineWrapper.h"
+#include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QSet>
@@ -103,11 +104,6 @@ DataChangedInfoPtr DataChangedInfo::dataChangedInfoWithAction(quint32 action, co
     return info;
 }
 
-DataChangedInfoPtr DataChangedInfo::fromNotification(const platform::Notification &notification)
-{
-    return notification.userInfo.value(kKeyDataChangedInfo).value<DataChangedInfoPtr>();
-}
-
 AnnotationsChangedInfoPtr AnnotationsChangedInfo::dataChangedInfoWithAction(quint32 action,
                                                                             const ChangedObjects &changedObjects)
 {
@@ -129,13 +125,12 @@ AnnotationsChangedInfoPtr AnnotationsChangedInfo::dataChangedInfoWithAction(quin
 
 KRMapViewData::KRMapViewData(QObject *parent) : QObject(parent)
 {
-    // Posted with a source as object when its properties were edited in place; the data
-    // converts when that source is its own and its system changed.
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("mapfontsizeDidChangedNotification"), nullptr, [this](const platform::Notification &note) {
-            if (m_mapSource && note.object == m_mapSource.get())
-                mapSourceCoordinateSystemDidChange();
-        });
+    // An edit saved through the catalogue changes the very source the data holds; the data
+    // converts when its system changed. (The label size setting saves there too.)
+    platform::NotificationCenter::defaultCenter().observe<MapSourceDidUpdateNote>(this, [this](const MapSourceDidUpdateNote &note) {
+        if (m_mapSource && note.source == m_mapSource)
+            mapSourceCoordinateSystemDidChange();
+    });
 }
 
 KRMapViewData::~KRMapViewData() = default;
@@ -160,6 +155,7 @@ void KRMapViewData::mapSourceCoordinateSystemDidChange()
         return;
     convertOverlaysAndAnnotationsFromCoordinateSystem(m_coordinateSystem, to);
     m_coordinateSystem = to;
+    platform::NotificationCenter::defaultCenter().post(kKRCommonMapSourceDidChangeNotification, this);
 }
 
 // ---- overlays
@@ -384,18 +380,12 @@ void KRMapViewData::convertPolylineOverlay(platform::Overlay *polyline, quint32 
 
 void KRMapViewData::notifyAnnotationsChangedWithInfo(const AnnotationsChangedInfoPtr &info)
 {
-    QVariantMap userInfo;
-    if (info)
-        userInfo.insert(kKeyDataChangedInfo, QVariant::fromValue<DataChangedInfoPtr>(info));
-    platform::NotificationCenter::defaultCenter().post(kMapViewAnnotationsChangedNote, this, userInfo);
+    platform::NotificationCenter::defaultCenter().post(MapViewAnnotationsChangedNote{info}, this);
 }
 
 void KRMapViewData::notifyOverlaysChangedWithInfo(const DataChangedInfoPtr &info)
 {
-    QVariantMap userInfo;
-    if (info)
-        userInfo.insert(kKeyDataChangedInfo, QVariant::fromValue(info));
-    platform::NotificationCenter::defaultCenter().post(kMapViewOverlaysChangedNote, this, userInfo);
+    platform::NotificationCenter::defaultCenter().post(MapViewOverlaysChangedNote{info}, this);
 }
 
 void KRMapViewData::postAnnotationsChange(quint32 action, const KRAnnotationList &annotations,

@@ -26,12 +26,6 @@ template <class T>
 class Shared;
 }
 
-// Posted with the changed KRMapViewData as object.
-inline const QString kMapViewAnnotationsChangedNote = QStringLiteral("MapViewAnnotationsChangedNote");
-inline const QString kMapViewOverlaysChangedNote = QStringLiteral("MapViewOverlaysChangedNote");
-// User-info key of both notes: a DataChangedInfoPtr (an AnnotationsChangedInfo for annotations).
-inline const QString kKeyDataChangedInfo = QStringLiteral("KEY_DATA_CHANGED_INFO");
-
 using KorvaTrackInfoList = QList<KorvaTrackInfoPtr>; // as TrackDataManager declares it
 using KROverlayPtr = std::shared_ptr<platform::Overlay>;
 using KROverlayList = QList<KROverlayPtr>;
@@ -54,8 +48,6 @@ public:
     virtual ~DataChangedInfo() = default;
 
     static DataChangedInfoPtr dataChangedInfoWithAction(quint32 action, const ChangedObjects &changedObjects);
-    // The record a note carries, none when it has none.
-    static DataChangedInfoPtr fromNotification(const platform::Notification &notification);
 
     quint32 action() const { return m_action; }
     void setAction(quint32 action) { m_action = action; }
@@ -82,10 +74,24 @@ private:
     std::optional<qint64> m_groupId;
 };
 
-Q_DECLARE_METATYPE(DataChangedInfoPtr)
+// Posted with the changed KRMapViewData as object; the record is null when the change is not
+// described (whoever shows the data then reloads it all).
+inline const QString kMapViewAnnotationsChangedNote = QStringLiteral("MapViewAnnotationsChangedNote");
+struct MapViewAnnotationsChangedNote
+{
+    static const QString &name() { return kMapViewAnnotationsChangedNote; }
+    AnnotationsChangedInfoPtr info;
+};
+inline const QString kMapViewOverlaysChangedNote = QStringLiteral("MapViewOverlaysChangedNote");
+struct MapViewOverlaysChangedNote
+{
+    static const QString &name() { return kMapViewOverlaysChangedNote; }
+    DataChangedInfoPtr info;
+};
 
-// Posted by KRMapViewData::setMapSource with the data as object, after its source changed, so
-// the maps following the shared source redraw whoever chose the new one.
+// Posted by KRMapViewData with the data as object after its source changed, or after its source
+// took another coordinate system in place, so the maps following the shared source redraw
+// whoever chose the new one and what a screen drew itself is drawn again in the new system.
 inline const QString kKRCommonMapSourceDidChangeNotification = QStringLiteral("KRCommonMapSourceDidChangeNotification");
 
 // The annotations, groups and overlays one map shows, in the coordinate system of its map
@@ -112,8 +118,8 @@ public:
     // The system every stored coordinate is in now.
     quint32 coordinateSystem() const { return m_coordinateSystem; }
     // KRMapSource is a plain value without observation: whoever changes the coordinateSystem
-    // of a held source in place calls this (or posts "mapfontsizeDidChangedNotification" with
-    // the source as object), and the data converts from its old system.
+    // of a held source in place calls this (or saves it through the source catalogue), and the
+    // data converts from its old system.
     void mapSourceCoordinateSystemDidChange();
 
     // ---- overlays, in drawing order

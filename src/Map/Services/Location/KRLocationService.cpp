@@ -285,10 +285,7 @@ void KRLocationService::updateCurrentLocation(const std::optional<Location> &loc
     if (m_delegate)
         m_delegate->didUpdateUserLocation(user);
 
-    QVariantMap info{{KRLocationKey, QVariant::fromValue(*location)}};
-    if (const auto previous = user->previousLocation())
-        info.insert(KRPreviousLocationKey, QVariant::fromValue(*previous));
-    NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, this, info);
+    NotificationCenter::defaultCenter().post(LocationDidUpdateNote{*location, user->previousLocation()}, this);
 
     saveLocation(*location);
 }
@@ -340,7 +337,7 @@ void KRLocationService::didUpdateHeading(LocationManager *, const platform::Head
     user->setHeading(heading);
     if (m_delegate)
         m_delegate->didUpdateUserHeading(user);
-    NotificationCenter::defaultCenter().post(KRDidUpdateHeadingNote, this, {{KRHeadingKey, QVariant::fromValue(heading)}});
+    NotificationCenter::defaultCenter().post(HeadingDidUpdateNote{heading}, this);
 }
 
 void KRLocationService::didFailWithError(LocationManager *, const platform::LocationError &error)

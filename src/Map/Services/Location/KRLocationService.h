@@ -17,17 +17,25 @@
 
 class KRUserLocation;
 
-// Broadcasts of the location service, on the default notification centre.
+// Broadcasts of the location service, on the default notification centre; the fixes and
+// headings are posted with the service as the object.
 inline const QString KRDidUpdateLocationNote = QStringLiteral("KRDidUpdateLocationNote");
+struct LocationDidUpdateNote
+{
+    static const QString &name() { return KRDidUpdateLocationNote; }
+    platform::Location location;
+    std::optional<platform::Location> previous; // the fix before it, when there was one
+};
 inline const QString KRDidUpdateHeadingNote = QStringLiteral("KRDidUpdateHeadingNote");
+struct HeadingDidUpdateNote
+{
+    static const QString &name() { return KRDidUpdateHeadingNote; }
+    platform::Heading heading;
+};
 inline const QString kKRDidLocationServiceStatuChangedNote = QStringLiteral("kKRDidLocationServiceStatuChangedNote");
 inline const QString kKRUserLocationMovingStatusChangedNotification =
     QStringLiteral("kKRUserLocationMovingStatusChangedNotification");
 inline const QString KRDidUpdateDistricNote = QStringLiteral("KRDidUpdateDistricNote");
-// User-info keys: a platform::Location, the previous one (only when there is one), a platform::Heading.
-inline const QString KRLocationKey = QStringLiteral("KRLocationKey");
-inline const QString KRPreviousLocationKey = QStringLiteral("KRPreviousLocationKey");
-inline const QString KRHeadingKey = QStringLiteral("KRHeadingKey");
 
 // Whether location can be used; 0, 1 and 4 count as usable.
 enum KRLocationStatus : quint32 {

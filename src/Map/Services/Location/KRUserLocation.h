@@ -9,6 +9,14 @@
 #include <functional>
 #include <optional>
 
+// A map view moved its user marker to a fix.
+inline const QString didMoveMyLocationNotification = QStringLiteral("didMoveMyLocationNotification");
+struct DidMoveMyLocationNote
+{
+    static const QString &name() { return didMoveMyLocationNotification; }
+    platform::Location location;
+};
+
 // The user's own position as maps show it: the current fix, the one before, the compass
 // heading and whether the user is moving.
 class KRUserLocation : public QObject

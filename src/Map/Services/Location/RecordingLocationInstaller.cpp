@@ -32,22 +32,12 @@ void installRecordingLocationLink()
                                                         [changed](const Notification &) { changed(); });
     };
     link.observeHeadings = [](QObject *observer, std::function<void(const platform::Heading &)> heading) {
-        NotificationCenter::defaultCenter().addObserver(observer, KRDidUpdateHeadingNote, nullptr,
-                                                        [heading](const Notification &note) {
-            const QVariant value = note.userInfo.value(KRHeadingKey);
-            if (value.canConvert<platform::Heading>())
-                heading(value.value<platform::Heading>());
-        });
+        NotificationCenter::defaultCenter().observe<HeadingDidUpdateNote>(
+            observer, [heading](const HeadingDidUpdateNote &note) { heading(note.heading); });
     };
     link.observeFixes = [](QObject *observer, std::function<void(const std::optional<platform::Location> &)> fix) {
-        NotificationCenter::defaultCenter().addObserver(observer, KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                        [fix](const Notification &note) {
-            const QVariant value = note.userInfo.value(KRLocationKey);
-            if (value.canConvert<platform::Location>())
-                fix(value.value<platform::Location>());
-            else
-                fix(std::nullopt);
-        });
+        NotificationCenter::defaultCenter().observe<LocationDidUpdateNote>(
+            observer, &KRLocationService::sharedService(), [fix](const LocationDidUpdateNote &note) { fix(note.location); });
     };
     link.observeMovingStatus = [](QObject *observer, std::function<void(bool)> changed) {
         QPointer<KRUserLocation> user = KRLocationService::sharedService().userLocation();

@@ -56,9 +56,9 @@ MapDownloader::MapDownloader()
     if (!Dispatch::isMainThread())
         m_context->moveToThread(QCoreApplication::instance()->thread());
     restoreTasksFromDisk();
-    m_reachabilityObserver = NotificationCenter::defaultCenter().addObserver(
-        kReachabilityChangedNotification, nullptr, [this](const platform::Notification &note) {
-            const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
+    m_reachabilityObserver = NotificationCenter::defaultCenter().observe<ReachabilityChangedNote>(
+        [](const ReachabilityChangedNote &note) {
+            const int status = int(note.status);
             Dispatch::runOnMain([status] {
                 if (platform::Shared<MapDownloader>::exists())
                     MapDownloader::sharedInstance().setAllTaskStartOrPausedWith(status);

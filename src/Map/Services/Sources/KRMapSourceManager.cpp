@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
@@ -231,8 +232,10 @@ bool KRMapSourceManager::addOrUpdateMapSource(const KRMapSourcePtr &source)
     if (KRMapSourcePtr existing = getMapSourceWithId(source->uuid())) {
         const KRMapSourcePtr before = existing->copy();
         existing->copyPropertiesFromSourceObject(*source);
-        if (save())
+        if (save()) {
+            platform::NotificationCenter::defaultCenter().post(MapSourceDidUpdateNote{existing}, existing.get());
             return true;
+        }
         existing->copyPropertiesFromSourceObject(*before);
         return false;
     }

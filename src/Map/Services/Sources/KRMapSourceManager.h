@@ -5,6 +5,16 @@
 #include <QList>
 #include <QString>
 
+// Posted on the main thread after a source of the catalogue took an edit and was saved, with
+// that source as object. The catalogue's object is the one the maps show, changed in place, so
+// no switch tells them: this note does.
+inline const QString kKRMapSourceDidUpdateNote = QStringLiteral("KRMapSourceDidUpdateNotification");
+struct MapSourceDidUpdateNote
+{
+    static const QString &name() { return kKRMapSourceDidUpdateNote; }
+    KRMapSourcePtr source;
+};
+
 // The catalogue of map sources: the built-ins in their fixed order, then the user's own,
 // kept in "MapSource.conf" in the documents folder. Called on the main thread.
 class KRMapSourceManager
@@ -32,7 +42,8 @@ public:
     QList<KRMapSourcePtr> allMapSources() const { return m_sources; }
     KRMapSourcePtr getMapSourceWithId(const QString &uuid) const;
     // Each change is written at once; when the file is not written the list in memory is put
-    // back as it was, so what is listed is what the next launch reads.
+    // back as it was, so what is listed is what the next launch reads. A saved edit of a listed
+    // source posts MapSourceDidUpdateNote.
     [[nodiscard]] bool addOrUpdateMapSource(const KRMapSourcePtr &source);
     [[nodiscard]] bool removeMapSourceWithId(const QString &uuid);
     [[nodiscard]] bool save() const;

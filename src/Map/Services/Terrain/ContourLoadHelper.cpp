@@ -4,6 +4,7 @@
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Map/Services/Terrain/ShapefileDataManager.h"
 #include "Map/Services/Terrain/TerrainMapHost.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -12,9 +13,6 @@
 using platform::Dispatch;
 
 namespace {
-const QString kDeleteContourNotification = QStringLiteral("DeleteContourNotification");
-const QString kColorDidChangeNotification = QStringLiteral("ContourOrTrackNetColorDidChangeNotification");
-
 bool rectContains(const platform::MapRect &outer, const platform::MapRect &inner)
 {
     return !outer.isEmpty() && inner.minX() >= outer.minX() && inner.minY() >= outer.minY()
@@ -45,7 +43,8 @@ std::shared_ptr<ContourLoadHelper> ContourLoadHelper::create()
         });
     };
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {kDeleteContourNotification, kSaveContourNotification, kColorDidChangeNotification})
+    for (const QString &name : {kDeleteContourNotification, kSaveContourNotification,
+                                kContourOrTrackNetColorDidChangeNotification})
         helper->m_observers.append(center.addObserver(name, nullptr, refresh));
     helper->m_timerRunning = true;
     helper->scheduleTick();

@@ -21,8 +21,6 @@ Q_LOGGING_CATEGORY(lcRoadQueue, "pendari.terrain.roadqueue")
 using platform::Dispatch;
 
 namespace {
-QVariantMap withRoad(qint64 id) { return {{QStringLiteral("roadID"), id}}; }
-
 QByteArray shippedPassword()
 {
     QFile file(QStringLiteral(":/terrain/RoadPackage.json"));
@@ -142,7 +140,7 @@ void RoadNetworkDownloadManger::addDownloadProvider(const RoadDownloadProviderPt
                 }
             }
             m_downloadQueque.insert(std::min<qint64>(m_cacheProviderNum, m_downloadQueque.size()), provider);
-            post(kDidAddRoadCacheProviderNotification, withRoad(provider->cacheFileID));
+            post(DidAddRoadCacheProviderNote{provider->cacheFileID});
             ++m_cacheProviderNum;
         } else {
             post(kDidAddShoudongRoadProviderNotification);
@@ -234,7 +232,7 @@ void RoadNetworkDownloadManger::dowloadRoadFileWithFileID(qint64 roadID, const R
             provider->progress = std::max(provider->progress,
                                           double(received + provider->alreadyDownSize) / double(provider->totalSize));
         updateStored(provider);
-        post(kCurrentShoudongRoadProviderProgressDidChangedNotification, withProvider(provider));
+        post(CurrentShoudongRoadProviderProgressDidChangeNote{provider});
     };
     auto completion = [this, roadID, provider](const QString &path) {
         if (path.isEmpty()) {
@@ -269,7 +267,7 @@ void RoadNetworkDownloadManger::blockStored(qint64 roadID, const RoadDownloadPro
         m_isDownloading = false;
         if (m_downloadQueque.removeOne(provider))
             m_cacheProviderNum = std::max<qint64>(0, m_cacheProviderNum - 1);
-        post(kDidFinishRoadCacheProviderNotification, withRoad(provider->cacheFileID));
+        post(DidFinishRoadCacheProviderNote{provider->cacheFileID});
         post(kDidFinishRoadProviderNotification);
         startNextProvider();
         return;
@@ -297,7 +295,7 @@ void RoadNetworkDownloadManger::blockFailed(qint64 roadID, const RoadDownloadPro
     if (provider->cacheData) {
         if (m_downloadQueque.removeOne(provider))
             m_cacheProviderNum = std::max<qint64>(0, m_cacheProviderNum - 1);
-        post(kDidFailedRoadCacheNotification, withRoad(roadID));
+        post(DidFailedRoadCacheNote{roadID});
         m_isDownloading = false;
         startNextProvider(); // the queue moves on
         return;

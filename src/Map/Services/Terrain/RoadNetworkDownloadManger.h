@@ -14,11 +14,33 @@ namespace platform { template <class T> class Shared; }
 inline const QString kDidAddShoudongRoadProviderNotification = QStringLiteral("didAddShoudongRoadProviderNotification");
 inline const QString kDidFinishRoadProviderNotification = QStringLiteral("didFinishRoadProviderNotification");
 inline const QString kDidFailedShoudongRoadProviderNotification = QStringLiteral("didFailedShoudongRoadProviderNotification");
+// An area download moved on; the provider is the queue's own record, with its progress and status.
 inline const QString kCurrentShoudongRoadProviderProgressDidChangedNotification =
     QStringLiteral("currentShoudongRoadProviderProgressDidChangedNotification");
+struct CurrentShoudongRoadProviderProgressDidChangeNote
+{
+    static const QString &name() { return kCurrentShoudongRoadProviderProgressDidChangedNotification; }
+    TerrainDownloadProviderPtr provider;
+};
+// A single block the map asked for: queued, stored or failed.
 inline const QString kDidAddRoadCacheProviderNotification = QStringLiteral("didAddRoadCacheProviderNotification");
+struct DidAddRoadCacheProviderNote
+{
+    static const QString &name() { return kDidAddRoadCacheProviderNotification; }
+    qint64 roadID = 0;
+};
 inline const QString kDidFinishRoadCacheProviderNotification = QStringLiteral("didFinishRoadCacheProviderNotification");
+struct DidFinishRoadCacheProviderNote
+{
+    static const QString &name() { return kDidFinishRoadCacheProviderNotification; }
+    qint64 roadID = 0;
+};
 inline const QString kDidFailedRoadCacheNotification = QStringLiteral("didFailedRoadCacheNotification");
+struct DidFailedRoadCacheNote
+{
+    static const QString &name() { return kDidFailedRoadCacheNotification; }
+    qint64 roadID = 0;
+};
 
 // Told about single blocks: status 1 while one downloads (progress 0..1), 6 once stored.
 class RoadNetworkDownloadMangerDelegate

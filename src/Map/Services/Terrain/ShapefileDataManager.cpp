@@ -21,9 +21,9 @@
 Q_DECLARE_LOGGING_CATEGORY(lcContour)
 
 namespace {
-void postOnMain(const QString &name, const QVariantMap &userInfo = {})
+void postOnMain(const QString &name)
 {
-    platform::Dispatch::asyncOnMain([name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
+    platform::Dispatch::asyncOnMain([name] { platform::NotificationCenter::defaultCenter().post(name); });
 }
 
 QString shapefileBase(qint64 tifID)
@@ -73,9 +73,10 @@ bool ShapefileDataManager::saveDataFromTifFileAtPath(const QString &tifPath, qin
     auto reporter = [tifID, &done](int which) {
         return [tifID, &done, which](float p) {
             done[which].store(p);
-            postOnMain(kContourParseProgressNotification,
-                       {{QStringLiteral("progress"), (double(done[0].load()) + double(done[1].load())) * 0.5},
-                        {QStringLiteral("tifID"), tifID}});
+            const double progress = (double(done[0].load()) + double(done[1].load())) * 0.5;
+            platform::Dispatch::asyncOnMain([tifID, progress] {
+                platform::NotificationCenter::defaultCenter().post(ContourParseProgressNote{tifID, progress});
+            });
         };
     };
     ShapeEnvelope gcj;

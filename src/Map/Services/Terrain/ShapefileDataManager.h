@@ -8,7 +8,14 @@
 
 #include <functional>
 
+// A tile's conversion, 0...1 over both coordinate systems' files.
 inline const QString kContourParseProgressNotification = QStringLiteral("contourParseProgressNotification");
+struct ContourParseProgressNote
+{
+    static const QString &name() { return kContourParseProgressNotification; }
+    qint64 tifID = 0;
+    double progress = 0;
+};
 inline const QString kSaveContourNotification = QStringLiteral("SaveContourNotification");
 
 // The terrain files on disk: elevation tiles and their two contour shapefiles under

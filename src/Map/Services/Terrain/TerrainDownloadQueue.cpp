@@ -14,15 +14,9 @@ bool TerrainDownloadQueue::isDownloading() const
     return m_isDownloading;
 }
 
-void TerrainDownloadQueue::post(const QString &name, const QVariantMap &userInfo)
+void TerrainDownloadQueue::post(const QString &name)
 {
-    platform::Dispatch::asyncOnMain(
-        [name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, nullptr, userInfo); });
-}
-
-QVariantMap TerrainDownloadQueue::withProvider(const TerrainDownloadProviderPtr &provider)
-{
-    return {{QStringLiteral("currentProvider"), QVariant::fromValue(std::static_pointer_cast<void>(provider))}};
+    platform::Dispatch::asyncOnMain([name] { platform::NotificationCenter::defaultCenter().post(name); });
 }
 
 bool TerrainDownloadQueue::networkAllowsAreas(int status)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Map/Services/Terrain/TerrainDownloadProvider.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/Predicate.h"
 
 #include <QList>
 #include <QRecursiveMutex>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,12 @@ protected:
     virtual std::shared_ptr<TerrainBlockDataManager> blockCatalogue() const = 0;
 
     // Notifications go out on the main thread, whichever thread the queue runs on.
-    static void post(const QString &name, const QVariantMap &userInfo = {});
-    static QVariantMap withProvider(const TerrainDownloadProviderPtr &provider);
+    static void post(const QString &name);
+    template <platform::NoteType Note>
+    static void post(const Note &note)
+    {
+        platform::Dispatch::asyncOnMain([note] { platform::NotificationCenter::defaultCenter().post(note); });
+    }
     // Area downloads need a network, and Wi-Fi while the Wi-Fi-only setting is on.
     // status < 0: ask the monitor now.
     static bool networkAllowsAreas(int status);

@@ -14,11 +14,10 @@ class TerrainNetworkWatch
 public:
     TerrainNetworkWatch()
     {
-        m_reachability = platform::NotificationCenter::defaultCenter().addObserver(
-            kReachabilityChangedNotification, nullptr, [](const platform::Notification &note) {
-                const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
+        m_reachability = platform::NotificationCenter::defaultCenter().observe<ReachabilityChangedNote>(
+            [](const ReachabilityChangedNote &note) {
                 if (platform::Shared<Queue>::exists())
-                    Queue::sharedInstance().setAllTaskStartOrPausedWith(status);
+                    Queue::sharedInstance().setAllTaskStartOrPausedWith(int(note.status));
             });
         m_setting = SettingManager::defaultManager().addObserver(
             QStringLiteral("downloadInWifiOnly"), [](const QVariant &, const QVariant &) {

@@ -15,10 +15,6 @@ Q_LOGGING_CATEGORY(lcContourQueue, "pendari.terrain.contourqueue")
 
 using platform::Dispatch;
 
-namespace {
-QVariantMap withTif(qint64 id) { return {{QStringLiteral("tifID"), id}}; }
-} // namespace
-
 TifFileDownloadManager &TifFileDownloadManager::sharedInstance()
 {
     return platform::Shared<TifFileDownloadManager>::instance();
@@ -124,7 +120,7 @@ void TifFileDownloadManager::addDownloadTask(qint64 tifID)
             m_isDownloading = false;
         }
         m_downloadQueque.insert(m_taskNum, Item{tifID, nullptr});
-        post(kDidAddContourTaskNotification, withTif(tifID));
+        post(DidAddContourTaskNote{tifID});
         ++m_taskNum;
         if (!m_isDownloading)
             startNextTask();
@@ -204,7 +200,7 @@ void TifFileDownloadManager::downloadAndParseCurrentContourProvider()
     }
     provider->status = Finished;
     updateStored(provider);
-    post(kDidFinishContourProviderNotification, withProvider(provider));
+    post(DidFinishContourProviderNote{provider});
     post(kSaveContourNotification);
     m_currentProvider.reset();
     m_isDownloading = false;
@@ -231,7 +227,7 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
         if (provider->totalSize > 0)
             provider->progress = double(received + provider->alreadyDownSize) / double(provider->totalSize);
         updateStored(provider);
-        post(kCurrentProviderProgressDidChangedNotification, withProvider(provider));
+        post(CurrentProviderProgressDidChangeNote{provider});
     };
     auto completion = [this, tifID, partOfArea, provider](const QString &path) {
         if (path.isEmpty()) {
@@ -246,10 +242,10 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
             if (provider->status == Downloading) {
                 provider->status = Converting;
                 updateStored(provider);
-                post(kDidBeginParseContourProviderNotification, withProvider(provider));
+                post(DidBeginParseContourProviderNote{provider});
             }
         } else {
-            post(kDidParsingContourTaskNotification, withTif(tifID));
+            post(DidParsingContourTaskNote{tifID});
         }
         Dispatch::async(platform::QueuePriority::Default, [this, path, tifID, partOfArea, provider] {
             const bool converted = ShapefileDataManager::saveDataFromTifFileAtPath(path, tifID, partOfArea);
@@ -261,7 +257,7 @@ void TifFileDownloadManager::downloadAndParseContourWithTifID(qint64 tifID, bool
             if (provider->status == Converting) {
                 provider->status = Downloading;
                 updateStored(provider);
-                post(kDidEndParseContourProviderNotification, withProvider(provider));
+                post(DidEndParseContourProviderNote{provider});
             }
             if (!converted) {
                 // A tile without contours is not done: the area stays incomplete and fetches
@@ -290,7 +286,7 @@ void TifFileDownloadManager::areaTileFailed(const ContourDownloadProviderPtr &pr
     const bool interrupted = provider->status == Interrupted;
     provider->status = Failed;
     updateStored(provider);
-    post(kDidFailedContourProviderNotification, withProvider(provider));
+    post(DidFailedContourProviderNote{provider});
     // While single tiles run the queue is theirs; the area is tried again after them.
     if (m_currentProvider != provider || interrupted)
         return;
@@ -313,7 +309,10 @@ void TifFileDownloadManager::singleTileEnded(qint64 tifID, bool converted)
     if (converted)
         tellDelegate(tifID, 3, 1.0);
     QMutexLocker lock(&m_mutex);
-    post(converted ? kDidFinishContourTaskNotification : kDidFailedContourTaskNotification, withTif(tifID));
+    if (converted)
+        post(DidFinishContourTaskNote{tifID});
+    else
+        post(DidFailedContourTaskNote{tifID});
     m_isDownloading = false;
     if (!m_downloadQueque.isEmpty() && !m_downloadQueque.first().provider) {
         m_downloadQueque.removeFirst();

@@ -12,16 +12,64 @@
 
 namespace platform { template <class T> class Shared; }
 
+// A single tile the map asked for: queued, converting, converted or failed.
 inline const QString kDidAddContourTaskNotification = QStringLiteral("didAddContourTaskNotification");
+struct DidAddContourTaskNote
+{
+    static const QString &name() { return kDidAddContourTaskNotification; }
+    qint64 tifID = 0;
+};
 inline const QString kDidParsingContourTaskNotification = QStringLiteral("didParsingContourTaskNotification");
+struct DidParsingContourTaskNote
+{
+    static const QString &name() { return kDidParsingContourTaskNotification; }
+    qint64 tifID = 0;
+};
 inline const QString kDidFinishContourTaskNotification = QStringLiteral("didFinishContourTaskNotification");
+struct DidFinishContourTaskNote
+{
+    static const QString &name() { return kDidFinishContourTaskNotification; }
+    qint64 tifID = 0;
+};
 inline const QString kDidFailedContourTaskNotification = QStringLiteral("didFailedContourTaskNotification");
+struct DidFailedContourTaskNote
+{
+    static const QString &name() { return kDidFailedContourTaskNotification; }
+    qint64 tifID = 0;
+};
+
 inline const QString kDidAddContourProviderNotification = QStringLiteral("didAddContourProviderNotification");
+// An area download moved on; the provider is the queue's own record, with its progress and status.
 inline const QString kCurrentProviderProgressDidChangedNotification = QStringLiteral("CurrentProviderProgressDidChangedNotification");
+struct CurrentProviderProgressDidChangeNote
+{
+    static const QString &name() { return kCurrentProviderProgressDidChangedNotification; }
+    TerrainDownloadProviderPtr provider;
+};
 inline const QString kDidBeginParseContourProviderNotification = QStringLiteral("didBeginParseContourProviderNotification");
+struct DidBeginParseContourProviderNote
+{
+    static const QString &name() { return kDidBeginParseContourProviderNotification; }
+    TerrainDownloadProviderPtr provider;
+};
 inline const QString kDidEndParseContourProviderNotification = QStringLiteral("didEndParseContourProviderNotification");
+struct DidEndParseContourProviderNote
+{
+    static const QString &name() { return kDidEndParseContourProviderNotification; }
+    TerrainDownloadProviderPtr provider;
+};
 inline const QString kDidFinishContourProviderNotification = QStringLiteral("didFinishContourProviderNotification");
+struct DidFinishContourProviderNote
+{
+    static const QString &name() { return kDidFinishContourProviderNotification; }
+    TerrainDownloadProviderPtr provider;
+};
 inline const QString kDidFailedContourProviderNotification = QStringLiteral("didFailedContourProviderNotification");
+struct DidFailedContourProviderNote
+{
+    static const QString &name() { return kDidFailedContourProviderNotification; }
+    TerrainDownloadProviderPtr provider;
+};
 
 // Told about single tiles: status 1 while it downloads (progress 0..1), 3 once converted.
 class TifFileDownloadManagerDelegate

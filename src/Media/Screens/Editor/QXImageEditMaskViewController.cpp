@@ -5,7 +5,7 @@
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Services/MainMap/MainMapNotes.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Media/Screens/Editor/QXImageOverlayView.h"
 #include "Share/ShareRoutes.h"
 // The doodle overlay's header holds a guarded pointer to its menu, which needs the whole type.
@@ -246,9 +246,7 @@ void QXImageEditMaskViewController::dismiss()
     auto announce = [point] {
         if (!point)
             return;
-        QVariantMap info;
-        info.insert(QStringLiteral("point"), QVariant::fromValue(point));
-        platform::NotificationCenter::defaultCenter().post(kShowAddNewMarkPointAnimationNote, nullptr, info);
+        platform::NotificationCenter::defaultCenter().post(ShowAddNewMarkPointAnimationNote{point});
     };
     if (navigation && navigation->viewControllers().size() == 1 && navigation->presentingViewController()) {
         navigation->dismissViewController(true, announce);

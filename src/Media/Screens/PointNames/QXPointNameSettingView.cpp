@@ -147,10 +147,10 @@ void QXPointNameSettingView::observeNames()
     auto &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this);
     QPointer<QXPointNameSettingView> self(this);
-    center.addObserver(this, kPointNamesDidChangedNotification, nullptr, [self](const platform::Notification &note) {
-        if (!self || !note.userInfo.contains(kPointNamesInfoKey))
+    center.observe<PointNamesDidChangeNote>(this, [self](const PointNamesDidChangeNote &note) {
+        if (!self)
             return;
-        self->setItems(note.userInfo.value(kPointNamesInfoKey).toStringList());
+        self->setItems(note.names);
         if (!self->m_readingItems)
             self->reloadData();
     });

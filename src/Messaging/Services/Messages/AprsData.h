@@ -15,9 +15,6 @@
 
 class KorvaneIMPackageData;
 
-// The packet of a packet notification (as AprsDataPtr) in its user info.
-inline const QString kAprsDataKey = QStringLiteral("aprsData");
-
 // Hand-microphone packets: what phones pass to each other by radio through their handsets.
 // On the wire a packet is a 14-byte header (magic, sender id, type) and a body: the regular
 // part of its type, then the extra part (team ids, nick name). Numbers are big-endian.

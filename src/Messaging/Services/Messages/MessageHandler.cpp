@@ -133,17 +133,12 @@ void MessageHandler::prepareForHandle()
     for (quint64 token : m_observerTokens)
         center.removeObserver(token);
     m_observerTokens.clear();
-    m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
-            revceiveMessageHandle(*push);
+    m_observerTokens.append(center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (note.push)
+            revceiveMessageHandle(*note.push);
     }));
-    m_observerTokens.append(center.addObserver(kDidDeleteAllMessagesOfChatterNote, nullptr, [this](const platform::Notification &note) {
-        deleteChatterMessageHandler(note.userInfo.value(kChatterIDKey).toLongLong(),
-                                    quint8(note.userInfo.value(kChatterTypeKey).toUInt()));
-    }));
-    m_observerTokens.append(center.addObserver(kMessageAwakeSettingChangeNote, nullptr, [this](const platform::Notification &note) {
-        if (const QVariant mode = note.userInfo.value(kMessageAwakeModeKey); mode.isValid())
-            setMessageAwakeType(quint8(mode.toInt()));
+    m_observerTokens.append(center.observe<DidDeleteAllMessagesOfChatterNote>([this](const DidDeleteAllMessagesOfChatterNote &note) {
+        deleteChatterMessageHandler(note.chatterId, note.chatterType);
     }));
 }
 
@@ -388,9 +383,8 @@ void MessageHandler::finishSending(const KorvaIMMessagePtr &message, qint32 code
     } else {
         message->setGoingStatus(KorvaIMMessage::SendFailed);
         if (code == kNotFriendCode) {
-            NotificationCenter::defaultCenter().post(kSendMessageFailForNotFriendNote, this,
-                                                     {{kNotFriendUserIdKey, message->messageHeader().receiverID},
-                                                      {kNotFriendErrorTextKey, text}});
+            NotificationCenter::defaultCenter().post(
+                SendMessageFailForNotFriendNote{message->messageHeader().receiverID, text});
         }
     }
     makeObserversPerformMessageChangeStateDelegateForMessage(message);

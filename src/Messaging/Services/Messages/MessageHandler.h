@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
-#include "Messaging/Services/Messages/MessageAwakeNotes.h"
 
 #include "Platform/Device/SystemSound.h"
 
@@ -23,11 +22,14 @@ class MessageHandler;
 class MessageSubUmengMsg;
 class AprsData;
 
-// A message was refused because the receiver is no friend; user info: the receiver under
-// kNotFriendUserIdKey, the server's text under kNotFriendErrorTextKey.
+// A message was refused because the receiver is no friend.
 inline const QString kSendMessageFailForNotFriendNote = QStringLiteral("SendMessageFailForNotFriendNotification");
-inline const QString kNotFriendUserIdKey = QStringLiteral("userId");
-inline const QString kNotFriendErrorTextKey = QStringLiteral("errorText");
+struct SendMessageFailForNotFriendNote
+{
+    static const QString &name() { return kSendMessageFailForNotFriendNote; }
+    qint64 userId = 0;  // the receiver
+    QString errorText;  // the server's text
+};
 
 // What a chat, conversation-list or message-centre screen hears of the dispatcher. Every call
 // may come from a worker thread of the socket session; screens queue their updates to the main
@@ -120,6 +122,8 @@ public:
     static QString storedPathOf(const MessageSubFile &file);
     void uploadFileForMessage(const KorvaIMMessagePtr &message);
 
+    // How new messages are announced (bit 0 ring, bit 1 vibrate); start-up has it follow the
+    // reminder setting.
     quint8 messageAwakeType() const;
     void setMessageAwakeType(quint8 type);
     QList<std::shared_ptr<MessageHandleDelegate>> observers() const;

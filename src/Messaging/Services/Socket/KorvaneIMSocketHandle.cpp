@@ -229,8 +229,7 @@ void KorvaneIMSocketHandle::connectionLost(bool connectionsFault)
         QMutexLocker lock(&m_streamMutex);
         m_unCompletedData.clear();
     }
-    NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, this,
-                                             {{kSocketLostFaultyKey, connectionsFault}});
+    NotificationCenter::defaultCenter().post(SocketLostConnectionUnexpectedlyNote{connectionsFault});
     failWaitingRequests();
 }
 
@@ -281,7 +280,7 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
         if (response)
             response(kNoSessionCode, noSessionText(), QByteArray());
         cancelAllRequest();
-        NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName);
+        NotificationCenter::defaultCenter().post(UserLogExpiredNote{});
         return;
     }
     KorvaneIMPackageSend package;
@@ -554,10 +553,7 @@ void KorvaneIMSocketHandle::handleResponse(const QByteArray &packet)
     else
         qCDebug(lcSocket) << "response" << response->index << "has no waiting request";
     if (response->errorCode == kLoginExpiredCode) {
-        QVariantMap userInfo;
-        if (!response->errorDescription.isEmpty())
-            userInfo.insert(kErrorMessageKey, response->errorDescription);
-        NotificationCenter::defaultCenter().post(kUserLogExpiredNoteName, nullptr, userInfo);
+        NotificationCenter::defaultCenter().post(UserLogExpiredNote{response->errorDescription});
     }
 }
 
@@ -628,16 +624,11 @@ void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation
     }
 }
 
-KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note)
-{
-    return note.userInfo.value(kSeverDataPushKey).value<KorvaneIMPackageSendPtr>();
-}
-
 void KorvaneIMSocketHandle::handlePush(const QByteArray &packet)
 {
     const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet);
     if (!push)
         return;
     responseForPakage(*push, QByteArray(), 0, QString());
-    NotificationCenter::defaultCenter().post(kSeverDataPushNote, push.get(), {{kSeverDataPushKey, QVariant::fromValue(push)}});
+    NotificationCenter::defaultCenter().post(SeverDataPushNote{push});
 }

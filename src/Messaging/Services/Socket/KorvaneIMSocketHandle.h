@@ -21,27 +21,33 @@
 class QThreadPool;
 class SocketCom;
 
-namespace platform {
-struct Notification;
-}
-
-// The packet of a kSeverDataPushNote, null for any other note.
-KorvaneIMPackageSendPtr serverPushOfNote(const platform::Notification &note);
-
 inline const QString kApplicationSocketConnectedNote = QStringLiteral("ApplicationSocketConnectedNotification");
 inline const QString kSocketLostConnectionUnexpectedlyNote =
     QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification");
-// User info of the unexpected loss: true when the connection itself was at fault (unreadable
-// bytes, or silence after a keep-alive), so that opening it again is no success yet.
-inline const QString kSocketLostFaultyKey = QStringLiteral("faulty");
+struct SocketLostConnectionUnexpectedlyNote
+{
+    static const QString &name() { return kSocketLostConnectionUnexpectedlyNote; }
+    // The connection itself was at fault (unreadable bytes, or silence after a keep-alive), so
+    // that opening it again is no success yet.
+    bool faulty = false;
+};
 inline const QString kSocketLostConnectionInitiativelyNote =
     QStringLiteral("SocketHandleDidLostConnectionInitiativelyNotification");
-// A server push; posted on the socket session's worker. User info kSeverDataPushKey holds the
-// packet (KorvaneIMPackageSendPtr); the object is the same packet, for comparison only.
+// A server push; posted on the socket session's worker.
 inline const QString kSeverDataPushNote = QStringLiteral("SeverDataPushNotification");
-inline const QString kSeverDataPushKey = QStringLiteral("push");
+struct SeverDataPushNote
+{
+    static const QString &name() { return kSeverDataPushNote; }
+    KorvaneIMPackageSendPtr push;
+};
+// The login is no longer valid.
 inline const QString kUserLogExpiredNoteName = QStringLiteral("userLogExpiredNoteName");
-inline const QString kErrorMessageKey = QStringLiteral("errorMessage");
+struct UserLogExpiredNote
+{
+    static const QString &name() { return kUserLogExpiredNoteName; }
+    // The text to show; empty when the server gave none.
+    QString errorMessage;
+};
 
 // The one session with the message server: frames requests with the user's id, session and
 // an index, writes one packet at a time and queues the rest (answers to pushes first), cuts

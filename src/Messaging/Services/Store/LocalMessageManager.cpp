@@ -30,11 +30,6 @@ const QString kEntity = QString::fromLatin1(LocalMessageManager::kEntityName);
 
 Predicate eq(const char *key, const QVariant &value) { return Predicate::equal(QLatin1String(key), value); }
 
-QVariantMap chatterInfo(qint64 chatter, quint8 type)
-{
-    return {{kChatterIDKey, chatter}, {kChatterTypeKey, type}};
-}
-
 } // namespace
 
 void LocalMessageManager::declareEntity()
@@ -439,7 +434,7 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
     // Refused, the messages read as unread again at the next launch: nothing is lost.
     if (!rows.isEmpty() && !save())
         qCWarning(lcMessageStore) << "read marks not stored";
-    NotificationCenter::defaultCenter().post(kDidClearAllUnreadMessagesOfChatterNote, nullptr, chatterInfo(chatter, type));
+    NotificationCenter::defaultCenter().post(DidClearAllUnreadMessagesOfChatterNote{chatter, type});
     return !rows.isEmpty();
 }
 
@@ -516,7 +511,7 @@ bool LocalMessageManager::deleteMessage(const KorvaIMMessagePtr &message)
         if (!deleteRows({row}))
             return false;
     }
-    NotificationCenter::defaultCenter().post(kDidDeleteMessageNote, message.get());
+    NotificationCenter::defaultCenter().post(DidDeleteMessageNote{message});
     return true;
 }
 
@@ -529,7 +524,7 @@ bool LocalMessageManager::deleteAllMessagesWithChatter(qint64 chatter, quint8 ty
         if (!deleteRows(resultsWithPredicate(conversation(chatter, type), {0, kToTheEnd}, false)))
             return false;
     }
-    NotificationCenter::defaultCenter().post(kDidDeleteAllMessagesOfChatterNote, nullptr, chatterInfo(chatter, type));
+    NotificationCenter::defaultCenter().post(DidDeleteAllMessagesOfChatterNote{chatter, type});
     return true;
 }
 
@@ -554,7 +549,7 @@ bool LocalMessageManager::deleteMessagesWithChatter(qint64 chatter, quint8 recei
             return false;
     }
     if (chatter != 0 && receiverType != 0)
-        NotificationCenter::defaultCenter().post(kDidDeletePartMessagesOfChatterNote, nullptr, chatterInfo(chatter, receiverType));
+        NotificationCenter::defaultCenter().post(DidDeletePartMessagesOfChatterNote{chatter, receiverType});
     return true;
 }
 

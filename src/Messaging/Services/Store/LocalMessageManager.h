@@ -8,13 +8,36 @@
 
 #include <functional>
 
+// The notes of one conversation name it by its chatter and receiver type; a chatter of 0 is
+// every conversation of the type.
 inline const QString kDidClearAllUnreadMessagesOfChatterNote = QStringLiteral("didClearAllUnreadMessagesOfChatter");
+struct DidClearAllUnreadMessagesOfChatterNote
+{
+    static const QString &name() { return kDidClearAllUnreadMessagesOfChatterNote; }
+    qint64 chatterId = 0;
+    quint8 chatterType = 0;
+};
 inline const QString kDidDeleteMessageNote = QStringLiteral("didDeleteMessageNote");
+struct DidDeleteMessageNote
+{
+    static const QString &name() { return kDidDeleteMessageNote; }
+    KorvaIMMessagePtr message;
+};
 inline const QString kDidDeleteAllMessagesOfChatterNote = QStringLiteral("didDeleteAllMessagesOfChatter");
+struct DidDeleteAllMessagesOfChatterNote
+{
+    static const QString &name() { return kDidDeleteAllMessagesOfChatterNote; }
+    qint64 chatterId = 0;
+    quint8 chatterType = 0;
+};
 inline const QString kDidDeletePartMessagesOfChatterNote = QStringLiteral("didDeletePartMessagesOfChatter");
+struct DidDeletePartMessagesOfChatterNote
+{
+    static const QString &name() { return kDidDeletePartMessagesOfChatterNote; }
+    qint64 chatterId = 0;
+    quint8 chatterType = 0;
+};
 inline const QString kDidDeleteAllMessagesInDataBaseNote = QStringLiteral("didDeleteAllMessagesInDataBase");
-inline const QString kChatterIDKey = QStringLiteral("kChatterIDKey");
-inline const QString kChatterTypeKey = QStringLiteral("kChatterTypeKey");
 
 // The logged-in user's chat messages and notices, one DBMessage row each, in the per-user
 // store. Messages handed out are the process-wide cached model of their row. A chatter id of

@@ -136,7 +136,7 @@ void TeamBusinessHandler::setLoadingTeamId(qint64 teamId)
     if (m_engine && old > 0)
         m_engine->unloadTeamTrackAndPointOnMap(old);
     storeLoadingTeamId(teamId);
-    platform::NotificationCenter::defaultCenter().post(kLoadingTeamChangeNote, this, {{kTeamIdKey, teamId}});
+    platform::NotificationCenter::defaultCenter().post(LoadingTeamChangeNote{teamId});
     if (m_engine)
         m_engine->loadingTeamDidChange(old, teamId);
 }
@@ -431,21 +431,40 @@ void TeamBusinessHandler::checkTeamleaderOrderExpired()
 
 const QStringList &TeamBusinessHandler::businessNotificationNames()
 {
-    static const QStringList names{kTeamInfoChangedNote,          kTeamMemberJoinedNote,
-                                   kTeamDismissedNote,            kTeamBeenReomvedFromTeamNote,
-                                   kTeamMemberQuitNote,           kTeamMemberPersonalSettingChangeNote,
-                                   kTeamModifyCardNote,           kJoinedToNewTeamNote,
-                                   kQuitFromTeamNote};
+    static const QStringList names{kTeamInfoChangedNote, kTeamMemberJoinedNote,
+                                   kTeamDismissedNote,   kTeamBeenReomvedFromTeamNote,
+                                   kTeamMemberQuitNote,  kTeamMemberPersonalSettingChangeNote,
+                                   kJoinedToNewTeamNote, kQuitFromTeamNote};
     return names;
 }
 
-void TeamBusinessHandler::addBusinessObserver(QObject *owner, platform::NotificationBlock action)
+namespace {
+// A team change as a business observer hears it; the id also when the record is not stored.
+template <class Note>
+TeamBusinessChange teamChangeOf(const Note &note)
+{
+    qint64 teamId = note.team ? note.team->teamID : 0;
+    if constexpr (requires { note.teamId; })
+        teamId = note.teamId != 0 ? note.teamId : teamId;
+    return {Note::name(), note.team, teamId};
+}
+} // namespace
+
+void TeamBusinessHandler::addBusinessObserver(QObject *owner, std::function<void(const TeamBusinessChange &)> action)
 {
     if (!owner || !action)
         return;
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : businessNotificationNames()) {
+    for (const QString &name : businessNotificationNames())
         center.removeObserver(owner, name);
-        center.addObserver(owner, name, nullptr, action);
-    }
+    center.observe<TeamInfoChangedNote>(owner, [action](const TeamInfoChangedNote &n) { action(teamChangeOf(n)); });
+    center.observe<TeamMemberJoinedNote>(owner, [action](const TeamMemberJoinedNote &n) { action(teamChangeOf(n)); });
+    center.observe<TeamDismissedNote>(owner, [action](const TeamDismissedNote &n) { action(teamChangeOf(n)); });
+    center.observe<TeamBeenReomvedFromTeamNote>(owner,
+                                                [action](const TeamBeenReomvedFromTeamNote &n) { action(teamChangeOf(n)); });
+    center.observe<TeamMemberQuitNote>(owner, [action](const TeamMemberQuitNote &n) { action(teamChangeOf(n)); });
+    center.observe<TeamMemberPersonalSettingChangeNote>(
+        owner, [action](const TeamMemberPersonalSettingChangeNote &n) { action(teamChangeOf(n)); });
+    center.observe<JoinedToNewTeamNote>(owner, [action](const JoinedToNewTeamNote &n) { action(teamChangeOf(n)); });
+    center.observe<QuitFromTeamNote>(owner, [action](const QuitFromTeamNote &n) { action(teamChangeOf(n)); });
 }

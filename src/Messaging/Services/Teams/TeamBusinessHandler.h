@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Messaging/Services/Socket/KorvaIMUserPosInfo.h"
+#include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamLeaderCommandData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -15,44 +16,121 @@
 #include <memory>
 
 // ---- team notifications, on the default centre
-// User info "teamId" (a number); object the handler.
+// The team loaded on the main map changed.
 inline const QString kLoadingTeamChangeNote = QStringLiteral("loadingTeamChange");
-// User info "count": the number of joined teams.
+struct LoadingTeamChangeNote
+{
+    static const QString &name() { return kLoadingTeamChangeNote; }
+    qint64 teamId = 0; // 0 none, -1 the temporary team
+};
 inline const QString kGetMyTeamCountNote = QStringLiteral("getMyTeamCount");
-// User info "teamId": the team whose member list was refreshed completely.
+struct GetMyTeamCountNote
+{
+    static const QString &name() { return kGetMyTeamCountNote; }
+    qint64 count = 0; // the number of joined teams
+};
+// The team's member list was refreshed completely.
 inline const QString kTeamAllMembersDidUpdateNote = QStringLiteral("teamAllMembersDidUpdate");
-// User info "userPosInfo": a KorvaIMUserPosInfo of another member.
+struct TeamAllMembersDidUpdateNote
+{
+    static const QString &name() { return kTeamAllMembersDidUpdateNote; }
+    qint64 teamId = 0;
+};
+// Another member's position, from the server or heard by radio.
 inline const QString kTeamMemberPosChangeNote = QStringLiteral("teamMemberPosChange");
-// The team notifications below have the stored KorvaIMTeamInfo as object (none when the team is
-// not stored); the handler also puts the record under "teamInfo" (a KorvaIMTeamInfoPtr), since
-// the object only lives for the post. They may be posted on a socket worker thread.
+struct TeamMemberPosChangeNote
+{
+    static const QString &name() { return kTeamMemberPosChangeNote; }
+    KorvaIMUserPosInfo position;
+};
+// The team change notes below carry the team's record (none when the team is not stored), and
+// those that may come for a team not stored its id too. They may be posted on a socket worker
+// thread. TeamBusinessHandler::addBusinessObserver hears them all.
 inline const QString kTeamInfoChangedNote = QStringLiteral("teamInfoChangedNote");
+struct TeamInfoChangedNote
+{
+    static const QString &name() { return kTeamInfoChangedNote; }
+    KorvaIMTeamInfoPtr team;
+};
 inline const QString kTeamMemberJoinedNote = QStringLiteral("teamMemberJoinedNote");
+struct TeamMemberJoinedNote
+{
+    static const QString &name() { return kTeamMemberJoinedNote; }
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // also when the team is not stored
+};
 inline const QString kTeamDismissedNote = QStringLiteral("teamDismissedNote");
+struct TeamDismissedNote
+{
+    static const QString &name() { return kTeamDismissedNote; }
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // also when the team is not stored
+};
 inline const QString kTeamBeenReomvedFromTeamNote = QStringLiteral("teamBeenReomvedFromTeamNote");
-// Also "userIds": a QVariantList of the leavers' uids.
+struct TeamBeenReomvedFromTeamNote
+{
+    static const QString &name() { return kTeamBeenReomvedFromTeamNote; }
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // also when the team is not stored
+};
 inline const QString kTeamMemberQuitNote = QStringLiteral("teamMemberQuitNote");
-// Also "personalSettingInfo": the new TeamPersonalSetting.
+struct TeamMemberQuitNote
+{
+    static const QString &name() { return kTeamMemberQuitNote; }
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // also when the team is not stored
+    QList<qint64> userIds; // the leavers
+};
 inline const QString kTeamMemberPersonalSettingChangeNote = QStringLiteral("teamMemberPersonalSettingChangeNote");
-inline const QString kTeamModifyCardNote = QStringLiteral("teamModifyCardNote");
+struct TeamMemberPersonalSettingChangeNote
+{
+    static const QString &name() { return kTeamMemberPersonalSettingChangeNote; }
+    KorvaIMTeamInfoPtr team;
+    TeamPersonalSetting setting; // the member's new one
+};
 inline const QString kJoinedToNewTeamNote = QStringLiteral("joinedToNewTeamNote");
+struct JoinedToNewTeamNote
+{
+    static const QString &name() { return kJoinedToNewTeamNote; }
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // also when the team is not stored
+};
 // Posted by the team screens when the user left a team.
 inline const QString kQuitFromTeamNote = QStringLiteral("quitFromTeam");
-// Posted by the leader's publishing screen, user info "commandDatas": a
-// QList<TeamLeaderCommandData> to show or to take off the map of the loaded team.
+struct QuitFromTeamNote
+{
+    static const QString &name() { return kQuitFromTeamNote; }
+    KorvaIMTeamInfoPtr team;
+};
+// Posted by the leader's publishing screen: leader commands to show on, or to take off, the map
+// of the loaded team.
 inline const QString kTeamleaderCommandAddDataNote = QStringLiteral("teamleaderCommandAddData");
+struct TeamleaderCommandAddDataNote
+{
+    static const QString &name() { return kTeamleaderCommandAddDataNote; }
+    QList<TeamLeaderCommandData> items;
+};
 inline const QString kTeamleaderCommandCancelDataNote = QStringLiteral("teamleaderCommandCancelData");
-// User info "allow": a bool.
+struct TeamleaderCommandCancelDataNote
+{
+    static const QString &name() { return kTeamleaderCommandCancelDataNote; }
+    QList<TeamLeaderCommandData> items;
+};
+// The user turned the temporary team on or off.
 inline const QString kAllowTemporaryTeamNote = QStringLiteral("allowTemporaryTeamNotification");
+struct AllowTemporaryTeamNote
+{
+    static const QString &name() { return kAllowTemporaryTeamNote; }
+    bool allow = false;
+};
 
-inline const QString kTeamIdKey = QStringLiteral("teamId");
-inline const QString kTeamCountKey = QStringLiteral("count");
-inline const QString kTeamInfoKey = QStringLiteral("teamInfo");
-inline const QString kUserIdsKey = QStringLiteral("userIds");
-inline const QString kPersonalSettingInfoKey = QStringLiteral("personalSettingInfo");
-inline const QString kUserPosInfoKey = QStringLiteral("userPosInfo");
-inline const QString kCommandDatasKey = QStringLiteral("commandDatas");
-inline const QString kAllowKey = QStringLiteral("allow");
+// What a business observer hears of a team change note: which one, and its team.
+struct TeamBusinessChange
+{
+    QString name;
+    KorvaIMTeamInfoPtr team;
+    qint64 teamId = 0; // the team's, also when it is not stored
+};
 
 class TeamBusinessHandler;
 
@@ -182,7 +260,7 @@ public:
     // ---- observers
     // Registers action for every team change notification; calling it again for the same
     // owner replaces the earlier registration. The observation ends with the owner.
-    void addBusinessObserver(QObject *owner, platform::NotificationBlock action);
+    void addBusinessObserver(QObject *owner, std::function<void(const TeamBusinessChange &)> action);
     static const QStringList &businessNotificationNames();
 
     TeamBusinessHandler();

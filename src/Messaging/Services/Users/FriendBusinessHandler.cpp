@@ -106,13 +106,12 @@ void FriendBusinessHandler::prepareForHandle()
     for (quint64 token : m_observerTokens)
         center.removeObserver(token);
     m_observerTokens.clear();
-    m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
-            revceivedPushHandle(*push);
+    m_observerTokens.append(center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (note.push)
+            revceivedPushHandle(*note.push);
     }));
-    m_observerTokens.append(center.addObserver(kSendMessageFailForNotFriendNote, nullptr, [this](const platform::Notification &note) {
-        SendMessageFailForNotFriendNoteHandle(note.userInfo.value(kNotFriendErrorTextKey).toString(),
-                                              note.userInfo.value(kNotFriendUserIdKey).toLongLong());
+    m_observerTokens.append(center.observe<SendMessageFailForNotFriendNote>([this](const SendMessageFailForNotFriendNote &note) {
+        SendMessageFailForNotFriendNoteHandle(note.errorText, note.userId);
     }));
     {
         QMutexLocker lock(&m_mutex);
@@ -244,8 +243,7 @@ void FriendBusinessHandler::revceivedPushHandle(const KorvaneIMPackageSend &push
         }
         dispatcher.receiveMessage(message);
         if (accepted)
-            NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr,
-                                                     {{kFrinedInfoKey, QVariant::fromValue(answer->applyFriend)}});
+            NotificationCenter::defaultCenter().post(DidAddNewFriendNote{answer->applyFriend});
         break;
     }
     case 19: {
@@ -254,7 +252,7 @@ void FriendBusinessHandler::revceivedPushHandle(const KorvaneIMPackageSend &push
         if (const auto contacts = ContactMananger::manager())
             contacts->saveUserInfo(friendInfo, true);
         dispatcher.receiveMessage(message);
-        NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(friendInfo)}});
+        NotificationCenter::defaultCenter().post(DidAddNewFriendNote{friendInfo});
         break;
     }
     default: break;

@@ -13,7 +13,11 @@
 class KorvaneIMPackageSend;
 
 inline const QString kDidAddNewFriendNote = QStringLiteral("didAddNewFriendNoteName");
-inline const QString kFrinedInfoKey = QStringLiteral("frinedInfoKey");
+struct DidAddNewFriendNote
+{
+    static const QString &name() { return kDidAddNewFriendNote; }
+    KorvaIMBaseUserInfoPtr friendInfo;
+};
 inline const QString kDidFinishLoadFriendNote = QStringLiteral("didFinishLoadFriendNoteName");
 inline const QString kChangeFriendRemarkNameNote = QStringLiteral("changeFriendRemarkName");
 inline const QString kDidAddCustomerMaskStateNote = QStringLiteral("didAddCustomerMaskState");

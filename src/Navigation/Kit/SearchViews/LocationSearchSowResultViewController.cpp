@@ -65,11 +65,10 @@ void LocationSearchSowResultViewController::viewDidLoad()
     setupCollectionInfoView();
     addAnnations();
     QPointer<LocationSearchSowResultViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                              [self](const platform::Notification &note) {
-                                                                  if (self)
-                                                                      self->changeSearchViewFrame(note);
-                                                              });
+    platform::NotificationCenter::defaultCenter().observe<TerrainBannerRowsNote>(this, [self](const TerrainBannerRowsNote &note) {
+        if (self)
+            self->changeSearchViewFrame(note.showNum);
+    });
 }
 
 void LocationSearchSowResultViewController::viewDidLayoutSubviews()
@@ -231,13 +230,11 @@ void LocationSearchSowResultViewController::back()
         navigation->popViewController(true);
 }
 
-void LocationSearchSowResultViewController::changeSearchViewFrame(const platform::Notification &notification)
+void LocationSearchSowResultViewController::changeSearchViewFrame(int lines)
 {
     if (!m_searchView)
         return;
-    bool ok = false;
-    const int lines = notification.userInfo.value(QStringLiteral("showNum")).toInt(&ok);
-    if (!ok || lines < 0 || lines > 2)
+    if (lines < 0 || lines > 2)
         return;
     const double top = lines == 2 ? kBarTopUnderTwoBanners : kBarTop;
     m_searchView->setGeometry(int(kBarX), int(top), view()->width() - 20, int(kBarHeight));

@@ -62,7 +62,7 @@ public:
 
     void selectAnnotation(const SearchResultAnnotationPtr &annotation);
     void back();
-    void changeSearchViewFrame(const platform::Notification &notification);
+    void changeSearchViewFrame(int bannerRows);
 
     // Card actions.
     void shareAction(const PlaceInfo &place);

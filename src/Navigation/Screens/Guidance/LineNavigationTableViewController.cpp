@@ -75,7 +75,7 @@ void LineNavigationTableViewController::viewDidLoad()
                                               guarded(&LineNavigationTableViewController::otherAppNavigation));
     cellDataArray = {{m_noSettingNavCellData}, {m_trackNavCellData, m_planningNavCellData}, {m_otherAppNavCellData}};
 
-    auto stop = [self](const void *, const QVariantMap &) {
+    auto stop = [self](const void *) {
         if (self)
             ViewControllerProgress::stopLoading(self.data());
     };

@@ -78,11 +78,9 @@ void AreaChooseViewController::viewDidLoad()
         geocodeLocation(*user->location());
     } else {
         platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &) {
+        center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &note) {
             platform::NotificationCenter::defaultCenter().removeObserver(this, KRDidUpdateLocationNote);
-            KRUserLocation *located = KRLocationService::sharedService().userLocation();
-            if (located && located->location())
-                geocodeLocation(*located->location());
+            geocodeLocation(note.location);
         });
     }
     if (m_isPresented)

@@ -9,7 +9,7 @@
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
 #include "Map/Services/Terrain/ContourDownProviderDataManager.h"
 #include "Map/Services/Terrain/ContourRegionFileInfoDataManager.h"
-#include "Map/Kit/Terrain/ContourTaskRemindView.h"
+#include "Map/Services/Terrain/TerrainBannerNotes.h"
 #include "Map/Services/Terrain/RoadDownloadProviderDataManager.h"
 #include "Map/Services/Terrain/RoadNetworkConfigDataManager.h"
 #include "Map/Services/Terrain/RoadNetworkDownloadManger.h"
@@ -28,27 +28,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <type_traits>
+
 namespace {
 
 using platform::keytext::text;
 
 const QColor kDivider = Palette::color(PaletteRole::FillLight);
-
-// The id under key when it is a number (a text or anything else is not an id).
-std::optional<qint64> numberIn(const QVariantMap &userInfo, const QString &key)
-{
-    const QVariant id = userInfo.value(key);
-    switch (id.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return id.toLongLong();
-    default:
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -362,31 +348,26 @@ void LocationInfoView::roadContentSettingWithRifId(qint64 roadId, int status)
 void LocationInfoView::observeTerrainNotifications()
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    const std::pair<QString, int> contours[] = {{kDidFinishContourTaskNotification, 3},
-                                                {kDidAddContourTaskNotification, 1},
-                                                {kDidFailedContourTaskAndRemindViewHiddenNotification, 0},
-                                                {kDidParsingContourTaskNotification, 2}};
-    for (const auto &[name, status] : contours) {
-        const int s = status;
-        center.addObserver(this, name, nullptr, [this, s](const platform::Notification &note) { contourNotified(note.userInfo, s); });
-    }
-    const std::pair<QString, int> roads[] = {{kDidFinishRoadCacheProviderNotification, 2},
-                                             {kDidAddRoadCacheProviderNotification, 1},
-                                             {kDidFailedRoadDownloadAndRemindViewHiddenNotification, 0}};
-    for (const auto &[name, status] : roads) {
-        const int s = status;
-        center.addObserver(this, name, nullptr, [this, s](const platform::Notification &note) { roadNotified(note.userInfo, s); });
-    }
+    // Each note of a tile or block, with the status its line then shows.
+    const auto contour = [this, &center]<class Note>(std::type_identity<Note>, int status) {
+        center.observe<Note>(this, [this, status](const Note &note) { contourNotified(note.tifID, status); });
+    };
+    contour(std::type_identity<DidFinishContourTaskNote>(), 3);
+    contour(std::type_identity<DidAddContourTaskNote>(), 1);
+    contour(std::type_identity<ContourFailureHiddenNote>(), 0);
+    contour(std::type_identity<DidParsingContourTaskNote>(), 2);
+    const auto road = [this, &center]<class Note>(std::type_identity<Note>, int status) {
+        center.observe<Note>(this, [this, status](const Note &note) { roadNotified(note.roadID, status); });
+    };
+    road(std::type_identity<DidFinishRoadCacheProviderNote>(), 2);
+    road(std::type_identity<DidAddRoadCacheProviderNote>(), 1);
+    road(std::type_identity<RoadFailureHiddenNote>(), 0);
 }
 
 // The terrain queues may post from their own threads: the line changes on the main queue,
 // and only if the panel still shows the same tile then.
-void LocationInfoView::contourNotified(const QVariantMap &userInfo, int status)
+void LocationInfoView::contourNotified(qint64 tifId, int status)
 {
-    const std::optional<qint64> id = numberIn(userInfo, QStringLiteral("tifID"));
-    if (!id)
-        return;
-    const qint64 tifId = *id;
     QPointer<LocationInfoView> self(this);
     platform::Dispatch::asyncOnMain([self, tifId, status] {
         if (!self || !SettingManager::defaultManager().shouldDisplayContours() || tifId != self->contourTileId())
@@ -395,12 +376,8 @@ void LocationInfoView::contourNotified(const QVariantMap &userInfo, int status)
     });
 }
 
-void LocationInfoView::roadNotified(const QVariantMap &userInfo, int status)
+void LocationInfoView::roadNotified(qint64 roadId, int status)
 {
-    const std::optional<qint64> id = numberIn(userInfo, QStringLiteral("roadID"));
-    if (!id)
-        return;
-    const qint64 roadId = *id;
     QPointer<LocationInfoView> self(this);
     platform::Dispatch::asyncOnMain([self, roadId, status] {
         if (!self || !SettingManager::defaultManager().shouldDisplayRoadNetwork() || roadId != self->m_roadNetworkId

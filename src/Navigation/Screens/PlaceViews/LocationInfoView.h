@@ -80,8 +80,8 @@ private:
     void buttonPressed(int type);
     void requestAltitude(const platform::LocationCoordinate2D &point, const QString &coordinateText);
     void observeTerrainNotifications();
-    void contourNotified(const QVariantMap &userInfo, int status);
-    void roadNotified(const QVariantMap &userInfo, int status);
+    void contourNotified(qint64 tifId, int status);
+    void roadNotified(qint64 roadId, int status);
     qint64 contourTileId() const;
     AttributedText layerText(const QString &text, const QString &highlighted) const;
     void showTitle();

@@ -101,7 +101,7 @@ void PaintPlanTrackViewController::viewDidLoad()
     QPointer<PaintPlanTrackViewController> self(this);
     for (const QString &name : {kShouhuiRouteSearchSuccessNotification, kWalkingRouteSearchSuccessNotification,
                                 kDrivingRouteSearchSuccessNotification}) {
-        m_observers.observeForNotification(name, nullptr, [self](const void *, const QVariantMap &) {
+        m_observers.observeForNotification(name, nullptr, [self](const void *) {
             if (self)
                 self->loadCenterAndLineInfo();
         });

@@ -84,11 +84,10 @@ void LocationSearchViewController::viewDidLoad()
                            if (self)
                                self->gotoHistoryType();
                        });
-    center.addObserver(this, kReachabilityChangedNotification, nullptr, [self](const platform::Notification &note) {
+    center.observe<ReachabilityChangedNote>(this, [self](const ReachabilityChangedNote &note) {
         if (!self || !self->m_searchBar)
             return;
-        const int status = note.userInfo.value(QStringLiteral("status"), int(InternetReachability::NotReachable)).toInt();
-        if (status == InternetReachability::NotReachable)
+        if (note.status == InternetReachability::NotReachable)
             return;
         self->searchKey(self->m_searchBar->text(), true, [self](const std::optional<QList<PlaceInfo>> &, bool) {
             if (self)

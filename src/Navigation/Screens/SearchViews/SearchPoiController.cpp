@@ -24,10 +24,8 @@ SearchPoiController::SearchPoiController(QLineEdit *searchBar, platform::ViewCon
     tableView()->setBackgroundColor(Qt::white);
     hide();
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillShow(note); });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillHide(note); });
+    center.observe<platform::KeyboardWillShowNote>(this, [this](const platform::KeyboardWillShowNote &note) { keyboardWillShow(note.keyboard); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &) { keyboardWillHide(); });
     if (m_searchBar) {
         // The bar's search key searches the text it holds.
         connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {
@@ -187,14 +185,14 @@ void SearchPoiController::reset()
     table->setGeometry(rect());
 }
 
-void SearchPoiController::keyboardWillShow(const platform::Notification &notification)
+void SearchPoiController::keyboardWillShow(const platform::KeyboardFrames &note)
 {
-    const QRectF frame = notification.userInfo.value(platform::UIKeyboardFrameBeginUserInfoKey).toRectF();
+    const QRectF frame = note.frameBegin;
     m_keyboradHeight = frame.isValid() ? frame.height() : platform::Keyboard::kHeight;
     reset();
 }
 
-void SearchPoiController::keyboardWillHide(const platform::Notification &)
+void SearchPoiController::keyboardWillHide()
 {
     m_keyboradHeight = 0;
     reset();

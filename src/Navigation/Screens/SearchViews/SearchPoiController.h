@@ -15,6 +15,7 @@
 class QLineEdit;
 class SearchPoiController;
 namespace platform {
+struct KeyboardFrames;
 class ViewController;
 }
 
@@ -80,8 +81,8 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
 private:
-    void keyboardWillShow(const platform::Notification &notification);
-    void keyboardWillHide(const platform::Notification &notification);
+    void keyboardWillShow(const platform::KeyboardFrames &note);
+    void keyboardWillHide();
     void stopListAnimations();
     void clearList();
 

@@ -318,16 +318,14 @@ void NavigationManager::activeLocationManager(bool active)
     m_locationObserver = 0;
     if (!active)
         return;
-    m_locationObserver = center.addObserver(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                            [this](const platform::Notification &note) { didUpdatedUserLocation(note); });
+    // Without an owner: the manager removes the observation itself.
+    m_locationObserver = center.observe<LocationDidUpdateNote>(
+        nullptr, &KRLocationService::sharedService(),
+        [this](const LocationDidUpdateNote &note) { didUpdatedUserLocation(note.location); });
 }
 
-void NavigationManager::didUpdatedUserLocation(const platform::Notification &notification)
+void NavigationManager::didUpdatedUserLocation(const Location &fix)
 {
-    const QVariant value = notification.userInfo.value(KRLocationKey);
-    if (!value.canConvert<Location>())
-        return;
-    const Location fix = value.value<Location>();
     const Location target = m_targetPoint.value_or(Location(0, 0));
     const double distance = fix.distanceFromLocation(target);
     if (m_targetPoint && distance > 0 && distance <= kArrivalDistance)

@@ -93,7 +93,7 @@ public:
 
     // Steps, each reachable on its own.
     void activeLocationManager(bool active);
-    void didUpdatedUserLocation(const platform::Notification &notification);
+    void didUpdatedUserLocation(const platform::Location &fix);
     void reachTarget();
     void updateNavigationInfoForLocation(const platform::LocationCoordinate2D &coordinate);
     void setupNeedBoardPointArray();

@@ -1,5 +1,6 @@
 #include "Outings/Kit/EventWatch/KROutdoorSevice.h"
 
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Core/Network/RetryRecords.h"
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
@@ -12,6 +13,7 @@
 #include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/MutableDictionaryHttp.h"
+#include "Core/Network/NetworkSession.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Navigation/Services/Speech/TextSpeaker.h"
@@ -20,7 +22,6 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -40,43 +41,6 @@ Q_LOGGING_CATEGORY(lcOutdoorService, "pendari.outing.watch")
 namespace {
 
 const QString kSignInPath = QStringLiteral("activity/signIn");
-// The application shell's note of a received local notification (its payload as user info).
-const QString kReceivedUserNotificationNote = QStringLiteral("receivedUserNotificationNote");
-// Posted by the log-out handling once the session has ended.
-const QString kDidFinishSignOutNote = QStringLiteral("DidFinishSignOutBusinessHandleNotification");
-// Sign-ins the server accepted without giving a rank: confirmed all the same, so they are not
-// sent again. Kept as "activityId,groupId,pointId".
-const QString kConfirmedUnrankedKey = QStringLiteral("KROutdoorSevice.confirmedUnrankedSignIns");
-
-KROutdoorActivityInfoPtr eventOfNote(const platform::Notification &note)
-{
-    const QVariant value = note.userInfo.value(kinfoactInfoKey);
-    if (!value.canConvert<KROutdoorActivityInfoPtr>())
-        return nullptr;
-    return value.value<KROutdoorActivityInfoPtr>();
-}
-
-QString confirmedKey(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point)
-{
-    return QStringLiteral("%1,%2,%3").arg(event->activityID).arg(event->groupId).arg(point->pointID);
-}
-
-bool isConfirmedUnranked(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point)
-{
-    const QVariantList keys = platform::UserDefaults::standardUserDefaults().arrayForKey(kConfirmedUnrankedKey);
-    return keys.contains(confirmedKey(event, point));
-}
-
-void markConfirmedUnranked(const KROutdoorActivityInfoPtr &event, const KRActivitySingPointPtr &point)
-{
-    auto &defaults = platform::UserDefaults::standardUserDefaults();
-    QVariantList keys = defaults.arrayForKey(kConfirmedUnrankedKey);
-    const QString key = confirmedKey(event, point);
-    if (keys.contains(key))
-        return;
-    keys.append(key);
-    defaults.setObject(keys, kConfirmedUnrankedKey);
-}
 
 QWidget *lastWindow()
 {
@@ -150,7 +114,6 @@ void KROutdoorSevice::startService()
 {
     platform::Dispatch::runOnMain([this] {
         m_ignoreStartAlertedPointIDs.clear();
-        m_declinedPointIDs.clear();
         observe();
         checkActivitys();
     });
@@ -164,24 +127,13 @@ void KROutdoorSevice::observe()
     // The centre brings every note to this service's thread, the main one, where the list and
     // everything shown live (a track import stores, and posts, off it).
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &note) {
-        const QVariant value = note.userInfo.value(KRLocationKey);
-        if (value.canConvert<platform::Location>())
-            updateLocationHandler(value.value<platform::Location>());
-    });
-    center.addObserver(this, kDidAddActivityNotification, nullptr, [this](const platform::Notification &note) {
-        if (const KROutdoorActivityInfoPtr event = eventOfNote(note))
-            handleNewlyActivity(event);
-    });
-    center.addObserver(this, kDidRemoveinfoOfActivitykNotification, nullptr, [this](const platform::Notification &note) {
-        if (const KROutdoorActivityInfoPtr event = eventOfNote(note))
-            handleDeleteActivity(event);
-    });
+    center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &note) { updateLocationHandler(note.location); });
+    center.observe<DidAddActivityNote>(this, [this](const DidAddActivityNote &note) { handleNewlyActivity(note.event); });
+    center.observe<DidRemoveActivityNote>(this, [this](const DidRemoveActivityNote &note) { handleDeleteActivity(note.event); });
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr,
                        [this](const platform::Notification &) { checkForOutdoorActivitiesAndAlert(); });
-    center.addObserver(this, kReachabilityChangedNotification, nullptr, [this](const platform::Notification &note) {
-        const int status = note.userInfo.value(QStringLiteral("status"), -1).toInt();
-        if (status != InternetReachability::ReachableViaWiFi && status != InternetReachability::ReachableViaWWAN)
+    center.observe<ReachabilityChangedNote>(this, [this](const ReachabilityChangedNote &note) {
+        if (note.status != InternetReachability::ReachableViaWiFi && note.status != InternetReachability::ReachableViaWWAN)
             return;
         checkSignInForOthers();
         checkActivitySignInPoint();
@@ -192,16 +144,16 @@ void KROutdoorSevice::observe()
         checkActivitySignInPoint();
         m_forceResend = false;
     });
-    center.addObserver(this, kReceivedUserNotificationNote, nullptr,
-                       [this](const platform::Notification &note) { handleReceivedReminder(note.userInfo); });
+    center.observe<ReceivedUserNotificationNote>(
+        this, [this](const ReceivedUserNotificationNote &note) { handleReceivedReminder(note.payload); });
     // The user who logged out is not signed in at the events any more: the list becomes the
     // logged-out state's (events of no account).
-    center.addObserver(this, kDidFinishSignOutNote, nullptr, [this](const platform::Notification &) {
+    center.addObserver(this, kDidFinishSignOutBusinessHandleNote, nullptr, [this](const platform::Notification &) {
         getOnOperatingActivitys();
         postJoinedUpdate();
     });
-    center.addObserver(this, kHasUpdateActivityFromeSeverNotification, nullptr, [this](const platform::Notification &note) {
-        const KROutdoorActivityInfoPtr posted = eventOfNote(note);
+    center.observe<HasUpdateActivityFromeSeverNote>(this, [this](const HasUpdateActivityFromeSeverNote &note) {
+        const KROutdoorActivityInfoPtr &posted = note.event;
         if (!posted)
             return;
         // The record the manager keeps is the one the service works on.
@@ -326,11 +278,11 @@ void KROutdoorSevice::handleUpdateActivity(const KROutdoorActivityInfoPtr &event
         m_services.refreshLocation();
 }
 
-void KROutdoorSevice::handleReceivedReminder(const QVariantMap &userInfo)
+void KROutdoorSevice::handleReceivedReminder(const QVariantMap &payload)
 {
-    if (!userInfo.contains(kActivityWillStartKey))
+    if (!payload.contains(kActivityWillStartKey))
         return;
-    const QVariantMap key = userInfo.value(kActivityWillStartKey).toMap();
+    const QVariantMap key = payload.value(kActivityWillStartKey).toMap();
     const qint64 activityId = key.value(QStringLiteral("activityId")).toLongLong();
     const qint64 groupId = key.value(QStringLiteral("groupId")).toLongLong();
     const KROutdoorActivityInfoPtr event = ActivityManager::sharedManager().activityInfoOfID(activityId, groupId);
@@ -534,8 +486,8 @@ QList<KRActivitySingPointPtr> KROutdoorSevice::getOnlyLocalSignedPoints(bool unr
     if (!event)
         return points;
     for (const KRActivitySingPointPtr &point : getEverSignedPoints(true, event)) {
-        const bool confirmed = point->signRank != 0 || isConfirmedUnranked(event, point);
-        if (confirmed != unranked)
+        // A sign-in is confirmed by its rank only; one accepted without a rank goes again.
+        if ((point->signRank == 0) == unranked)
             points.append(point);
     }
     return points;
@@ -579,7 +531,7 @@ QString KROutdoorSevice::finishText(const KROutdoorActivityInfoPtr &event)
 
 bool KROutdoorSevice::isIgnoreSignPoint(const KRActivitySingPointPtr &point) const
 {
-    return point && (m_ignoreStartAlertedPointIDs.contains(point->pointID) || m_declinedPointIDs.contains(point->pointID));
+    return point && m_ignoreStartAlertedPointIDs.contains(point->pointID);
 }
 
 void KROutdoorSevice::updateLocationHandler(const platform::Location &fix)
@@ -597,11 +549,8 @@ void KROutdoorSevice::updateLocationHandler(const platform::Location &fix)
         for (const KRActivitySingPointPtr &point : unsignedPoints) {
             const platform::Location at(point->coordinate.latitude, point->coordinate.longitude);
             const double distance = at.distanceFromLocation(fix);
-            if (distance >= kSignInRadius) {
-                // Out of reach again: a "否" given here may be asked once more on return.
-                m_declinedPointIDs.removeAll(point->pointID);
+            if (distance >= kSignInRadius)
                 continue;
-            }
             const int i = indexOfPoint(point, points);
             if (i < 0)
                 continue;
@@ -632,14 +581,10 @@ void KROutdoorSevice::updateLocationHandler(const platform::Location &fix)
                 m_services.yesOrNo(question, event->displayNameWithGroup(), [self, point, fixTime, finish, event](int index) {
                     if (!self)
                         return;
-                    if (index == 1) {
+                    // "否" keeps the point in the ignore list: while the start stays unsigned it is
+                    // neither asked about nor signed again until the watcher restarts.
+                    if (index == 1)
                         self->signUpForMarkPoint(point, fixTime, finish, event);
-                        return;
-                    }
-                    // Not now: asked again once the user has left the point and comes back.
-                    self->m_ignoreStartAlertedPointIDs.removeOne(point->pointID);
-                    if (!self->m_declinedPointIDs.contains(point->pointID))
-                        self->m_declinedPointIDs.append(point->pointID);
                 });
                 continue;
             }
@@ -668,7 +613,6 @@ void KROutdoorSevice::signUpForMarkPoint(const KRActivitySingPointPtr &point, co
     if (!finishAlert.isEmpty())
         platform::Dispatch::after(kFinishAlertDelay, [this, finishAlert] { alertFinish(finishAlert); }, this);
     m_ignoreStartAlertedPointIDs.removeOne(point->pointID);
-    m_declinedPointIDs.removeAll(point->pointID);
 }
 
 void KROutdoorSevice::alertFinish(const QString &text)
@@ -710,7 +654,7 @@ void KROutdoorSevice::noteSignInResult(const KROutdoorActivityInfoPtr &event, co
                                        int rank, bool refused)
 {
     const QString key = retryKey(event->activityID, point->pointID);
-    if (rank != 0 || isConfirmedUnranked(event, point)) {
+    if (rank != 0) {
         signInRefusals().forget(key);
         return;
     }
@@ -747,12 +691,10 @@ void KROutdoorSevice::signPointToSever(const KRActivitySingPointPtr &point, cons
                 if (code != 0) {
                     refused = true;
                     qCInfo(lcOutdoorService) << "error msg:" << code;
-                } else if (reply.contains(QStringLiteral("ranking"))) {
+                } else {
+                    // Without a "ranking" the rank stays 0 and the sign-in goes again at the next trigger.
                     point->signRank = quint32(std::max(0, intValueForKey(reply, QStringLiteral("ranking"))));
                     ActivityManager::sharedManager().saveOutdoorActivity(event);
-                } else {
-                    // Accepted without a rank yet: confirmed, so not sent again.
-                    markConfirmedUnranked(event, point);
                 }
             }
             if (self)
@@ -773,8 +715,7 @@ void KROutdoorSevice::signPointsToSever(const QList<KRActivitySingPointPtr> &poi
             if (rank != 0)
                 *ranked = true;
             if (--*remaining == 0 && *ranked)
-                platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get(),
-                                                       {{QStringLiteral("activity"), QVariant::fromValue(event)}});
+                platform::NotificationCenter::defaultCenter().post(SignedActivityPointNote{event}, event.get());
         });
     }
 }
@@ -804,8 +745,7 @@ void KROutdoorSevice::showActivitySignAtPoint(const KRActivitySingPointPtr &poin
         return;
     if (m_services.showSignedPoint)
         m_services.showSignedPoint(point, event);
-    platform::NotificationCenter::defaultCenter().post(kSignedActivityPointNotification, event.get(),
-                                                       {{QStringLiteral("activity"), QVariant::fromValue(event)}});
+    platform::NotificationCenter::defaultCenter().post(SignedActivityPointNote{event}, event.get());
 }
 
 void KROutdoorSevice::presentSignedPointDetail(const KRActivitySingPointPtr &point, const KROutdoorActivityInfoPtr &event)

@@ -4,6 +4,7 @@
 #include "Platform/Device/LocalNotification.h"
 #include "Tracks/Services/Backup/TrackDownloadManager.h"
 #include "Outings/Logic/EventSignIn/SignNodeModel.h"
+#include "Outings/Services/Events/ActivityManager.h" // SignedActivityPointNote
 #include "Outings/Services/Events/KROutdoorActivityInfo.h"
 
 #include <QDateTime>
@@ -27,8 +28,6 @@ template <class T> class Shared;
 
 // Posted (object nil) whenever the watched events may have changed in a way the map shows.
 inline const QString kMyJoinActivitysDidUpdateNotification = QStringLiteral("MyJoinActivitysDidUpdateNotification");
-// Posted with the event as object when a signed point was shown or got its rank.
-inline const QString kSignedActivityPointNotification = QStringLiteral("signedActivityPoint");
 // Posted by the sign-in point list: unranked sign-ins are to be sent again.
 inline const QString kNeedCheckActivitySignInPointNotification =
     QStringLiteral("NeedCheckActivitySignInPointNotificationInfo");
@@ -97,7 +96,7 @@ public:
     void handleNewlyActivity(const KROutdoorActivityInfoPtr &event);
     void handleDeleteActivity(const KROutdoorActivityInfoPtr &event);
     void handleUpdateActivity(const KROutdoorActivityInfoPtr &event);
-    void handleReceivedReminder(const QVariantMap &userInfo);
+    void handleReceivedReminder(const QVariantMap &payload);
     void checkForOutdoorActivitiesAndAlert();
     void alertForActivity(const KROutdoorActivityInfoPtr &event);
     void loadTrack(const KorvaTrackInfoPtr &track, const KROutdoorActivityInfoPtr &event);
@@ -165,9 +164,8 @@ private:
 
     Services m_services;
     QList<KROutdoorActivityInfoPtr> m_onOperatingActivitys;
+    // Points asked about ahead of an unsigned start; a "否" keeps its point here.
     QList<qint64> m_ignoreStartAlertedPointIDs;
-    // Points whose question got "否"; asked again once the user has been out of reach.
-    QList<qint64> m_declinedPointIDs;
     QPointer<SignPointDetailView> m_signPointDetailView;
     QPointer<ActivitySignController> m_shareController;
     QImage m_shareImage;

@@ -275,7 +275,7 @@ void QXOutingDetailLogic::applyPraiseAccepted()
         m_activityInfo->priseNum += 1;
         m_activityInfo->everPrised = true;
     }
-    m_center.post(kPraiseActivityNote, platform::numberObject(id), {{kPraiseActivityIdKey, id}});
+    m_center.post(PraiseActivityNote{id}, platform::numberObject(id));
 }
 
 // ---- rows

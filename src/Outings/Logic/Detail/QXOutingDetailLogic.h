@@ -20,11 +20,6 @@ class NotificationCenter;
 // Posted (no object) once the user's role in an outing changed here, so every outing list
 // reads the store again.
 inline const QString kActivityMyroleDidChangedNote = QStringLiteral("activityMyroleDidChanged");
-// Posted after a praise was accepted, with the outing id as its object (platform::numberObject)
-// so an observer may follow one outing; what observers read is the id under "activityID"
-// (qint64) of the user info.
-inline const QString kPraiseActivityNote = QStringLiteral("PraiseActivityNotification");
-inline const QString kPraiseActivityIdKey = QStringLiteral("activityID");
 
 // The outing detail's decisions without its widgets: which outing it shows, its load from the
 // server, the action bar of each state and role, the quit/cancel command and its texts, the

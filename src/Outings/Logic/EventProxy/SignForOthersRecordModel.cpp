@@ -29,15 +29,3 @@ QVariantMap SignForOthersRecordModel::getSignInReqParams() const
     NSParameterHelper::zuzSetObject(params, gmtTimeMilliseconds(), QStringLiteral("gmtTime"));
     return params;
 }
-
-void postSignForOtherRecordDidUpdate(platform::NotificationCenter &center,
-                                     const QList<SignForOthersRecordModelPtr> &records, const void *poster)
-{
-    center.post(kSignForOtherRecordDidUpdateNotification, poster,
-                {{kSignForOtherRecordsKey, QVariant::fromValue(records)}});
-}
-
-QList<SignForOthersRecordModelPtr> signForOtherRecordsOfNotification(const platform::Notification &note)
-{
-    return note.userInfo.value(kSignForOtherRecordsKey).value<QList<SignForOthersRecordModelPtr>>();
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Foundation/NotificationCenter.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
@@ -9,12 +7,6 @@
 #include <QVariantMap>
 
 #include <memory>
-
-// Posted after re-sent records were accepted; user info kSignForOtherRecordsKey holds them
-// (use the two helpers below). The sign-in-for-others screen marks its listed copies uploaded.
-inline const QString kSignForOtherRecordDidUpdateNotification =
-    QStringLiteral("SignForOtherRecordDidUpdateNotification");
-inline const QString kSignForOtherRecordsKey = QStringLiteral("records");
 
 // One sign-in made by a volunteer for another participant, and its upload form.
 // A record is identified by recordId (a fresh id per sign-in): two sign-ins within one clock
@@ -49,7 +41,3 @@ public:
 using SignForOthersRecordModelPtr = std::shared_ptr<SignForOthersRecordModel>;
 Q_DECLARE_METATYPE(SignForOthersRecordModelPtr)
 Q_DECLARE_METATYPE(QList<SignForOthersRecordModelPtr>)
-
-void postSignForOtherRecordDidUpdate(platform::NotificationCenter &center,
-                                     const QList<SignForOthersRecordModelPtr> &records, const void *poster);
-QList<SignForOthersRecordModelPtr> signForOtherRecordsOfNotification(const platform::Notification &note);

@@ -172,9 +172,21 @@ void QXOutingActiveDetailViewController::viewDidLoad()
 
     auto redraw = [this](const platform::Notification &) { reloadData(); };
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kJoinedToNewTeamNote, nullptr, redraw);
+    center.observe<JoinedToNewTeamNote>(this, [this](const JoinedToNewTeamNote &) { reloadData(); });
     center.addObserver(this, kDidFinishLogBusinessHandleNote, nullptr, redraw);
     center.addObserver(this, platform::UIApplicationDidBecomeActiveNotification, nullptr, redraw);
+    // The form stored a change of this outing. The store updated its own record in place,
+    // which this screen may not hold (it keeps the record it loaded), so the screen's record
+    // takes the stored fields too; its places row is then measured again.
+    center.observe<OutingEditedNote>(this, [this](const OutingEditedNote &note) {
+        const KRActivityInfoPtr &info = activityInfo();
+        if (!info || note.activityID != info->activityID)
+            return;
+        if (note.activityInfo && note.activityInfo != info)
+            info->copyPropertiesFromSourceObject(*note.activityInfo);
+        KRActivityInfoLayout::renewLayoutOf(info);
+        reloadData();
+    });
 
     reloadData();
     reloadActivityInfoFromServerWithHud(true);

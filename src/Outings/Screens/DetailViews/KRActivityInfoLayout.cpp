@@ -110,17 +110,28 @@ void KRActivityInfoLayout::setActivityInfo(const KRActivityInfoPtr &activityInfo
         compute(*activityInfo);
 }
 
+void KRActivityInfoLayout::renewLayoutOf(const KRActivityInfoPtr &activityInfo)
+{
+    if (!activityInfo)
+        return;
+    dropLayoutsOfGoneOutings();
+    auto &layouts = storedLayouts();
+    const auto it = layouts.find(activityInfo.get());
+    if (it == layouts.end() || !it->second.layout)
+        return; // none yet: the next request computes it from the edited outing
+    // Replacing the stored layout may release the one calling (its edit observer): nothing of
+    // it is used afterwards.
+    setLayoutOf(activityInfo, std::make_shared<KRActivityInfoLayout>(activityInfo, it->second.layout->screenWidth()));
+}
+
 void KRActivityInfoLayout::observeEdits()
 {
-    m_observer = platform::NotificationCenter::defaultCenter().addObserver(
-        QCoreApplication::instance(), kEditeKRActivityInfoMessage, nullptr, [this](const platform::Notification &notification) {
+    // Also while no detail shows the outing: a list opens the detail with this very record.
+    m_observer = platform::NotificationCenter::defaultCenter().observe<OutingEditedNote>(
+        QCoreApplication::instance(), [this](const OutingEditedNote &note) {
             const KRActivityInfoPtr outing = m_activityInfo.lock();
-            const QVariant id = notification.userInfo.value(QStringLiteral("activityID"));
-            if (!outing || !id.isValid() || id.toLongLong() != outing->activityID)
-                return;
-            // Replacing the stored layout releases this one: nothing of it is used afterwards.
-            auto renewed = std::make_shared<KRActivityInfoLayout>(outing, m_screenWidth);
-            setLayoutOf(outing, renewed);
+            if (outing && note.activityID == outing->activityID)
+                renewLayoutOf(outing);
         });
 }
 

@@ -11,10 +11,6 @@
 class KRActivityInfoLayout;
 using KRActivityInfoLayoutPtr = std::shared_ptr<KRActivityInfoLayout>;
 
-// Posted by the publishing form after it stored a change of an existing outing; userInfo
-// "activityID" (qint64) names the outing.
-inline const QString kEditeKRActivityInfoMessage = QStringLiteral("EditeKRActivityInfoMessage");
-
 // The geometry of the outing detail's places row, computed once per outing and kept beside
 // it: the outing holds its layout, the layout only watches the outing.
 class KRActivityInfoLayout
@@ -35,6 +31,8 @@ public:
     static KRActivityInfoLayoutPtr layoutOf(const KRActivityInfoPtr &activityInfo);
     // Replaces the stored layout (null removes it).
     static void setLayoutOf(const KRActivityInfoPtr &activityInfo, const KRActivityInfoLayoutPtr &layout);
+    // After an edit of the outing: a layout stored for it is computed afresh, at its width.
+    static void renewLayoutOf(const KRActivityInfoPtr &activityInfo);
 
     KRActivityInfoPtr activityInfo() const { return m_activityInfo.lock(); }
     // Keeps the outing weakly and computes every field again.

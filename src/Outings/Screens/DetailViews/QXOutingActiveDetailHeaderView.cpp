@@ -9,7 +9,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Platform/Foundation/Localization.h"
-#include "Base/Dates/DatePattern.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Logic/OutingList/OutingListRowLogic.h"
@@ -130,13 +130,18 @@ std::optional<QString> QXOutingActiveDetailHeaderView::timeStringForActivity(con
     const QDateTime end = activityInfo.endTime;
     if (!start.isValid() && !end.isValid())
         return std::nullopt;
+    // Trip days travel as UTC midnights of the days picked: read in UTC they are those days
+    // anywhere, where the phone's zone would show the day before west of UTC.
+    const auto day = [](const QDateTime &at) {
+        return OutingTripDays::dayOfInstant(at).toString(QStringLiteral("yyyy.MM.dd"));
+    };
     QString text;
     if (start.isValid())
-        text += DatePattern::format(start, QStringLiteral("yyyy.MM.dd")) + u'-';
+        text += day(start) + u'-';
     if (end.isValid())
-        text += DatePattern::format(end, QStringLiteral("yyyy.MM.dd"));
+        text += day(end);
     if (start.isValid() && end.isValid()) {
-        const qint64 days = start.toLocalTime().date().daysTo(end.toLocalTime().date()) + 1;
+        const qint64 days = OutingTripDays::dayCount(start, end);
         text += KRLocalizedString(QStringLiteral(" 共%ld天")).replace(QStringLiteral("%ld"), QString::number(days));
     }
     return text;

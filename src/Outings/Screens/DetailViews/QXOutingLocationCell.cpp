@@ -1,9 +1,9 @@
 #include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
 
-#include "Base/Dates/DatePattern.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
 
 #include <QLabel>
@@ -100,8 +100,10 @@ QString QXOutingLocationCell::togatherPlaceTimeStringForActivity(const KRActivit
     QString text;
     if (!site.name.isEmpty() && activityInfo.source == 0)
         text += site.name;
-    if (site.time != 0)
-        text += QStringLiteral("(%1)").arg(DatePattern::format(site.gatherTime(), QStringLiteral("HH:mm")));
+    // A clock time of the outing's zone, as the publisher picked it, wherever the phone is.
+    const QString time = site.time != 0 ? OutingGatherTime::text(site.time) : QString();
+    if (!time.isEmpty())
+        text += QStringLiteral("(%1)").arg(time);
     return text;
 }
 

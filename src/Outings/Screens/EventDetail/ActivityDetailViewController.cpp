@@ -100,11 +100,10 @@ void ActivityDetailViewController::viewDidLoad()
     if (m_activityInfo && platform::Clock::now() < m_activityInfo->endTime && !m_trackInfo)
         showArlertView();
 
-    platform::NotificationCenter::defaultCenter().addObserver(this, kDidAddActivityNotification, nullptr,
-                                                              [self](const platform::Notification &note) {
-                                                                  if (self)
-                                                                      self->refreshViewWhenActivityChengedGroup(note);
-                                                              });
+    platform::NotificationCenter::defaultCenter().observe<DidAddActivityNote>(this, [self](const DidAddActivityNote &note) {
+        if (self)
+            self->refreshViewWhenActivityChengedGroup(note.event);
+    });
 }
 
 void ActivityDetailViewController::viewDidLayoutSubviews()
@@ -376,10 +375,8 @@ void ActivityDetailViewController::refreshControlDidTriggerRefresh(VBRefreshCont
         control->refreshControlDidFinishedLoading(tableView());
 }
 
-void ActivityDetailViewController::refreshViewWhenActivityChengedGroup(const platform::Notification &note)
+void ActivityDetailViewController::refreshViewWhenActivityChengedGroup(const KROutdoorActivityInfoPtr &arrived)
 {
-    // The route importer posts the same name with points and no event: not ours.
-    const KROutdoorActivityInfoPtr arrived = note.userInfo.value(kinfoactInfoKey).value<KROutdoorActivityInfoPtr>();
     if (arrived && m_activityInfo && arrived->activityID == m_activityInfo->activityID)
         setActivityInfo(arrived);
 }

@@ -59,7 +59,7 @@ public:
     void downloadTrackCompletionWith(const KorvaTrackDataPtr &data);
     void didFinishDownloadForTask(TrackDownloadManager &manager, const DownloadTrackTaskInfoPtr &task,
                                   const QString &message) override;
-    void refreshViewWhenActivityChengedGroup(const platform::Notification &note);
+    void refreshViewWhenActivityChengedGroup(const KROutdoorActivityInfoPtr &arrived);
 
     void sharedActivity();
     void editeActivityMessage();

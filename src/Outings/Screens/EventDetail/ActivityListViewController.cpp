@@ -71,12 +71,19 @@ void ActivityListViewController::viewDidLoad()
         this));
 
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {kDeletActivityInfoInSeverAndLocalNote, kDidAddActivityNotification, kDidUpdateActivityNotification})
-        center.addObserver(this, name, nullptr, [self](const platform::Notification &) {
-            if (self)
-                self->resetActivityinfoArray();
-        });
-    center.addObserver(this, kActivityVolunteerChangeNote, nullptr, [self](const platform::Notification &) {
+    center.addObserver(this, kDeletActivityInfoInSeverAndLocalNote, nullptr, [self](const platform::Notification &) {
+        if (self)
+            self->resetActivityinfoArray();
+    });
+    center.observe<DidAddActivityNote>(this, [self](const DidAddActivityNote &) {
+        if (self)
+            self->resetActivityinfoArray();
+    });
+    center.observe<DidUpdateActivityNote>(this, [self](const DidUpdateActivityNote &) {
+        if (self)
+            self->resetActivityinfoArray();
+    });
+    center.observe<ActivityVolunteerChangeNote>(this, [self](const ActivityVolunteerChangeNote &) {
         if (self)
             self->refreshView();
     });

@@ -87,10 +87,9 @@ void SignInForOthersViewController::setupLocation()
     auto &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, platform::UIApplicationWillEnterForegroundNotification, nullptr,
                        [this](const platform::Notification &) { applicationWillEnterForegroundHandler(); });
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr,
-                       [this](const platform::Notification &) { didUpdateLocationHandler(); });
-    center.addObserver(this, kSignForOtherRecordDidUpdateNotification, nullptr,
-                       [this](const platform::Notification &note) { signForOtherRecordDidUpdateNoteHandle(note); });
+    center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &) { didUpdateLocationHandler(); });
+    center.observe<SignForOtherRecordDidUpdateNote>(
+        this, [this](const SignForOtherRecordDidUpdateNote &note) { signForOtherRecordDidUpdateNoteHandle(note.records); });
     service.refreshLocation();
     // A fix the service already holds counts as well, when it is still fresh.
     if (const auto fix = service.latestUserLocation();
@@ -265,9 +264,8 @@ void SignInForOthersViewController::markUploaded(const QString &recordId)
     }
 }
 
-void SignInForOthersViewController::signForOtherRecordDidUpdateNoteHandle(const platform::Notification &note)
+void SignInForOthersViewController::signForOtherRecordDidUpdateNoteHandle(const QList<SignForOthersRecordModelPtr> &updated)
 {
-    const QList<SignForOthersRecordModelPtr> updated = signForOtherRecordsOfNotification(note);
     for (const SignForOthersRecordModelPtr &sent : updated) {
         if (!sent)
             continue;

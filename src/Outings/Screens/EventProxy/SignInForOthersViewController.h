@@ -56,7 +56,7 @@ public:
 
     void didUpdateLocationHandler();
     void applicationWillEnterForegroundHandler();
-    void signForOtherRecordDidUpdateNoteHandle(const platform::Notification &note);
+    void signForOtherRecordDidUpdateNoteHandle(const QList<SignForOthersRecordModelPtr> &updated);
 
     // Table.
     int numberOfSectionsInTableView(platform::TableView *tableView) override;

@@ -111,11 +111,10 @@ void ActivitySignInListTableViewController::viewDidLoad()
     setupRefrshControl();
     refreshViewWithWarning(false);
     tableView()->reloadData();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kSignedActivityPointNotification, nullptr, [self](const platform::Notification &note) {
+    platform::NotificationCenter::defaultCenter().observe<SignedActivityPointNote>(
+        this, [self](const SignedActivityPointNote &note) {
             if (self)
-                self->refreshViewWhenSignedSignPoint(
-                    note.userInfo.value(QStringLiteral("activity")).value<KROutdoorActivityInfoPtr>().get());
+                self->refreshViewWhenSignedSignPoint(note.event.get());
         });
 }
 

@@ -146,15 +146,15 @@ void ActivityMainViewController::viewDidAppear(bool animated)
                 self->userDidSignOutNotificationHandle();
         });
     });
-    center.addObserver(this, kDidReceivedUserLogResponseNote, nullptr, [self](const platform::Notification &) {
+    center.observe<DidReceivedUserLogResponseNote>(this, [self](const DidReceivedUserLogResponseNote &) {
         platform::Dispatch::runOnMain([self] {
             if (self)
                 self->userDidLoginNotificationHandle();
         });
     });
     // Both may come from the socket's thread.
-    center.addObserver(this, kGuideAuthenticationResponseNote, nullptr, [self](const platform::Notification &note) {
-        const bool success = note.userInfo.value(kGuideAuthenticationSuccessKey).toBool();
+    center.observe<GuideAuthenticationResponseNote>(this, [self](const GuideAuthenticationResponseNote &note) {
+        const bool success = note.success;
         platform::Dispatch::asyncOnMain([self, success] {
             if (self)
                 self->updateAuthenticationResponse(success);
@@ -180,11 +180,10 @@ void ActivityMainViewController::viewDidAppear(bool animated)
     viewDidLayoutSubviews();
     setupData();
     getAuthtionStatus();
-    center.addObserver(this, KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                       [self](const platform::Notification &note) {
-                           if (self)
-                               self->locationDidUpdate(note.userInfo.value(KRLocationKey));
-                       });
+    center.observe<LocationDidUpdateNote>(this, &KRLocationService::sharedService(), [self](const LocationDidUpdateNote &note) {
+        if (self)
+            self->locationDidUpdate(note.location);
+    });
 }
 
 void ActivityMainViewController::viewDidLayoutSubviews()
@@ -518,12 +517,12 @@ void ActivityMainViewController::timeBeatHotificationHandle()
         ++m_timeCount;
 }
 
-void ActivityMainViewController::locationDidUpdate(const QVariant &fix)
+void ActivityMainViewController::locationDidUpdate(const platform::Location &fix)
 {
-    if (hasSelectedLocation() || !fix.canConvert<platform::Location>())
+    if (hasSelectedLocation())
         return;
     setHasSelectedLocation(true);
-    const platform::LocationCoordinate2D coordinate = fix.value<platform::Location>().coordinate();
+    const platform::LocationCoordinate2D coordinate = fix.coordinate();
     geocoder().reverseGeocodeByBaidu(float(coordinate.latitude), float(coordinate.longitude), QString(), false);
 }
 

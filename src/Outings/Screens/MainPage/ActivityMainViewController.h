@@ -16,6 +16,9 @@
 #include <optional>
 
 class QPushButton;
+namespace platform {
+class Location;
+}
 
 // The root of the outings tab: banners, the hot outings strip and the outings of the city
 // ("同城出发") with its search button, shown at once from "/cache/activity.cache" and then
@@ -79,7 +82,7 @@ public:
     void addBtnClick();
     void bannerTapped(int index);
     void timeBeatHotificationHandle();
-    void locationDidUpdate(const QVariant &fix);
+    void locationDidUpdate(const platform::Location &fix);
     void updateDockView(platform::ScrollView *scrollView);
 
     // The leader certification strip under the carousel.

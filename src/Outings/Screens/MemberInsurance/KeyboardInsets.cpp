@@ -19,9 +19,8 @@ void insetTableAboveKeyboard(UIBaseTableViewController *screen, double extra)
         self->tableView()->setScrollIndicatorInsets(inset);
     };
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(screen, platform::UIKeyboardWillShowNotification, nullptr, [setBottom, extra](const platform::Notification &note) {
-        setBottom(note.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF().height() + extra);
+    center.observe<platform::KeyboardWillShowNote>(screen, [setBottom, extra](const platform::KeyboardWillShowNote &note) {
+        setBottom(note.keyboard.frameEnd.height() + extra);
     });
-    center.addObserver(screen, platform::UIKeyboardWillHideNotification, nullptr,
-                       [setBottom](const platform::Notification &) { setBottom(0); });
+    center.observe<platform::KeyboardWillHideNote>(screen, [setBottom](const platform::KeyboardWillHideNote &) { setBottom(0); });
 }

@@ -13,13 +13,13 @@
 #include "Profile/ProfileRoutes.h"
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "Outings/Logic/Members/MemberManageLogic.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimeZone>
 #include <QUrl>
 
 namespace {
@@ -312,9 +312,8 @@ void MMConDetailTableViewCell::refreshDetailCellWithMemberDict(const QVariantMap
     const qint64 gatherMs = longLongValueForKey(apply, QStringLiteral("gatherTime"));
     if (apply.contains(QStringLiteral("gatherSite")) || gatherMs != 0) {
         m_gatherSite->setText(site);
-        // Gather times are clock times of the outing's zone (UTC+8), whatever the phone's.
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(gatherMs / 1000, QTimeZone(8 * 3600));
-        m_gatherTime->setText(QStringLiteral("(%1)").arg(at.toString(QStringLiteral("HH:mm"))));
+        // A clock time of the outing's zone, as the publisher set it and the place row shows it.
+        m_gatherTime->setText(QStringLiteral("(%1)").arg(OutingGatherTime::text(gatherMs / 1000 * 1000)));
     } else {
         m_gatherSite->clear();
         m_gatherTime->clear();

@@ -26,8 +26,6 @@ namespace {
 
 using platform::keytext::text;
 
-const QString kCreatedNote = QStringLiteral("CreatNewKRActivityInfoMessage");
-const QString kEditedNote = QStringLiteral("EditeKRActivityInfoMessage");
 
 QLabel *rowLabel(QWidget *parent, int size, PaletteRole role)
 {
@@ -304,11 +302,11 @@ void PublishedActivityListViewController::viewDidLoad()
     m_emptyView = empty;
 
     QPointer<PublishedActivityListViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, kCreatedNote, nullptr, [self](const platform::Notification &) {
+    platform::NotificationCenter::defaultCenter().addObserver(this, kCreatNewKRActivityInfoMessage, nullptr, [self](const platform::Notification &) {
         if (self)
             self->updateDataAndGoTop();
     });
-    platform::NotificationCenter::defaultCenter().addObserver(this, kEditedNote, nullptr, [self](const platform::Notification &) {
+    platform::NotificationCenter::defaultCenter().observe<OutingEditedNote>(this, [self](const OutingEditedNote &) {
         if (self)
             self->updateData();
     });

@@ -36,7 +36,6 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
-#include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
 #include "Outings/Screens/MyOutings/MyActivityListViewController.h"
 #include "Outings/Screens/PublishTexts/QXHtmlContentEditViewController.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
@@ -63,7 +62,6 @@ using Logic = PublishActivityLogic;
 
 namespace {
 
-const QString kCreatNewKRActivityInfoMessage = QStringLiteral("CreatNewKRActivityInfoMessage");
 const QString kActivitySelectedKey = QStringLiteral("activitySelected");
 const QString kGuideCountKey = QStringLiteral("ActivityModelSelectGuide");
 
@@ -992,9 +990,13 @@ void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSo
 
 void PublishActivitySettingActivityInfoTableViewController::postCreatOrEditeActivityNotification()
 {
-    platform::NotificationCenter::defaultCenter().post(
-        m_activitySettingStyle == CreateStyle ? kCreatNewKRActivityInfoMessage : kEditeKRActivityInfoMessage,
-        copyedActivityInfo().get());
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    if (m_activitySettingStyle == CreateStyle) {
+        center.post(kCreatNewKRActivityInfoMessage, outing.get());
+        return;
+    }
+    center.post(OutingEditedNote{outing ? outing->activityID : 0, outing}, outing.get());
 }
 
 void PublishActivitySettingActivityInfoTableViewController::tapCancelPublishButton()
@@ -1036,10 +1038,11 @@ void PublishActivitySettingActivityInfoTableViewController::showErroCode(qint32 
         m_cancelPublishButton->setEnabled(true);
     const KRActivityInfoPtr outing = copyedActivityInfo();
     if (code == 0) {
-        postCreatOrEditeActivityNotification();
         ViewProgress::showMessageOnKeyWindow(text("取消成功"));
         outing->activityState = KRActivityStateCancelled;
         KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
+        // After the store has it: what the listeners read is the cancelled outing.
+        postCreatOrEditeActivityNotification();
         QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
         Helper::actionAfterTime(1.0, [self] {
             if (self)

@@ -111,10 +111,8 @@ void EditResumeStateViewController::viewDidLoad()
     save->setEnabled(false);
     navigationItem()->setRightBarButtonItem(save);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardDidShowNotification, nullptr,
-                       [this](const platform::Notification &) { keyboardDidShow(); });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &) { keyboardDidHide(); });
+    center.observe<platform::KeyboardDidShowNote>(this, [this](const platform::KeyboardDidShowNote &) { keyboardDidShow(); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &) { keyboardDidHide(); });
     setupViews();
 }
 

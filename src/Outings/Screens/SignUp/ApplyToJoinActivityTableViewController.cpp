@@ -27,6 +27,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 #include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
 
@@ -331,9 +332,7 @@ TableViewCell *ApplyToJoinActivityTableViewController::cellForRowAtIndexPath(Tab
         const bool selected = site && site == m_selectedGatherSite;
         icon->setImage(Icons::image(selected ? IconId::CheckBoxOn : IconId::CheckBoxOff, 15));
         name->setText(site ? site->name : QString());
-        time->setText(site && site->time > 0
-                          ? QDateTime::fromMSecsSinceEpoch(site->time).toString(QStringLiteral("HH:mm"))
-                          : QString());
+        time->setText(site && site->time > 0 ? OutingGatherTime::text(site->time) : QString());
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return cell;
     }

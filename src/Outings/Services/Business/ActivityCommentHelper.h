@@ -10,6 +10,15 @@
 #include <functional>
 #include <memory>
 
+// Posted after a praise of an outing was accepted, with the outing id as its object too
+// (platform::numberObject), so an observer may follow one outing.
+inline const QString kPraiseActivityNote = QStringLiteral("PraiseActivityNotification");
+struct PraiseActivityNote
+{
+    static const QString &name() { return kPraiseActivityNote; }
+    qint64 activityId = 0;
+};
+
 // What the outing screens write on an outing and how they page through its comments:
 // comments, replies and praise go over the message socket (command 9039), the comment pages
 // come over HTTP. One helper per screen; its answers reach nothing once it is gone.

@@ -147,8 +147,8 @@ void KRActivityBusinessHandle::prepareForHandle()
     }
     // The block keeps nothing of the handle: a push may arrive on a socket thread while
     // logout drops the handle on the main thread.
-    const quint64 token = center.addObserver(kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    const quint64 token = center.observe<SeverDataPushNote>([](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             applyOutingPush(*push);
     });
     {
@@ -316,16 +316,18 @@ void KRActivityBusinessHandle::loadActivityInfoByid(qint64 activityId, qint8 sou
 void KRActivityBusinessHandle::getActivitySignTimesWithActivityIDs(const std::optional<QList<qint64>> &activityIds,
                                                                    SignTimesBlock completion)
 {
-    QVariantMap parameters = authenticatedPublicBlock();
+    // The session block rides in the URL; the ids go as a JSON body, none without a list.
+    QByteArray body;
     if (activityIds) {
         QVariantList ids;
         for (qint64 id : *activityIds)
             ids.append(id);
-        parameters.insert(QStringLiteral("outingIds"), QString::fromUtf8(QJsonDocument::fromVariant(ids).toJson(QJsonDocument::Compact)));
+        body = QJsonDocument::fromVariant(QVariantMap{{QStringLiteral("outingIds"), ids}}).toJson(QJsonDocument::Compact);
     }
-    HttpClientEngine::shareClientEngine().sessionRequest(
-        "POST", QStringLiteral("outing/reqOutingSignTimes"), parameters, false,
-        [completion](const QVariant &, const QVariant &response, bool success) {
+    HttpClientEngine::shareClientEngine().sessionPostRequest(
+        QStringLiteral("outing/reqOutingSignTimes"), body, activityIds ? QStringLiteral("application/json") : QString(),
+        authenticatedPublicBlock(),
+        [completion](const QVariant &response, bool success) {
             if (!completion)
                 return;
             // An error reply carries no times: it is a failure, not an empty list.

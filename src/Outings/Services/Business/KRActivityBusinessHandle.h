@@ -19,20 +19,97 @@
 
 class KorvaneIMPackageSend;
 
-// The eleven outing notifications of the socket's outing pushes (object none).
+// The eleven outing notifications of the socket's outing pushes (object none), each with what
+// its push carried.
 inline const QString kApplyJoinActivityNote = QStringLiteral("APPLYJOINTACTIVITYNOTIFICATION");
+struct ApplyJoinActivityNote
+{
+    static const QString &name() { return kApplyJoinActivityNote; }
+    KRActivityMemberInfoPtr member; // the applicant, with order number and the applied role
+};
 inline const QString kApplyJoinResultNote = QStringLiteral("APPLYJOINTRESULTNOTIFICATION");
+struct ApplyJoinResultNote
+{
+    static const QString &name() { return kApplyJoinResultNote; }
+    qint64 activityId = 0;
+    quint8 accept = 0; // 1 accepted
+};
 inline const QString kJoinActivityInvitationNote = QStringLiteral("JOINTACTIVITYINVITATION_NOTIFICATION");
+struct JoinActivityInvitationNote
+{
+    static const QString &name() { return kJoinActivityInvitationNote; }
+    KRActivityMemberInfoPtr inviter;
+    qint64 activityId = 0;
+};
 inline const QString kActivityMemberChangeNote = QStringLiteral("MEMBERCHANGE_NOTIFICATION");
+struct ActivityMemberChangeNote
+{
+    static const QString &name() { return kActivityMemberChangeNote; }
+    qint64 activityId = 0;
+    qint64 userId = 0;
+    quint8 type = 0;
+};
 inline const QString kTellOutNote = QStringLiteral("TELLOUTNOTIFICATION");
+struct TellOutNote
+{
+    static const QString &name() { return kTellOutNote; }
+    qint64 activityId = 0;
+};
 inline const QString kActivityReportResultNote = QStringLiteral("ACTIVITYREPORTRESULTNOTIFICATION");
+struct ActivityReportResultNote
+{
+    static const QString &name() { return kActivityReportResultNote; }
+    qint64 activityId = 0;
+    quint8 result = 0; // 1 passed
+};
 inline const QString kActivityZanCommentNote = QStringLiteral("ACTIVITYZANCOMMENTNOTIFICATION");
+struct ActivityZanCommentNote
+{
+    static const QString &name() { return kActivityZanCommentNote; }
+    qint64 activityId = 0;
+    KRActivityCommentInfoPtr comment;
+};
 inline const QString kActivityExitNote = QStringLiteral("ACTIVITYEXITNOTIFICATION");
+struct ActivityExitNote
+{
+    static const QString &name() { return kActivityExitNote; }
+    qint64 activityId = 0;
+    KRActivityMemberInfoPtr exiter;
+};
 inline const QString kCancelActivityNote = QStringLiteral("CANCLEACTIVITYNOTIFICATION");
+struct CancelActivityNote
+{
+    static const QString &name() { return kCancelActivityNote; }
+    qint64 activityId = 0;
+    quint8 type = 0; // 0: closed by the administrators
+    KRActivityMemberBriefInfoPtr publisher;
+};
 inline const QString kPermissionChangeNote = QStringLiteral("PERMISSIONCHANGENOTIFICATION");
+struct PermissionChangeNote
+{
+    static const QString &name() { return kPermissionChangeNote; }
+    qint64 activityId = 0;
+    quint8 role = 0;
+};
 inline const QString kActivityModifyNote = QStringLiteral("ACTIVITYMODIFY_NOTIFICATION");
-// The event-staff role changed: "activityId", "isVolunteer".
+struct ActivityModifyNote
+{
+    static const QString &name() { return kActivityModifyNote; }
+    qint64 activityId = 0;
+    QString activityName;
+    QString content;
+};
+// Posted by the publishing form once a new outing was published (object: the form's copy of
+// the outing, for comparison); the outing lists reload.
+inline const QString kCreatNewKRActivityInfoMessage = QStringLiteral("CreatNewKRActivityInfoMessage");
+// The event-staff role of the logged-in user changed.
 inline const QString kActivityVolunteerChangeNote = QStringLiteral("ActivityVolunteerChangeNotification");
+struct ActivityVolunteerChangeNote
+{
+    static const QString &name() { return kActivityVolunteerChangeNote; }
+    qint64 activityId = 0;
+    bool isVolunteer = false;
+};
 
 // The process-wide handle of outing business: the user's complete joined and published lists
 // (reconciled into the outing store), an outing's detail, sign-up times, members (a page, or

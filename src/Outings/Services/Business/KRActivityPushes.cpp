@@ -25,14 +25,18 @@ namespace {
 
 QString text(KorvaneIMPackageData &data) { return data.extractString().value_or(QString()); }
 
+// Each "%@" of the format takes the next value; the search goes on after the value put in, so
+// a name that holds "%@" itself stays as it is.
 QString fill(const char *format, const QStringList &values)
 {
     QString out = KRLocalizedString(QString::fromUtf8(format));
+    qsizetype from = 0;
     for (const QString &value : values) {
-        const qsizetype at = out.indexOf(QLatin1String("%@"));
+        const qsizetype at = out.indexOf(QLatin1String("%@"), from);
         if (at < 0)
             break;
         out.replace(at, 2, value);
+        from = at + value.size();
     }
     return out;
 }
@@ -65,16 +69,14 @@ QString myDisplayName()
 
 void deliver(const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().receiveMessage(message); }
 
-void post(const QString &name, const QVariantMap &userInfo) { NotificationCenter::defaultCenter().post(name, nullptr, userInfo); }
+template <platform::NoteType T>
+void post(const T &note) { NotificationCenter::defaultCenter().post(note); }
 
 KorvaIMMessagePtr notice(qint64 activityId, const QString &name, quint16 type, const KorvaIMBaseUserInfoPtr &from,
                          const QString &description, qint64 operationType = 0)
 {
     return KorvaIMMessage::initWithActivityID(activityId, name, type, from, nullptr, description, operationType);
 }
-
-QVariant id(qint64 activityId) { return QVariant::fromValue(activityId); }
-QVariant byte(quint8 value) { return QVariant::fromValue(value); }
 
 } // namespace
 
@@ -96,7 +98,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const auto member = memberFrom(applicant);
         member->orderNum = orderNum;
         member->memberRole = KRActivityRoleApplied;
-        post(kApplyJoinActivityNote, {{QStringLiteral("memberInfo"), QVariant::fromValue(member)}});
+        post(ApplyJoinActivityNote{member});
         break;
     }
     case 17: {
@@ -107,7 +109,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const quint8 accept = quint8(data.extractByte());
         deliver(notice(activityId, name, 385, decider,
                        fill("您加入%@活动的申请%@", {name, platform::keytext::text(accept == 1 ? "已通过" : "被拒绝")})));
-        post(kApplyJoinResultNote, {{QStringLiteral("activityID"), id(activityId)}, {QStringLiteral("accept"), byte(accept)}});
+        post(ApplyJoinResultNote{activityId, accept});
         break;
     }
     case 21: {
@@ -115,17 +117,14 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const QString name = text(data);
         const KorvaIMBaseUserInfoPtr inviter = KorvaIMBaseUserInfo::initByExtractingDataFromData(data);
         deliver(notice(activityId, name, 390, inviter, fill("%@邀请您加入%@活动", {inviter->displayName(), name})));
-        post(kJoinActivityInvitationNote,
-             {{QStringLiteral("memberInfo"), QVariant::fromValue(memberFrom(inviter))}, {QStringLiteral("activityID"), id(activityId)}});
+        post(JoinActivityInvitationNote{memberFrom(inviter), activityId});
         break;
     }
     case 23: {
         const qint64 activityId = data.extractLonglong();
         const qint64 userId = data.extractLonglong();
         const quint8 type = quint8(data.extractByte());
-        post(kActivityMemberChangeNote, {{QStringLiteral("userID"), QVariant::fromValue(userId)},
-                                         {QStringLiteral("type"), byte(type)},
-                                         {QStringLiteral("activityID"), id(activityId)}});
+        post(ActivityMemberChangeNote{activityId, userId, type});
         break;
     }
     case 29: {
@@ -134,7 +133,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const auto op = KRActivityMemberBriefInfo::initByExtractingDataFromData(data);
         KRActivityDataBaseManager::manager()->removeActivityWith(activityId);
         deliver(notice(activityId, name, 394, senderOf(op), fill("您已被踢出%@活动", {name})));
-        post(kTellOutNote, {{QStringLiteral("activityID"), id(activityId)}});
+        post(TellOutNote{activityId});
         break;
     }
     case 33: {
@@ -144,7 +143,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const QString reason = text(data);
         const QString verdict = result == 1 ? platform::keytext::text("已通过") : fill("未通过 原因：%@", {reason});
         deliver(notice(activityId, name, 386, nullptr, fill("你发布的“%@”活动报备%@", {name, verdict})));
-        post(kActivityReportResultNote, {{QStringLiteral("activityID"), id(activityId)}, {QStringLiteral("baobei"), byte(result)}});
+        post(ActivityReportResultNote{activityId, result});
         break;
     }
     case 37: {
@@ -176,8 +175,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
                 body->commentInfo = inner->encodeWithCoder();
         }
         deliver(message);
-        post(kActivityZanCommentNote, {{QStringLiteral("activityID"), id(activityId)},
-                                       {QStringLiteral("commentInfo"), QVariant::fromValue(comment)}});
+        post(ActivityZanCommentNote{activityId, comment});
         break;
     }
     case 39: {
@@ -187,8 +185,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const quint8 kind = quint8(data.extractByte());
         deliver(notice(activityId, name, 389, member,
                        fill(kind == 1 ? "%@已退出%@活动" : "%@已取消报名%@活动", {member->displayName(), name})));
-        post(kActivityExitNote, {{QStringLiteral("activityID"), id(activityId)},
-                                 {QStringLiteral("exiter"), QVariant::fromValue(memberFrom(member))}});
+        post(ActivityExitNote{activityId, memberFrom(member)});
         break;
     }
     case 43: {
@@ -204,9 +201,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         else
             description = fill("您参加的“%@”活动已关闭", {name});
         deliver(notice(activityId, name, 388, publisher, description));
-        post(kCancelActivityNote, {{QStringLiteral("activityID"), id(activityId)},
-                                   {QStringLiteral("type"), byte(type)},
-                                   {QStringLiteral("memberBriefInfo"), QVariant::fromValue(publisher)}});
+        post(CancelActivityNote{activityId, type, publisher});
         break;
     }
     case 47: {
@@ -224,7 +219,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         }
         deliver(notice(activityId, name, 391, senderOf(op),
                        fill("您在%@活动中的权限变为%@", {name, KRActivityBaseInfo::getPermissionName(role)})));
-        post(kPermissionChangeNote, {{QStringLiteral("activityID"), id(activityId)}, {QStringLiteral("role"), byte(quint8(role))}});
+        post(PermissionChangeNote{activityId, quint8(role)});
         break;
     }
     case 51: {
@@ -233,9 +228,7 @@ void KRActivityBusinessHandle::applyOutingPush(const KorvaneIMPackageSend &push)
         const QString content = text(data);
         const auto modifier = KRActivityMemberBriefInfo::initByExtractingDataFromData(data);
         deliver(notice(activityId, name, 396, modifier, content));
-        post(kActivityModifyNote, {{QStringLiteral("activityID"), id(activityId)},
-                                   {QStringLiteral("activityName"), name},
-                                   {QStringLiteral("content"), content}});
+        post(ActivityModifyNote{activityId, name, content});
         break;
     }
     case 63: {
@@ -320,8 +313,8 @@ void ActivityBusinessHandler::prepareForHandle()
     for (quint64 token : std::as_const(m_observerTokens))
         center.removeObserver(token);
     m_observerTokens.clear();
-    m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    m_observerTokens.append(center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             revceiveSeverPushHandle(*push);
     }));
 }
@@ -343,7 +336,5 @@ void ActivityBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend
     if (!becameStaff)
         ActivityManager::sharedManager().deleteOutdoorActivityWihtId(activityId, 0);
     deliver(message);
-    NotificationCenter::defaultCenter().post(kActivityVolunteerChangeNote, nullptr,
-                                             {{QStringLiteral("activityId"), QVariant::fromValue(activityId)},
-                                              {QStringLiteral("isVolunteer"), becameStaff}});
+    post(ActivityVolunteerChangeNote{activityId, becameStaff});
 }

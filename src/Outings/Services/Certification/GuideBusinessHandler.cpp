@@ -36,8 +36,8 @@ void GuideBusinessHandler::prepareForHandle()
     auto &center = NotificationCenter::defaultCenter();
     if (m_pushToken)
         center.removeObserver(m_pushToken);
-    m_pushToken = center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    m_pushToken = center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             revceiveSeverPushHandle(*push);
     });
     if (m_signOutToken)
@@ -87,6 +87,5 @@ void GuideBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend &p
         return;
     MessageHandler::sharedInstance().receiveMessage(notice);
     if (push.command.sub == kReviewResult)
-        NotificationCenter::defaultCenter().post(kGuideAuthenticationResponseNote, nullptr,
-                                                 {{kGuideAuthenticationSuccessKey, passed}});
+        NotificationCenter::defaultCenter().post(GuideAuthenticationResponseNote{passed});
 }

@@ -6,9 +6,13 @@
 
 class KorvaneIMPackageSend;
 
-// A review result arrived; user info "success" (bool). Posted on the thread of the push.
+// A review result arrived. Posted on the thread of the push.
 inline const QString kGuideAuthenticationResponseNote = QStringLiteral("GuideAuthenticationResponseNotification");
-inline const QString kGuideAuthenticationSuccessKey = QStringLiteral("success");
+struct GuideAuthenticationResponseNote
+{
+    static const QString &name() { return kGuideAuthenticationResponseNote; }
+    bool success = false; // the application passed
+};
 // An application was sent; no user info.
 inline const QString kGuideAuthenticationSubmitdNote = QStringLiteral("GuideAuthenticationSubmitdNotification");
 

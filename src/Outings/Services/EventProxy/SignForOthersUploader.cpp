@@ -115,7 +115,7 @@ void settleAccepted(const QList<SignForOthersRecordModelPtr> &accepted, platform
         marked.append(record);
     }
     if (!marked.isEmpty())
-        postSignForOtherRecordDidUpdate(center, marked, nullptr);
+        center.post(SignForOtherRecordDidUpdateNote{marked});
 }
 
 struct SingleRound

@@ -3,11 +3,22 @@
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Outings/Logic/EventProxy/SignForOthersRecordModel.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+// Posted after re-sent records were accepted. The sign-in-for-others screen marks its listed
+// copies uploaded.
+inline const QString kSignForOtherRecordDidUpdateNotification =
+    QStringLiteral("SignForOtherRecordDidUpdateNotification");
+struct SignForOtherRecordDidUpdateNote
+{
+    static const QString &name() { return kSignForOtherRecordDidUpdateNotification; }
+    QList<SignForOthersRecordModelPtr> records; // marked uploaded
+};
 
 // Sends sign-in-for-others records in one "activity/batchSignIn" request. Records go only
 // under the login of the user who made them: others' records are left out, unsent.

@@ -92,7 +92,7 @@ QList<KROutdoorActivityInfoPtr> ActivityDataManager::records(const QList<Managed
 namespace {
 
 // The events listed for a user: the user's own and those stored while nobody was logged in,
-// which belong to whoever uses the device (a row keeps its owner 0 until it is saved again).
+// which belong to whoever uses the device (a row keeps its owner 0 until it is bound).
 Predicate listedFor(qint64 userId)
 {
     const Predicate own = Predicate::equal(kEventOwner, userId);
@@ -101,9 +101,18 @@ Predicate listedFor(qint64 userId)
 
 } // namespace
 
+QList<KROutdoorActivityInfoPtr> ActivityDataManager::listed(const Predicate &predicate, qint64 userId)
+{
+    // An unowned copy of a group the account holds itself is not listed beside it: the user who
+    // declined to take it sees the account's copy once the server sends it.
+    return records(rows(predicate && listedFor(userId)), [this, userId](const KROutdoorActivityInfo &event) {
+        return userId == 0 || event.userId() != 0 || !dbActivityOfId(event.activityID, event.groupId, userId);
+    });
+}
+
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::allActivityInfoOfID(qint64 activityId, qint64 userId)
 {
-    return records(rows(Predicate::equal(kEventActId, activityId) && listedFor(userId)));
+    return records(rows(Predicate::equal(kEventActId, activityId) && Predicate::equal(kEventOwner, userId)));
 }
 
 ManagedObjectPtr ActivityDataManager::dbActivityOfId(qint64 activityId, qint64 groupId, qint64 userId)
@@ -120,12 +129,12 @@ KROutdoorActivityInfoPtr ActivityDataManager::activityInfoOfID(qint64 activityId
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getAllActivitiesWithUserId(qint64 userId)
 {
-    return records(rows(listedFor(userId)));
+    return listed(Predicate(), userId);
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesByStatus(quint64 status, qint64 userId)
 {
-    return records(rows(Predicate::equal(kEventStatus, qint64(status)) && listedFor(userId)));
+    return listed(Predicate::equal(kEventStatus, qint64(status)), userId);
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesOnGoingAtTime(const QDateTime &time, double threshold,
@@ -135,8 +144,8 @@ QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesOnGoingAtTime(
     const Predicate running =
         Predicate::compare(kEventStart, Predicate::Op::LessOrEqual, time.addMSecs(spread))
         && Predicate::compare(kEventEnd, Predicate::Op::GreaterOrEqual, time.addMSecs(-spread))
-        && Predicate::equal(kEventStatus, qint64(status)) && listedFor(userId);
-    return records(rows(running));
+        && Predicate::equal(kEventStatus, qint64(status));
+    return listed(running, userId);
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityDataManager::getActivitiesByGoingStatus(qint8 goingState, qint64 userId)
@@ -269,8 +278,10 @@ bool ActivityDataManager::saveOutdoorActivity(const KROutdoorActivityInfoPtr &ev
     }
     event->storeID = row->objectID();
     cacheObject(event, row);
-    platform::NotificationCenter::defaultCenter().post(isNew ? kDidAddActivityNotification : kDidUpdateActivityNotification,
-                                                       nullptr, {{kinfoactInfoKey, QVariant::fromValue(event)}});
+    if (isNew)
+        platform::NotificationCenter::defaultCenter().post(DidAddActivityNote{event});
+    else
+        platform::NotificationCenter::defaultCenter().post(DidUpdateActivityNote{event});
     return true;
 }
 
@@ -288,8 +299,7 @@ void ActivityDataManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &
         if (!save())
             return;
     }
-    platform::NotificationCenter::defaultCenter().post(kDidRemoveinfoOfActivitykNotification, this,
-                                                       {{kinfoactInfoKey, QVariant::fromValue(event)}});
+    platform::NotificationCenter::defaultCenter().post(DidRemoveActivityNote{event}, this);
 }
 
 bool ActivityDataManager::removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event)

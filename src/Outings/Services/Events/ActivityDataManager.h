@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/DataBase/DataBaseManager.h"
+#include "Points/Services/Model/InterestPointData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Outings/Services/Events/KROutdoorActivityInfo.h"
 
@@ -9,18 +10,34 @@
 #include <QString>
 
 // Posted by the store after a save that made a row, after a save of an existing row, and
-// after a deletion (object: the store manager); user info kinfoactInfoKey holds the event.
-// Subsystem 11 posts the add note too, with points as object and no user info, so observers
-// test for the key.
+// after a deletion (object: the store manager), each with the event. The points screens post
+// the add note too, when the user loads points onto the map and wants to see them: that one
+// carries the points and no event, and the main map frames them.
 inline const QString kDidAddActivityNotification = QStringLiteral("didAddActivityNotification");
+struct DidAddActivityNote
+{
+    static const QString &name() { return kDidAddActivityNotification; }
+    KROutdoorActivityInfoPtr event;
+    InterestPointList points; // GPS coordinates
+};
 inline const QString kDidUpdateActivityNotification = QStringLiteral("didUpdateActivityNotification");
+struct DidUpdateActivityNote
+{
+    static const QString &name() { return kDidUpdateActivityNotification; }
+    KROutdoorActivityInfoPtr event;
+};
 inline const QString kDidRemoveinfoOfActivitykNotification = QStringLiteral("didRemoveinfoOfActivitykNotification");
-inline const QString kinfoactInfoKey = QStringLiteral("kinfoactInfoKey");
+struct DidRemoveActivityNote
+{
+    static const QString &name() { return kDidRemoveinfoOfActivitykNotification; }
+    KROutdoorActivityInfoPtr event;
+};
 
 // The event store: "DBOutdoorActivity" rows of the shared store, one per event, group and
 // owner. A row is turned into its record once; every later read returns that same object.
-// Owners compare as stored: an event of no account (owner 0) is listed for the logged-out
-// state only, until the user who logs in takes it.
+// Owners compare as stored. The lists of a user (all, by status, running, by state) also hold
+// the events of no account (owner 0), unless the user has that event and group itself; the
+// lookups by event (and group) give the owner's own rows only.
 class ActivityDataManager : public DataBaseManager
 {
 public:
@@ -56,6 +73,7 @@ public:
 
 private:
     QList<platform::ManagedObjectPtr> rows(const platform::Predicate &predicate);
+    QList<KROutdoorActivityInfoPtr> listed(const platform::Predicate &predicate, qint64 userId);
     QList<KROutdoorActivityInfoPtr> records(const QList<platform::ManagedObjectPtr> &rows,
                                             const std::function<bool(const KROutdoorActivityInfo &)> &keep = {});
     static void writeRow(const platform::ManagedObjectPtr &row, const KROutdoorActivityInfo &event);

@@ -25,22 +25,19 @@ QString eventNoReplyText()
     return KRLocalizedString(QStringLiteral("没有连接上服务器，请检查您的网络"));
 }
 
-// Sends a GET of the event API with the session's "authCode" in a header. A read cancels the
-// one of its path still in flight, and the cancelled one reports nothing: its caller has a
-// newer answer coming. A change (a deletion) is never cancelled that way, so each one sent
-// reaches the server.
-void sendEventRequest(const QString &path, const QVariantMap &parameters, bool isRead,
+// Sends a GET of the event API with the session's "authCode" in a header. Each request cancels
+// the one of its path still in flight; the engine answers nobody for a cancelled one.
+void sendEventRequest(const QString &path, const QVariantMap &parameters,
                       std::function<void(const QVariant &response, bool success)> done)
 {
     HttpClientEngine::shareClientEngine().sessionRequest(
-        "GET", path, parameters, isRead,
+        "GET", path, parameters, true,
         [done = std::move(done)](const QVariant &, const QVariant &response, bool success) { done(response, success); });
 }
 
 void postEventServerUpdate(const KROutdoorActivityInfoPtr &event)
 {
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, event.get(),
-                                                       {{kinfoactInfoKey, QVariant::fromValue(event)}});
+    platform::NotificationCenter::defaultCenter().post(HasUpdateActivityFromeSeverNote{event}, event.get());
 }
 
 std::shared_ptr<ActivityDataManager> eventStore()
@@ -92,7 +89,7 @@ void ActivityManager::updateAllMyActivityInfoFromeSeverWithCompletionBlock(Compl
     QVariantMap parameters = NSParameterHelper::baseParameter();
     NSParameterHelper::zuzSetObject(parameters, localIdsOfActivities(getAllActivities()), QStringLiteral("localIds"));
     parameters.insert(QStringLiteral("version"), 1);
-    sendEventRequest(kEventSyncPath, parameters, true, [completion](const QVariant &response, bool success) {
+    sendEventRequest(kEventSyncPath, parameters, [completion](const QVariant &response, bool success) {
         if (!success) {
             if (completion)
                 completion(kEventNoReplyCode, false, eventNoReplyText());
@@ -248,20 +245,55 @@ void ActivityManager::deleteActivityMessageInSeverAndLocalWithActivityInfo(const
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("groupId"), event->groupId);
     parameters.insert(QStringLiteral("activityId"), event->activityID);
-    // A second deletion cancels one still in flight; that one ends as a failure, its row kept.
-    sendEventRequest(kEventDeletePath, parameters, true, [event, completion](const QVariant &response, bool success) {
+    // A second deletion cancels one still in flight. The engine answers nobody for that one, so
+    // it is answered here as a transport failure, its row kept: a caller showing "正在删除..."
+    // always hears back.
+    auto call = std::make_shared<PendingDeletion>();
+    call->completion = std::move(completion);
+    std::shared_ptr<PendingDeletion> cancelled;
+    {
+        QMutexLocker lock(&m_deletionMutex);
+        cancelled = std::exchange(m_pendingDeletion, call);
+    }
+    if (cancelled)
+        finishDeletion(cancelled, kEventNoReplyCode, false, eventNoReplyText());
+    sendEventRequest(kEventDeletePath, parameters, [event, call](const QVariant &response, bool success) {
+        ActivityManager &manager = sharedManager();
+        {
+            QMutexLocker lock(&manager.m_deletionMutex);
+            if (manager.m_pendingDeletion == call)
+                manager.m_pendingDeletion.reset();
+        }
         if (!success) {
-            if (completion)
-                completion(kEventNoReplyCode, false, eventNoReplyText());
+            manager.finishDeletion(call, kEventNoReplyCode, false, eventNoReplyText());
             return;
         }
         const QVariantMap reply = response.toMap();
         const int code = intValueForKey(reply, QStringLiteral("errCode"));
+        // A reply that beat its cancel still deletes: the server has dropped the registration.
         if (code == 0)
-            sharedManager().deleteOutdoorActivity(event);
-        if (completion)
-            completion(code, true, stringForKey(reply, QStringLiteral("errMsg")));
+            manager.deleteOutdoorActivity(event);
+        manager.finishDeletion(call, code, true, stringForKey(reply, QStringLiteral("errMsg")));
     });
+}
+
+void ActivityManager::finishDeletion(const std::shared_ptr<PendingDeletion> &call, int code, bool success,
+                                     const QString &message)
+{
+    Completion completion;
+    {
+        QMutexLocker lock(&m_deletionMutex);
+        if (call->answered)
+            return;
+        call->answered = true;
+        completion = std::move(call->completion);
+    }
+    // Completions belong to the main thread, where the engine answers; a cancel may come from a
+    // store call on a background queue.
+    if (completion)
+        platform::Dispatch::runOnMain([completion = std::move(completion), code, success, message] {
+            completion(code, success, message);
+        });
 }
 
 void ActivityManager::refreashActivitySignedPointArrayWithActivityInfo(const KROutdoorActivityInfoPtr &event,
@@ -271,7 +303,7 @@ void ActivityManager::refreashActivitySignedPointArrayWithActivityInfo(const KRO
         return;
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("groupId"), event->groupId);
-    sendEventRequest(kEventGroupSignPath, parameters, true, [event, completion](const QVariant &response, bool success) {
+    sendEventRequest(kEventGroupSignPath, parameters, [event, completion](const QVariant &response, bool success) {
         if (!success) {
             if (completion)
                 completion(kEventNoReplyCode, std::nullopt, false, eventNoReplyText());

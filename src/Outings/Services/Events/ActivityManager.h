@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,8 +17,21 @@ template <class T> class Shared;
 }
 
 // Posted for every event of a sync reply and after a group's signed points were reloaded; the
-// event is the object (for comparison) and, under kinfoactInfoKey, in the user info.
+// event is also the object, for comparison.
 inline const QString kHasUpdateActivityFromeSeverNotification = QStringLiteral("HasUpdateActivityFromeSeverNotification");
+struct HasUpdateActivityFromeSeverNote
+{
+    static const QString &name() { return kHasUpdateActivityFromeSeverNotification; }
+    KROutdoorActivityInfoPtr event;
+};
+// Posted by the event watcher, with the event as object too, when a signed point was shown or
+// got its rank.
+inline const QString kSignedActivityPointNotification = QStringLiteral("signedActivityPoint");
+struct SignedActivityPointNote
+{
+    static const QString &name() { return kSignedActivityPointNotification; }
+    KROutdoorActivityInfoPtr event;
+};
 
 // The one way to the event store: syncs the user's events with the server when a screen asks
 // (the event list, the event detail, the me page; never by itself), settles an arriving event
@@ -58,7 +72,8 @@ public:
     static void dataHandleWithActivityArray(const QList<KROutdoorActivityInfoPtr> &arriving,
                                             const QList<KROutdoorActivityInfoPtr> &local);
 
-    // Deletions are never cancelled by a later request; a nil completion is allowed.
+    // A later deletion cancels one still in flight, which then ends as a transport failure
+    // (-404) with its row kept; every deletion calls its completion once. A nil one is allowed.
     void deleteActivityMessageInSeverAndLocalWithActivityInfo(const KROutdoorActivityInfoPtr &event,
                                                               Completion completion);
     void refreashActivitySignedPointArrayWithActivityInfo(const KROutdoorActivityInfoPtr &event,
@@ -97,6 +112,16 @@ private:
 
     void ask(const QString &message, std::function<void(bool yes)> answer);
 
+    struct PendingDeletion
+    {
+        Completion completion;
+        bool answered = false;
+    };
+    void finishDeletion(const std::shared_ptr<PendingDeletion> &call, int code, bool success, const QString &message);
+
     qint64 m_userId = 0;
     YesOrNoPresenter m_yesOrNo;
+    // The deletion in flight, the one the next deletion cancels; group rules delete from any thread.
+    QMutex m_deletionMutex;
+    std::shared_ptr<PendingDeletion> m_pendingDeletion;
 };

@@ -51,3 +51,14 @@ public:
 private:
     void copyDetailFrom(const KRActivityInfo &source);
 };
+
+// The publishing form stored a change of an existing outing (an edit, a cancel, or its
+// removal on the server): screens showing that outing lay it out again. The store updates
+// its own record of the outing in place, so a listener's record already holds the change.
+inline const QString kEditeKRActivityInfoNote = QStringLiteral("EditeKRActivityInfoMessage");
+struct OutingEditedNote
+{
+    static const QString &name() { return kEditeKRActivityInfoNote; }
+    qint64 activityID = 0;
+    KRActivityInfoPtr activityInfo; // the form's copy as stored
+};

@@ -61,12 +61,14 @@ std::pair<qint64, qint64> SearchActivityTimeOption::timeRangeWithOptionIndex(uin
         end = startOf(nextMonday.addDays(7));
         break;
     case NextMonth:
+        // 31 days from the first whatever the month's length, so a short month runs into the next.
         start = startOf(firstOfNextMonth);
-        end = startOf(firstOfNextMonth.addMonths(1));
+        end = startOf(firstOfNextMonth.addDays(31));
         break;
     case HalfYearOn:
-        // Outings from half a year on, with no end: an end of now would lie before the start.
+        // Both go out, the end (now) before the start: the server reads the pair as it will.
         start = nowSeconds + kHalfYearSeconds;
+        end = nowSeconds;
         break;
     case Expired:
         end = nowSeconds;

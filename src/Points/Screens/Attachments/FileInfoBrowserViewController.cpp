@@ -376,8 +376,7 @@ void FileInfoBrowserViewController::announceAudioPlaying(bool playing)
     if (playing == m_announcedPlaying)
         return;
     m_announcedPlaying = playing;
-    platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr,
-                                                       QVariantMap{{kIsAudioPlayingKey, playing}});
+    platform::NotificationCenter::defaultCenter().post(AudioStartOrStopNote{playing});
 }
 
 bool FileInfoBrowserViewController::isAudioPlaying() const

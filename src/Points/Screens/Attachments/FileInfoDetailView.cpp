@@ -126,10 +126,10 @@ FileInfoDetailView::FileInfoDetailView(const QRect &frame, QWidget *parent) : QW
     buildVedioLayer();
     buildLoadingLayer();
     installTaps();
-    m_audioObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kAudioStartOrStopNotification, nullptr, [this](const platform::Notification &note) {
+    m_audioObserver = platform::NotificationCenter::defaultCenter().observe<AudioStartOrStopNote>(
+        this, [this](const AudioStartOrStopNote &note) {
             // Every page hears it, so a page swiped to while a voice plays shows no button.
-            m_audioButton->setHidden(note.userInfo.value(kIsAudioPlayingKey).toBool());
+            m_audioButton->setHidden(note.isAudioPlaying);
         });
 }
 

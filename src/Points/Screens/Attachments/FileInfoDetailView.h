@@ -3,6 +3,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Points/Services/Model/PointScreenNotes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -20,9 +21,6 @@ class ActivityIndicatorView;
 class ImageView;
 class SingleOrDoubleTap;
 }
-
-inline const QString kAudioStartOrStopNotification = QStringLiteral("audioStartOrStop");
-inline const QString kIsAudioPlayingKey = QStringLiteral("isAudioPlaying");
 
 class FileInfoDetailViewDelegate
 {

@@ -297,8 +297,7 @@ void InterestAttachmentBrowserViewController::deleteNow()
     if (removed) {
         AttachmentDeletionSender::send(*m_pointData, *removed, QCoreApplication::instance());
         KDInterestedPointManager::removeUnnamedFile(*removed);
-        platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, m_pointData.get(),
-                                                           {{QStringLiteral("point"), QVariant::fromValue(m_pointData)}});
+        platform::NotificationCenter::defaultCenter().post(AttachmentDidChangeNote{m_pointData}, m_pointData.get());
     }
     if (m_fileInfoArray.isEmpty()) {
         if (platform::NavigationController *navigation = navigationController())

@@ -3,9 +3,8 @@
 #include "Controls/Views/BottomView.h"
 #include "Points/Screens/Attachments/FileInfoBrowserViewController.h"
 #include "Points/Services/Model/InterestPointData.h"
+#include "Points/Services/Model/PointScreenNotes.h"
 #include "Points/Screens/PointsStyle.h"
-
-inline const QString kAttachmentDidChangedNotification = QStringLiteral("attachmentDidChangedNotification");
 
 // The attachment browser of one interest point: a strip of three thumbnails (previous,
 // current, next) to step with (it pages over its own list of files) and, for a point of the

@@ -117,8 +117,7 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
             m_imageView->setFileId(first->fileID(), kPictureSpec, [self](bool success) {
                 if (!success)
                     return;
-                platform::NotificationCenter::defaultCenter().post(kRefreshInterestPontHeaderNotification, nullptr,
-                                                                   {{QStringLiteral("result"), true}});
+                platform::NotificationCenter::defaultCenter().post(RefreshInterestPointHeaderNote{true});
                 if (self)
                     self->removeCenterIcon();
             });
@@ -152,8 +151,7 @@ bool InterestAttachmentView::showVideoStill(const QString &path)
         // No still after all: show what comes next (now known at once) and let the screen
         // place or drop the header.
         self->viewSetupWithPointData(self->m_point);
-        platform::NotificationCenter::defaultCenter().post(kRefreshInterestPontHeaderNotification, nullptr,
-                                                           {{QStringLiteral("result"), !self->m_hiddenSelfOrNot}});
+        platform::NotificationCenter::defaultCenter().post(RefreshInterestPointHeaderNote{!self->m_hiddenSelfOrNot});
     };
     const std::optional<QImage> known = VideoStillCache::shared().still({path, 0, QStringLiteral("interestHeader"), {}},
                                                                         this, arrived);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Points/Services/Model/InterestPointData.h"
+#include "Points/Services/Model/PointScreenNotes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +11,6 @@ class QLabel;
 namespace platform {
 class ImageView;
 }
-
-inline const QString kRefreshInterestPontHeaderNotification = QStringLiteral("refreshInterestPontHeaderNotification");
 
 class InterestAttachmentViewDelegate
 {

@@ -84,13 +84,13 @@ void BasicPoiDetailViewController::viewDidLoad()
 
     QPointer<BasicPoiDetailViewController> self(this);
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kRefreshInterestPontHeaderNotification, nullptr, [self](const platform::Notification &note) {
+    center.observe<RefreshInterestPointHeaderNote>(this, [self](const RefreshInterestPointHeaderNote &note) {
         if (self)
-            self->setupHeaderViewAfterBackImageGet(note.userInfo.value(QStringLiteral("result")).toBool());
+            self->setupHeaderViewAfterBackImageGet(note.result);
     });
-    center.addObserver(this, kAttachmentDidChangedNotification, nullptr, [self](const platform::Notification &note) {
+    center.observe<AttachmentDidChangeNote>(this, [self](const AttachmentDidChangeNote &note) {
         if (self)
-            self->attachmentDidDeleteAction(note.userInfo.value(QStringLiteral("point")).value<InterestPointDataPtr>().get());
+            self->attachmentDidDeleteAction(note.point.get());
     });
 }
 

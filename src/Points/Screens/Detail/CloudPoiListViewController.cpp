@@ -84,13 +84,9 @@ void CloudPoiListViewController::viewDidLoad()
     setupNormalBarItems();
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kCloudPointNavBackNotification, nullptr, [self](const platform::Notification &) {
+    center.observe<PoiArrayDidDeleteNote>(this, [self](const PoiArrayDidDeleteNote &note) {
         if (self)
-            self->restoreNavigationBar();
-    });
-    center.addObserver(this, kKRPoiArrayDidDeleteNotification, nullptr, [self](const platform::Notification &note) {
-        if (self)
-            self->localPointsDeleted(note.userInfo.value(kKROperationTarget).toList());
+            self->localPointsDeleted(note.ids);
     });
 
     if (AccountManager::hasLoggedIn()) {
@@ -292,11 +288,9 @@ void CloudPoiListViewController::cloudPointDetailViewControllerDidSyncPointId(Cl
     }
 }
 
-void CloudPoiListViewController::localPointsDeleted(const QVariantList &localIds)
+void CloudPoiListViewController::localPointsDeleted(const QList<qint64> &localIds)
 {
-    QSet<qint64> ids;
-    for (const QVariant &id : localIds)
-        ids.insert(id.toLongLong());
+    const QSet<qint64> ids(localIds.begin(), localIds.end());
     int changed = 0;
     for (const InterestPointDataPtr &point : std::as_const(m_pointsArray)) {
         if (changed >= ids.size())
@@ -420,13 +414,6 @@ void CloudPoiListViewController::searchFieldShouldReturn()
     startLoading(text("正在加载..."));
     m_keyword = entered;
     searchPointsAtPage(1);
-}
-
-void CloudPoiListViewController::restoreNavigationBar()
-{
-    if (m_dimView)
-        m_dimView->hide();
-    setupNormalBarItems();
 }
 
 // ---- selection mode

@@ -18,7 +18,6 @@ class QPushButton;
 #include <memory>
 #include <optional>
 
-inline const QString kCloudPointNavBackNotification = QStringLiteral("cloudPointNavBack");
 inline const QString kReflashPointCloudNavigationBarNotification = QStringLiteral("reflashPointCloudNavigationBar");
 
 // The points the logged-in user backed up ("我的云备份"), ten a page with pull-to-refresh and
@@ -65,7 +64,6 @@ public:
     void searchButtonTapped();
     void searchFieldDidBeginEditing();
     void searchFieldShouldReturn();
-    void restoreNavigationBar();
     // Selection mode, as a long press on a row starts it.
     void beginSelectingAtRow(int row);
     void setSelecting(bool selecting);
@@ -100,7 +98,7 @@ protected:
 private:
     void setupNormalBarItems();
     void endListControls();
-    void localPointsDeleted(const QVariantList &localIds);
+    void localPointsDeleted(const QList<qint64> &localIds);
     void startLoading(const QString &text);
     void stopLoading(bool animated);
     void downloadReported();

@@ -1,5 +1,7 @@
 #include "Points/Screens/Detail/CloudPointDetailViewController.h"
 
+#include "Points/Screens/Detail/LocalPointDetailViewController.h"
+
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
@@ -93,7 +95,7 @@ void CloudPointDetailViewController::viewDidLoad()
         m_interestPointAssistObject = std::make_unique<InterestPointAssistObject>();
         m_interestPointAssistObject->setDelegate(this);
     }
-    if (m_ownerType == 1 && pointData())
+    if (m_ownerType == OtherUsersPoint && pointData())
         setTitle(pointData()->name());
     requestDetail();
     m_toolBar->show();
@@ -108,7 +110,7 @@ void CloudPointDetailViewController::viewDidLoad()
 
 void CloudPointDetailViewController::requestDetail()
 {
-    if (m_ownerType != 1)
+    if (m_ownerType != OtherUsersPoint)
         ViewProgress::startLoadingWithText(view(), text("获取详情"));
     m_interestPointAssistObject->getInterestPointDetailWithIds({m_pointId});
 }
@@ -205,15 +207,27 @@ void CloudPointDetailViewController::tapEmptyState()
     m_interestPointAssistObject->getInterestPointDetailWithIds({m_pointId});
 }
 
+InterestPointDataPtr CloudPointDetailViewController::keptCopyOfOtherUsersPoint(const InterestPointData &shared)
+{
+    // The user's own new point: the sender's server record, backup state and authorship stay
+    // with the sender, so the user's backup makes a point of its own.
+    InterestPointDataPtr copy = LocalPointDetailViewController::importCopyOf(shared);
+    copy->setUpLoadId(0);
+    copy->setIsSynced(false);
+    copy->setIsKeptLocal(false);
+    copy->setCreaterId(0);
+    return copy;
+}
+
 void CloudPointDetailViewController::downLoadItemTapped()
 {
     const InterestPointDataPtr point = pointData();
     if (!point)
         return;
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
-    if (m_ownerType == 1) {
+    if (m_ownerType == OtherUsersPoint) {
         if ((store.getInterestPointWithRemoteId(point->upLoadId()) == nullptr || point->upLoadId() == 0)
-            && !store.addInterestPoint(point->copy())) {
+            && !store.addInterestPoint(keptCopyOfOtherUsersPoint(*point))) {
             ViewProgress::showMessage(view(), text("保存失败"));
             return;
         }

@@ -34,11 +34,13 @@ class CloudPointDetailViewController : public BasicPoiDetailViewController,
     Q_OBJECT
 public:
     enum ToolItem { MapItem = 0, DownloadItem, DestinationItem, AlarmItem };
+    // Whose point is shown: the user's own backup (by id) or one someone else shared.
+    enum OwnerType : qint8 { OwnPoint = 0, OtherUsersPoint = 1 };
     static constexpr int kDeletedCode = 601;
     static constexpr int kFailedCode = -10000;
 
     explicit CloudPointDetailViewController(QObject *parent = nullptr);
-    // A point someone sent (owner type 1) or one of the user's own (0).
+    // A point someone sent (OtherUsersPoint) or one of the user's own (OwnPoint).
     CloudPointDetailViewController(const InterestPointDataPtr &point, qint8 ownerType,
                                    CloudPointDetailViewControllerDelegate *delegate, QObject *parent = nullptr);
     ~CloudPointDetailViewController() override;
@@ -64,6 +66,8 @@ public:
     void downLoadItemTapped();
     void setCloudAlarmClockTapped();
     void popBack();
+    // What "同步" keeps of a point someone else shared.
+    static InterestPointDataPtr keptCopyOfOtherUsersPoint(const InterestPointData &shared);
 
     void cusNavigationBarLeftBtnClick() override { popBack(); }
     void cusNavigationBarRightBtnClick() override { shareInterestPoint(); }

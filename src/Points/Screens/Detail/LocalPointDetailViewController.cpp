@@ -217,9 +217,7 @@ void LocalPointDetailViewController::toggleLoadOnMap()
         }
         auto *alert = new QXAlertView(text("兴趣点加载"), text("加载成功，立即前往地图查看？"), text("取消"), text("确定"));
         alert->setOtherButtonAction([point](AlertView *) {
-            const InterestPointList shown{point};
-            platform::NotificationCenter::defaultCenter().post(kDidAddActivityNotification, nullptr,
-                                                               {{kLoadedInterestPointsKey, QVariant::fromValue(shown)}});
+            platform::NotificationCenter::defaultCenter().post(DidAddActivityNote{.points = {point}});
             if (AppNavigation *navigation = AppNavigation::current())
                 navigation->backToMainMapView();
         });

@@ -18,10 +18,6 @@ public:
     virtual void didDeleteInterestPointData(LocalPointDetailViewController *, const InterestPointDataPtr &) {}
 };
 
-inline const QString kHasUploadInterestPointDataNotification = QStringLiteral("hasUploadInterestPointDataNotification");
-// The points loaded onto the map (InterestPointList), in the user info of that notification.
-inline const QString kLoadedInterestPointsKey = QStringLiteral("interestPoints");
-
 // The detail of a point of the local store with everything the user can do with it: load it
 // onto every map, edit, go there, back it up, share its web page, set a location alarm and
 // delete it. In import mode it shows a point someone sent and only offers to import a copy.

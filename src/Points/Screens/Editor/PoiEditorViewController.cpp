@@ -85,10 +85,10 @@ void PoiEditorViewController::viewDidLoad()
     buildCellData();
     reloadScrollerAndScrollToEnd(true);
     QPointer<PoiEditorViewController> self(this);
-    m_typeObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kHasSelectTypeNotification, nullptr, [self](const platform::Notification &note) {
+    m_typeObserver = platform::NotificationCenter::defaultCenter().observe<HasSelectTypeNote>(
+        this, [self](const HasSelectTypeNote &note) {
             if (self)
-                self->typeSelected(note.userInfo.value(kPointTypeKey).toLongLong());
+                self->typeSelected(note.pointType);
         });
     viewDidLayoutSubviews();
 }

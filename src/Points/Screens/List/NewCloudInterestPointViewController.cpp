@@ -16,6 +16,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Points/Logic/List/LocalPointStoreActions.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
+#include "Points/Services/Upload/InterestPointUploader.h"
 #include "Tracks/Kit/List/TrackListLinks.h"
 
 #include <QPushButton>
@@ -27,7 +28,6 @@
 namespace {
 
 const QString kCellId = QStringLiteral("cellIdentifier");
-const QString kUploadedNote = QStringLiteral("hasUploadInterestPointDataNotification");
 
 using platform::keytext::text;
 
@@ -519,7 +519,7 @@ void NewCloudInterestPointViewController::viewDidLoad()
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(m_uploadObserver);
     QPointer<NewCloudInterestPointViewController> self(this);
-    m_uploadObserver = center.addObserver(this, kUploadedNote, nullptr, [self](const platform::Notification &) {
+    m_uploadObserver = center.addObserver(this, kHasUploadInterestPointDataNotification, nullptr, [self](const platform::Notification &) {
         if (self)
             self->updateData();
     });

@@ -13,7 +13,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Account/Services/LoginManager.h"
-#include "Map/Services/MainMap/MainMapNotes.h"
+#include "Outings/Services/Events/ActivityDataManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -98,13 +98,9 @@ void NewLocalInterestPointViewController::addToMapItemClick(UIInterestPointAssis
     QString message = text("成功加载%d个兴趣点到地图上。立即跳转到地图主界面去查看所加载的兴趣点？");
     message.replace(QStringLiteral("%d"), QString::number(points.size()));
     auto *alert = new QXAlertView(text("兴趣点加载"), message, text("取消"), text("确定"));
-    QVariantList coordinates;
-    for (const InterestPointDataPtr &point : points)
-        coordinates.append(QVariant::fromValue(platform::LocationCoordinate2D{point->latitude(), point->longitude()}));
     QPointer<NewLocalInterestPointViewController> self(this);
-    alert->setOtherButtonAction([self, coordinates](AlertView *) {
-        platform::NotificationCenter::defaultCenter().post(kDidAddActivityNote, nullptr,
-                                                           {{QStringLiteral("object"), coordinates}});
+    alert->setOtherButtonAction([self, points](AlertView *) {
+        platform::NotificationCenter::defaultCenter().post(DidAddActivityNote{.points = points});
         if (self) {
             if (platform::NavigationController *navigation = self->assistObject()->currentNaviController()->navigationController())
                 navigation->popViewController(false);
@@ -200,7 +196,7 @@ void NewLocalInterestPointViewController::didUploadPoint(InterestPointUploader &
     if (uploader.uploadPointsQueue().isEmpty() && m_pendingUploads == 0) {
         ViewProgress::showMessageWithStatus(assistObject()->currentNaviController()->view(), text("云备份成功"), MessageStatus::Success);
         cancelEditing();
-        platform::NotificationCenter::defaultCenter().post(QStringLiteral("hasUploadInterestPointDataNotification"));
+        platform::NotificationCenter::defaultCenter().post(kHasUploadInterestPointDataNotification);
     }
 }
 

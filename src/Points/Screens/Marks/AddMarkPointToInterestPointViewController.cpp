@@ -7,6 +7,7 @@
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
@@ -14,7 +15,6 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
-#include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Controls/Icons/Icons.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
@@ -310,9 +310,10 @@ void AddMarkPointToInterestPointViewController::deleteSelectedPointsNow()
         std::ignore = store->saveTrackRecord(info);
     }
     m_trackData->removePlaceMarks(deleted);
+    const PlaceMarksDeletedNote note{deleted, info->isRecording() ? QString() : info->storeID()};
     if (deleted.size() != m_selectArray.size()) {
         if (!deleted.isEmpty())
-            platform::NotificationCenter::defaultCenter().post(kPlaceMarkDeletedNotification, &deleted);
+            platform::NotificationCenter::defaultCenter().post(note);
         // The list shows what is stored: the refused marks, none of them selected.
         m_array = m_trackData->placeMarks();
         m_theDic.clear();
@@ -323,7 +324,7 @@ void AddMarkPointToInterestPointViewController::deleteSelectedPointsNow()
         ViewControllerProgress::showMessageWithStatus(this, text("删除失败"), MessageStatus::Error);
         return;
     }
-    platform::NotificationCenter::defaultCenter().post(kPlaceMarkDeletedNotification, &deleted);
+    platform::NotificationCenter::defaultCenter().post(note);
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);
 }

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
@@ -545,8 +546,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
         QFile::remove(before->storedPath);
     if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
-                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
+    platform::NotificationCenter::defaultCenter().post(MarkPointDidEditNote{m_trackData}, m_trackData.get());
     changeTheBottomSmallImage(currentIndex());
     reloadItemAtIndex(currentIndex());
 }
@@ -626,7 +626,8 @@ void FileListViewController::deleteNow()
         reloadPages();
         gotoItemAtIndex(currentIndex());
     }
-    platform::NotificationCenter::defaultCenter().post(kPlaceMarkDeletedNotification, mark.get());
+    platform::NotificationCenter::defaultCenter().post(
+        PlaceMarksDeletedNote{{mark}, info->isRecording() ? QString() : info->storeID()});
 }
 
 void FileListViewController::shareButtonDidPressed()

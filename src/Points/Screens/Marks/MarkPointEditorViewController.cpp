@@ -11,6 +11,7 @@
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
@@ -399,8 +400,7 @@ void MarkPointEditorViewController::saveTrackPointData()
     removeUnkeptFiles(after ? after->storedPath : QString());
     if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
-    platform::NotificationCenter::defaultCenter().post(kMarkPointDidEditedNotification, m_trackData.get(),
-                                                       {{QStringLiteral("trackData"), QVariant::fromValue(m_trackData)}});
+    platform::NotificationCenter::defaultCenter().post(MarkPointDidEditNote{m_trackData}, m_trackData.get());
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);
 }

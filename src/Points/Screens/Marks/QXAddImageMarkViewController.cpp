@@ -1,4 +1,5 @@
 #include "Points/Screens/Marks/QXAddImageMarkViewController.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Controls/Style/KitFonts.h"
 #include "Media/MediaRoutes.h"
 
@@ -134,14 +135,14 @@ void QXAddImageMarkViewController::viewDidLoad()
     view()->installEventFilter(this);
     photo->installEventFilter(this);
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {platform::UIKeyboardWillShowNotification, platform::UIKeyboardWillHideNotification}) {
-        const bool hiding = name == platform::UIKeyboardWillHideNotification;
-        m_observers << center.addObserver(this, name, nullptr, [self, hiding](const platform::Notification &note) {
-            if (!self)
-                return;
-            self->keyboardFrameChanged(hiding ? QRectF() : note.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF());
-        });
-    }
+    m_observers << center.observe<platform::KeyboardWillShowNote>(this, [self](const platform::KeyboardWillShowNote &note) {
+        if (self)
+            self->keyboardFrameChanged(note.keyboard.frameEnd);
+    });
+    m_observers << center.observe<platform::KeyboardWillHideNote>(this, [self](const platform::KeyboardWillHideNote &) {
+        if (self)
+            self->keyboardFrameChanged(QRectF());
+    });
     layoutPanels();
 }
 
@@ -259,11 +260,8 @@ void QXAddImageMarkViewController::save()
     const QString name = m_textInputView ? m_textInputView->toPlainText().trimmed() : QString();
     const TrackPointDataPtr point = m_completion(name, m_editedImage);
     ViewProgress::stopLoadingAnimated(overlayHost, false);
-    if (point) {
-        QVariantMap info;
-        info.insert(QStringLiteral("point"), QVariant::fromValue(point));
-        platform::NotificationCenter::defaultCenter().post(kShowAddNewMarkPointAnimationNotification, this, info);
-    }
+    if (point)
+        platform::NotificationCenter::defaultCenter().post(ShowAddNewMarkPointAnimationNote{point}, this);
     closeStack();
 }
 

@@ -16,8 +16,6 @@
 class QLabel;
 class QPushButton;
 
-inline const QString kShowAddNewMarkPointAnimationNotification = QStringLiteral("showAddNewMarkPointAnimationNotification");
-
 // The step between taking a photo and storing its mark: the photo full screen under a top bar
 // and a bottom panel where the user names the mark (typing or tapping common names) and
 // saves; "涂鸦" draws on the photo. The caller's completion makes the mark from the name and

@@ -93,8 +93,7 @@ void PointTypeSelectViewController::didSelectRowAtIndexPath(platform::TableView 
         return;
     m_currentSelectedIndex = quint64(indexPath.row);
     tableView->reloadData();
-    platform::NotificationCenter::defaultCenter().post(kHasSelectTypeNotification, nullptr,
-                                                       {{kPointTypeKey, QVariant::fromValue(qint64(m_items.at(indexPath.row).menuId))}});
+    platform::NotificationCenter::defaultCenter().post(HasSelectTypeNote{qint64(m_items.at(indexPath.row).menuId)});
     if (platform::NavigationController *navigation = navigationController())
         navigation->popViewController(true);
 }

@@ -3,14 +3,12 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/UI/TableView.h"
 #include "Points/Services/Model/InterestPointData.h"
+#include "Points/Services/Model/PointScreenNotes.h"
 
 #include <QPointer>
 
-inline const QString kHasSelectTypeNotification = QStringLiteral("hasSelectType");
-inline const QString kPointTypeKey = QStringLiteral("pointType");
-
-// The type list the point editor pushes to set one point's type. A choice is posted as
-// "hasSelectType" {"pointType": n} and the screen leaves; going back posts nothing.
+// The type list the point editor pushes to set one point's type. A choice is posted as a
+// HasSelectTypeNote and the screen leaves; going back posts nothing.
 class PointTypeSelectViewController : public KorvaViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate

@@ -33,14 +33,14 @@ AutoUploadInterestPoint &AutoUploadInterestPoint::sharedInstance()
 AutoUploadInterestPoint::AutoUploadInterestPoint()
 {
     QPointer<AutoUploadInterestPoint> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, kDidFinishLogBusinessHandleNotification, nullptr,
+    NotificationCenter::defaultCenter().addObserver(this, kDidFinishLogBusinessHandleNote, nullptr,
                                                     [self](const platform::Notification &) {
         Dispatch::runOnMain([self] {
             if (self)
                 self->loginSuccessHandler();
         });
     });
-    NotificationCenter::defaultCenter().addObserver(this, kDidFinishSignOutBusinessHandleNotification, nullptr,
+    NotificationCenter::defaultCenter().addObserver(this, kDidFinishSignOutBusinessHandleNote, nullptr,
                                                     [self](const platform::Notification &) {
         Dispatch::runOnMain([self] {
             if (self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/Network/InternetReachability.h"
+#include "Core/Network/NetworkSession.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Upload/InterestPointUploader.h"
 
@@ -8,10 +9,6 @@
 #include <QPointer>
 
 #include <functional>
-
-inline const QString kDidFinishLogBusinessHandleNotification = QStringLiteral("DidFinishLogBusinessHandleNotification");
-inline const QString kDidFinishSignOutBusinessHandleNotification =
-    QStringLiteral("DidFinishSignOutBusinessHandleNotification");
 
 // Backs interest points up without the user's action: at start-up, after log-in, when the
 // network or the two backup settings change, and right after a new point is saved. Only the

@@ -172,8 +172,7 @@ bool KDInterestedPointManager::addInterestPoints(const InterestPointList &points
         }
         return false;
     }
-    InterestPointList list = points;
-    NotificationCenter::defaultCenter().post(kKRPoiDidAddNotification, &list);
+    NotificationCenter::defaultCenter().post(PoiDidAddNote{points});
     return true;
 }
 
@@ -411,10 +410,7 @@ void KDInterestedPointManager::removeUnnamedFile(const KorvaFileInfo &file)
 
 void KDInterestedPointManager::postDeleted(const QList<qint64> &ids, const QString &storeId)
 {
-    QVariantMap info{{kKROperationTarget, idList(ids)}};
-    if (!storeId.isEmpty())
-        info.insert(kInterestPointSotreID, storeId);
-    NotificationCenter::defaultCenter().post(kKRPoiArrayDidDeleteNotification, this, info);
+    NotificationCenter::defaultCenter().post(PoiArrayDidDeleteNote{ids, storeId}, this);
 }
 
 bool KDInterestedPointManager::deleteRows(const QList<ManagedObjectPtr> &records, QList<qint64> *ids)

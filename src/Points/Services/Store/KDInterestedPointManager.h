@@ -12,10 +12,21 @@
 #include <limits>
 #include <optional>
 
+// Points were stored (every batch, an empty one too).
 inline const QString kKRPoiDidAddNotification = QStringLiteral("kKRPoiDidAddNotification");
+struct PoiDidAddNote
+{
+    static const QString &name() { return kKRPoiDidAddNotification; }
+    InterestPointList points;
+};
+// Points were deleted; posted with the store as the object.
 inline const QString kKRPoiArrayDidDeleteNotification = QStringLiteral("kKRPoiArrayDidDeleteNotification");
-inline const QString kKROperationTarget = QStringLiteral("kKROperationTarget");
-inline const QString kInterestPointSotreID = QStringLiteral("sotreID");
+struct PoiArrayDidDeleteNote
+{
+    static const QString &name() { return kKRPoiArrayDidDeleteNotification; }
+    QList<qint64> ids; // their interest point ids
+    QString storeId;   // the stored row's id when one point was deleted by it; else empty
+};
 
 // One entry of a folder listing: a sub-folder or a point.
 struct InterestPointDirectoryItem
@@ -27,7 +38,6 @@ struct InterestPointDirectoryItem
 // The interest points of the device: rows of "InterestedPoint" in the shared store (all
 // users), in the folder tree under "我的兴趣点". Hands out one object per stored row, gives
 // local ids, keeps the attachment archives and deletes attachment files with their point.
-// "kKRPoiDidAddNotification" carries a pointer to the added InterestPointList as its object.
 // Every call holds the store lock, so reads never overlap another thread's writes. Every
 // write answers whether the store took it; a refused one leaves nothing pending, the objects
 // in memory as they were, posts nothing and deletes no file.

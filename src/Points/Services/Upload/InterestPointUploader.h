@@ -12,6 +12,10 @@
 
 class InterestPointUploader;
 
+// Posted by the point screens once a backup through the uploader is done: the cloud list loads
+// again.
+inline const QString kHasUploadInterestPointDataNotification = QStringLiteral("hasUploadInterestPointDataNotification");
+
 // Per-point reports of the uploader; both optional.
 class InterestPointUploaderDelegate
 {

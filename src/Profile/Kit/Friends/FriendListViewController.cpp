@@ -73,18 +73,25 @@ void FriendListViewController::viewDidLoad()
         },
         this));
 
-    for (const QString &note : {kDidFinishLoadFriendNote, kDidAddNewFriendNote, kDidRemoveFriendNote,
-                                kChangeFriendRemarkNameNote}) {
-        m_observers.observeForNotification(note, nullptr, [self](const void *, const QVariantMap &) {
+    for (const QString &note : {kDidFinishLoadFriendNote, kChangeFriendRemarkNameNote}) {
+        m_observers.observeForNotification(note, nullptr, [self](const void *) {
             if (self)
                 self->needRefreshFriendList();
         });
     }
-    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observe<DidAddNewFriendNote>([self](const DidAddNewFriendNote &) {
+        if (self)
+            self->needRefreshFriendList();
+    });
+    m_observers.observe<DidRemoveFriendNote>([self](const DidRemoveFriendNote &) {
+        if (self)
+            self->needRefreshFriendList();
+    });
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *) {
         if (self)
             self->heartBeatHandle();
     });
-    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *) {
         if (self && self->navigationController())
             self->navigationController()->popToRootViewController(true);
     });

@@ -82,5 +82,5 @@ void QXUserTableViewCellLogic::applyAccepted(const KorvaIMBaseUserInfoPtr &user,
     answer->handleState = 1;
     if (const KorvaIMMessagePtr message = KorvaIMMessage::initWithFriendApplyResponseMessage(answer))
         messages.receiveMessage(message);
-    center.post(kDidAddNewFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
+    center.post(DidAddNewFriendNote{user});
 }

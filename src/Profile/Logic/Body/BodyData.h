@@ -14,10 +14,6 @@ inline const QString kUserSexKey = QStringLiteral("userSex");
 inline const QString kUserHeightKey = QStringLiteral("userHeight");
 inline const QString kUserWeightKey = QStringLiteral("userWeight");
 
-// Posted once the server accepted the body data and the logged-in user holding it is stored;
-// user info: the body data. Observers show it; nothing needs sending again.
-inline const QString kBodyDataChangedNote = QStringLiteral("WeightHeightAndGenderChangedNote");
-
 namespace body_data {
 
 inline BodyDataPtr make(int sex, int height, int weight)

@@ -76,7 +76,7 @@ void FriendListLogic::deleteFriend(HttpClientEngine &engine, platform::Notificat
                     // The friend is gone on the server either way; a refused deletion keeps the chat.
                     if (!LocalMessageManager::manager()->deleteAllMessagesWithChatter(user->uid, KorvaIMMessage::UserReceiver))
                         qCWarning(lcFriendList) << "the chat of a removed friend could not be deleted";
-                    center.post(kDidRemoveFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(user)}});
+                    center.post(DidRemoveFriendNote{user});
                 }
                 if (done)
                     done(deleted);

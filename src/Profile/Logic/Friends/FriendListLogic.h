@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
+#include "Profile/Services/Me/ProfileNotes.h"
 
 #include <QList>
 #include <QSet>
@@ -12,9 +13,6 @@ class HttpClientEngine;
 namespace platform {
 class NotificationCenter;
 }
-
-// Posted after a friend was deleted, with the friend's record under kFrinedInfoKey.
-inline const QString kDidRemoveFriendNote = QStringLiteral("didRemoveFriendNoteName");
 
 // What the friends list shows, without widgets: the friends of a source less the hidden ids,
 // and the friends a search text finds.
@@ -33,7 +31,7 @@ public:
 
     // Asks the server through engine to end the friendship ("friend/deleteFriend", the session
     // in a header; a still pending earlier delete is cancelled). On success, on the main thread,
-    // the user is stored as no friend, the chat with them is deleted and kDidRemoveFriendNote is
+    // the user is stored as no friend, the chat with them is deleted and DidRemoveFriendNote is
     // posted to center, all before `done`, which is called with whether it worked.
     static void deleteFriend(HttpClientEngine &engine, platform::NotificationCenter &center,
                              const KorvaIMBaseUserInfoPtr &user, std::function<void(bool deleted)> done);

@@ -135,18 +135,11 @@ std::optional<quint64> MePageLogic::teamCountAfter(const QString &noteName) cons
     return isLoggedIn() ? localJoinedTeamCount() : 0;
 }
 
-quint64 MePageLogic::teamCountFromNote(const QVariantMap &userInfo)
+std::optional<quint64> MePageLogic::announcedTeamCount(qint64 count) const
 {
-    const qint64 count = userInfo.value(QStringLiteral("count")).toLongLong();
-    return count > 0 ? quint64(count) : 0;
-}
-
-std::optional<quint64> MePageLogic::announcedTeamCount(const QVariantMap &userInfo) const
-{
-    const quint64 count = teamCountFromNote(userInfo);
     if (!isLoggedIn())
         return std::nullopt;
-    return count;
+    return count > 0 ? quint64(count) : 0;
 }
 
 MePageLogic::LocalCounts MePageLogic::localCounts() const

@@ -92,9 +92,8 @@ public:
     FriendCount friendCountAfter(const QString &noteName) const;
     // The teams number after a team note; none for a note that changes no membership.
     std::optional<quint64> teamCountAfter(const QString &noteName) const;
-    // "getMyTeamCount" carries the count as its user info "count"; shown only while logged in.
-    static quint64 teamCountFromNote(const QVariantMap &userInfo);
-    std::optional<quint64> announcedTeamCount(const QVariantMap &userInfo) const;
+    // The count "getMyTeamCount" announced, never below zero; shown only while logged in.
+    std::optional<quint64> announcedTeamCount(qint64 count) const;
 
     // What the stores of this device hold; the outings only while logged in.
     struct LocalCounts

@@ -94,7 +94,7 @@ void AddFriendSearchViewController::viewDidLoad()
     setupNaviSearchBar();
     setupTableView();
     QPointer<AddFriendSearchViewController> self(this);
-    m_observers.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr, [self](const void *) {
         if (self)
             self->setupTableFooterView();
     });

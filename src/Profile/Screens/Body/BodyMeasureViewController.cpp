@@ -14,6 +14,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
+#include "Profile/Services/Me/ProfileNotes.h"
 #include "Profile/Services/Properties/ModifyPropertyAssistObject.h"
 
 #include <QLabel>
@@ -245,7 +246,9 @@ void BodyMeasureViewController::saveBodyData(std::function<void()> leave)
                 user->weight = weight;
             AccountManager::saveLoggedUserInfo(user);
         }
-        platform::NotificationCenter::defaultCenter().post(kBodyDataChangedNote, nullptr, values);
+        platform::NotificationCenter::defaultCenter().post(BodyDataChangedNote{body_data::value(values, kUserSexKey),
+                                                                               body_data::value(values, kUserHeightKey),
+                                                                               body_data::value(values, kUserWeightKey)});
         self->m_reference = *self->m_userInfo;
         if (leave)
             leave();

@@ -27,6 +27,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Profile/Logic/Body/BodyData.h"
+#include "Profile/Services/Me/ProfileNotes.h"
 #include "Profile/Screens/Body/MeasureHeightViewController.h"
 #include "Profile/Screens/Editor/NicknameCell.h"
 #include "Profile/Screens/Editor/NicknameSttingViewController.h"
@@ -36,6 +37,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Share/ShareRoutes.h"
+#include "Sport/Services/SportNotes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 #include "Core/Files/LocalFileManager.h"
@@ -51,7 +53,6 @@ namespace {
 
 constexpr int kProfileAvatarSide = 50;
 // Posted by the sport target screen with "targetKcal", "targetMileage" and "targetStep".
-const QString kEditorSportTargetChangeNote = QStringLiteral("SportTargetChange");
 const QString kAvatarCellIdentifier = QStringLiteral("profileAvatarCell");
 const QString kNicknameCellIdentifier = QStringLiteral("profileNicknameCell");
 
@@ -102,35 +103,30 @@ void UserInfoProfieTableViewController::viewDidLoad()
 
     QPointer<UserInfoProfieTableViewController> self(this);
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, kEditorSportTargetChangeNote, nullptr, [self](const platform::Notification &note) {
+    center.observe<SportTargetChangeNote>(this, [self](const SportTargetChangeNote &note) {
         if (!self || !self->m_exerciseTargetCellObject)
             return;
-        const QVariantMap &info = note.userInfo;
-        self->m_sportTargetText = ProfileEditorLogic::sportTargetText(info.value(QStringLiteral("targetKcal")).toString(),
-                                                                      info.value(QStringLiteral("targetMileage")).toString(),
-                                                                      info.value(QStringLiteral("targetStep")).toString());
+        self->m_sportTargetText = ProfileEditorLogic::sportTargetText(note.targetKcal, note.targetMileage, note.targetStep);
         self->m_exerciseTargetCellObject->content = *self->m_sportTargetText;
         self->reloadCellByCellOBJ(self->m_exerciseTargetCellObject);
     });
-    center.addObserver(this, kDidUpdateAuthenticationStatusNote, nullptr, [self](const platform::Notification &note) {
-        const QVariant status = note.userInfo.value(QStringLiteral("status"));
-        if (!self || !status.isValid())
+    center.observe<DidUpdateAuthenticationStatusNote>(this, [self](const DidUpdateAuthenticationStatusNote &note) {
+        if (!self)
             return;
-        self->m_certificationStatusOverride = status.toInt();
+        self->m_certificationStatusOverride = note.status;
         self->setUpSectionArray();
         self->reloadTable();
     });
     // The body screens have sent and stored the new values; the rows only follow them.
-    center.addObserver(this, kBodyDataChangedNote, nullptr, [self](const platform::Notification &note) {
+    center.observe<BodyDataChangedNote>(this, [self](const BodyDataChangedNote &note) {
         if (!self || !self->m_userInfo)
             return;
-        const QVariantMap &info = note.userInfo;
-        if (info.value(QStringLiteral("userSex")).toInt() > 0)
-            self->m_userInfo->setGender(info.value(QStringLiteral("userSex")).toInt());
-        if (info.contains(QStringLiteral("userHeight")))
-            self->m_userInfo->height = info.value(QStringLiteral("userHeight")).toInt();
-        if (info.contains(QStringLiteral("userWeight")))
-            self->m_userInfo->weight = info.value(QStringLiteral("userWeight")).toDouble();
+        if (note.sex > 0)
+            self->m_userInfo->setGender(note.sex);
+        if (note.height > 0)
+            self->m_userInfo->height = note.height;
+        if (note.weight > 0)
+            self->m_userInfo->weight = note.weight;
         self->setUpSectionArray();
         self->reloadTable();
     });

@@ -20,9 +20,6 @@
 
 class GuideAuthentication;
 
-// The logged-in user's certification status changed (user info "status", a number).
-inline const QString kDidUpdateAuthenticationStatusNote = QStringLiteral("didUpdateAuthenticationStatus");
-
 // Screens of other subsystems the editor opens that no route of the application names; the
 // route that opens the editor fills them in.
 struct ProfileEditorLinks

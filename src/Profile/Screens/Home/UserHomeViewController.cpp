@@ -296,14 +296,10 @@ void UserHomeViewController::getUserInfo()
 void UserHomeViewController::observeNotifications()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    // The post travels in the user info: the poster may be gone by delivery.
-    const auto postOf = [](const Notification &note) {
-        return note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>().get();
-    };
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this, postOf](const Notification &note) { receiveDynamicIssueSuccess(postOf(note)); });
-    center.addObserver(this, kDynamicDidDeleteNotification, nullptr, [this, postOf](const Notification &note) {
-        receiveDynamicDidDelete(postOf(note), note.userInfo.value(QStringLiteral("dynamicId")).toLongLong());
+    center.observe<DynamicIssueSuccessNote>(
+        this, [this](const DynamicIssueSuccessNote &note) { receiveDynamicIssueSuccess(note.post.get()); });
+    center.observe<DynamicDidDeleteNote>(this, [this](const DynamicDidDeleteNote &note) {
+        receiveDynamicDidDelete(note.unpublished.get(), note.dynamicId);
     });
 }
 

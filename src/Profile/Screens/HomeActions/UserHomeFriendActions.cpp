@@ -40,8 +40,8 @@ UserHomeFriendActions::UserHomeFriendActions(UserHomeFriendActionsHost *host, QO
 {
     auto &center = NotificationCenter::defaultCenter();
     // Posted from the socket's threads too; the centre brings it here.
-    center.addObserver(this, kDidAddNewFriendNote, nullptr, [this](const platform::Notification &note) {
-        const auto user = note.userInfo.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>();
+    center.observe<DidAddNewFriendNote>(this, [this](const DidAddNewFriendNote &note) {
+        const KorvaIMBaseUserInfoPtr &user = note.friendInfo;
         if (m_host && user && user->uid != 0 && user->uid == m_host->friendActionsUserId())
             onUpdate();
     });
@@ -423,8 +423,7 @@ void UserHomeFriendActions::keepApplyReply(const UserHomeFriendActionsLogic::App
         MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initWithFriendApplyResponseMessage(response));
     }
     if (reaction.postNewFriend)
-        NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr,
-                                                 {{kFrinedInfoKey, QVariant::fromValue(KorvaIMBaseUserInfoPtr(record))}});
+        NotificationCenter::defaultCenter().post(DidAddNewFriendNote{record});
 }
 
 void UserHomeFriendActions::applyReplied(const UserHomeFriendActionsLogic::ApplyReaction &reaction)

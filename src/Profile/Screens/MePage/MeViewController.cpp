@@ -38,6 +38,7 @@
 #include "Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
 #include "Feed/Services/Model/DynamicInfo.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Feedback/FeedbackRoutes.h"
 #include "Map/MapRoutes.h"
 #include "Messaging/MessagingRoutes.h"
@@ -55,7 +56,9 @@
 #include "Share/Services/ShareData/ShareData.h"
 #include "Feedback/Services/Feedback/FeedbackNames.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
+#include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Certification/GuideBusinessHandler.h"
 
 #include <QAbstractButton>
@@ -75,8 +78,6 @@ const QString kMenuCellIdentifier = QStringLiteral("menuCell");
 const QString kAccountBindIdentifier = QStringLiteral("accountBind");
 const QString kFeedbackIdentifier = QStringLiteral("feedback");
 const QString kTribeSomeoneReplyPostNote = QStringLiteral("TribeSomeoneReplyPostNotification");
-const QString kDidAddActivityNote = QStringLiteral("didAddActivityNotification");
-const QString kActivityVolunteerChangeNote = QStringLiteral("ActivityVolunteerChangeNotification");
 // Posted by the account's profile screens (their header is a screen's, not ours to include).
 constexpr double kWarningBarHeight = 30;
 
@@ -167,14 +168,13 @@ void MeViewController::registerStartupObservers()
                 page.m_tableView->reloadData();
         });
     });
-    center.addObserver(this, kDidAddActivityNote, nullptr, [onPage](const Notification &) {
+    center.observe<DidAddActivityNote>(this, [onPage](const DidAddActivityNote &) {
         onPage([](MeViewController &page) { page.setupActivityCount(); });
     });
-    // The queue posts on the main thread with its post in the user info.
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr, [self](const Notification &note) {
-        const DynamicInfoPtr post = note.userInfo.value(QStringLiteral("dynamic")).value<DynamicInfoPtr>();
-        if (self && post && note.userInfo.value(QStringLiteral("source")).toBool())
-            self->shareWithDynamic(*post);
+    // The queue posts on the main thread.
+    center.observe<DynamicIssueSuccessNote>(this, [self](const DynamicIssueSuccessNote &note) {
+        if (self && note.post && note.composed)
+            self->shareWithDynamic(*note.post);
     });
 }
 
@@ -234,34 +234,49 @@ void MeViewController::registerViewObservers()
         };
     };
     const std::shared_ptr<std::atomic<bool>> flag = m_refreshBadge;
-    for (const QString &name : {kDidDeleteAllMessagesOfChatterNote, kDidDeleteAllMessagesInDataBaseNote,
-                                kDidClearAllUnreadMessagesOfChatterNote, kDidDeleteMessageNote, kAprsDataReadChangedNote,
-                                kAprsDataDeletedNote})
-        center.addObserver(this, name, nullptr, [flag](const Notification &) { flag->store(true); });
-    center.addObserver(this, kGetMyTeamCountNote, nullptr, [self](const Notification &note) {
+    center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, [flag](const Notification &) { flag->store(true); });
+    center.observe<DidDeleteAllMessagesOfChatterNote>(this, [flag](const DidDeleteAllMessagesOfChatterNote &) { flag->store(true); });
+    center.observe<DidClearAllUnreadMessagesOfChatterNote>(
+        this, [flag](const DidClearAllUnreadMessagesOfChatterNote &) { flag->store(true); });
+    center.observe<DidDeleteMessageNote>(this, [flag](const DidDeleteMessageNote &) { flag->store(true); });
+    center.observe<AprsDataReadChangedNote>(this, [flag](const AprsDataReadChangedNote &) { flag->store(true); });
+    center.observe<AprsDataDeletedNote>(this, [flag](const AprsDataDeletedNote &) { flag->store(true); });
+    center.observe<GetMyTeamCountNote>(this, [self](const GetMyTeamCountNote &note) {
         if (!self || !self->m_meInfoView)
             return;
-        if (const std::optional<quint64> count = self->m_logic->announcedTeamCount(note.userInfo))
+        if (const std::optional<quint64> count = self->m_logic->announcedTeamCount(note.count))
             self->m_meInfoView->setMyTeamCount(*count);
     });
-    const auto teamChanged = [self](const Notification &note) {
+    // Leaving a team from its page is one of these too.
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const TeamBusinessChange &change) {
         if (self)
-            self->teamPushHandler(note.name);
-    };
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, teamChanged);
-    center.addObserver(this, kQuitFromTeamNote, nullptr, teamChanged);
-    center.addObserver(this, kActivityVolunteerChangeNote, nullptr,
-                       onPage([](MeViewController &page) { page.setupActivityCount(); }));
-    for (const QString &name : {kDidFinishLoadFriendNote, kDidAddNewFriendNote, kDidRemoveFriendNote, kSignOutTriggedNote,
-                                kDidReceivedUserLogResponseNote})
+            self->teamPushHandler(change.name);
+    });
+    center.observe<ActivityVolunteerChangeNote>(this, [self](const ActivityVolunteerChangeNote &) {
+        if (self)
+            self->setupActivityCount();
+    });
+    for (const QString &name : {kDidFinishLoadFriendNote, kSignOutTriggedNote})
         center.addObserver(this, name, nullptr, [self](const Notification &note) {
             if (self)
                 self->updateMyFriendCount(note.name);
         });
+    center.observe<DidAddNewFriendNote>(this, [self](const DidAddNewFriendNote &) {
+        if (self)
+            self->updateMyFriendCount(kDidAddNewFriendNote);
+    });
+    center.observe<DidReceivedUserLogResponseNote>(this, [self](const DidReceivedUserLogResponseNote &) {
+        if (self)
+            self->updateMyFriendCount(kDidReceivedUserLogResponseNote);
+    });
+    center.observe<DidRemoveFriendNote>(this, [self](const DidRemoveFriendNote &) {
+        if (self)
+            self->updateMyFriendCount(kDidRemoveFriendNote);
+    });
     for (const QString &name : {kDidReceiveFeedBackInfoMsgNotition, kFeedBackHistoryPopBackNotification})
         center.addObserver(this, name, nullptr, onPage([](MeViewController &page) { page.reloadCountingView(); }));
-    center.addObserver(this, kGuideAuthenticationResponseNote, nullptr, [self](const Notification &note) {
-        const qint32 status = MePageLogic::statusAfterCertificationAnswer(note.userInfo.value(QStringLiteral("success")).toBool());
+    center.observe<GuideAuthenticationResponseNote>(this, [self](const GuideAuthenticationResponseNote &note) {
+        const qint32 status = MePageLogic::statusAfterCertificationAnswer(note.success);
         if (self)
             self->updateAuthenticationStatus(status);
     });

@@ -25,6 +25,7 @@
 #include "Profile/Services/Experience/LevelAchievementHandle.h"
 #include "Profile/Logic/Friends/FriendListLogic.h"
 #include "Profile/Services/Level/LevelUpModel.h"
+#include "Profile/Services/Me/ProfileNotes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
@@ -237,8 +238,7 @@ void MeViewController::updateAuthenticationStatus(qint32 status)
 
 void MeViewController::showAuthenticationStatus(qint32 status)
 {
-    platform::NotificationCenter::defaultCenter().post(kDidUpdateAuthenticationStatusNote, nullptr,
-                                                       {{QStringLiteral("status"), status}});
+    platform::NotificationCenter::defaultCenter().post(DidUpdateAuthenticationStatusNote{status});
     if (m_meInfoView)
         m_meInfoView->setGuideAuthenticationStatus(status);
 }

@@ -48,6 +48,12 @@ LevelAchievementHandle::BadgeHooks currentBadgeHooks()
     return badgeHooks();
 }
 
+LevelAchievementHandle::FeedPostSubscription &feedPostSubscription()
+{
+    static LevelAchievementHandle::FeedPostSubscription subscribe;
+    return subscribe;
+}
+
 QString keyOf(const ExperiInfoPtr &record)
 {
     return record ? record->storeID.uriRepresentation() : QString();
@@ -85,12 +91,25 @@ void LevelAchievementHandle::setBadgeHooks(BadgeHooks hooks)
     badgeHooks() = std::move(hooks);
 }
 
+void LevelAchievementHandle::setFeedPostSubscription(FeedPostSubscription subscribe)
+{
+    std::lock_guard lock(hooksMutex());
+    feedPostSubscription() = std::move(subscribe);
+}
+
 void LevelAchievementHandle::prepareForHandle()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.removeObserver(this, kDynamicIssueSuccessNote);
-    center.addObserver(this, kDynamicIssueSuccessNote, nullptr,
-                       [this](const Notification &note) { addDynamicExperience(note); });
+    if (m_feedPostToken != 0)
+        center.removeObserver(m_feedPostToken);
+    m_feedPostToken = 0;
+    FeedPostSubscription subscribe;
+    {
+        std::lock_guard lock(hooksMutex());
+        subscribe = feedPostSubscription();
+    }
+    if (subscribe)
+        m_feedPostToken = subscribe(this, [this](bool composed) { addDynamicExperience(composed); });
     for (const QString &name : {kDidFinishLogBusinessHandleNote, kDidFinishSignOutBusinessHandleNote}) {
         center.removeObserver(this, name);
         center.addObserver(this, name, nullptr,
@@ -117,9 +136,9 @@ void LevelAchievementHandle::addExpForShareWithSocialPlatformType(qint64 platfor
     });
 }
 
-void LevelAchievementHandle::addDynamicExperience(const Notification &note)
+void LevelAchievementHandle::addDynamicExperience(bool composed)
 {
-    if (!note.userInfo.value(QStringLiteral("source")).toBool())
+    if (!composed)
         return;
     ExperienceAward::award(ExperienceType::kFeedPost, 0, 0, ExperienceAward::Cap::Type,
                            [](qint64 total) -> std::optional<qint64> {

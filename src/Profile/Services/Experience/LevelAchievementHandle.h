@@ -15,10 +15,6 @@ struct Notification;
 template <class T> class Shared;
 }
 
-// Posted by the feed when a post went up; userInfo "source" is set for a post the user
-// composed (posts the system makes by itself earn nothing).
-inline const QString kDynamicIssueSuccessNote = QStringLiteral("dynamicIssueSuccess");
-
 // Uploads the logged-in user's experience records ("achieve/upExps"), grants the feed-post
 // and share experience, and keeps the me tab's medal flag current ("reqHasNew"). One shared
 // handler; any thread may call, request completions run on the main thread.
@@ -45,16 +41,22 @@ public:
     static void releaseSharedInstance();
     static bool exists();
     static void setBadgeHooks(BadgeHooks hooks);
+    // How the handler hears that a feed post went up, and whether the user composed it (posts
+    // the system makes by itself earn nothing). The feed's services come after these, so the
+    // feed installs it at start-up: it observes for owner and gives the observation's token.
+    using FeedPostSubscription =
+        std::function<quint64(QObject *owner, std::function<void(bool composed)> posted)>;
+    static void setFeedPostSubscription(FeedPostSubscription subscribe);
 
-    // Subscribes to the feed-post, log-in, log-out and heartbeat notifications, one of each.
+    // Subscribes to the feed posts, log-in, log-out and heartbeat notifications, one of each.
     void prepareForHandle();
 
     // The share grant, after a share succeeded (never at the tap): the first share of a type
     // in a day earns 5, later ones are recorded with 0. platformType is the share layer's
     // platform number.
     void addExpForShareWithSocialPlatformType(qint64 platformType, qint64 experienceType);
-    // "dynamicIssueSuccess": 10 for a post the user composed (userInfo "source" set), 50 a day.
-    void addDynamicExperience(const platform::Notification &note);
+    // A feed post went up: 10 for a post the user composed, 50 a day.
+    void addDynamicExperience(bool composed);
 
     // Every pending record of the logged-in user that no upload under way carries already.
     void uploadAllUnUploadExpreience();
@@ -88,4 +90,5 @@ private:
     std::recursive_mutex m_lock;
     QSet<QString> m_inFlight; // storeIDs of the records of an upload under way
     qint64 m_checkBadgeTimeCount = 0;
+    quint64 m_feedPostToken = 0;
 };

@@ -8,12 +8,6 @@
 
 #include <optional>
 
-// Posted to start help packets over the hand microphone; object a QVariantMap {"helpID":
-// qint64, "needFoward": bool}. The traffic manager repeats them until the cancel is posted.
-inline const QString kSendSOSMessageToOthersWithMicNotification = QStringLiteral("SendSOSMessageToOthersWithMicNotification");
-inline const QString kCancelSendSOSMessageToOthersWithMicNotification =
-    QStringLiteral("CancelSendSOSMessageToOthersWithMicNotification");
-
 // The texts and choices of the SOS screen that need no widgets.
 class SendSOSLogic
 {

@@ -162,8 +162,7 @@ void TemporaryTeamViewController::temporaryTeamCell(TemporaryTeamCell *, platfor
     SettingManager &settings = SettingManager::defaultManager();
     if (type == TemporaryTeamCell::kTakePart) {
         settings.setAllowTemporaryTeam(switchView->isOn());
-        platform::NotificationCenter::defaultCenter().post(kAllowTemporaryTeamNote, nullptr,
-                                                           {{kAllowKey, settings.allowTemporaryTeam()}});
+        platform::NotificationCenter::defaultCenter().post(AllowTemporaryTeamNote{settings.allowTemporaryTeam()});
         return;
     }
     if (type != TemporaryTeamCell::kLoadOnMap)

@@ -60,15 +60,15 @@ void VelmoraTeamCell::initCell()
     m_timeLabel->hide();
 
     QPointer<VelmoraTeamCell> self(this);
-    m_observers.observeForNotification(device_views::kHandConnectBlueToothNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(device_views::kHandConnectBlueToothNote, nullptr, [self](const void *) {
         if (self)
             self->handConnectBlueTooth();
     });
-    m_observers.observeForNotification(kKRDidLocationServiceStatuChangedNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kKRDidLocationServiceStatuChangedNote, nullptr, [self](const void *) {
         if (self && self->m_type == kAutoSend)
             self->applySendingRule();
     });
-    m_observers.observeForNotification(kPeripheralConnectionFailedNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kPeripheralConnectionFailedNote, nullptr, [self](const void *) {
         if (self)
             self->m_enableOnConnect = false;
     });

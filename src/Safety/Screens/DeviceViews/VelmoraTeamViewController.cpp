@@ -52,7 +52,7 @@ void VelmoraTeamViewController::viewDidLoad()
     m_stateConnection = connect(&link, &APRScommunication::channelStateChanged, this, [this] { reloadDeviceRow(); });
     m_nameConnection = connect(&link, &APRScommunication::remoteDeviceNameChanged, this, [this] { reloadDeviceRow(); });
     QPointer<VelmoraTeamViewController> self(this);
-    m_observers.observeForNotification(device_views::kRefreshSendTimeIntervalNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(device_views::kRefreshSendTimeIntervalNote, nullptr, [self](const void *) {
         if (self)
             self->refreshTimeInterval();
     });

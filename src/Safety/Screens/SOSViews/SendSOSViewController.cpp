@@ -21,6 +21,7 @@
 #include "Feedback/FeedbackRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
+#include "Safety/Services/Traffic/AprsMessageManager.h"
 #include "Safety/Services/Emergency/RecordTimeWithSendSOSByNet.h"
 #include "Safety/Screens/SOSViews/SOSStyle.h"
 #include "Safety/Screens/SOSViews/SosButton.h"
@@ -109,9 +110,8 @@ void SendSOSViewController::viewDidLoad()
                 self->setCommenButtonByRescueMessage();
         });
     }
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, KRDidUpdateLocationNote, nullptr,
-        [this](const platform::Notification &note) { locationChanged(note.userInfo); });
+    platform::NotificationCenter::defaultCenter().observe<LocationDidUpdateNote>(
+        this, [this](const LocationDidUpdateNote &note) { locationChanged(note.location); });
     connect(&RecordTimeWithSendSOSByNet::sharedInstance(), &RecordTimeWithSendSOSByNet::countDownTimeChanged, this,
             &SendSOSViewController::countDownChanged);
 
@@ -370,8 +370,7 @@ void SendSOSViewController::tapRightButton()
 void SendSOSViewController::sendSOSWithMic()
 {
     const qint64 helpID = m_logic.startMicHelp();
-    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, this,
-                                                       {{QStringLiteral("helpID"), helpID}, {QStringLiteral("needFoward"), false}});
+    platform::NotificationCenter::defaultCenter().post(SendSOSMessageToOthersWithMicNote{helpID, false});
     m_midleMessageLabel->setText(text(SosCall::kMiddleRunning));
 }
 
@@ -478,12 +477,9 @@ void SendSOSViewController::didSaveEmergencyCar()
     setCommenButtonByRescueMessage();
 }
 
-void SendSOSViewController::locationChanged(const QVariantMap &userInfo)
+void SendSOSViewController::locationChanged(const platform::Location &fix)
 {
-    const QVariant value = userInfo.value(KRLocationKey);
-    if (!value.canConvert<platform::Location>())
-        return;
-    if (const auto here = SendSOSLogic::helpPosition(value.value<platform::Location>()))
+    if (const auto here = SendSOSLogic::helpPosition(fix))
         showCoordinate(here->latitude, here->longitude);
 }
 

@@ -60,7 +60,7 @@ private:
     void openHandMicrophone();
     void channelStateChanged(qint8 state);
     void countDownChanged(qint32 count);
-    void locationChanged(const QVariantMap &userInfo);
+    void locationChanged(const platform::Location &fix);
     void showCoordinate(double latitude, double longitude);
     double textHeight(const QString &text) const;
     void toast(const QString &text);

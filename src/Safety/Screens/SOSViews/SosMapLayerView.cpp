@@ -51,9 +51,8 @@ SosMapLayerView::SosMapLayerView(KRMapView *mapView, std::function<void()> stopF
     m_userSosDataDict.reserve(kInitialCapacity);
     currentSosLayer() = this;
     platform::NotificationCenter &centre = platform::NotificationCenter::defaultCenter();
-    centre.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &) { sosUpdatedLocationHandler(); });
-    centre.addObserver(this, kAprsDataDeletedNote, nullptr,
-                       [this](const platform::Notification &note) { aprsDeleteHandle(note.userInfo); });
+    centre.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &) { sosUpdatedLocationHandler(); });
+    centre.observe<AprsDataDeletedNote>(this, [this](const AprsDataDeletedNote &note) { aprsDeleteHandle(note); });
 }
 
 SosMapLayerView::~SosMapLayerView()
@@ -230,12 +229,12 @@ void SosMapLayerView::remvoeAllSosView()
     m_userSosDataDict.clear();
 }
 
-void SosMapLayerView::aprsDeleteHandle(const QVariantMap &userInfo)
+void SosMapLayerView::aprsDeleteHandle(const AprsDataDeletedNote &note)
 {
-    if (userInfo.value(kAprsDataTypeKey).toInt() != AprsData::kHelp)
+    if (note.type != AprsData::kHelp)
         return;
-    if (userInfo.contains(kAprsDataKey)) {
-        removeSosView(std::dynamic_pointer_cast<AprsHelp>(userInfo.value(kAprsDataKey).value<AprsDataPtr>()));
+    if (note.packet) {
+        removeSosView(std::dynamic_pointer_cast<AprsHelp>(note.packet));
         return;
     }
     remvoeAllSosView();

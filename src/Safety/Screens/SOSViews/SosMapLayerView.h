@@ -12,6 +12,7 @@
 #include <memory>
 
 class KRPolyline;
+struct AprsDataDeletedNote;
 
 // One watched sender: the record, and the pin and line the map owns.
 struct SosDataSet
@@ -55,7 +56,7 @@ public:
     static std::optional<double> distanceToRecord(const AprsHelp &record);
 
 private:
-    void aprsDeleteHandle(const QVariantMap &userInfo);
+    void aprsDeleteHandle(const AprsDataDeletedNote &note);
     void sosUpdatedLocationHandler();
     std::shared_ptr<KRPolyline> lineTo(const platform::LocationCoordinate2D &mapTarget) const;
     platform::LocationCoordinate2D toMap(const platform::LocationCoordinate2D &gps) const;

@@ -104,10 +104,8 @@ void SosMessagesViewController::viewDidLoad()
     tableView()->reloadData();
     m_observer = std::make_shared<SosListObserver>(this);
     MessageHandler::sharedInstance().addMessageObserver(m_observer);
-    platform::NotificationCenter::defaultCenter().addObserver(this, kAprsDataReadChangedNote, nullptr,
-                                                              [this](const platform::Notification &note) {
-                                                                  handleForReadClear(note.userInfo.value(kAprsDataKey).value<AprsDataPtr>().get());
-                                                              });
+    platform::NotificationCenter::defaultCenter().observe<AprsDataReadChangedNote>(
+        this, [this](const AprsDataReadChangedNote &note) { handleForReadClear(note.packet.get()); });
 }
 
 int SosMessagesViewController::loadNextPageMessages()

@@ -87,8 +87,8 @@ void APRScommunication::startService()
 {
     // Launch and the device list both start the link: one observation each, however often.
     NotificationCenter::defaultCenter().removeObserver(this);
-    NotificationCenter::defaultCenter().addObserver(this, kNewPeripheralDataUpdatedNote, nullptr,
-                                                    [this](const platform::Notification &note) { receiveAprsDataHandle(note); });
+    NotificationCenter::defaultCenter().observe<NewPeripheralDataUpdatedNote>(
+        this, [this](const NewPeripheralDataUpdatedNote &note) { receiveBytes(note.data); });
     BlueToothService &service = BlueToothService::sharedInstance();
     service.addEventObservers(this, [this](const platform::Notification &note) { peripheralEventHandle(note); });
     service.startService();
@@ -289,11 +289,6 @@ void APRScommunication::fireLocalNotificationWithBody(const QString &body)
     platform::LocalNotification::schedule(request);
 }
 
-void APRScommunication::receiveAprsDataHandle(const platform::Notification &note)
-{
-    receiveBytes(note.userInfo.value(kPeripheralDataKey).toByteArray());
-}
-
 void APRScommunication::receiveBytes(const QByteArray &bytes)
 {
     if (isPTTCommand(bytes)) {
@@ -357,8 +352,7 @@ void APRScommunication::takeCompletePackets()
         if (AprsDataPtr packet = parseAprsData(candidate)) {
             packet->time = platform::Clock::now();
             packet->isReceivedMessage = true;
-            NotificationCenter::defaultCenter().post(kNewAprsReceivedNote, packet.get(),
-                                                     {{kAprsDataKey, QVariant::fromValue(packet)}});
+            NotificationCenter::defaultCenter().post(NewAprsReceivedNote{packet}, packet.get());
         } else {
             qCDebug(lcAprsLink) << "dropped an unreadable packet of" << candidate.size() << "bytes";
         }

@@ -14,9 +14,14 @@
 
 #include <optional>
 
-// A complete packet was read; object the packet (AprsData *), user info kAprsDataKey holds it
-// as AprsDataPtr, with time now and isReceivedMessage set.
+// A complete packet was read, with time now and isReceivedMessage set; object the packet
+// (AprsData *).
 inline const QString kNewAprsReceivedNote = QStringLiteral("newAprsReceivedNote");
+struct NewAprsReceivedNote
+{
+    static const QString &name() { return kNewAprsReceivedNote; }
+    AprsDataPtr packet;
+};
 // The device's push-to-talk notice; no object.
 inline const QString kReceivedPTTcommandNote = QStringLiteral("receivedPTTcommand");
 
@@ -74,7 +79,6 @@ public:
 
     void updateChannelStatus();
     void peripheralEventHandle(const platform::Notification &note);
-    void receiveAprsDataHandle(const platform::Notification &note);
     // Feeds bytes as the device sent them (one notification value).
     void receiveBytes(const QByteArray &bytes);
     void fireLocalNotificationWithBody(const QString &body);

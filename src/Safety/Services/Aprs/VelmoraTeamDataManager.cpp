@@ -97,13 +97,6 @@ QVariant unarchived(const QVariant &bytes)
     return platform::KeyedArchiver::unarchive(bytes.toByteArray()).value_or(QVariant());
 }
 
-void post(const QString &name, const AprsDataPtr &packet, QVariantMap userInfo)
-{
-    if (packet)
-        userInfo.insert(kAprsDataKey, QVariant::fromValue(packet));
-    platform::NotificationCenter::defaultCenter().post(name, packet.get(), userInfo);
-}
-
 } // namespace
 
 VelmoraTeamDataManager::VelmoraTeamDataManager()
@@ -325,7 +318,7 @@ void VelmoraTeamDataManager::markAprsHasRead(const AprsDataPtr &packet)
     // Only a stored packet is written: marking never makes a record of its own.
     if (!packet->storeID.isNull())
         saveAprsData(packet);
-    post(kAprsDataReadChangedNote, packet, {});
+    platform::NotificationCenter::defaultCenter().post(AprsDataReadChangedNote{packet}, packet.get());
 }
 
 bool VelmoraTeamDataManager::deleteAprsData(const AprsDataPtr &packet)
@@ -342,7 +335,7 @@ bool VelmoraTeamDataManager::deleteAprsData(const AprsDataPtr &packet)
         }
     }
     packet->storeID = {};
-    post(kAprsDataDeletedNote, packet, {{kAprsDataTypeKey, int(packet->aprsType())}});
+    platform::NotificationCenter::defaultCenter().post(AprsDataDeletedNote{int(packet->aprsType()), packet}, packet.get());
     return true;
 }
 
@@ -359,7 +352,7 @@ bool VelmoraTeamDataManager::deleteAllAprsDataOfType(int type)
         if (!rows->isEmpty() && !saveContext(*manager))
             return false;
     }
-    post(kAprsDataDeletedNote, nullptr, {{kAprsDataTypeKey, type}});
+    platform::NotificationCenter::defaultCenter().post(AprsDataDeletedNote{type, nullptr});
     return true;
 }
 

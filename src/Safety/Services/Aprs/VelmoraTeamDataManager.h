@@ -9,12 +9,21 @@
 
 #include <optional>
 
-// Records were deleted: user info "type" (the packet type asked for, -2 all) and, for a single
-// deletion, kAprsDataKey (the packet, AprsDataPtr).
+// Records were deleted; object the packet (AprsData *) of a single deletion.
 inline const QString kAprsDataDeletedNote = QStringLiteral("aprsDataDeletedNote");
-// A packet was marked read; object the packet (AprsData *), user info kAprsDataKey holds it.
+struct AprsDataDeletedNote
+{
+    static const QString &name() { return kAprsDataDeletedNote; }
+    int type = 0;       // the packet type asked for, VelmoraTeamDataManager::kAllTypes for all
+    AprsDataPtr packet; // the one deleted; none when a type was cleared
+};
+// A packet was marked read; object the packet (AprsData *).
 inline const QString kAprsDataReadChangedNote = QStringLiteral("aprsDataReadChangedNote");
-inline const QString kAprsDataTypeKey = QStringLiteral("type");
+struct AprsDataReadChangedNote
+{
+    static const QString &name() { return kAprsDataReadChangedNote; }
+    AprsDataPtr packet;
+};
 
 // The hand-microphone packets kept in the shared store ("DBAprsData"): position packets this
 // phone sent, help calls it received (one record per help number) and received texts. Every

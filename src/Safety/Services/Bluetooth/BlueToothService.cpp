@@ -250,19 +250,16 @@ bool BlueToothService::isApplicationActive() const
     return platform::ApplicationLifecycle::isActive();
 }
 
-void BlueToothService::post(const QString &name, const BluetoothPeripheral *peripheral, const QVariantMap &userInfo)
+void BlueToothService::post(const QString &name, const BluetoothPeripheral *peripheral)
 {
-    NotificationCenter::defaultCenter().post(name, static_cast<const void *>(peripheral), userInfo);
+    NotificationCenter::defaultCenter().post(name, static_cast<const void *>(peripheral));
 }
 
 void BlueToothService::addEventObservers(QObject *observer, std::function<void(const platform::Notification &)> action)
 {
-    static const QStringList names{kBluetoothDidPoweredOnNote, kBluetoothDidPoweredOffNote,
-                                   kDidStartScanForPeripheralsNote, kDidFinishPeripheralScanNote,
-                                   kDetectedNewPeripheralsNote, kPeripheralConnectedNote,
-                                   kPeripheralDisconnectedNote, kPeripheralConnectionFailedNote,
-                                   kPeripheralVerifiedNote};
-    for (const QString &name : names)
+    for (const QString &name : {kBluetoothDidPoweredOnNote, kBluetoothDidPoweredOffNote, kDidStartScanForPeripheralsNote,
+                                kDidFinishPeripheralScanNote, kDetectedNewPeripheralsNote, kPeripheralConnectedNote,
+                                kPeripheralDisconnectedNote, kPeripheralConnectionFailedNote, kPeripheralVerifiedNote})
         NotificationCenter::defaultCenter().addObserver(observer, name, nullptr, action);
 }
 
@@ -471,11 +468,9 @@ void BlueToothService::didDisconnectPeripheral(BluetoothPeripheral *peripheral, 
         if (m_pendingDataQueue)
             m_pendingDataQueue->clear();
     }
-    QString event = kPeripheralDisconnectedNote;
-    if (peripheral && peripheral == m_connectingPeripheral) {
+    const bool wasConnecting = peripheral && peripheral == m_connectingPeripheral;
+    if (wasConnecting)
         m_connectingPeripheral = nullptr;
-        event = kPeripheralConnectionFailedNote;
-    }
     if (peripheral && peripheral == m_disconnectingPeripheral) {
         m_disconnectingPeripheral = nullptr;
         if (!detectedPeripherals().contains(peripheral))
@@ -484,7 +479,7 @@ void BlueToothService::didDisconnectPeripheral(BluetoothPeripheral *peripheral, 
         qCInfo(lcBlueToothService) << "device lost:" << error;
         scanPeripheralsWithDuration(isApplicationActive() ? 3 : kScanUntilStopped);
     }
-    post(event, peripheral);
+    post(wasConnecting ? kPeripheralConnectionFailedNote : kPeripheralDisconnectedNote, peripheral);
 }
 
 // ---- data
@@ -500,8 +495,8 @@ void BlueToothService::didUpdateValueForCharacteristic(BluetoothPeripheral *peri
         qCDebug(lcBlueToothService) << "BLE write succed";
         return;
     }
-    post(kNewPeripheralDataUpdatedNote, peripheral,
-         {{kPeripheralDataKey, value}, {kPeripheralCharacteristicKey, QVariant::fromValue(characteristic)}});
+    NotificationCenter::defaultCenter().post(NewPeripheralDataUpdatedNote{value, characteristic},
+                                             static_cast<const void *>(peripheral));
 }
 
 bool BlueToothService::writeData(const QByteArray &data)

@@ -28,10 +28,14 @@ inline const QString kPeripheralConnectedNote = QStringLiteral("peripheralConnec
 inline const QString kPeripheralDisconnectedNote = QStringLiteral("peripheralDisconnected");
 inline const QString kPeripheralConnectionFailedNote = QStringLiteral("peripheralConnectionFailed");
 inline const QString kPeripheralVerifiedNote = QStringLiteral("peripheralVerified");
-// The device sent bytes other than its acknowledgement; user info below.
+// The device sent bytes other than its acknowledgement.
 inline const QString kNewPeripheralDataUpdatedNote = QStringLiteral("newPeripheralDataUpdated");
-inline const QString kPeripheralDataKey = QStringLiteral("data");                      // QByteArray
-inline const QString kPeripheralCharacteristicKey = QStringLiteral("characteristic"); // platform::BluetoothCharacteristic
+struct NewPeripheralDataUpdatedNote
+{
+    static const QString &name() { return kNewPeripheralDataUpdatedNote; }
+    QByteArray data;
+    platform::BluetoothCharacteristic characteristic; // the one that notified
+};
 
 // Display names of peripherals, kept by the user under the device's identifier.
 namespace PeripheralRSSI {
@@ -121,8 +125,7 @@ private:
     BlueToothService();
     friend struct BlueToothServiceHolder;
 
-    void post(const QString &name, const platform::BluetoothPeripheral *peripheral = nullptr,
-              const QVariantMap &userInfo = {});
+    void post(const QString &name, const platform::BluetoothPeripheral *peripheral = nullptr);
     bool isApplicationActive() const;
     void startPlatformScan();
     void watchPeripheral(platform::BluetoothPeripheral *peripheral);

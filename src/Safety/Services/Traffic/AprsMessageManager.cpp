@@ -59,12 +59,11 @@ void AprsMessageManager::startService()
     m_tokens.append(center.addObserver(kReceivedPTTcommandNote, nullptr, onMain([](AprsMessageManager &m) { m.notiAutoSendMessage(); })));
     m_tokens.append(center.addObserver(kCancelSendSOSMessageToOthersWithMicNotification, nullptr,
                                        onMain([](AprsMessageManager &m) { m.notiAutoCancelSendMessage(); })));
-    m_tokens.append(center.addObserver(kSendSOSMessageToOthersWithMicNotification, nullptr, [](const platform::Notification &note) {
-        const QVariantMap info = note.userInfo;
-        Dispatch::runOnMain([info] { AprsMessageManager::sharedInstance().notiAutoSendMessage(info); });
+    m_tokens.append(center.observe<SendSOSMessageToOthersWithMicNote>([](const SendSOSMessageToOthersWithMicNote &note) {
+        Dispatch::runOnMain([note] { AprsMessageManager::sharedInstance().notiAutoSendMessage(note.helpID, note.needFoward); });
     }));
-    m_tokens.append(center.addObserver(kNewAprsReceivedNote, nullptr, [](const platform::Notification &note) {
-        const auto packet = note.userInfo.value(kAprsDataKey).value<AprsDataPtr>();
+    m_tokens.append(center.observe<NewAprsReceivedNote>([](const NewAprsReceivedNote &note) {
+        const AprsDataPtr packet = note.packet;
         if (packet)
             Dispatch::runOnMain([packet] { AprsMessageManager::sharedInstance().receiveAprsData(packet); });
     }));
@@ -216,10 +215,10 @@ int AprsMessageManager::sendFowardPositions()
     return sent;
 }
 
-void AprsMessageManager::notiAutoSendMessage(const QVariantMap &info)
+void AprsMessageManager::notiAutoSendMessage(qint64 help, bool foward)
 {
-    helpID = info.value(kHelpIDKey).toLongLong();
-    needFoward = info.value(kNeedFowardKey).toBool();
+    helpID = help;
+    needFoward = foward;
     SettingManager::defaultManager().setShouldSendHelp(true);
     sendHelp();
 }
@@ -300,14 +299,10 @@ void AprsMessageManager::receiveAprsData(const AprsDataPtr &packet)
         break;
     case AprsData::kPosition:
         if (const auto position = std::dynamic_pointer_cast<AprsPosition>(packet)) {
-            QVariantList groups;
-            for (qint64 id : std::as_const(position->groupIDs))
-                groups.append(id);
+            QList<qint64> groups = position->groupIDs;
             if (groups.isEmpty())
                 groups.append(TemporaryTeamId);
-            center.post(kDidReceiveOnePosAprsDataNote, nullptr,
-                        {{kKorvaIMUserPosInfoKey, QVariant::fromValue(positionInfoFromAprsPosition(*position))},
-                         {kGroupIDsKey, groups}});
+            center.post(DidReceiveOnePosAprsDataNote{positionInfoFromAprsPosition(*position), groups});
         }
         break;
     case AprsData::kFowardUserPos:
@@ -315,8 +310,7 @@ void AprsMessageManager::receiveAprsData(const AprsDataPtr &packet)
             QList<KorvaIMUserPosInfo> positions;
             for (const AprsUserPositionData &record : std::as_const(forward->fowardPositions))
                 positions.append(positionInfoFromForwarded(record));
-            center.post(kDidReceivePosAprsDatasNote, nullptr,
-                        {{kKorvaIMUserPosInfoArrayKey, QVariant::fromValue(positions)}, {kGroupIDKey, forward->groupId}});
+            center.post(DidReceivePosAprsDatasNote{positions, forward->groupId});
         }
         break;
     default:

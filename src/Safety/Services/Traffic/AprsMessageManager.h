@@ -14,24 +14,37 @@
 
 #include <optional>
 
-// The SOS screen's kSendSOSMessageToOthersWithMicNotification carries {kHelpIDKey: qint64,
-// kNeedFowardKey: bool} as its object (a QVariantMap) or as its user info.
-inline const QString kHelpIDKey = QStringLiteral("helpID");
-inline const QString kNeedFowardKey = QStringLiteral("needFoward");
+// Posted by the SOS screen to start help packets over the hand microphone; they repeat until
+// the cancel is posted.
+inline const QString kSendSOSMessageToOthersWithMicNotification = QStringLiteral("SendSOSMessageToOthersWithMicNotification");
+struct SendSOSMessageToOthersWithMicNote
+{
+    static const QString &name() { return kSendSOSMessageToOthersWithMicNotification; }
+    qint64 helpID = 0;
+    bool needFoward = false;
+};
+inline const QString kCancelSendSOSMessageToOthersWithMicNotification =
+    QStringLiteral("CancelSendSOSMessageToOthersWithMicNotification");
 // Posted by the hand-microphone screen when its switches are turned on; no object.
 inline const QString kAutoSendPositionNote = QStringLiteral("autoSendPosition");
 inline const QString kFowardSendPosNote = QStringLiteral("fowardSendPosNotification");
 
-// One position heard by radio; user info kKorvaIMUserPosInfoKey (KorvaIMUserPosInfo) and
-// kGroupIDsKey (QVariantList of qint64, the temporary team alone when the packet named none).
+// One position heard by radio.
 inline const QString kDidReceiveOnePosAprsDataNote = QStringLiteral("didReceiveOnePosAprsDataNotification");
-// Positions a team mate passed on; user info kKorvaIMUserPosInfoArrayKey
-// (QList<KorvaIMUserPosInfo>) and kGroupIDKey (qint64).
+struct DidReceiveOnePosAprsDataNote
+{
+    static const QString &name() { return kDidReceiveOnePosAprsDataNote; }
+    KorvaIMUserPosInfo position;
+    QList<qint64> groupIDs; // the temporary team alone when the packet named none
+};
+// Positions a team mate passed on.
 inline const QString kDidReceivePosAprsDatasNote = QStringLiteral("didReceivePosAprsDatasNotification");
-inline const QString kKorvaIMUserPosInfoKey = QStringLiteral("KorvaIMUserPosInfo");
-inline const QString kGroupIDsKey = QStringLiteral("groupIDs");
-inline const QString kKorvaIMUserPosInfoArrayKey = QStringLiteral("KorvaIMUserPosInfoArray");
-inline const QString kGroupIDKey = QStringLiteral("groupID");
+struct DidReceivePosAprsDatasNote
+{
+    static const QString &name() { return kDidReceivePosAprsDatasNote; }
+    QList<KorvaIMUserPosInfo> positions;
+    qint64 groupID = 0;
+};
 
 // What the phone sends through the hand microphone and what becomes of what it hears: the own
 // position on the heartbeat, a help call repeated until cancelled, the loaded team's positions
@@ -65,7 +78,7 @@ public:
     // The number of packets the link took.
     int sendFowardPositions();
     void receiveAprsData(const AprsDataPtr &packet);
-    void notiAutoSendMessage(const QVariantMap &info);
+    void notiAutoSendMessage(qint64 help, bool foward);
     void notiAutoCancelSendMessage();
     // Push-to-talk: the own position at once.
     void notiAutoSendMessage();

@@ -64,17 +64,15 @@ void TeamAprsPositionHandler::startService()
     for (platform::ObserverToken token : std::as_const(m_tokens))
         center.removeObserver(token);
     m_tokens.clear();
-    m_tokens.append(center.addObserver(kDidReceiveOnePosAprsDataNote, nullptr, [](const platform::Notification &note) {
-        const auto position = note.userInfo.value(kKorvaIMUserPosInfoKey).value<KorvaIMUserPosInfo>();
-        QList<qint64> groups;
-        for (const QVariant &id : note.userInfo.value(kGroupIDsKey).toList())
-            groups.append(id.toLongLong());
+    m_tokens.append(center.observe<DidReceiveOnePosAprsDataNote>([](const DidReceiveOnePosAprsDataNote &note) {
+        const KorvaIMUserPosInfo position = note.position;
+        const QList<qint64> groups = note.groupIDs;
         platform::Dispatch::runOnMain(
             [position, groups] { TeamAprsPositionHandler::sharedInstance().receiveOnePosAprsData(position, groups); });
     }));
-    m_tokens.append(center.addObserver(kDidReceivePosAprsDatasNote, nullptr, [](const platform::Notification &note) {
-        const auto positions = note.userInfo.value(kKorvaIMUserPosInfoArrayKey).value<QList<KorvaIMUserPosInfo>>();
-        const qint64 group = note.userInfo.value(kGroupIDKey).toLongLong();
+    m_tokens.append(center.observe<DidReceivePosAprsDatasNote>([](const DidReceivePosAprsDatasNote &note) {
+        const QList<KorvaIMUserPosInfo> positions = note.positions;
+        const qint64 group = note.groupID;
         platform::Dispatch::runOnMain(
             [positions, group] { TeamAprsPositionHandler::sharedInstance().receivePosAprsData(positions, group); });
     }));
@@ -159,8 +157,7 @@ void TeamAprsPositionHandler::receiveOnePosAprsData(const KorvaIMUserPosInfo &po
 
     const qint64 loading = TeamBusinessHandler::sharedInstance().loadingTeamId();
     if (loading != 0 && groupIDs.contains(loading)) {
-        NotificationCenter::defaultCenter().post(kTeamMemberPosChangeNote, nullptr,
-                                                 {{kUserPosInfoKey, QVariant::fromValue(position)}});
+        NotificationCenter::defaultCenter().post(TeamMemberPosChangeNote{position});
         return;
     }
     for (qint64 group : groupIDs) {
@@ -179,8 +176,7 @@ void TeamAprsPositionHandler::receivePosAprsData(const QList<KorvaIMUserPosInfo>
         return;
     const qint64 loading = TeamBusinessHandler::sharedInstance().loadingTeamId();
     if (groupID == 0 || groupID == loading) {
-        NotificationCenter::defaultCenter().post(kMemberPosTransmitFormAprsNote, nullptr,
-                                                 {{kUserPositionsKey, QVariant::fromValue(positions)}});
+        NotificationCenter::defaultCenter().post(MemberPosTransmitFormAprsNote{positions});
         return;
     }
     const bool known = (groupID == TemporaryTeamId && isTemporaryAllowed()) || isJoinedTeam(groupID);

@@ -8,10 +8,14 @@
 #include <QList>
 #include <QString>
 
-// Positions a team mate passed on by radio for the loaded team (or group 0); object none,
-// user info kUserPositionsKey: QList<KorvaIMUserPosInfo>. The main map draws them.
+// Positions a team mate passed on by radio for the loaded team (or group 0). The main map
+// draws them.
 inline const QString kMemberPosTransmitFormAprsNote = QStringLiteral("memberPosTransmitFormAprs");
-inline const QString kUserPositionsKey = QStringLiteral("positions");
+struct MemberPosTransmitFormAprsNote
+{
+    static const QString &name() { return kMemberPosTransmitFormAprsNote; }
+    QList<KorvaIMUserPosInfo> positions;
+};
 
 // The teams' side of the positions heard by radio: keeps the temporary team's members, stores
 // positions for the teams the user belongs to, and hands the loaded team's to the map.

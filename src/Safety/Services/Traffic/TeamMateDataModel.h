@@ -9,13 +9,21 @@
 #include <memory>
 #include <optional>
 
+// The user tapped a team mate: the main map centres on the mate.
+inline const QString kTeammateDataCellClickNote = QStringLiteral("teammateDataCellClickNotification");
+struct TeammateDataCellClickNote
+{
+    static const QString &name() { return kTeammateDataCellClickNote; }
+    platform::Location location;
+};
+
 // One row of a list of team mates whose positions the phone holds. The screen that fills it
 // decides where the values come from; the model computes nothing.
 class TeamMateDataModel
 {
 public:
-    // Takes the main map to the mate: posts "teammateDataCellClickNotification" with the
-    // user info {"location": location}. Nothing happens while the mate has no position.
+    // Takes the main map to the mate: posts a TeammateDataCellClickNote of the location.
+    // Nothing happens while the mate has no position.
     bool postCellClick() const;
 
     QString nickName;

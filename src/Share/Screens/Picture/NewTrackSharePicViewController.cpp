@@ -241,7 +241,8 @@ void NewTrackSharePicViewController::shareMyTrackPic()
     request.data = TrackSharePicLogic::shareData(*info, sharePicture());
     request.shareType = 2;
     request.sharePicOfUnUploadTrack = info->backupState() != TrackBackupState::BackedUp;
-    // Once, for a share the platform took; never for the tap on a row.
+    // For a share the platform took, and already as QQ or Qzone is chosen.
     request.experienceType = ExperienceType::kTrackShare;
+    request.awardOnQqChoice = true;
     ShareRoutes::shared().openShareScreen(this, request);
 }

@@ -15,8 +15,8 @@
 #include "Share/Screens/Screen/ShareViewController.h"
 #include "Share/Services/ShareData/TrackShareLink.h"
 #include "Core/Files/LocalFileManager.h"
-#include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/FileFormats/TrackFileExporter.h"
+#include "Tracks/Services/Files/TrackAttachmentCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +129,10 @@ ShareViewController *TrackShareHelper::shareTrackLink()
     screen->setShareData(shareData);
     screen->setShareType(2);
     QPointer<TrackShareHelper> self(this);
-    // Experience only for a share that went through, never for the tap on a row.
+    // Experience as QQ or Qzone is chosen, and for every share that went through.
+    const auto award = [](qint64 platformType) { ExperienceAward::awardShare(platformType, ExperienceType::kTrackShare); };
+    screen->setQqShareClickBlock(award);
+    screen->setQqZoneShareClickBlock(award);
     screen->setCompletionBlock([self](qint64 platformType, const std::optional<platform::SocialShareError> &error) {
         if (!error)
             ExperienceAward::awardShare(platformType, ExperienceType::kTrackShare);
@@ -176,23 +179,12 @@ QString TrackShareHelper::fileNameForTrack(const QString &trackName, const QStri
     return name + QLatin1Char('.') + extension;
 }
 
-bool TrackShareHelper::hasAttachmentsOnlyOnServer(const KorvaTrackDataPtr &data)
-{
-    if (!data)
-        return false;
-    for (const TrackPointDataPtr &mark : data->placeMarks()) {
-        const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
-        if (file && file->fileType >= 0 && file->fileType <= 2 && file->fileId != 0
-            && file->localExistFilePath().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 void TrackShareHelper::shareTrackKMZ()
 {
     const KorvaTrackDataPtr data = m_trackData.lock();
-    if (!hasAttachmentsOnlyOnServer(data) || !m_viewController) {
+    // The same check the package's writer answers to: a picture kept only in a reduced size
+    // goes into the package, so it asks nothing.
+    if (!data || !TrackAttachmentCheck::hasUndownloadFile(*data) || !m_viewController) {
         share(Format::Kmz);
         return;
     }

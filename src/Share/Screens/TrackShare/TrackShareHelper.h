@@ -65,8 +65,6 @@ public:
 
     // The file's name: the track name without the characters file names cannot hold.
     static QString fileNameForTrack(const QString &trackName, const QString &extension);
-    // Whether a mark point's attachment is only on the server (it cannot go into a package).
-    static bool hasAttachmentsOnlyOnServer(const KorvaTrackDataPtr &data);
 
     // Created on the first file share and reused for the later ones.
     platform::DocumentInteractionController *docInteractionController() const { return m_docInteractionController; }

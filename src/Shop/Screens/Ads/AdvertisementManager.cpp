@@ -149,12 +149,9 @@ void AdvertisementManager::waitForLocation()
         askForNextAdvertisement(std::nullopt);
     });
     QPointer<AdvertisementManager> self(this);
-    m_locationObserver = NotificationCenter::defaultCenter().addObserver(
-        this, KRDidUpdateLocationNote, nullptr, [self](const platform::Notification &note) {
-            const QVariant value = note.userInfo.value(KRLocationKey);
-            if (!value.canConvert<platform::Location>())
-                return; // no fix in it: go on waiting
-            const platform::LocationCoordinate2D place = value.value<platform::Location>().coordinate();
+    m_locationObserver = NotificationCenter::defaultCenter().observe<LocationDidUpdateNote>(
+        this, [self](const LocationDidUpdateNote &note) {
+            const platform::LocationCoordinate2D place = note.location.coordinate();
             platform::Dispatch::runOnMain([self, place] {
                 if (!self || !self->m_locationTimer)
                     return;

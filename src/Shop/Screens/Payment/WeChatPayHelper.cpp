@@ -104,9 +104,8 @@ void WeChatPayHelper::send(const platform::WeChatPayRequest &pay)
     platform::WeChatKitBackend &kit = platform::WeChatKit::kit();
     const QString description = QCoreApplication::applicationName();
     if (kit.registerApp(m_appId, description) && !m_observation) {
-        m_observation = platform::NotificationCenter::defaultCenter().addObserver(
-            this, QString::fromLatin1(kWechatPayNotification), nullptr,
-            [this](const platform::Notification &notification) { receiveWechatPayNotification(notification); });
+        m_observation = platform::NotificationCenter::defaultCenter().observe<WechatPayNote>(
+            this, [this](const WechatPayNote &note) { receiveWechatPayNotification(note); });
     }
     if (!kit.sendPayRequest(pay)) {
         qCWarning(lcShopPayment) << "the WeChat pay request could not be handed over";
@@ -116,9 +115,9 @@ void WeChatPayHelper::send(const platform::WeChatPayRequest &pay)
     qCInfo(lcShopPayment) << "a WeChat payment starts";
 }
 
-void WeChatPayHelper::receiveWechatPayNotification(const platform::Notification &notification)
+void WeChatPayHelper::receiveWechatPayNotification(const WechatPayNote &note)
 {
-    const int code = notification.userInfo.value(QString::fromLatin1(kCodeKey)).toInt();
+    const int code = note.code;
     if (code != WeChatPayLogic::kPaidCode || !m_completion)
         return; // a failed or cancelled payment: the page stays, and so does this helper
     const Completion completion = m_completion;
@@ -141,6 +140,5 @@ void WeChatPayHelper::postPayResponse(int responseCode)
     const QString alert = WeChatPayLogic::alertText(*code);
     if (!alert.isEmpty())
         weChatPayAlert(alert);
-    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kWechatPayNotification), nullptr,
-                                                       {{QString::fromLatin1(kCodeKey), *code}});
+    platform::NotificationCenter::defaultCenter().post(WechatPayNote{*code});
 }

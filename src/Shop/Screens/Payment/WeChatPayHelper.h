@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Payment/WeChatKit.h"
+#include "Shop/Services/Payment/PaymentNotes.h"
 
 #include <QObject>
 #include <QString>
@@ -19,10 +20,6 @@ public:
     // code 0 and the page's result address, after a successful payment.
     using Completion = std::function<void(int code, const QString &resultUrl)>;
 
-    // Broadcast by the link router with the mapped code under kCodeKey.
-    static constexpr const char *kWechatPayNotification = "kWechatPayNotification";
-    static constexpr const char *kCodeKey = "code";
-
     static WeChatPayHelper &shareWeChatPayHelper();
     static void resetInstance();
     static bool hasInstance();
@@ -35,10 +32,11 @@ public:
     // True when the payment waits for the user's confirmation; false when it cannot be made
     // (a message says why).
     bool payWithUrl(const QString &linkText, Completion completion);
-    void receiveWechatPayNotification(const platform::Notification &notification);
+    void receiveWechatPayNotification(const WechatPayNote &note);
 
     // An answer of the WeChat application through a link, for the link router: true when it
-    // was the kit's. A pay response is mapped, told with an alert where needed and broadcast.
+    // was the kit's. A pay response is mapped, told with an alert where needed and broadcast
+    // (WechatPayNote).
     static bool handleOpenURL(const QUrl &url);
     static void postPayResponse(int responseCode);
 

@@ -14,6 +14,7 @@
 #include "Sport/Screens/SportTargetView.h"
 #include "Controls/Icons/Icons.h"
 #include "Sport/Screens/SportStyle.h"
+#include "Sport/Services/SportNotes.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -203,9 +204,7 @@ bool SportTargetViewController::rightBarButtonClick()
     defaults.setObject(km, QStringLiteral("targetMileage"));
     defaults.setObject(kcal, QStringLiteral("targetKcal"));
     defaults.setObject(steps, QStringLiteral("targetStep"));
-    platform::NotificationCenter::defaultCenter().post(
-        kSportTargetChangeNote, nullptr,
-        {{QStringLiteral("targetMileage"), km}, {QStringLiteral("targetKcal"), kcal}, {QStringLiteral("targetStep"), steps}});
+    platform::NotificationCenter::defaultCenter().post(SportTargetChangeNote{km, kcal, steps});
     if (platform::NavigationController *navigation = navigationController())
         navigation->popViewController(true);
     platform::NotificationCenter::defaultCenter().post(kUserTargetDidChangedNote);

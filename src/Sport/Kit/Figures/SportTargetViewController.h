@@ -6,8 +6,6 @@
 class QPushButton;
 class SportTargetView;
 
-inline const QString kUserTargetDidChangedNote = QStringLiteral("userTargetDidChanged");
-
 // The daily sport targets in three levels side by side, each with its own kcal, km and steps;
 // saving makes the level on screen the active target. The typed levels are stored only with a
 // save that is accepted, so a refused save changes nothing.

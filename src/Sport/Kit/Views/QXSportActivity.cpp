@@ -4,6 +4,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Account/Services/LoginManager.h"
+#include "Platform/Foundation/CalendarDay.h"
 #include "Platform/Foundation/Localization.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/QXStepEngine.h"
@@ -30,10 +31,10 @@ QXSportActivity::QXSportActivity(QWidget *parent) : QWidget(parent)
     setupSubViews();
     reloadData();
     m_observers.observeForNotification(stepEngineCurrentStepDidChanged, nullptr,
-                                       [this](const void *, const QVariantMap &) { currentStepDidChange(); });
-    const auto reload = [this](const void *, const QVariantMap &) { reloadData(); };
-    m_observers.observeForNotification(stepEngineDidSaveOneSportInfo, nullptr, reload);
-    m_observers.observeForNotification(NSCalendarDayChangedNotification, nullptr, reload);
+                                       [this](const void *) { currentStepDidChange(); });
+    const auto reload = [this](const void *) { reloadData(); };
+    m_observers.observeForNotification(kStepEngineDidSaveOneSportInfo, nullptr, reload);
+    m_observers.observeForNotification(platform::NSCalendarDayChangedNotification, nullptr, reload);
     m_observers.observeForNotification(kDidFinishSignOutBusinessHandleNote, nullptr, reload);
 }
 

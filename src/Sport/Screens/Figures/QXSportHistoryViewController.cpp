@@ -82,7 +82,7 @@ void QXSportHistoryViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItems({m_syncItem, trend});
     refreshSynicButtonByStatus(AutoBackupHelper::exists() && AutoBackupHelper::sharedInstance().isSportDownloading());
 
-    m_observers.observeForNotification(kDidDownloadSportDataNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kDidDownloadSportDataNote, nullptr, [self](const void *) {
         Helper::mainThreadExcute([self] {
             if (!self)
                 return;

@@ -126,7 +126,7 @@ void SportListViewController::viewDidLoad()
     table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     table->setBackgroundColor(Qt::white);
     QPointer<SportListViewController> self(this);
-    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *) {
         if (self)
             self->refreshCellWithIndexArr();
     });

@@ -15,6 +15,7 @@
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/Views/QXDialView.h"
 #include "Controls/Icons/Icons.h"
+#include "Sport/Services/SportNotes.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -71,8 +72,8 @@ QXSportTableHeaderCell::QXSportTableHeaderCell(QWidget *parent) : QWidget(parent
                 // The trend screen's quantities: 0 distance, 1 calories, 2 steps.
                 selectValue(quantity == 0 ? Distance : quantity == 1 ? Calories : Steps);
             });
-    m_observers.observeForNotification(userTargetDidChanged, nullptr,
-                                       [this](const void *, const QVariantMap &) { reloadSubViewContent(); });
+    m_observers.observeForNotification(kUserTargetDidChangedNote, nullptr,
+                                       [this](const void *) { reloadSubViewContent(); });
 }
 
 void QXSportTableHeaderCell::resetTapCounter() { s_tapCounter = 0; }

@@ -10,8 +10,6 @@ class KRButton;
 class QLabel;
 class QXDialView;
 
-inline const QString userTargetDidChanged = QStringLiteral("userTargetDidChanged");
-
 // One period page of the sport page's header: the period's name, its distance, steps and
 // calories on three buttons, the chosen one on a dial against the daily target times the
 // period's days, and a playful comparison under it. Tapping the dial steps through the three

@@ -63,7 +63,7 @@ QXSportTableHeaderView::QXSportTableHeaderView(QWidget *parent) : QWidget(parent
 {
     loadSubViews();
     std::weak_ptr<bool> alive = m_alive;
-    m_observers.observeForNotification(stepEngineCurrentStepDidChanged, nullptr, [this, alive](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(stepEngineCurrentStepDidChanged, nullptr, [this, alive](const void *) {
         Helper::mainThreadExcute([this, alive] {
             if (alive.lock())
                 currentStepDidChange();
@@ -71,7 +71,7 @@ QXSportTableHeaderView::QXSportTableHeaderView(QWidget *parent) : QWidget(parent
     });
     connect(&TrackRecordingManager::sharedManager(), &TrackRecordingManager::recrodingStatusChanged, this,
             [this](quint64 status) { refreshButtonStyleBy(quint32(status)); }, Qt::AutoConnection);
-    m_observers.observeForNotification(kRecordingManagerDidAddNewPoint, nullptr, [this](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kRecordingManagerDidAddNewPoint, nullptr, [this](const void *) {
         if (QXStepEngine::shareStepEngine().state() == QXStepEngine::Off)
             reloadTodayHeaderCell();
     });

@@ -6,7 +6,6 @@
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -175,10 +174,4 @@ QString LeaderOrderLogic::cancelErrorText(const QString &serverText)
 bool LeaderOrderLogic::isLoadedTeam(const TeamBusinessHandler &teams, qint64 teamId)
 {
     return teamId != 0 && teams.loadingTeamId() == teamId;
-}
-
-void LeaderOrderLogic::postToMap(platform::NotificationCenter &center, const QString &name,
-                                 const QList<TeamLeaderCommandData> &items)
-{
-    center.post(name, &items, {{kCommandDatasKey, QVariant::fromValue(items)}});
 }

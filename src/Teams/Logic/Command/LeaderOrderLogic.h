@@ -14,9 +14,6 @@
 class KDInterestedPointManager;
 class MessageHandler;
 class TeamBusinessHandler;
-namespace platform {
-class NotificationCenter;
-}
 
 // What one published item shows on the leader command screen.
 struct LeaderCommandRow
@@ -91,7 +88,4 @@ public:
 
     // Whether the team is the one shown on the map, whose items the map must follow.
     static bool isLoadedTeam(const TeamBusinessHandler &teams, qint64 teamId);
-    // Tells the map about published or cancelled items of the loaded team.
-    static void postToMap(platform::NotificationCenter &center, const QString &name,
-                          const QList<TeamLeaderCommandData> &items);
 };

@@ -122,7 +122,7 @@ void TeamDetailLogic::assistObjectGetTeamPersonalSettingSusccess(TeamAssistObjec
         contacts->saveTeamInfo(m_team, true);
     // The upload's switch and periods follow the stored flags and periods.
     handler.recomputeLocationShare();
-    postTeamNote(kUpdateTeamInfoNote);
+    m_center->post(UpdateTeamInfoNote{m_team});
 }
 
 // The server's flags win, except where a change of the user still waits for the server: that
@@ -261,7 +261,7 @@ void TeamDetailLogic::personalSettingAnswered(qint32 code, const QString &messag
         // The server now holds this very setting; an older one waiting to go up is obsolete.
         if (sent.isShareLocation == personalSetting().isShareLocation)
             handler.removeShareStatusChangedTeamId(m_team->teamID);
-        postTeamNote(kTeamInfoChangedNote);
+        m_center->post(TeamInfoChangedNote{m_team});
         changed();
         return;
     }
@@ -269,7 +269,7 @@ void TeamDetailLogic::personalSettingAnswered(qint32 code, const QString &messag
         // No answer: applied here, uploaded later by the handler, and nothing is said.
         shareLocationSettingChangeHandle();
         handler.addShareStatusChangedTeamId(m_team->teamID);
-        postTeamNote(kTeamInfoChangedNote);
+        m_center->post(TeamInfoChangedNote{m_team});
         changed();
         return;
     }
@@ -309,7 +309,7 @@ void TeamDetailLogic::sendTeamInfo(std::function<void(KorvaIMTeamInfo &team)> ch
         change(*self->m_team);
         if (const auto contacts = ContactMananger::manager())
             contacts->saveTeamInfo(self->m_team);
-        self->postTeamNote(kTeamInfoChangedNote);
+        self->m_center->post(TeamInfoChangedNote{self->m_team});
         self->changed();
         self->headerChanged();
     });
@@ -400,7 +400,10 @@ void TeamDetailLogic::leaveAnswered(bool asLeader, qint32 code, const QString &m
         if (asLeader)
             contacts->saveTeamAsDismissed(m_team->teamID);
     }
-    postTeamNote(asLeader ? kTeamDismissedNote : kQuitFromTeamNote);
+    if (asLeader)
+        m_center->post(TeamDismissedNote{m_team});
+    else
+        m_center->post(QuitFromTeamNote{m_team});
     if (m_hooks.left)
         m_hooks.left();
 }
@@ -427,11 +430,6 @@ QString TeamDetailLogic::sharePeriodText(const KorvaIMTeamInfo &team, BroadcastS
         return KRLocalizedString(QStringLiteral("自动"));
     return QStringLiteral("%1/%2").arg(times.titleForValue(quint64(std::max(0, team.locationShareTimePeriod))),
                                        distances.titleForValue(quint64(std::max(0, team.locationShareDistancePeriod))));
-}
-
-void TeamDetailLogic::postTeamNote(const QString &name) const
-{
-    m_center->post(name, m_team.get(), {{kTeamInfoKey, QVariant::fromValue(m_team)}});
 }
 
 void TeamDetailLogic::setBusy(bool busy)

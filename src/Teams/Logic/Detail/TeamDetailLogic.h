@@ -104,7 +104,6 @@ private:
     void applyServerSetting(const TeamPersonalSetting &server);
     void leaveAnswered(bool asLeader, qint32 code, const QString &message);
     void msgNoAwakeAnswered(bool requested, qint32 code, const QString &message);
-    void postTeamNote(const QString &name) const;
 
     void setBusy(bool busy);
     void changed() const;

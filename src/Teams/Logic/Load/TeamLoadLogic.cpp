@@ -4,6 +4,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Teams/Services/Detail/TeamDetailNotes.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -15,30 +16,8 @@
 namespace {
 
 constexpr quint8 kTeamReceiverType = 1;
-const QString kTeamLoadUpdateTeamInfoNote = QStringLiteral("updateTeamInfoNotification");
 
 using platform::keytext::text;
-
-// The team of a team notification: the record under "teamInfo", else the posted object,
-// which lives only for the post.
-KorvaIMTeamInfoPtr teamLoadNoteTeam(const void *object, const QVariantMap &userInfo)
-{
-    if (KorvaIMTeamInfoPtr team = userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>())
-        return team;
-    if (!object)
-        return {};
-    const auto *posted = static_cast<const KorvaIMTeamInfo *>(object);
-    auto copy = std::make_shared<KorvaIMTeamInfo>();
-    copy->teamID = posted->teamID;
-    copy->teamName = posted->teamName;
-    copy->memberCount = posted->memberCount;
-    copy->shareLocationMemberNum = posted->shareLocationMemberNum;
-    copy->creater = posted->creater;
-    copy->locationShareTimePeriod = posted->locationShareTimePeriod;
-    copy->locationShareDistancePeriod = posted->locationShareDistancePeriod;
-    copy->personalSetting = posted->personalSetting;
-    return copy;
-}
 
 // Sent, but no answer came: the server may still take it; the retry list delivers it later.
 bool teamLoadUnanswered(qint32 code)
@@ -83,8 +62,8 @@ void TeamLoadLogic::start()
         m_team->teamID = TemporaryTeamId;
         m_team->teamName = text("临时组队（手麦组队）");
         m_isAllowTempTeam = m_services.settings.allowTemporaryTeam();
-        m_observers.observeForNotification(kAllowTemporaryTeamNote, nullptr, [weak](const void *, const QVariantMap &info) {
-            const bool allow = info.value(kAllowKey).toBool();
+        m_observers.observe<AllowTemporaryTeamNote>([weak](const AllowTemporaryTeamNote &note) {
+            const bool allow = note.allow;
             platform::Dispatch::runOnMain([weak, allow] {
                 if (const auto self = weak.lock()) {
                     self->m_isAllowTempTeam = allow;
@@ -108,43 +87,40 @@ void TeamLoadLogic::start()
 void TeamLoadLogic::observeRealTeam()
 {
     const std::weak_ptr<TeamLoadLogic> weak = weak_from_this();
-    for (const QString &name : {kTeamInfoChangedNote, kTeamLoadUpdateTeamInfoNote}) {
-        m_observers.observeForNotification(name, nullptr, [weak](const void *object, const QVariantMap &info) {
-            // Socket threads post the record change; the copy outlives the post.
-            const KorvaIMTeamInfoPtr record = teamLoadNoteTeam(object, info);
-            platform::Dispatch::runOnMain([weak, record] {
-                if (const auto self = weak.lock())
-                    self->teamRecordUpdated(record);
-            });
+    // Socket threads post the record change; the record outlives the post.
+    const auto recordUpdated = [weak](const KorvaIMTeamInfoPtr &record) {
+        platform::Dispatch::runOnMain([weak, record] {
+            if (const auto self = weak.lock())
+                self->teamRecordUpdated(record);
         });
-    }
-    for (const QString &name : {kDidClearAllUnreadMessagesOfChatterNote, kDidDeleteAllMessagesOfChatterNote, kDidDeleteMessageNote}) {
-        m_observers.observeForNotification(name, nullptr, [weak, name](const void *object, const QVariantMap &info) {
-            qint64 chatter = 0;
-            quint8 type = 0;
-            if (name == kDidDeleteMessageNote) {
-                const auto *message = static_cast<const KorvaIMMessage *>(object);
-                if (!message)
-                    return;
-                chatter = message->messageHeader().receiverID;
-                type = message->messageHeader().receiverType;
-            } else {
-                chatter = info.value(kChatterIDKey).toLongLong();
-                type = quint8(info.value(kChatterTypeKey).toInt());
-            }
-            platform::Dispatch::runOnMain([weak, name, chatter, type] {
-                const auto self = weak.lock();
-                if (!self || type != kTeamReceiverType || chatter != self->m_loadingTeamId)
-                    return;
-                if (name == kDidDeleteAllMessagesOfChatterNote)
-                    self->m_recentTeamMsg.reset();
-                else if (name == kDidDeleteMessageNote)
-                    self->readRecentTeamMsg();
-                if (self->m_hooks.messageChanged)
-                    self->m_hooks.messageChanged();
-            });
+    };
+    m_observers.observe<TeamInfoChangedNote>([recordUpdated](const TeamInfoChangedNote &note) { recordUpdated(note.team); });
+    m_observers.observe<UpdateTeamInfoNote>([recordUpdated](const UpdateTeamInfoNote &note) { recordUpdated(note.team); });
+    const auto messagesChanged = [weak](const QString &name, qint64 chatter, quint8 type) {
+        platform::Dispatch::runOnMain([weak, name, chatter, type] {
+            const auto self = weak.lock();
+            if (!self || type != kTeamReceiverType || chatter != self->m_loadingTeamId)
+                return;
+            if (name == kDidDeleteAllMessagesOfChatterNote)
+                self->m_recentTeamMsg.reset();
+            else if (name == kDidDeleteMessageNote)
+                self->readRecentTeamMsg();
+            if (self->m_hooks.messageChanged)
+                self->m_hooks.messageChanged();
         });
-    }
+    };
+    m_observers.observe<DidClearAllUnreadMessagesOfChatterNote>(
+        [messagesChanged](const DidClearAllUnreadMessagesOfChatterNote &note) {
+            messagesChanged(kDidClearAllUnreadMessagesOfChatterNote, note.chatterId, note.chatterType);
+        });
+    m_observers.observe<DidDeleteAllMessagesOfChatterNote>([messagesChanged](const DidDeleteAllMessagesOfChatterNote &note) {
+        messagesChanged(kDidDeleteAllMessagesOfChatterNote, note.chatterId, note.chatterType);
+    });
+    m_observers.observe<DidDeleteMessageNote>([messagesChanged](const DidDeleteMessageNote &note) {
+        if (note.message)
+            messagesChanged(kDidDeleteMessageNote, note.message->messageHeader().receiverID,
+                            note.message->messageHeader().receiverType);
+    });
     m_services.messages.addMessageObserver(shared_from_this());
 }
 
@@ -218,10 +194,8 @@ void TeamLoadLogic::newMessage(const KorvaIMMessagePtr &message)
 
 void TeamLoadLogic::postOptions() const
 {
-    m_services.center.post(kTeamLoadSettingChangeNote, nullptr,
-                           {{kIsShowMemberNameKey, m_options.isShowMemberName},
-                            {kIsShowMemberLocationTimeKey, m_options.isShowMemberLocationTime},
-                            {kDisplayMemberTimeRangeKey, m_options.displayMemberTimeRange}});
+    m_services.center.post(TeamLoadSettingChangeNote{m_options.isShowMemberName, m_options.isShowMemberLocationTime,
+                                                     m_options.displayMemberTimeRange});
 }
 
 void TeamLoadLogic::setShowMemberName(bool on)
@@ -266,7 +240,7 @@ void TeamLoadLogic::setAllowTempTeam(bool on)
 {
     m_services.settings.setAllowTemporaryTeam(on);
     m_isAllowTempTeam = on;
-    m_services.center.post(kAllowTemporaryTeamNote, nullptr, {{kAllowKey, on}});
+    m_services.center.post(AllowTemporaryTeamNote{on});
 }
 
 // ---- own position sharing
@@ -332,7 +306,7 @@ void TeamLoadLogic::shareAnswered(bool requested, qint32 code, const QString &me
     }
     // The upload's switch and periods follow the stored share flags after every answer.
     handler.recomputeLocationShare();
-    m_services.center.post(kTeamInfoChangedNote, m_team.get(), {{kTeamInfoKey, QVariant::fromValue(m_team)}});
+    m_services.center.post(TeamInfoChangedNote{m_team});
     headerChanged();
     changed();
 }

@@ -4,6 +4,7 @@
 #include "Core/Setting/BroadcastSettingPList.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
+#include "Teams/Services/Load/TeamLoadNotes.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,13 +18,6 @@ class TeamBusinessHandler;
 namespace platform {
 class NotificationCenter;
 }
-
-// The main map applies and stores the display options; the panel and the loaded-team screen
-// only announce them, all three every time, in the user info under these keys.
-inline const QString kTeamLoadSettingChangeNote = QStringLiteral("teamLoadSettingChange");
-inline const QString kIsShowMemberNameKey = QStringLiteral("isShowMemberName");
-inline const QString kIsShowMemberLocationTimeKey = QStringLiteral("isShowMemberLocationTime");
-inline const QString kDisplayMemberTimeRangeKey = QStringLiteral("displayMemberTimeRange");
 
 // What the loaded-team panel and the loaded-team screen decide, without widgets: the team
 // shown and its latest chat message, the three display options, the temporary team's
@@ -126,7 +120,6 @@ private:
     void shareAnswered(bool requested, qint32 code, const QString &message);
     void applyShareChange(bool on);
     void teamRecordUpdated(const KorvaIMTeamInfoPtr &record);
-    void messageStoreNote(const QString &name, const void *object, const QVariantMap &userInfo);
     void newMessage(const KorvaIMMessagePtr &message);
 
     void setBusy(bool busy);

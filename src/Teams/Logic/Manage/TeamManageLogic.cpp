@@ -19,7 +19,7 @@ constexpr qint8 kManageMemberIdentity = 0;
 
 void manageTeamInfoChanged(platform::NotificationCenter &center, const KorvaIMTeamInfoPtr &team)
 {
-    center.post(kTeamInfoChangedNote, team.get(), {{kTeamInfoKey, QVariant::fromValue(team)}});
+    center.post(TeamInfoChangedNote{team});
 }
 
 } // namespace

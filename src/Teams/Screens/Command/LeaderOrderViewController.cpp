@@ -89,9 +89,9 @@ void LeaderOrderViewController::viewDidLoad()
     setupData();
     setupViews();
     QPointer<LeaderOrderViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kTeamInfoChangedNote, nullptr, [self](const platform::Notification &note) {
-            const KorvaIMTeamInfoPtr changed = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    platform::NotificationCenter::defaultCenter().observe<TeamInfoChangedNote>(
+        this, [self](const TeamInfoChangedNote &note) {
+            const KorvaIMTeamInfoPtr changed = note.team;
             if (!changed)
                 return;
             const qint64 teamId = changed->teamID;
@@ -306,8 +306,7 @@ void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, text("指令发布成功"));
     if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
-                                    {item});
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{{item}});
 }
 
 void LeaderOrderViewController::openPointIssuing()
@@ -366,8 +365,7 @@ void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandDat
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, text("指令发布成功"));
     if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandAddDataNote,
-                                    items);
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{items});
 }
 
 // ---- cancelling
@@ -428,8 +426,7 @@ void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr 
             tableView()->deleteRowsAtIndexPaths({IndexPath{1, int(index)}});
     }
     if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        LeaderOrderLogic::postToMap(platform::NotificationCenter::defaultCenter(), kTeamleaderCommandCancelDataNote,
-                                    {item});
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandCancelDataNote{{item}});
 }
 
 // ---- table

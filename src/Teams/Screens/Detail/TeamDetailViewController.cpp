@@ -166,15 +166,15 @@ void TeamDetailViewController::viewDidLoad()
     setupCellData();
     viewDidLayoutSubviews();
 
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const platform::Notification &note) {
-        platform::Dispatch::runOnMain([self, note] {
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const TeamBusinessChange &change) {
+        platform::Dispatch::runOnMain([self, change] {
             if (self)
-                self->teamPushHandler(note);
+                self->teamPushHandler(change);
         });
     });
     // The map switch follows the loaded team wherever it is changed.
-    platform::NotificationCenter::defaultCenter().addObserver(this, kLoadingTeamChangeNote, nullptr,
-                                                              [this](const platform::Notification &) { reloadTable(); });
+    platform::NotificationCenter::defaultCenter().observe<LoadingTeamChangeNote>(
+        this, [this](const LoadingTeamChangeNote &) { reloadTable(); });
     // The sharing footer follows the hand-microphone link.
     connect(&APRScommunication::sharedInstance(), &APRScommunication::channelStateChanged, this, [this] { reloadTable(); });
     m_logic->refresh();
@@ -629,10 +629,10 @@ bool TeamDetailViewController::navigationControllerShouldPopBack()
     return false;
 }
 
-void TeamDetailViewController::teamPushHandler(const platform::Notification &note)
+void TeamDetailViewController::teamPushHandler(const TeamBusinessChange &change)
 {
-    if (note.name == kTeamMemberQuitNote)
-        m_logic->teamMemberQuit(note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>());
+    if (change.name == kTeamMemberQuitNote)
+        m_logic->teamMemberQuit(change.team);
     updateRightBarButton();
     reloadTable();
 }

@@ -17,6 +17,7 @@
 
 #include <QPushButton>
 class TeamDetailLogic;
+struct TeamBusinessChange;
 
 // The detail and settings of a team the user has joined: its header, the leader, members and
 // the user's nickname (and for the leader the management page), the map, sharing and
@@ -92,7 +93,7 @@ private:
     void showQRCode();
     void shareTeam();
     void teamLeft();
-    void teamPushHandler(const platform::Notification &note);
+    void teamPushHandler(const TeamBusinessChange &change);
     QList<AKTableViewCellDataPtr> rowsOf(Section section) const;
 
     std::shared_ptr<TeamDetailLogic> m_logic;

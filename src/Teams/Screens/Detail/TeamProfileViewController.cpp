@@ -95,11 +95,11 @@ void TeamProfileViewController::viewDidLoad()
     requestTeam();
 
     QPointer<TeamProfileViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kJoinedToNewTeamNote, nullptr, [self](const platform::Notification &note) {
+    platform::NotificationCenter::defaultCenter().observe<JoinedToNewTeamNote>(
+        this, [self](const JoinedToNewTeamNote &note) {
             // Posted on the queue of the server's pushes: the id is compared at once, the rest
             // waits for the main thread.
-            const auto team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+            const KorvaIMTeamInfoPtr team = note.team;
             if (!team || team->teamID == 0)
                 return;
             platform::Dispatch::runOnMain([self, team] {

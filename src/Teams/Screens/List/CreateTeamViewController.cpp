@@ -406,8 +406,7 @@ void CreateTeamViewController::assistObjectCreateTeamSuccess(TeamAssistObject *,
             contacts->saveMember(KorvaIMMemberInfo::memberInfoFromUserInfo(*KorvaIMUserInfo::fromPositionUserInfo(*me)),
                                  team->teamID, kCreateTeamTeamParentType);
     }
-    platform::NotificationCenter::defaultCenter().post(kJoinedToNewTeamNote, team.get(),
-                                                       {{::kTeamInfoKey, QVariant::fromValue(team)}});
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team, team->teamID});
     ViewProgress::stopLoadingAnimated(view(), false);
     setSubmitting(false);
     if (m_isSharedButton->isSelected())

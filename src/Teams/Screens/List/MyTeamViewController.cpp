@@ -12,6 +12,7 @@
 #include "Teams/Screens/List/SearchTeamViewController.h"
 #include "Teams/Screens/List/TempTeamTableViewCell.h"
 #include "Teams/Screens/Views/CreateTeamView.h"
+#include "Teams/Services/Detail/TeamDetailNotes.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -30,23 +31,11 @@ using platform::IndexPath;
 using platform::TableView;
 
 namespace {
-// Posted by the team detail after the team and the personal setting were refreshed.
-const QString kMyTeamsUpdateTeamInfoNote = QStringLiteral("updateTeamInfoNotification");
 // The footer follows the row count this long after the table reported it.
 constexpr double kMyTeamsFooterDelay = 0.1;
 constexpr int kMyTeamsBarIconSize = 24;
 
 using platform::keytext::text;
-
-// The team of a team notification: the record under "teamInfo", else only its id. The posted
-// object is never read: it may be gone by the time the note is heard.
-KorvaIMTeamInfoPtr teamOfNotification(const platform::Notification &note, qint64 *teamId, QString *teamName)
-{
-    KorvaIMTeamInfoPtr team = note.userInfo.value(::kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-    *teamId = team ? team->teamID : note.userInfo.value(kTeamIdKey).toLongLong();
-    *teamName = team ? team->teamName : QString();
-    return team;
-}
 
 } // namespace
 
@@ -150,48 +139,37 @@ void MyTeamViewController::setupTeamData()
 void MyTeamViewController::observeNotifications()
 {
     QPointer<MyTeamViewController> self(this);
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const platform::Notification &note) {
-        // Read while the post lasts; applied on the main thread.
-        qint64 teamId = 0;
-        QString teamName;
-        const KorvaIMTeamInfoPtr team = teamOfNotification(note, &teamId, &teamName);
-        const QString name = note.name;
-        platform::Dispatch::asyncOnMain([self, name, teamId, teamName, team] {
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const TeamBusinessChange &change) {
+        // Applied on the main thread.
+        platform::Dispatch::asyncOnMain([self, change] {
             if (self)
-                self->teamPushHandler(name, teamId, teamName, team);
+                self->teamPushHandler(change.name, change.teamId, change.team ? change.team->teamName : QString(),
+                                      change.team);
         });
     });
-    m_observers.observeForNotification(kLoadingTeamChangeNote, nullptr, [self](const void *, const QVariantMap &info) {
-        const QVariant id = info.value(kTeamIdKey);
+    m_observers.observe<LoadingTeamChangeNote>([self](const LoadingTeamChangeNote &note) {
+        const qint64 id = note.teamId;
         platform::Dispatch::asyncOnMain([self, id] {
             if (!self)
                 return;
-            if (id.isValid())
-                self->m_loadingTeamId = id.toLongLong();
+            self->m_loadingTeamId = id;
             self->reloadTable();
         });
     });
-    m_observers.observeForNotification(kMyTeamsUpdateTeamInfoNote, nullptr, [self](const void *object, const QVariantMap &info) {
-        KorvaIMTeamInfoPtr team = info.value(::kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-        const qint64 teamId = team ? team->teamID : object ? static_cast<const KorvaIMTeamInfo *>(object)->teamID : 0;
-        platform::Dispatch::asyncOnMain([self, team, teamId] {
-            if (!self)
-                return;
-            KorvaIMTeamInfoPtr edited = team;
-            if (!edited && teamId != 0)
-                if (const auto contacts = ContactMananger::manager())
-                    edited = contacts->teamInfoByteamId(teamId);
-            if (self->m_logic.replaceTeam(edited))
+    m_observers.observe<UpdateTeamInfoNote>([self](const UpdateTeamInfoNote &note) {
+        const KorvaIMTeamInfoPtr edited = note.team;
+        platform::Dispatch::asyncOnMain([self, edited] {
+            if (self && self->m_logic.replaceTeam(edited))
                 self->reloadTable();
         });
     });
-    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *) {
         platform::Dispatch::asyncOnMain([self] {
             if (self && self->navigationController())
                 self->navigationController()->popToRootViewController(true);
         });
     });
-    m_observers.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr, [self](const void *) {
         platform::Dispatch::asyncOnMain([self] {
             if (!self)
                 return;
@@ -234,7 +212,7 @@ void MyTeamViewController::assistObjectQueryTeamSuccess(TeamAssistObject *, cons
         return;
     }
     const QList<qint64> ids = m_logic.teamIds();
-    platform::NotificationCenter::defaultCenter().post(kGetMyTeamCountNote, this, {{kTeamCountKey, quint64(ids.size())}});
+    platform::NotificationCenter::defaultCenter().post(GetMyTeamCountNote{ids.size()});
     assistObject().getPersonalSettingWithTeamIds(ids);
 }
 

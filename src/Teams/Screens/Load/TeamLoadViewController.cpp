@@ -123,11 +123,9 @@ void TeamLoadViewController::viewDidLoad()
                                                   self->openTimeRangeChoice();
                                           }});
     setupTableView();
-    m_loadingTeamToken = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &note) {
-            if (!note.userInfo.contains(kTeamIdKey))
-                return;
-            const qint64 teamId = note.userInfo.value(kTeamIdKey).toLongLong();
+    m_loadingTeamToken = platform::NotificationCenter::defaultCenter().observe<LoadingTeamChangeNote>(
+        this, [self](const LoadingTeamChangeNote &note) {
+            const qint64 teamId = note.teamId;
             platform::Dispatch::runOnMain([self, teamId] {
                 if (self)
                     self->loadingTeamChanged(teamId);

@@ -205,8 +205,7 @@ void TeamShareLocationViewController::finishButtonClick()
                 contacts->saveTeamInfo(team);
             // The leader's own upload follows the new periods when the leader shares here.
             TeamBusinessHandler::sharedInstance().recomputeLocationShare();
-            platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, team.get(),
-                                                               {{kTeamInfoKey, QVariant::fromValue(team)}});
+            platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
             if (success)
                 success();
             if (self && self->navigationController())

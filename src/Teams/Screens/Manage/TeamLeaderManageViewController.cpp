@@ -78,9 +78,8 @@ void TeamLeaderManageViewController::viewDidLoad()
     table->setTableFooterView(new QWidget);
 
     // The managers list changes the count of the same record and says so.
-    platform::NotificationCenter::defaultCenter().addObserver(this, kTeamInfoChangedNote, nullptr,
-                                                              [this](const platform::Notification &note) {
-        const auto team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    platform::NotificationCenter::defaultCenter().observe<TeamInfoChangedNote>(this, [this](const TeamInfoChangedNote &note) {
+        const KorvaIMTeamInfoPtr &team = note.team;
         if (teamInfo() && (!team || team->teamID == teamInfo()->teamID))
             reloadTable();
     });

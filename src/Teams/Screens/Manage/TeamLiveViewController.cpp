@@ -64,9 +64,8 @@ void TeamLiveViewController::viewDidLoad()
 
     // The flag changes on the leader's page (the same record) or reaches the store from the
     // server; either way the button follows.
-    platform::NotificationCenter::defaultCenter().addObserver(this, kTeamInfoChangedNote, nullptr,
-                                                              [this](const platform::Notification &note) {
-        const auto team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    platform::NotificationCenter::defaultCenter().observe<TeamInfoChangedNote>(this, [this](const TeamInfoChangedNote &note) {
+        const KorvaIMTeamInfoPtr &team = note.team;
         if (!m_teamInfo || !team || team->teamID != m_teamInfo->teamID)
             return;
         if (team != m_teamInfo)

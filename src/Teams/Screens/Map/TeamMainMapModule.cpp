@@ -29,6 +29,7 @@
 #include "Tracks/Services/Model/TrackPointRecord.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Teams/Screens/TeamsStyle.h"
+#include "Teams/Services/Load/TeamLoadNotes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,17 +100,12 @@ void TeamMainMapModule::observe()
                 work(*self);
         });
     };
-    centre.addObserver(this, kLoadingTeamChangeNote, nullptr, [later](const platform::Notification &note) {
-        bool isNumber = false;
-        const qint64 id = note.userInfo.value(kTeamIdKey).toLongLong(&isNumber);
-        if (isNumber)
-            later([id](TeamMainMapModule &m) { m.loadingTeam(id); });
+    centre.observe<LoadingTeamChangeNote>(this, [later](const LoadingTeamChangeNote &note) {
+        const qint64 id = note.teamId;
+        later([id](TeamMainMapModule &m) { m.loadingTeam(id); });
     });
-    centre.addObserver(this, kTeamAllMembersDidUpdateNote, nullptr, [later](const platform::Notification &note) {
-        bool isNumber = false;
-        const qint64 id = note.userInfo.value(kTeamIdKey).toLongLong(&isNumber);
-        if (!isNumber)
-            return;
+    centre.observe<TeamAllMembersDidUpdateNote>(this, [later](const TeamAllMembersDidUpdateNote &note) {
+        const qint64 id = note.teamId;
         later([id](TeamMainMapModule &m) {
             if (id != TeamBusinessHandler::sharedInstance().loadingTeamId())
                 return;
@@ -118,15 +114,12 @@ void TeamMainMapModule::observe()
                 m.getAllMemberPositionWithPage(1);
         });
     });
-    centre.addObserver(this, kTeamMemberPosChangeNote, nullptr, [later](const platform::Notification &note) {
-        const QVariant value = note.userInfo.value(kUserPosInfoKey);
-        if (!value.canConvert<KorvaIMUserPosInfo>())
-            return;
-        const KorvaIMUserPosInfo position = value.value<KorvaIMUserPosInfo>();
+    centre.observe<TeamMemberPosChangeNote>(this, [later](const TeamMemberPosChangeNote &note) {
+        const KorvaIMUserPosInfo position = note.position;
         later([position](TeamMainMapModule &m) { m.handleUserPos(position, Source::Socket); });
     });
-    centre.addObserver(this, kMemberPosTransmitFormAprsNote, nullptr, [later](const platform::Notification &note) {
-        const QList<KorvaIMUserPosInfo> positions = note.userInfo.value(kUserPositionsKey).value<QList<KorvaIMUserPosInfo>>();
+    centre.observe<MemberPosTransmitFormAprsNote>(this, [later](const MemberPosTransmitFormAprsNote &note) {
+        const QList<KorvaIMUserPosInfo> positions = note.positions;
         later([positions](TeamMainMapModule &m) {
             const qint64 me = m.myUid();
             for (const KorvaIMUserPosInfo &position : positions) {
@@ -137,28 +130,37 @@ void TeamMainMapModule::observe()
             }
         });
     });
-    centre.addObserver(this, kTeamLoadSettingChangeNote, nullptr, [later](const platform::Notification &note) {
-        const QVariantMap d = note.userInfo;
-        later([d](TeamMainMapModule &m) {
-            m.applyLoadSetting(d.value(kIsShowMemberNameKey, m.isShowMemberName()).toBool(),
-                               d.value(kIsShowMemberLocationTimeKey, m.isShowMemberLocationTime()).toBool(),
-                               d.value(kDisplayMemberTimeRangeKey, m.displayMemberTimeRange()).toInt());
+    centre.observe<TeamLoadSettingChangeNote>(this, [later](const TeamLoadSettingChangeNote &note) {
+        later([note](TeamMainMapModule &m) {
+            m.applyLoadSetting(note.isShowMemberName, note.isShowMemberLocationTime, int(note.displayMemberTimeRange));
         });
     });
     centre.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &) { timeBeatHandle(); });
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [later](const platform::Notification &note) {
-        later([note](TeamMainMapModule &m) { m.teamPushHandler(note); });
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [later](const TeamBusinessChange &change) {
+        later([change](TeamMainMapModule &m) { m.teamPushHandler(change); });
     });
-    auto messagesCleared = [later](const platform::Notification &note) {
-        const qint64 chatter = note.userInfo.value(kChatterIDKey).toLongLong();
-        const int type = note.userInfo.value(kChatterTypeKey).toInt();
+    // After the business observer, which replaces every observation of its notes by this owner.
+    centre.observe<TeamMemberPersonalSettingChangeNote>(this, [later](const TeamMemberPersonalSettingChangeNote &note) {
+        later([setting = note.setting](TeamMainMapModule &m) { m.personalSettingChanged(setting); });
+    });
+    centre.observe<TeamMemberQuitNote>(this, [later](const TeamMemberQuitNote &note) {
+        later([teamId = note.teamId, uids = note.userIds](TeamMainMapModule &m) {
+            if (teamId != 0 && teamId == m.loadingTeamId())
+                m.membersQuit(uids);
+        });
+    });
+    auto messagesCleared = [later](qint64 chatter, quint8 type) {
         later([chatter, type](TeamMainMapModule &m) {
             if (type == 1 && chatter == m.loadingTeamId())
                 m.setHasTeamMessage(false);
         });
     };
-    centre.addObserver(this, kDidClearAllUnreadMessagesOfChatterNote, nullptr, messagesCleared);
-    centre.addObserver(this, kDidDeleteAllMessagesOfChatterNote, nullptr, messagesCleared);
+    centre.observe<DidClearAllUnreadMessagesOfChatterNote>(this, [messagesCleared](const DidClearAllUnreadMessagesOfChatterNote &note) {
+        messagesCleared(note.chatterId, note.chatterType);
+    });
+    centre.observe<DidDeleteAllMessagesOfChatterNote>(this, [messagesCleared](const DidDeleteAllMessagesOfChatterNote &note) {
+        messagesCleared(note.chatterId, note.chatterType);
+    });
 }
 
 // ---- the team button
@@ -585,29 +587,14 @@ void TeamMainMapModule::mapRegionDidChange()
 
 // ---- team events
 
-void TeamMainMapModule::teamPushHandler(const platform::Notification &note)
+void TeamMainMapModule::teamPushHandler(const TeamBusinessChange &change)
 {
-    const KorvaIMTeamInfoPtr team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
-    if (note.name == kTeamMemberPersonalSettingChangeNote) {
-        const QVariant value = note.userInfo.value(kPersonalSettingInfoKey);
-        if (value.canConvert<TeamPersonalSetting>())
-            personalSettingChanged(value.value<TeamPersonalSetting>());
+    // The member and setting changes are heard by their own observers.
+    if (change.name != kTeamDismissedNote && change.name != kTeamBeenReomvedFromTeamNote && change.name != kQuitFromTeamNote)
         return;
-    }
-    if (note.name == kTeamDismissedNote || note.name == kTeamBeenReomvedFromTeamNote || note.name == kQuitFromTeamNote) {
-        if (team && team->teamID == m_loadingTeamId && m_loadingTeamId != 0) {
-            loadingTeam(0);
-            TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
-        }
-        return;
-    }
-    if (note.name == kTeamMemberQuitNote) {
-        if (!team || team->teamID != m_loadingTeamId)
-            return;
-        QList<qint64> uids;
-        for (const QVariant &id : note.userInfo.value(kUserIdsKey).toList())
-            uids.append(id.toLongLong());
-        membersQuit(uids);
+    if (change.team && change.team->teamID == m_loadingTeamId && m_loadingTeamId != 0) {
+        loadingTeam(0);
+        TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
     }
 }
 

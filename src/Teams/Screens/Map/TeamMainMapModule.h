@@ -24,6 +24,7 @@
 class TeamLoadItem;
 class TrackPolyline;
 struct TeamPersonalSetting;
+struct TeamBusinessChange;
 
 // The loaded team on the main map: one marker per other member who shares, moved by the
 // positions of the socket, the radio and the server's list; their trails, the lock on one
@@ -37,11 +38,6 @@ class TeamMainMapModule : public QObject,
 {
     Q_OBJECT
 public:
-    // The loaded-team panel and screen broadcast their display options with these keys.
-    static inline const QString kTeamLoadSettingChangeNote = QStringLiteral("teamLoadSettingChange");
-    static inline const QString kIsShowMemberNameKey = QStringLiteral("isShowMemberName");
-    static inline const QString kIsShowMemberLocationTimeKey = QStringLiteral("isShowMemberLocationTime");
-    static inline const QString kDisplayMemberTimeRangeKey = QStringLiteral("displayMemberTimeRange");
     // User defaults.
     static inline const QString kDisplayMemberTimeRangeDefault = QStringLiteral("DisplayMemberTimeRange");
     static inline const QString kIsShowMemberLocationTimeDefault = QStringLiteral("isShowMemberLocationTime");
@@ -132,7 +128,7 @@ public:
 
 private:
     void observe();
-    void teamPushHandler(const platform::Notification &note);
+    void teamPushHandler(const TeamBusinessChange &change);
     void personalSettingChanged(const TeamPersonalSetting &setting);
     void membersQuit(const QList<qint64> &uids);
     void takeOff(const TeamMemberAnnotationPtr &annotation);

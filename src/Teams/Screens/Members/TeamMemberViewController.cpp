@@ -28,12 +28,10 @@ namespace {
 constexpr int kRemovalTickBoxHeight = 30;
 constexpr int kRemovalTickBoxIconSide = 18;
 
-// After a removal the server confirmed: listeners drop the member, with the team as object.
+// After a removal the server confirmed: listeners drop the member.
 void postTeamMemberQuit(const KorvaIMTeamInfoPtr &team, qint64 uid)
 {
-    platform::NotificationCenter::defaultCenter().post(
-        kTeamMemberQuitNote, team.get(),
-        {{::kTeamInfoKey, QVariant::fromValue(team)}, {::kUserIdsKey, QVariantList{uid}}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberQuitNote{team, team ? team->teamID : 0, {uid}});
 }
 
 } // namespace

@@ -100,9 +100,9 @@ void MemberPositionViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(m_refreshItem);
 
     QPointer<MemberPositionViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, kTeamAllMembersDidUpdateNote, nullptr, [self](const platform::Notification &note) {
-            const qint64 id = note.userInfo.value(kTeamIdKey).toLongLong();
+    platform::NotificationCenter::defaultCenter().observe<TeamAllMembersDidUpdateNote>(
+        this, [self](const TeamAllMembersDidUpdateNote &note) {
+            const qint64 id = note.teamId;
             platform::Dispatch::runOnMain([self, id] {
                 if (self)
                     self->teamAllMembersDidUpdateHandle(id);

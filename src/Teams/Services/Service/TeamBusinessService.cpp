@@ -35,9 +35,9 @@ QList<KorvaIMTeamInfoPtr> storedJoinedTeams()
     return contacts->allLocalJoinedTeams().value_or(QList<KorvaIMTeamInfoPtr>());
 }
 
-void postTeamCount(const TeamBusinessHandler &handler, qint64 count)
+void postTeamCount(qint64 count)
 {
-    NotificationCenter::defaultCenter().post(kGetMyTeamCountNote, &handler, {{kTeamCountKey, count}});
+    NotificationCenter::defaultCenter().post(GetMyTeamCountNote{count});
 }
 
 } // namespace
@@ -93,42 +93,34 @@ void TeamBusinessService::observe()
         });
     };
     m_observerTokens.append(center.addObserver(kHeartBeatNote, nullptr, [this](const platform::Notification &) { heartBeat(); }));
-    m_observerTokens.append(center.addObserver(kSeverDataPushNote, nullptr, [this](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    m_observerTokens.append(center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             m_pushes->revceivedPushHandle(*push);
     }));
-    m_observerTokens.append(center.addObserver(kReachabilityChangedNotification, nullptr,
-                                               [this, onMain](const platform::Notification &note) {
-                                                   const int status = note.userInfo.value(QStringLiteral("status")).toInt();
-                                                   onMain([this, status] { reachabilityChanged(status); });
-                                               }));
+    m_observerTokens.append(center.observe<ReachabilityChangedNote>([this, onMain](const ReachabilityChangedNote &note) {
+        const int status = int(note.status);
+        onMain([this, status] { reachabilityChanged(status); });
+    }));
     m_observerTokens.append(center.addObserver(kApplicationSocketConnectedNote, nullptr,
                                                [this, onMain](const platform::Notification &) {
                                                    onMain([this] { socketConnected(); });
                                                }));
-    m_observerTokens.append(center.addObserver(KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &note) {
-        const QVariant fix = note.userInfo.value(KRLocationKey);
-        if (fix.canConvert<platform::Location>())
-            m_upload->locationDidUpdate(fix.value<platform::Location>());
+    m_observerTokens.append(center.observe<LocationDidUpdateNote>(
+        [this](const LocationDidUpdateNote &note) { m_upload->locationDidUpdate(note.location); }));
+    m_observerTokens.append(center.observe<AllowTemporaryTeamNote>([this, onMain](const AllowTemporaryTeamNote &note) {
+        const bool allow = note.allow;
+        onMain([this, allow] { allowTemporaryTeam(allow); });
     }));
-    m_observerTokens.append(center.addObserver(kAllowTemporaryTeamNote, nullptr,
-                                               [this, onMain](const platform::Notification &note) {
-                                                   const bool allow = note.userInfo.value(kAllowKey).toBool();
-                                                   onMain([this, allow] { allowTemporaryTeam(allow); });
-                                               }));
-    for (const QString &name : {kTeamleaderCommandAddDataNote, kTeamleaderCommandCancelDataNote}) {
-        m_observerTokens.append(center.addObserver(name, nullptr, [this, name, onMain](const platform::Notification &note) {
-            const auto items = note.userInfo.value(kCommandDatasKey).value<QList<TeamLeaderCommandData>>();
-            if (items.isEmpty())
-                return;
-            onMain([this, name, items] {
-                if (name == kTeamleaderCommandAddDataNote)
-                    m_commands->loadTeamLeaderCommandData(items);
-                else
-                    m_commands->unloadTeamLeaderCommandDatas(items);
-            });
-        }));
-    }
+    m_observerTokens.append(center.observe<TeamleaderCommandAddDataNote>([this, onMain](const TeamleaderCommandAddDataNote &note) {
+        if (note.items.isEmpty())
+            return;
+        onMain([this, items = note.items] { m_commands->loadTeamLeaderCommandData(items); });
+    }));
+    m_observerTokens.append(center.observe<TeamleaderCommandCancelDataNote>([this, onMain](const TeamleaderCommandCancelDataNote &note) {
+        if (note.items.isEmpty())
+            return;
+        onMain([this, items = note.items] { m_commands->unloadTeamLeaderCommandDatas(items); });
+    }));
 }
 
 // ---- start-up
@@ -165,7 +157,7 @@ void TeamBusinessService::setupTeamData()
     auto announceLater = [this, alive](qint64 teamId) {
         Dispatch::after(kLoadingTeamAnnounceDelay, [this, alive, teamId] {
             if (const auto living = alive.lock(); living && *living)
-                NotificationCenter::defaultCenter().post(kLoadingTeamChangeNote, &m_handler, {{kTeamIdKey, teamId}});
+                NotificationCenter::defaultCenter().post(LoadingTeamChangeNote{teamId});
         });
     };
     if (!isLoggedIn()) {
@@ -191,7 +183,7 @@ void TeamBusinessService::setupTeamData()
     }
     m_handler.restoreLoadingTeamId(loaded);
     announceLater(loaded);
-    postTeamCount(m_handler, joined.size());
+    postTeamCount(joined.size());
 
     checkMsgNoAwakeSettingChangedTeam();
     refreshJoinedTeams(joined);
@@ -307,7 +299,7 @@ void TeamBusinessService::finishTeamPages()
             }
         }
     }
-    postTeamCount(m_handler, m_cacheTeams.size());
+    postTeamCount(m_cacheTeams.size());
     if (m_cacheTeams.isEmpty()) {
         storeRefreshedTeams();
         return;
@@ -425,7 +417,7 @@ void TeamBusinessService::assistObjectGetTeamInfoWithIdSuccess(TeamAssistObject 
         stored->managerCurrCount = fresh->managerCurrCount;
         stored->shareLocationMemberNum = fresh->shareLocationMemberNum;
         contacts->saveTeamInfo(stored);
-        NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, stored.get(), {{kTeamInfoKey, QVariant::fromValue(stored)}});
+        NotificationCenter::defaultCenter().post(TeamInfoChangedNote{stored});
     }
 }
 
@@ -510,7 +502,7 @@ void TeamBusinessService::assistObjectGetMemberSuccess(TeamAssistObject *, const
         gone.clear(); // a list that came back empty past page 1 says nothing of who left
     if (!gone.isEmpty())
         contacts->removeMemberIDs(gone, teamId, 0);
-    NotificationCenter::defaultCenter().post(kTeamAllMembersDidUpdateNote, &m_handler, {{kTeamIdKey, teamId}});
+    NotificationCenter::defaultCenter().post(TeamAllMembersDidUpdateNote{teamId});
 }
 
 // ---- the loaded team

@@ -263,8 +263,7 @@ void TeamLeaderCommandMap::leaderCommandsFetched(qint64 teamId, const QList<Team
     const QList<TeamLeaderCommandData> before = team->leaderCommandData.value_or(QList<TeamLeaderCommandData>());
     team->leaderCommandData = items;
     contacts->saveTeamInfo(team);
-    platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(team)}});
+    platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
     if (teamId != m_service.handler().loadingTeamId())
         return;
     // Items the server no longer has were cancelled while nobody listened.

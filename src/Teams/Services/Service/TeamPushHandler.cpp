@@ -73,13 +73,6 @@ TeamPushHandler::TeamPushHandler(TeamBusinessService &service)
 {
 }
 
-void TeamPushHandler::post(const QString &name, const KorvaIMTeamInfoPtr &team, QVariantMap userInfo)
-{
-    if (team)
-        userInfo.insert(kTeamInfoKey, QVariant::fromValue(team));
-    platform::NotificationCenter::defaultCenter().post(name, team.get(), userInfo);
-}
-
 void TeamPushHandler::revceivedPushHandle(const KorvaneIMPackageSend &push)
 {
     if (push.command.main != kModuleLetter)
@@ -121,7 +114,7 @@ void TeamPushHandler::teamChanged(KorvaneIMPackageData &data)
     contacts->saveTeamInfo(team);
     // The upload periods follow the team's.
     m_service.recomputeLocationShare();
-    post(kTeamInfoChangedNote, team);
+    platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
 }
 
 void TeamPushHandler::applyToJoin(KorvaneIMPackageData &data)
@@ -170,7 +163,7 @@ void TeamPushHandler::applicationAnswered(KorvaneIMPackageData &data)
     });
     m_service.recomputeLocationShare();
     hand(KorvaIMMessage::initMeJoinMessage(*me(contacts.get()), teamId));
-    post(kJoinedToNewTeamNote, contacts->teamInfoByteamId(teamId));
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{contacts->teamInfoByteamId(teamId), teamId});
 }
 
 void TeamPushHandler::invited(KorvaneIMPackageData &data)
@@ -213,7 +206,7 @@ void TeamPushHandler::memberJoined(KorvaneIMPackageData &data)
     if (team)
         m_service.refreshTeamCounts(teamId);
     hand(KorvaIMMessage::initNewMemberMessage(*member, teamId));
-    post(kTeamMemberJoinedNote, team);
+    platform::NotificationCenter::defaultCenter().post(TeamMemberJoinedNote{team, teamId});
 }
 
 void TeamPushHandler::teamDismissed(KorvaneIMPackageData &data)
@@ -229,7 +222,7 @@ void TeamPushHandler::teamDismissed(KorvaneIMPackageData &data)
         m_service.recomputeLocationShare();
     }
     hand(KorvaIMMessage::initTeamDismissedMessage(teamId));
-    post(kTeamDismissedNote, team);
+    platform::NotificationCenter::defaultCenter().post(TeamDismissedNote{team, teamId});
 }
 
 void TeamPushHandler::removedFromTeam(KorvaneIMPackageData &data)
@@ -246,16 +239,19 @@ void TeamPushHandler::removedFromTeam(KorvaneIMPackageData &data)
         m_service.recomputeLocationShare();
     }
     hand(KorvaIMMessage::initKickedOutFromTeamMessage(teamId));
-    post(kTeamBeenReomvedFromTeamNote, team);
+    platform::NotificationCenter::defaultCenter().post(TeamBeenReomvedFromTeamNote{team, teamId});
 }
 
 void TeamPushHandler::membersLeft(KorvaneIMPackageData &data)
 {
     const qint64 teamId = data.extractLonglong();
     const quint16 count = quint16(data.extractShort());
-    QVariantList uids;
+    QList<qint64> leavers;
     for (quint16 i = 0; i < count && data.length() >= 8; ++i)
-        uids.append(data.extractLonglong());
+        leavers.append(data.extractLonglong());
+    QVariantList uids;
+    for (const qint64 uid : std::as_const(leavers))
+        uids.append(uid);
     const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
     if (!contacts)
         return;
@@ -277,7 +273,7 @@ void TeamPushHandler::membersLeft(KorvaneIMPackageData &data)
             }
         }
     }
-    post(kTeamMemberQuitNote, team, {{kUserIdsKey, uids}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberQuitNote{team, teamId, leavers});
 }
 
 void TeamPushHandler::memberPosition(KorvaneIMPackageData &data)
@@ -285,8 +281,7 @@ void TeamPushHandler::memberPosition(KorvaneIMPackageData &data)
     const KorvaIMUserPosInfo position = KorvaIMUserPosInfo::initByExtractingDataFromData(data);
     if (position.userID == MessagingAccount::myUid())
         return;
-    platform::NotificationCenter::defaultCenter().post(kTeamMemberPosChangeNote, nullptr,
-                                                       {{kUserPosInfoKey, QVariant::fromValue(position)}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberPosChangeNote{position});
 }
 
 void TeamPushHandler::memberSettingChanged(KorvaneIMPackageData &data)
@@ -315,7 +310,7 @@ void TeamPushHandler::memberSettingChanged(KorvaneIMPackageData &data)
             member->memberCard = setting.nickName;
         contacts->saveMember(member, setting.teamId, 0);
     }
-    post(kTeamMemberPersonalSettingChangeNote, team, {{kPersonalSettingInfoKey, QVariant::fromValue(setting)}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberPersonalSettingChangeNote{team, setting});
 }
 
 void TeamPushHandler::roleChanged(KorvaneIMPackageData &data)

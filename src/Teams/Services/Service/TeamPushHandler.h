@@ -59,8 +59,6 @@ private:
     void teamFlagChanged(KorvaneIMPackageData &data);
     void leaderCommandsCancelled(KorvaneIMPackageData &data);
 
-    void post(const QString &name, const KorvaIMTeamInfoPtr &team, QVariantMap userInfo = {});
-
     TeamBusinessService &m_service;
     QMutex m_serial;
 };

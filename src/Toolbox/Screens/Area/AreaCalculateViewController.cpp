@@ -78,7 +78,7 @@ void AreaCalculateViewController::viewDidLoad()
     CoordinatePickerViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("面积计算")));
     QPointer<AreaCalculateViewController> self(this);
-    m_observers.observeForNotification(kShouhuiRouteSearchSuccessNotification, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kShouhuiRouteSearchSuccessNotification, nullptr, [self](const void *) {
         if (self)
             self->loadCenterAndLineInfo();
     });

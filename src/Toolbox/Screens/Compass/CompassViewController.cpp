@@ -183,8 +183,8 @@ void CompassViewController::viewDidLoad()
     checkValid();
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, KRDidUpdateLocationNote, nullptr, [this](const platform::Notification &note) { didUpdatedUserLocation(note); });
-    center.addObserver(this, KRDidUpdateHeadingNote, nullptr, [this](const platform::Notification &note) { didUpdateHeading(note); });
+    center.observe<LocationDidUpdateNote>(this, [this](const LocationDidUpdateNote &note) { refreshCoordLableByLocation(note.location); });
+    center.observe<HeadingDidUpdateNote>(this, [this](const HeadingDidUpdateNote &note) { refreshCompassTransformByHeading(note.heading); });
     // A change made on the map settings while the screen is open shows here too.
     m_compassTypeObserver = SettingManager::defaultManager().addObserver(
         QStringLiteral("compassType"), [this](const QVariant &, const QVariant &) { refreshBottomButton(); }, this);
@@ -212,22 +212,6 @@ void CompassViewController::refreshCoordLableByLocation(const std::optional<plat
         m_latitudeLabel->setText(texts.latitude);
     if (m_accuracyLabel)
         m_accuracyLabel->setText(texts.accuracy);
-}
-
-void CompassViewController::didUpdatedUserLocation(const platform::Notification &notification)
-{
-    const QVariant value = notification.userInfo.value(KRLocationKey);
-    if (!value.canConvert<platform::Location>())
-        return;
-    refreshCoordLableByLocation(value.value<platform::Location>());
-}
-
-void CompassViewController::didUpdateHeading(const platform::Notification &notification)
-{
-    const QVariant value = notification.userInfo.value(KRHeadingKey);
-    if (!value.canConvert<platform::Heading>())
-        return;
-    refreshCompassTransformByHeading(value.value<platform::Heading>());
 }
 
 void CompassViewController::refreshCompassTransformByHeading(const platform::Heading &heading)

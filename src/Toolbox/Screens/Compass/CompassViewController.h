@@ -45,8 +45,6 @@ public:
     void _bigCompassButtonClick();
     void _smallCompassButtonClick();
     void _noneCompassButtonClick();
-    void didUpdatedUserLocation(const platform::Notification &notification);
-    void didUpdateHeading(const platform::Notification &notification);
     void refreshBottomButton();
     void refreshCompassTransformByHeading(const platform::Heading &heading);
     void refreshCoordLableByLocation(const std::optional<platform::Location> &location);

@@ -397,11 +397,9 @@ void CoordinatesTransformViewController::savePointData()
 void CoordinatesTransformViewController::registerForKeyboardNotifications()
 {
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr, [this](const platform::Notification &note) {
-        keyboardWillShown(note.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF().height());
-    });
-    center.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &) { keyboardWillBeHidden(); });
+    center.observe<platform::KeyboardWillShowNote>(
+        this, [this](const platform::KeyboardWillShowNote &note) { keyboardWillShown(note.keyboard.frameEnd.height()); });
+    center.observe<platform::KeyboardWillHideNote>(this, [this](const platform::KeyboardWillHideNote &) { keyboardWillBeHidden(); });
 }
 
 void CoordinatesTransformViewController::keyboardWillShown(double keyboardHeight)

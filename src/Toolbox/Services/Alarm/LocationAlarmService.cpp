@@ -36,17 +36,14 @@ void LocationAlarmService::startService()
         if (self.m_started)
             return;
         self.m_started = true;
-        self.m_notes.observeForNotification(KRDidUpdateLocationNote, nullptr, [](const void *, const QVariantMap &info) {
-            const QVariant fix = info.value(KRLocationKey);
-            if (fix.canConvert<platform::Location>())
-                sharedInstance().didUpdateLocation(fix.value<platform::Location>());
-        });
+        self.m_notes.observe<LocationDidUpdateNote>(
+            [](const LocationDidUpdateNote &note) { sharedInstance().didUpdateLocation(note.location); });
         self.m_notes.observeForNotification(kLocationAlarmsDidChangeNote, nullptr,
-                                            [](const void *, const QVariantMap &) { sharedInstance().forgetOpenAlarms(); });
+                                            [](const void *) { sharedInstance().forgetOpenAlarms(); });
         self.m_notes.observeForNotification(kDidFinishLogBusinessHandleNote, nullptr,
-                                            [](const void *, const QVariantMap &) { sharedInstance().userChanged(); });
+                                            [](const void *) { sharedInstance().userChanged(); });
         self.m_notes.observeForNotification(kDidFinishSignOutBusinessHandleNote, nullptr,
-                                            [](const void *, const QVariantMap &) { sharedInstance().userChanged(); });
+                                            [](const void *) { sharedInstance().userChanged(); });
     });
 }
 
@@ -100,8 +97,7 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
         // Unstored, the alarm rings again at the next fix rather than stay silent.
         if (!store.updateAlarmClockData(alarm))
             qCWarning(lcAlarmService) << "alarm" << alarm->pointNum() << "rang, which could not be stored";
-        platform::NotificationCenter::defaultCenter().post(kApproachingLocationAlarmNote, alarm.get(),
-                                                           {{kRungAlarmKey, QVariant::fromValue(alarm)}});
+        platform::NotificationCenter::defaultCenter().post(ApproachingLocationAlarmNote{alarm}, alarm.get());
         if (!platform::ApplicationLifecycle::isActive())
             platform::LocalNotification::schedule({notificationBody(*alarm), QString(), std::nullopt, {}});
     }

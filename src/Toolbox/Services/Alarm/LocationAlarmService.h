@@ -15,10 +15,13 @@ class Location;
 template <class T> class Shared;
 }
 
-// Posted when an alarm rings; user info kRungAlarmKey holds the alarm (AlarmClockDataPtr), the
-// object is the same alarm, for comparison only.
+// Posted when an alarm rings; the object is the same alarm, for comparison only.
 inline const QString kApproachingLocationAlarmNote = QStringLiteral("approachingLocationAlarmNote");
-inline const QString kRungAlarmKey = QStringLiteral("alarm");
+struct ApproachingLocationAlarmNote
+{
+    static const QString &name() { return kApproachingLocationAlarmNote; }
+    AlarmClockDataPtr alarm;
+};
 
 // Rings the switched-on alarms from the accepted fixes: an armed alarm rings once the user is
 // within its distance, with vibration, speech, the main map's banner and, while the

@@ -21,6 +21,7 @@
 #include "Map/Services/Location/KRUserLocation.h"
 #include "Map/Services/Overlays/PolylineTag.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Kit/ToolItems/FullScreenToggleItem.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Clock.h"
@@ -134,7 +135,7 @@ void NewBaseTrackDetailViewController::viewDidLoad()
     refreshTypeView();
 
     QPointer<NewBaseTrackDetailViewController> self(this);
-    for (const QString &name : {kDisplayContoursSettingChangedNote, kDisplayRoadNetworkSettingChangedNote})
+    for (const QString &name : {kDisplayContoursSettingChanged, kDisplayRoadNetworkSettingChanged})
         m_observers.push_back(platform::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [self](const platform::Notification &) {
             if (self)
                 self->hideLocationInfo();

@@ -2,7 +2,7 @@
 
 #include "Map/Services/Annotation/NorthCornorAnnotation.h"
 #include "Map/Services/Data/KRMapViewData.h"
-#include "Map/Kit/MainMap/MainMapLocationInfoView.h"
+#include "Platform/Map/MapGeometry.h"
 #include "Map/Services/Overlays/KRPolyline.h"
 #include "Map/Kit/MapScreen/KorvaMapViewController.h"
 #include "Platform/UI/CollectionView.h"

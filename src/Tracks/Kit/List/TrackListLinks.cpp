@@ -74,7 +74,6 @@ void TrackListLinks::showTracksOnMainMap(const QList<KorvaTrackInfoPtr> &tracks,
     platform::Dispatch::after(delay, [tracks] {
         if (AppNavigation *navigation = AppNavigation::current())
             navigation->backToMainMapView();
-        platform::NotificationCenter::defaultCenter().post(kShowTracklineRegionNotification, nullptr,
-                                                           {{kTracksKey, QVariant::fromValue(tracks)}});
+        platform::NotificationCenter::defaultCenter().post(ShowTracklineRegionNote{tracks});
     });
 }

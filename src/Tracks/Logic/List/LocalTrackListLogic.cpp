@@ -262,6 +262,20 @@ QList<int> LocalTrackListLogic::removeRows(QList<int> rows)
     return removed;
 }
 
+void LocalTrackListLogic::nameUnnamedTrack(const KorvaTrackInfoPtr &track)
+{
+    if (!track || !m_services.namePlaces || (!track->startPosName().isEmpty() && !track->endPosName().isEmpty()))
+        return;
+    QPointer<LocalTrackListLogic> self(this);
+    m_services.namePlaces(track, [self](const KorvaTrackInfoPtr &named) {
+        platform::Dispatch::runOnMain([self, named] {
+            // Only a track this list still shows asks for a reload.
+            if (self && named && self->rowOfTrack(named->storeID()))
+                self->requestRefresh(Refresh::Reload);
+        });
+    });
+}
+
 void LocalTrackListLogic::requestRefresh(Refresh refresh)
 {
     if (refresh > m_refresh || refresh == Refresh::None)
@@ -712,16 +726,67 @@ bool LocalTrackListLogic::leavesDownloads(qint32 taskStatus)
     return taskStatus == DownloadTrackTaskInfo::Finished;
 }
 
+bool LocalTrackListLogic::showsDownloads()
+{
+    const KRDirectoryPtr top = topDirectory();
+    return m_directory && top && m_directory->representUrl() == top->representUrl();
+}
+
 void LocalTrackListLogic::refreshDownloadTasks()
 {
     QList<DownloadTrackTaskInfoPtr> tasks;
-    if (m_services.downloads) {
+    if (m_services.downloads && showsDownloads()) {
         for (const DownloadTrackTaskInfoPtr &task : m_services.downloads->allTasks())
             if (!leavesDownloads(task->taskStatus()))
                 tasks.append(task);
     }
+    // The heartbeat reads the queue every second: the table reloads only for a change.
+    if (tasks == m_downloadTasks)
+        return;
     m_downloadTasks = tasks;
     Q_EMIT downloadTasksChanged();
+}
+
+LocalTrackListLogic::DownloadAction LocalTrackListLogic::downloadActionFor(qint32 taskStatus)
+{
+    switch (taskStatus) {
+    case DownloadTrackTaskInfo::Downloading:
+        return DownloadAction::Pause;
+    case DownloadTrackTaskInfo::Paused:
+        return DownloadAction::Resume;
+    case DownloadTrackTaskInfo::Failed:
+        return DownloadAction::Restart;
+    default:
+        return DownloadAction::None;
+    }
+}
+
+void LocalTrackListLogic::runDownloadAction(const DownloadTrackTaskInfoPtr &task, qint32 shownStatus)
+{
+    if (!task || !m_services.downloads)
+        return;
+    switch (downloadActionFor(shownStatus)) {
+    case DownloadAction::Pause:
+        m_services.downloads->stopDownloadForTaskOfTrack(task->trackId());
+        break;
+    case DownloadAction::Resume:
+    case DownloadAction::Restart:
+        m_services.downloads->startDownloadForTaskOfTrack(task->trackId());
+        break;
+    case DownloadAction::None:
+        break;
+    }
+}
+
+void LocalTrackListLogic::didUpdateStatusForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &)
+{
+    requestRefresh(Refresh::Reload);
+}
+
+void LocalTrackListLogic::didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task, const QString &)
+{
+    if (task && task->taskStatus() == DownloadTrackTaskInfo::Finished)
+        requestRefresh(Refresh::Rebuild);
 }
 
 void LocalTrackListLogic::stopDownload(const DownloadTrackTaskInfoPtr &task)

@@ -101,6 +101,9 @@ public:
         TrackRecordingManager *recorder = nullptr;
         std::function<qint64()> loggedInUserId; // 0 when nobody is logged in
         std::function<bool()> isOnline;
+        // Names a track's unnamed ends; done hears the track once the naming ended, on any
+        // thread. None: rows keep what they have.
+        std::function<void(const KorvaTrackInfoPtr &track, std::function<void(const KorvaTrackInfoPtr &)> done)> namePlaces;
     };
 
     // The filter id that lists every type.
@@ -132,6 +135,10 @@ public:
     std::optional<int> rowOfTrack(const QString &url) const;
     // Takes the rows out (the breadcrumb stays); the rows taken, highest first.
     QList<int> removeRows(QList<int> rows);
+
+    // A shown track without a start or end name is handed to the namer; once named, its row
+    // asks the next heartbeat for a reload.
+    void nameUnnamedTrack(const KorvaTrackInfoPtr &track);
 
     void requestRefresh(Refresh refresh);
     Refresh pendingRefresh() const { return m_refresh; }
@@ -214,13 +221,23 @@ public:
     // folder keeps its name, or none is made).
     [[nodiscard]] bool saveFolder(const QString &name, std::optional<int> renameRow = std::nullopt);
 
-    // ---- downloads above the list
+    // ---- downloads above the list (the top folder only)
+    bool showsDownloads();
     const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_downloadTasks; }
+    // Reads the queue again; downloadTasksChanged only when the rows differ.
     void refreshDownloadTasks();
     void stopDownload(const DownloadTrackTaskInfoPtr &task);
     static bool leavesDownloads(qint32 taskStatus);
+    // The first item of a download row's sheet, by the status the row showed.
+    enum class DownloadAction { Pause, Resume, Restart, None };
+    static DownloadAction downloadActionFor(qint32 taskStatus);
+    // Pauses or resumes the task as its sheet offered for that status.
+    void runDownloadAction(const DownloadTrackTaskInfoPtr &task, qint32 shownStatus);
     void didAddDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
     void didRemoveDownloadTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override { refreshDownloadTasks(); }
+    void didUpdateStatusForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &) override;
+    // A stored download joins the list: the next heartbeat rebuilds it.
+    void didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task, const QString &) override;
 
 Q_SIGNALS:
     void downloadTasksChanged();

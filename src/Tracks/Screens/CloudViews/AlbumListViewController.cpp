@@ -54,13 +54,13 @@ void AlbumListViewController::viewDidLoad()
     setupLoadMoreControl();
     QPointer<AlbumListViewController> self(this);
     auto &center = platform::NotificationCenter::defaultCenter();
-    m_updateObserver = center.addObserver(this, kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
+    m_updateObserver = center.observe<AlbumUpdateNote>(this, [self](const AlbumUpdateNote &note) {
         if (self)
-            self->applyAlbumUpdate(note.userInfo);
+            self->applyAlbumUpdate(note);
     });
-    m_deletedObserver = center.addObserver(this, kAlbumDeletedNotification, nullptr, [self](const platform::Notification &note) {
+    m_deletedObserver = center.observe<AlbumDeletedNote>(this, [self](const AlbumDeletedNote &note) {
         if (self)
-            self->removeAlbumWithId(note.userInfo.value(QStringLiteral("albumId")).toLongLong());
+            self->removeAlbumWithId(note.albumId);
     });
 }
 
@@ -144,22 +144,16 @@ void AlbumListViewController::updateEmptyState()
     EmptyDataSetView::hideInView(tableView(), false);
 }
 
-void AlbumListViewController::applyAlbumUpdate(const QVariantMap &info)
+void AlbumListViewController::applyAlbumUpdate(const AlbumUpdateNote &update)
 {
-    const int index = indexOfAlbumId(info.value(QStringLiteral("albumId")).toLongLong());
+    const int index = indexOfAlbumId(update.albumId);
     if (index < 0)
         return;
     const TrackAlbumDataPtr &album = m_items.at(index);
-    if (info.contains(QStringLiteral("name")))
-        album->name = info.value(QStringLiteral("name")).toString();
-    if (info.contains(QStringLiteral("cover")))
-        album->cover = info.value(QStringLiteral("cover")).toLongLong();
-    if (info.contains(QStringLiteral("desc")))
-        album->desc = info.value(QStringLiteral("desc")).toString();
-    if (info.contains(QStringLiteral("privacy"))) {
-        const int privacy = info.value(QStringLiteral("privacy")).toInt();
-        album->privacy = privacy == 2 ? 0 : privacy;
-    }
+    album->name = update.albumName;
+    album->cover = update.cover;
+    album->desc = update.desc;
+    album->privacy = update.privacy;
     tableView()->reloadData();
 }
 

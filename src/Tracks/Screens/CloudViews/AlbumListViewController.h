@@ -27,7 +27,7 @@ public:
     void loadDataAtIndex(quint64 page);
     void loadDataMore();
     void openAlbumAt(int index);
-    void applyAlbumUpdate(const QVariantMap &info);
+    void applyAlbumUpdate(const AlbumUpdateNote &update);
     void removeAlbumWithId(qint64 albumId);
 
     void requestTrackAlbumListFinished(AlbumAssistObject &object, const std::optional<TrackAlbumList> &albums,

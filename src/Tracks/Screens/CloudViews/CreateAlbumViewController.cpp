@@ -419,7 +419,9 @@ void CreateAlbumViewController::updateTrackAlbumFinishedAlbumId(AlbumAssistObjec
         if (m_isShareButton && m_isShareButton->isSelected())
             postAlbumToFeed();
     } else {
-        platform::NotificationCenter::defaultCenter().post(kAlbumUpdateNotification, nullptr, m_parameters);
+        platform::NotificationCenter::defaultCenter().post(AlbumUpdateNote{
+            albumId, m_parameters.value(QStringLiteral("name")).toString(), m_parameters.value(QStringLiteral("cover")).toLongLong(),
+            m_parameters.value(QStringLiteral("desc")).toString(), qint32(m_privacy)});
     }
     if (navigationController())
         navigationController()->popViewController(true);

@@ -251,8 +251,7 @@ void NewCloudTrackDetailViewController::showPraised(bool praised)
     const QString image = praised ? QStringLiteral("new_trackHaveZan") : QStringLiteral("new_trackDetailZan");
     changeDetailBarItem(m_bottomView, 0, item("赞", image));
     if (praised && trackData() && trackData()->trackInfo())
-        platform::NotificationCenter::defaultCenter().post(kPraiseTrackNotification, nullptr,
-                                                           {{QStringLiteral("trackId"), trackData()->trackInfo()->trackId()}});
+        platform::NotificationCenter::defaultCenter().post(PraiseTrackNote{trackData()->trackInfo()->trackId()});
 }
 
 void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrackDataPtr &data)
@@ -267,7 +266,7 @@ void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrac
     alert->setOtherButtonAction([self, data](AlertView *) {
         if (!self || !data)
             return;
-        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false);
+        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false, {}, self->m_replacedLocalTrack);
         ViewProgress::showMessage(self->messageView(), text("开始下载"));
     });
     alert->show();

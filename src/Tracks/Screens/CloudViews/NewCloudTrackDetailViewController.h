@@ -25,8 +25,6 @@ namespace platform {
 class ImageView;
 }
 
-inline const QString kPraiseTrackNotification = QStringLiteral("PraiseTrackNotification");
-
 // The map tab of a cloud track: fetches and reads the track from the server each time it
 // opens (nothing is stored), draws it with its ends and marks, and offers praise, comments,
 // download to the phone and collecting into an album, plus the analysis chart, kilometre
@@ -54,6 +52,10 @@ public:
     bool autoDownloadTrack() const { return m_autoDownloadTrack; }
     // Opened from a link or a code: once loaded, the track is offered for download (signed in).
     void setAutoDownloadTrack(bool autoDownload) { m_autoDownloadTrack = autoDownload; }
+    // A stored copy of the track that the offered download takes the place of, once the
+    // download is stored (store id; empty for none).
+    QString replacedLocalTrack() const { return m_replacedLocalTrack; }
+    void setReplacedLocalTrack(const QString &storeId) { m_replacedLocalTrack = storeId; }
     void askToDownloadLinkedTrack(const KorvaTrackDataPtr &data);
     // Held weakly: a QObject implementing NewCloudTrackDetailViewControllerDelegate.
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
@@ -113,6 +115,7 @@ private:
     bool m_privacy = false;
     qint64 m_thumbnail = 0;
     bool m_autoDownloadTrack = false;
+    QString m_replacedLocalTrack;
     QPointer<QObject> m_delegate;
     bool m_hasPraised = false;
     std::unique_ptr<TrackAssistObject> m_assistObject;

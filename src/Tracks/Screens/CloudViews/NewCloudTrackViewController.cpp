@@ -18,6 +18,7 @@
 #include "Tracks/Screens/CloudViews/CloudTrackRows.h"
 #include "Tracks/Kit/List/TrackAssistTabBar.h"
 #include "Controls/Icons/Icons.h"
+#include "Tracks/Services/Backup/TrackUploadManager.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/List/TrackListText.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
@@ -628,7 +629,7 @@ void NewCloudTrackViewController::viewDidLoad()
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     QPointer<NewCloudTrackViewController> self(this);
-    m_uploadObserver = center.addObserver(this, kUploadTrackSuccess, nullptr, [self](const platform::Notification &) {
+    m_uploadObserver = center.addObserver(this, kUploadTrackSuccessNote, nullptr, [self](const platform::Notification &) {
         if (self)
             self->updateData();
     });

@@ -153,10 +153,10 @@ void TrackAlbumDetailViewController::viewDidLoad()
     if (m_trackAlbum)
         albumAssistObject()->getTrackAlbumDetail(m_trackAlbum->albumId);
     loadTracksAtPage(1);
-    m_updateObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kAlbumUpdateNotification, nullptr, [self](const platform::Notification &note) {
+    m_updateObserver = platform::NotificationCenter::defaultCenter().observe<AlbumUpdateNote>(
+        this, [self](const AlbumUpdateNote &note) {
             if (self)
-                self->applyAlbumUpdate(note.userInfo);
+                self->applyAlbumUpdate(note);
         });
 }
 
@@ -582,8 +582,7 @@ void TrackAlbumDetailViewController::deleteAlbumFinished(AlbumAssistObject &, bo
     const qint64 albumId = m_trackAlbum ? m_trackAlbum->albumId : 0;
     if (navigationController())
         navigationController()->popViewController(true);
-    platform::NotificationCenter::defaultCenter().post(kAlbumDeletedNotification, nullptr,
-                                                       {{QStringLiteral("albumId"), albumId}});
+    platform::NotificationCenter::defaultCenter().post(AlbumDeletedNote{albumId});
 }
 
 void TrackAlbumDetailViewController::downloadAllTracks()
@@ -710,20 +709,14 @@ void TrackAlbumDetailViewController::responseWithErrorType(AlbumAssistObject &, 
     }
 }
 
-void TrackAlbumDetailViewController::applyAlbumUpdate(const QVariantMap &info)
+void TrackAlbumDetailViewController::applyAlbumUpdate(const AlbumUpdateNote &update)
 {
-    if (!m_trackAlbum || info.value(QStringLiteral("albumId")).toLongLong() != m_trackAlbum->albumId)
+    if (!m_trackAlbum || update.albumId != m_trackAlbum->albumId)
         return;
-    if (info.contains(QStringLiteral("cover")))
-        m_trackAlbum->cover = info.value(QStringLiteral("cover")).toLongLong();
-    if (info.contains(QStringLiteral("name")))
-        m_trackAlbum->name = info.value(QStringLiteral("name")).toString();
-    if (info.contains(QStringLiteral("desc")))
-        m_trackAlbum->desc = info.value(QStringLiteral("desc")).toString();
-    if (info.contains(QStringLiteral("privacy"))) {
-        const int privacy = info.value(QStringLiteral("privacy")).toInt();
-        m_trackAlbum->privacy = privacy == 2 ? 0 : privacy;
-    }
+    m_trackAlbum->cover = update.cover;
+    m_trackAlbum->name = update.albumName;
+    m_trackAlbum->desc = update.desc;
+    m_trackAlbum->privacy = update.privacy;
     refreshHeader();
 }
 

@@ -17,9 +17,6 @@ class QLabel;
 class QPushButton;
 class TrackAlbumDetailViewController;
 
-inline const QString kAlbumUpdateNotification = QStringLiteral("albumUpdateNotification");
-inline const QString kAlbumDeletedNotification = QStringLiteral("kAlbumDeletedNotification");
-
 class TrackAlbumDetailViewControllerDelegate
 {
 public:
@@ -70,7 +67,7 @@ public:
     void removeTrackAtRow(int row);
     void showRowActions(int row);
     void openTrackAtRow(int row);
-    void applyAlbumUpdate(const QVariantMap &info);
+    void applyAlbumUpdate(const AlbumUpdateNote &update);
 
     void getTrackAlbumDetail(AlbumAssistObject &object, const TrackAlbumDataPtr &album) override;
     void deleteAlbumFinished(AlbumAssistObject &object, bool finished) override;

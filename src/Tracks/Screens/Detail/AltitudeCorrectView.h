@@ -46,7 +46,6 @@ public:
     void addCorrectAltitudeWithTrackSegments(const TrackSegmentList &segments);
     ChartLinePtr drawAltituleLineWithTrackSegments(const TrackSegmentList &segments, const QColor &lineColor);
     void handleTouchLine(const ChartLinePtr &line);
-    void setTouchBlock(TouchBlock block) { m_touchBlock = std::move(block); }
 
     qint64 orientation() const { return m_orientation; }
     void setOrientation(qint64 orientation) { m_orientation = orientation; }

@@ -96,8 +96,7 @@ LocalTrackDetailMenuLogic::Services localTrackMenuServices()
     services.loggedInUser = [] { return AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr; };
     services.mainMapSource = [] { return KRMapViewData::sharedInstance().mapSource(); };
     services.announceChange = [](const KorvaTrackInfoPtr &info) {
-        platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
-                                                           {{kTrackInfoKey, QVariant::fromValue(info)}});
+        platform::NotificationCenter::defaultCenter().post(TrackDataHasBeenChangeNote{info});
     };
     return services;
 }

@@ -33,10 +33,10 @@ void LocalTrackInfoViewController::viewDidLoad()
     if (trackData() && trackData()->trackInfo())
         setTitle(trackData()->trackInfo()->trackName());
     QPointer<LocalTrackInfoViewController> self(this);
-    m_changeObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
+    m_changeObserver = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+        this, [self](const TrackDataHasBeenChangeNote &note) {
             if (self)
-                self->refreshTrackDataAndRefreshView(note);
+                self->refreshTrackDataAndRefreshView(note.trackInfo);
         });
     viewDidLayoutSubviews();
 }
@@ -61,9 +61,8 @@ void LocalTrackInfoViewController::reloadView()
     tableView()->reloadData();
 }
 
-void LocalTrackInfoViewController::refreshTrackDataAndRefreshView(const platform::Notification &notification)
+void LocalTrackInfoViewController::refreshTrackDataAndRefreshView(const KorvaTrackInfoPtr &changed)
 {
-    const KorvaTrackInfoPtr changed = notification.userInfo.value(kTrackInfoKey).value<KorvaTrackInfoPtr>();
     const KorvaTrackInfoPtr own = trackData() ? trackData()->trackInfo() : nullptr;
     if (!changed || !own || changed->storeID().isEmpty() || changed->storeID() != own->storeID())
         return;

@@ -21,7 +21,7 @@ public:
 
     void reloadView();
     QWidget *getHeaderView();
-    void refreshTrackDataAndRefreshView(const platform::Notification &notification);
+    void refreshTrackDataAndRefreshView(const KorvaTrackInfoPtr &changed);
 
     // Header parts as last built (tests read them).
     QLabel *nameLabel() const { return m_nameLabel; }

@@ -24,6 +24,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/Backup/TrackUploadHelper.h"
 #include "Tracks/Screens/Detail/QXAnalysisChartView.h"
@@ -146,17 +147,17 @@ void NewLocalTrackDetailViewController::observeNotifications()
 {
     QPointer<NewLocalTrackDetailViewController> self(this);
     auto &center = platform::NotificationCenter::defaultCenter();
-    m_observers.push_back(center.addObserver(this, kTrackDataHasBeenChangeNotification, nullptr, [self](const platform::Notification &note) {
+    m_observers.push_back(center.observe<TrackDataHasBeenChangeNote>(this, [self](const TrackDataHasBeenChangeNote &note) {
         if (!self)
             return;
-        const KorvaTrackInfoPtr changed = note.userInfo.value(kTrackInfoKey).value<KorvaTrackInfoPtr>();
+        const KorvaTrackInfoPtr &changed = note.trackInfo;
         if (!changed || changed->storeID().isEmpty() || !self->m_logic.isThisTrack(changed.get()))
             return;
         if (KorvaTrackDataPtr reloaded = self->m_logic.reloadedTrackData(changed))
             self->setTrackData(reloaded);
         self->reloadViewNeedReSetRegion(true);
     }));
-    m_observers.push_back(center.addObserver(this, kPlaceMarkDeletedNotification, nullptr, [self](const platform::Notification &) {
+    m_observers.push_back(center.observe<PlaceMarksDeletedNote>(this, [self](const PlaceMarksDeletedNote &) {
         if (self)
             self->reloadView();
     }));
@@ -164,10 +165,10 @@ void NewLocalTrackDetailViewController::observeNotifications()
         if (self)
             self->refreshAddOnMapStatus();
     }));
-    m_observers.push_back(center.addObserver(this, kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
+    m_observers.push_back(center.observe<MarkPointDidEditNote>(this, [self](const MarkPointDidEditNote &note) {
         if (!self)
             return;
-        const auto edited = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
+        const KorvaTrackDataPtr &edited = note.trackData;
         if (!edited || !self->m_logic.isThisTrack(edited->trackInfo().get()))
             return;
         self->createrChange();

@@ -64,8 +64,6 @@ public:
     bool canSetDetailTimeStyle() const { return m_canSetDetailTimeStyle; }
     qint64 orientation() const { return m_orientation; }
     void setOrientation(qint64 orientation);
-    void setTouchBlock(TouchBlock block) { m_touchBlock = std::move(block); }
-
 
     void reloadLine();
     void refreshLine();

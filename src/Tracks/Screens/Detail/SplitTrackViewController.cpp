@@ -18,6 +18,7 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Screens/Edit/TrackEditMap.h"
 #include "Tracks/Screens/List/NewMyTrackViewController.h"
@@ -56,9 +57,9 @@ void SplitTrackViewController::viewDidLoad()
         [this](platform::BarButtonItem *) { confirmToSaveTheTrackData(); }, this));
     if (marks) {
         QPointer<SplitTrackViewController> self(this);
-        m_editObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            this, kMarkPointDidEditedNotification, nullptr, [self](const platform::Notification &note) {
-                const auto edited = note.userInfo.value(QStringLiteral("trackData")).value<KorvaTrackDataPtr>();
+        m_editObserver = platform::NotificationCenter::defaultCenter().observe<MarkPointDidEditNote>(
+            this, [self](const MarkPointDidEditNote &note) {
+                const KorvaTrackDataPtr &edited = note.trackData;
                 if (self && self->m_trackData && edited && edited->trackInfo() && self->m_trackData->trackInfo()
                     && edited->trackInfo()->storeID() == self->m_trackData->trackInfo()->storeID())
                     self->refreshMarkPointOnMap();

@@ -95,14 +95,13 @@ void SearchStartEndViewController::viewDidLoad()
     if (const auto location = KRLocationService::sharedService().userLocation()->location()) {
         geocodeCoordinate(location->coordinate());
     } else {
-        m_locationObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            this, KRDidUpdateLocationNote, nullptr, [self](const platform::Notification &) {
+        m_locationObserver = platform::NotificationCenter::defaultCenter().observe<LocationDidUpdateNote>(
+            this, [self](const LocationDidUpdateNote &note) {
                 if (!self)
                     return;
                 platform::NotificationCenter::defaultCenter().removeObserver(self->m_locationObserver);
                 self->m_locationObserver = 0;
-                if (const auto fix = KRLocationService::sharedService().userLocation()->location())
-                    self->geocodeCoordinate(fix->coordinate());
+                self->geocodeCoordinate(note.location.coordinate());
             });
     }
 }

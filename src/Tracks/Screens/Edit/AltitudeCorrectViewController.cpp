@@ -285,8 +285,7 @@ void AltitudeCorrectViewController::confirmCorrectAltitude()
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
         return;
     }
-    platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
-                                                       {{kTrackInfoKey, QVariant::fromValue(info)}});
+    platform::NotificationCenter::defaultCenter().post(TrackDataHasBeenChangeNote{info});
     m_ready = false;
     if (navigationController() && navigationController()->topViewController() == this)
         navigationController()->popViewController(true);

@@ -56,19 +56,8 @@ ChartViewBase::ChartViewBase(QWidget *parent) : QWidget(parent)
     setupView();
 }
 
-ChartViewBase::~ChartViewBase()
-{
-    platform::NotificationCenter::defaultCenter().removeObserver(m_observer);
-}
-
 void ChartViewBase::setupView()
 {
-    QPointer<ChartViewBase> self(this);
-    m_observer = platform::NotificationCenter::defaultCenter().addObserver(
-        this, kRefreshAltitudeAxisArrayNotification, nullptr, [self](const platform::Notification &) {
-            if (self)
-                self->getAltitudeArray();
-        });
     m_chartTypeSwitch = new platform::SegmentedControl({KRLocalizedString(QStringLiteral("距离")), KRLocalizedString(QStringLiteral("时间"))}, this);
     m_chartTypeSwitch->adjustSize();
     m_chartTypeSwitch->setSelectedSegmentIndex(0);

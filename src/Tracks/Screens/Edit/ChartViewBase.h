@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Screens/TracksStyle.h"
 #include "Tracks/Services/Model/TrackSegment.h"
 
@@ -15,8 +14,6 @@ class SegmentedControl;
 }
 class QPainter;
 
-inline const QString kRefreshAltitudeAxisArrayNotification = QStringLiteral("refreshAltitudeAxisArrayNotification");
-
 // Altitude and speed of one segment against elapsed time or distance, with a grid, axis
 // labels, a legend and a switch between the two x axes. Draws itself.
 class ChartViewBase : public QWidget
@@ -30,7 +27,6 @@ public:
     static inline const QColor kSpeedColor = TracksStyle::editChartSpeedLine();
 
     explicit ChartViewBase(QWidget *parent = nullptr);
-    ~ChartViewBase() override;
 
     const TrackSegment &segment() const { return m_segment; }
     void setSegment(const TrackSegment &segment) { m_segment = segment; }
@@ -71,5 +67,4 @@ private:
     int m_flag = 0;
     platform::SegmentedControl *m_chartTypeSwitch = nullptr;
     QStringList m_drawnTexts;
-    platform::ObserverToken m_observer = 0;
 };

@@ -118,8 +118,7 @@ void TrackDetailEditActions::reloadTrack(const KorvaTrackInfoPtr &info)
 void TrackDetailEditActions::didSavedTrack(ChangeTrackViewController *screen, const KorvaTrackInfoPtr &info)
 {
     reloadTrack(info);
-    platform::NotificationCenter::defaultCenter().post(kTrackDataHasBeenChangeNotification, nullptr,
-                                                       {{kTrackInfoKey, QVariant::fromValue(info)}});
+    platform::NotificationCenter::defaultCenter().post(TrackDataHasBeenChangeNote{info});
     if (screen && screen->navigationController())
         screen->navigationController()->dismissViewController(true);
 }

@@ -160,11 +160,11 @@ void TrackInfoEditorViewController::saveTheTrackInfo()
         }
     }
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.post(kTrackDataHasBeenChangeNotification, nullptr, {{kTrackInfoKey, QVariant::fromValue(info)}});
+    center.post(TrackDataHasBeenChangeNote{info});
     if (m_delegate)
         m_delegate->didSaveTrack(this, info);
     finishWithSaved(true);
-    center.post(isNeedRefreshSportViewsNotification, nullptr, {});
+    center.post(isNeedRefreshSportViewsNotification);
     addExpForNewTrackAndMarkPoint();
     dismissViewController();
 }

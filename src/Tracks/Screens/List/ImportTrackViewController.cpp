@@ -376,8 +376,7 @@ bool ImportTrackViewController::postMileStoneForTrackData(const KorvaTrackInfoPt
             return false;
         }
     }
-    platform::NotificationCenter::defaultCenter().post(kUpdateMileStoneNotification, nullptr,
-                                                       {{kTrackDataKey, QVariant::fromValue(data)}, {kIsShowMileStone, isShowMileStone}});
+    platform::NotificationCenter::defaultCenter().post(UpdateMileStoneNote{data, isShowMileStone});
     return true;
 }
 

@@ -68,8 +68,6 @@ bool MoveToTrackViewController::moveChosenItems(const KRDirectoryPtr &target)
         setMoveFailureMessage(KRLocalizedString(QStringLiteral("移动失败")));
     if (check != LocalTrackStoreActions::MoveCheck::Ok)
         return false;
-    if (m_didCount)
-        m_didCount(this, quint64(moveFolders().size()), quint64(m_moveTracks.size()), target);
     if (m_didMoveItems)
         m_didMoveItems(this, m_moveTracks);
     return true;

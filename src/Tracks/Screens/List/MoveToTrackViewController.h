@@ -14,14 +14,11 @@ class MoveToTrackViewController : public MoveToFolderViewController
     Q_OBJECT
 public:
     using DidMoveItems = std::function<void(MoveToTrackViewController *, const QList<KorvaTrackInfoPtr> &tracks)>;
-    using DidCount = std::function<void(MoveToTrackViewController *, quint64 folders, quint64 tracks,
-                                        const KRDirectoryPtr &target)>;
 
     explicit MoveToTrackViewController(QObject *parent = nullptr);
 
     void setMoveItems(const QList<MyFolderPtr> &folders, const QList<KorvaTrackInfoPtr> &tracks);
     void setDidMoveItems(DidMoveItems block) { m_didMoveItems = std::move(block); }
-    void setFolderAddCount(DidCount block) { m_didCount = std::move(block); }
     static QString titleForDirectory(TrackDataManager &store, const KRDirectoryPtr &directory);
 
 protected:
@@ -40,5 +37,4 @@ private:
     QList<KorvaTrackInfoPtr> m_moveTracks;
     QList<QString> m_tracks;
     DidMoveItems m_didMoveItems;
-    DidCount m_didCount;
 };

@@ -14,6 +14,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
+#include "Navigation/Services/Geocoding/BatchAddressParseHelper.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Screens/List/SearchLocalTrackViewController.h"
@@ -47,6 +48,9 @@ LocalTrackListLogic::Services standardServices()
     services.recorder = &TrackRecordingManager::sharedManager();
     services.loggedInUserId = [] { return TrackBackUpManager::loggedInUserId(); };
     services.isOnline = [] { return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable; };
+    services.namePlaces = [](const KorvaTrackInfoPtr &track, std::function<void(const KorvaTrackInfoPtr &)> done) {
+        BatchAddressParseHelper::shareBatchAddressParseHelper().batchParseWithTrackInfo(track, std::move(done));
+    };
     return services;
 }
 
@@ -57,8 +61,8 @@ NewLocalTrackViewController::NewLocalTrackViewController(QObject *parent)
 {
     QPointer<NewLocalTrackViewController> self(this);
     connect(m_logic, &LocalTrackListLogic::downloadTasksChanged, this, [self] {
-        if (self && self->m_tableView)
-            self->m_tableView->reloadData();
+        if (self)
+            self->downloadTasksChanged();
     });
 }
 
@@ -111,6 +115,7 @@ void NewLocalTrackViewController::refreshCellWithIndexArr()
 {
     if (m_lockHeartBeat)
         return;
+    refreshDownloadTasks();
     switch (m_logic->takeRefresh()) {
     case LocalTrackListLogic::Refresh::Rebuild:
         updateData();
@@ -128,7 +133,8 @@ void NewLocalTrackViewController::showEmptyStateIfNeeded()
 {
     if (!m_tableView)
         return;
-    if (m_logic->items().size() <= 1) {
+    // Running downloads are content too: the empty view would cover their rows.
+    if (m_logic->items().size() <= 1 && m_logic->downloadTasks().isEmpty()) {
         EmptyDataSetView::showInView(m_tableView, Icons::image(IconId::Sad, 80),
                                      KRLocalizedString(QStringLiteral("您的本地没有轨迹")));
     } else {
@@ -240,7 +246,9 @@ platform::TableViewCell *NewLocalTrackViewController::cellForRowAtIndexPath(plat
         cell->setDelegate(this);
     }
     cell->setIsUpload(true);
-    cell->setTrackInfo(trackInfoFromURL(entry.text));
+    const KorvaTrackInfoPtr track = trackInfoFromURL(entry.text);
+    cell->setTrackInfo(track);
+    m_logic->nameUnnamedTrack(track);
     return cell;
 }
 
@@ -266,8 +274,10 @@ double NewLocalTrackViewController::heightForHeaderInSection(platform::TableView
 
 double NewLocalTrackViewController::heightForFooterInSection(platform::TableView *, int section)
 {
-    // Room above the assistant's bar.
-    return section == kListSection ? 69 : 0.01;
+    // Room above the assistant's bar; a gap under the downloads while there are any.
+    if (section == kListSection)
+        return 69;
+    return m_logic->downloadTasks().isEmpty() ? 0.01 : 20;
 }
 
 bool NewLocalTrackViewController::canEditRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath)
@@ -290,8 +300,17 @@ void NewLocalTrackViewController::didSelectRowAtIndexPath(platform::TableView *t
         customSelectedCell(indexPath);
         return;
     }
+    if (indexPath.section != kListSection) {
+        tableView->deselectRowAtIndexPath(indexPath, true);
+        const DownloadTrackTaskInfoPtr task = m_logic->downloadTasks().value(indexPath.row);
+        if (!task)
+            return;
+        m_selectedDownloadTask = task;
+        queryDownloadActions(task->taskStatus());
+        return;
+    }
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section != kListSection || indexPath.row >= m_logic->items().size())
+    if (indexPath.row >= m_logic->items().size())
         return;
     const LocalTrackListEntry entry = m_logic->items().at(indexPath.row);
     if (entry.isFolder()) {

@@ -136,9 +136,15 @@ public:
                                                                         const platform::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
 
-    // The cloud track downloads above the list (section 0).
+    // The cloud track downloads above the list (section 0, the top folder only).
     const QList<DownloadTrackTaskInfoPtr> &downloadTasks() const { return m_logic->downloadTasks(); }
     void refreshDownloadTasks();
+    // A tapped download row's sheet: pause, resume or restart by the status the row shows, and
+    // delete. The task is held, not its row: rows move when another download ends.
+    void queryDownloadActions(qint32 taskStatus);
+    void doActionWithStatus(qint32 taskStatus);
+    void deleteDownload();
+    DownloadTrackTaskInfoPtr selectedDownloadTask() const { return m_selectedDownloadTask.lock(); }
     void cellUpdateTaskLoadStatus(DownloadTrackCell *cell, qint32 status) override;
     void cellStopDownloadButtonClick(DownloadTrackCell *cell, QPushButton *sender) override;
 
@@ -153,6 +159,9 @@ protected:
 
 private:
     platform::TableViewCell *downloadCellForRow(platform::TableView *tableView, int row);
+    // The download sheet goes when its task left the queue (finished or removed).
+    void dropStaleDownloadSheet();
+    void downloadTasksChanged();
     void openTrack(const platform::IndexPath &indexPath, const KorvaTrackInfoPtr &track);
     void showEmptyStateIfNeeded();
     // Takes the rows out of the table (the logic's entries are gone already).
@@ -173,6 +182,7 @@ private:
     bool m_lockHeartBeat = true;
     std::optional<platform::IndexPath> m_singleIndexPath;
     std::optional<platform::IndexPath> m_selectedBackupIndexPath;
+    std::weak_ptr<DownloadTrackTaskInfo> m_selectedDownloadTask;
     QPointer<LYTActionSheet> m_actionSheet;
     QPointer<MoveToTrackViewController> m_moveScreen;
     platform::ObserverToken m_heartBeat = 0;

@@ -175,6 +175,7 @@ void NewLocalTrackViewController::importItemClick(UITrackAssistObject *, QToolBu
 
 void NewLocalTrackViewController::queryBackupActions(const KorvaTrackInfoPtr &track)
 {
+    m_selectedDownloadTask.reset(); // the sheet shown now is not a download's
     const QList<LocalTrackListLogic::BackupAction> actions = m_logic->backupActions(track);
     QList<ActionSheetItem> items;
     for (LocalTrackListLogic::BackupAction action : actions)

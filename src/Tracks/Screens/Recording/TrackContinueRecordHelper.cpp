@@ -5,6 +5,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Services/Location/KRLocationService.h"
 #include "Map/Services/Location/KRUserLocation.h"
+#include "Navigation/Services/Engine/NavigationManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -45,7 +46,7 @@ void TrackContinueRecordHelper::continueTrack()
         showMessage(KRLocalizedString(QStringLiteral("有正在记录的轨迹时，不能进行续航")));
         return;
     }
-    if (info->attachedValue(QStringLiteral("isNavigating")).toBool()) {
+    if (isNavigating(*info)) {
         showMessage(KRLocalizedString(QStringLiteral("请先取消轨迹导航再进行续航操作")));
         return;
     }

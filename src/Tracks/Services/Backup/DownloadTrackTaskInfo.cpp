@@ -208,6 +208,8 @@ QVariantMap DownloadTrackTaskInfo::encode() const
     // The stored lists spell the key this way.
     archive.insert(QStringLiteral("otalFilesToDownload"), m_totalFilesToDownload);
     archive.insert(QStringLiteral("createId"), m_createId);
+    if (!m_replacesStoreId.isEmpty())
+        archive.insert(QStringLiteral("replacesStoreID"), m_replacesStoreId);
     return archive;
 }
 
@@ -229,6 +231,7 @@ DownloadTrackTaskInfoPtr DownloadTrackTaskInfo::decode(const QVariantMap &archiv
     task->m_trackType = qint8(archive.value(QStringLiteral("trackType")).toInt());
     task->m_totalFilesToDownload = archive.value(QStringLiteral("otalFilesToDownload")).toULongLong();
     task->m_createId = archive.value(QStringLiteral("createId")).toLongLong();
+    task->m_replacesStoreId = archive.value(QStringLiteral("replacesStoreID")).toString();
     task->m_taskStatus = Waiting;
     if (QFile::exists(task->trackDataArchivePath()))
         task->pendingFiles(); // sets the count of files still to fetch

@@ -73,6 +73,11 @@ public:
     // The stored folder, or for another user's track the folder "下载的他人轨迹" (made when
     // absent, and remembered).
     QString downloadToDirectoryUrl();
+    // The stored record (its store id) that the downloaded track takes the place of once it is
+    // stored; empty for none. Kept with the task, so a download finished after a restart still
+    // replaces it.
+    QString replacesStoreId() const { return m_replacesStoreId; }
+    void setReplacesStoreId(const QString &storeId) { m_replacesStoreId = storeId; }
 
     QVariantMap encode() const;
     // None for a record without track id or name.
@@ -100,4 +105,5 @@ private:
     QDateTime m_endTime;
     qint64 m_createId = 0;
     QString m_downloadToDirectoryUrl;
+    QString m_replacesStoreId;
 };

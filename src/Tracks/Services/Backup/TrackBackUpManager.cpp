@@ -318,8 +318,7 @@ void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress
             if (completion)
                 completion(failure.isEmpty() ? trackId : info->trackId(), failure);
             if (attachment && failure.isEmpty() && !hadServerId)
-                NotificationCenter::defaultCenter().post(kBackUpOneTrackSuccessNote, data.get(),
-                                                         {{QStringLiteral("trackData"), QVariant::fromValue(data)}});
+                NotificationCenter::defaultCenter().post(BackUpOneTrackSuccessNote{data}, data.get());
         });
     };
     if (!attachment) {

@@ -9,9 +9,14 @@
 
 #include <functional>
 
-// The first backup of a track with its attachments succeeded; object the track's data, user
-// info "trackData" the shared track (KorvaTrackDataPtr).
+// The first backup of a track with its attachments succeeded; posted with the track's data as
+// the object.
 inline const QString kBackUpOneTrackSuccessNote = QStringLiteral("backUpOneTrackSuccess");
+struct BackUpOneTrackSuccessNote
+{
+    static const QString &name() { return kBackUpOneTrackSuccessNote; }
+    KorvaTrackDataPtr trackData;
+};
 
 // Copies recorded tracks to the user's cloud space, one at a time: the mark-point attachments
 // the server lacks first, then the track as a zipped KML document posted to "uptrack". The

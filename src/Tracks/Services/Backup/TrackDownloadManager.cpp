@@ -207,7 +207,8 @@ DownloadTrackTaskInfoPtr TrackDownloadManager::addDownloadForTrackInfo(const Kor
 }
 
 DownloadTrackTaskInfoPtr TrackDownloadManager::addDownloadTrackData(const KorvaTrackDataPtr &data,
-                                                                    bool withAttachmentFiles, const QString &directory)
+                                                                    bool withAttachmentFiles, const QString &directory,
+                                                                    const QString &replacesStoreId)
 {
     if (!data || !data->trackInfo() || data->trackInfo()->trackId() <= 0)
         return nullptr;
@@ -215,6 +216,7 @@ DownloadTrackTaskInfoPtr TrackDownloadManager::addDownloadTrackData(const KorvaT
         return nullptr; // its archives belong to the task already queued
     DownloadTrackTaskInfoPtr task = DownloadTrackTaskInfo::initWithTrackData(data, withAttachmentFiles);
     task->setDownloadToDirectoryUrl(directory);
+    task->setReplacesStoreId(replacesStoreId);
     return putInQueueForTask(task) ? task : nullptr;
 }
 
@@ -377,8 +379,22 @@ QString TrackDownloadManager::finishDownloadTaskAndSaveTrackData(const DownloadT
     tasks().removeAll(task);
     task->finishTask();
     saveTasksToDisk();
+    replaceStoredRecordOfTask(*task, info);
     TrackExperienceHooks::trackDownloaded(task->trackId());
     return {};
+}
+
+void TrackDownloadManager::replaceStoredRecordOfTask(const DownloadTrackTaskInfo &task, const KorvaTrackInfoPtr &stored)
+{
+    // Only now that the new copy is stored does the old one go: a failed or cancelled download
+    // never leaves the user with neither.
+    const QString replaced = task.replacesStoreId();
+    auto store = TrackDataManager::manager();
+    if (replaced.isEmpty() || !store || (stored && stored->storeID() == replaced))
+        return;
+    const KorvaTrackInfoPtr old = store->trackFromURIRepresentation(replaced);
+    if (old && !store->removeTrack(old, KorvaTrackInfo::StoreMarkTrack))
+        qCWarning(lcTrackDownload).noquote() << "the copy the download of" << task.trackId() << "replaces was kept";
 }
 
 void TrackDownloadManager::startNextTask()

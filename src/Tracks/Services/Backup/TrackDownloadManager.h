@@ -47,8 +47,9 @@ public:
 
     DownloadTrackTaskInfoPtr addDownloadForTrackInfo(const KorvaTrackInfoPtr &info, bool withAttachmentFiles,
                                                      const QString &directory = {});
+    // replacesStoreId: a stored record the downloaded track takes the place of, once stored.
     DownloadTrackTaskInfoPtr addDownloadTrackData(const KorvaTrackDataPtr &data, bool withAttachmentFiles,
-                                                  const QString &directory = {});
+                                                  const QString &directory = {}, const QString &replacesStoreId = {});
     void removeDownloadForTaskOfTrack(qint64 trackId);
     void stopDownloadForTaskOfTrack(qint64 trackId);
     void startDownloadForTaskOfTrack(qint64 trackId);
@@ -79,6 +80,7 @@ private:
     void attachmentFinished(const DownloadTrackTaskInfoPtr &task, const KorvaFileInfoPtr &file, const QString &path);
     // Empty when the track was stored; otherwise the reason, and the task stays (failed).
     QString finishDownloadTaskAndSaveTrackData(const DownloadTrackTaskInfoPtr &task);
+    static void replaceStoredRecordOfTask(const DownloadTrackTaskInfo &task, const KorvaTrackInfoPtr &stored);
     void notifyAdd(const DownloadTrackTaskInfoPtr &task, bool add);
     void notifyStatus(const DownloadTrackTaskInfoPtr &task, const QString &message);
     void notifyProgress(qint64 received, qint64 expected, const DownloadTrackTaskInfoPtr &task);

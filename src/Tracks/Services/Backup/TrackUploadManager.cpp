@@ -5,6 +5,7 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Platform/Foundation/ApplicationLifecycle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <utility>
 
 using platform::Dispatch;
 
@@ -44,6 +47,44 @@ TrackUploadManager::TrackUploadManager()
             holdTask(m_currentTask);
     });
     center.addObserver(this, kDidFinishLogBusinessHandleNote, nullptr, [this](const platform::Notification &) { start(); });
+    // The last chance to write what could not be written before the process may end.
+    const auto saveLeftovers = [this](const platform::Notification &) { saveUnsavedTasks(); };
+    center.addObserver(this, platform::UIApplicationDidEnterBackgroundNotification, nullptr, saveLeftovers);
+    center.addObserver(this, platform::UIApplicationWillTerminateNotification, nullptr, saveLeftovers);
+}
+
+void TrackUploadManager::saveTask(const TrackUploadTaskPtr &task)
+{
+    if (!task)
+        return;
+    if (!updateTaskOnDisk(task)) {
+        // Without its file the task would be gone at the next launch: it stays in memory and
+        // is written again at the next change of a task or when the application leaves.
+        if (!m_unsavedTasks.contains(task))
+            m_unsavedTasks.append(task);
+        qCWarning(lcTrackBackup) << "an upload task could not be written;" << m_unsavedTasks.size() << "wait to be written";
+        return;
+    }
+    m_unsavedTasks.removeAll(task);
+    saveUnsavedTasks(); // the folder takes files again
+}
+
+void TrackUploadManager::saveUnsavedTasks()
+{
+    const QList<TrackUploadTaskPtr> waiting = std::exchange(m_unsavedTasks, {});
+    for (const TrackUploadTaskPtr &task : waiting) {
+        const bool wanted = task == m_currentTask || tasks().contains(task);
+        if (wanted && !updateTaskOnDisk(task))
+            m_unsavedTasks.append(task);
+    }
+    if (!m_unsavedTasks.isEmpty())
+        qCWarning(lcTrackBackup) << m_unsavedTasks.size() << "upload tasks are still not written";
+}
+
+void TrackUploadManager::dropTaskFile(const TrackUploadTaskPtr &task)
+{
+    m_unsavedTasks.removeAll(task);
+    removeTaskFromDisk(task);
 }
 
 bool TrackUploadManager::ownerIsLoggedIn(const TrackUploadTaskPtr &task)
@@ -57,7 +98,7 @@ void TrackUploadManager::holdTask(const TrackUploadTaskPtr &task)
     if (!task)
         return;
     task->setState(TrackUploadTask::kStateHeld);
-    updateTaskOnDisk(task);
+    saveTask(task);
     if (task != m_currentTask)
         return;
     if (m_httpClient)
@@ -118,7 +159,7 @@ void TrackUploadManager::addTask(const TrackUploadTaskPtr &task)
     if (!task || taskWithLocalTrackId(task->trackLocalId))
         return;
     mutableTasks().append(task);
-    updateTaskOnDisk(task);
+    saveTask(task);
     if (TrackUploadManagerDelegate *listener = delegate())
         listener->didAddTask(*this, task);
     if (!m_currentTask)
@@ -168,7 +209,7 @@ void TrackUploadManager::startTask(const TrackUploadTaskPtr &task)
     m_fileOperationDictionary.clear();
     m_startTime = platform::Clock::now().toSecsSinceEpoch();
     task->setState(TrackUploadTask::kStateRunning);
-    updateTaskOnDisk(task);
+    saveTask(task);
     if (task->withAttachment) {
         for (int index = 0; index < task->pendingFileList.size(); ++index)
             if (QFile::exists(task->pendingFileList.at(index).filePath()))
@@ -224,7 +265,7 @@ void TrackUploadManager::fileUploaded(const TrackUploadTaskPtr &task, int index,
         }
     }
     task->didFinishUploadingFile(file);
-    updateTaskOnDisk(task);
+    saveTask(task);
     if (TrackUploadManagerDelegate *listener = delegate())
         listener->progressChanged(*this, task, task->progress());
     if (m_fileOperationDictionary.isEmpty())
@@ -313,7 +354,7 @@ void TrackUploadManager::finishTask(const TrackUploadTaskPtr &task, qint64 track
     task->trackRemoteId = trackId;
     task->didFinishUploadingKML();
     task->setState(TrackUploadTask::kStateFinished);
-    removeTaskFromDisk(task);
+    dropTaskFile(task);
     if (TrackUploadManagerDelegate *listener = delegate()) {
         listener->progressChanged(*this, task, task->progress());
         listener->didFinishedTask(*this, task);
@@ -365,7 +406,7 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
                 // post without its id may have made the track, so that one stays marked sent.
                 if (!reply.contains(QStringLiteral("errCode")) || code != 0)
                     UploadedTrackLookup::postAnswered(task->trackDetail);
-                removeTaskFromDisk(task);
+                dropTaskFile(task);
                 failTask(task, KRError(code, reply.value(QStringLiteral("errMsg")).toString()));
                 return;
             }
@@ -395,7 +436,7 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
 void TrackUploadManager::failTask(const TrackUploadTaskPtr &task, const std::optional<KRError> &error)
 {
     task->setState(FileTransferTask::kStateFailed);
-    removeTaskFromDisk(task);
+    dropTaskFile(task);
     if (TrackUploadManagerDelegate *listener = delegate())
         listener->didFailTask(*this, task, error);
     if (task == m_currentTask)
@@ -407,7 +448,7 @@ void TrackUploadManager::pauseTask(const TrackUploadTaskPtr &task)
     if (!task)
         return;
     task->setState(TrackUploadTask::kStatePaused);
-    updateTaskOnDisk(task);
+    saveTask(task);
     if (task == m_currentTask) {
         // The transfers stop too, so a paused task's late answers change nothing.
         if (m_httpClient)
@@ -440,7 +481,7 @@ void TrackUploadManager::cancelTask(const TrackUploadTaskPtr &task)
             request->cancel();
     }
     task->setState(TrackUploadTask::kStateCancelled);
-    removeTaskFromDisk(task);
+    dropTaskFile(task);
     if (TrackUploadManagerDelegate *listener = delegate())
         listener->didDeleteTask(*this, task);
     if (current)

@@ -77,10 +77,15 @@ private:
     void holdTask(const TrackUploadTaskPtr &task);
     static bool ownerIsLoggedIn(const TrackUploadTaskPtr &task);
     void failTask(const TrackUploadTaskPtr &task, const std::optional<KRError> &error);
+    // Writes the task's file; one that cannot be written waits in m_unsavedTasks.
+    void saveTask(const TrackUploadTaskPtr &task);
+    void saveUnsavedTasks();
+    void dropTaskFile(const TrackUploadTaskPtr &task);
     TrackUploadManagerDelegate *delegate() const;
     static TrackUploadTaskPtr asUpload(const FileTransferTaskPtr &task);
 
     TrackUploadTaskPtr m_currentTask;
+    QList<TrackUploadTaskPtr> m_unsavedTasks;
     QMap<int, UploadFileInfo> m_fileOperationDictionary;
     std::unique_ptr<HttpClientEngine> m_httpClient;
     QPointer<HQHTTPRequestOperationManager> m_kmlOperationManager;

@@ -50,3 +50,22 @@ public:
     qint32 privacy = Public;
     qint64 createTime = 0;
 };
+
+// The user saved an edit of one of their albums: what it is called and shows now.
+inline const QString kAlbumUpdateNotification = QStringLiteral("albumUpdateNotification");
+struct AlbumUpdateNote
+{
+    static const QString &name() { return kAlbumUpdateNotification; }
+    qint64 albumId = 0;
+    QString albumName;
+    qint64 cover = 0;
+    QString desc;
+    qint32 privacy = TrackAlbumData::Public;
+};
+// The user deleted one of their albums.
+inline const QString kAlbumDeletedNotification = QStringLiteral("kAlbumDeletedNotification");
+struct AlbumDeletedNote
+{
+    static const QString &name() { return kAlbumDeletedNotification; }
+    qint64 albumId = 0;
+};

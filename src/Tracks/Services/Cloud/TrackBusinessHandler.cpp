@@ -65,8 +65,8 @@ void TrackBusinessHandler::prepareForHandle()
     center.removeObserver(this, kSeverDataPushNote);
     // The block keeps nothing of the handler: a push may arrive on the socket's thread while
     // sign-out drops the handler on the main thread.
-    center.addObserver(this, kSeverDataPushNote, nullptr, [](const platform::Notification &note) {
-        if (const KorvaneIMPackageSendPtr push = serverPushOfNote(note))
+    center.observe<SeverDataPushNote>(this, [](const SeverDataPushNote &note) {
+        if (const KorvaneIMPackageSendPtr &push = note.push)
             deliver(*push);
     });
 }

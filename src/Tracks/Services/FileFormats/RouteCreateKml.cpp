@@ -455,12 +455,14 @@ QString temporaryPath(const QString &prefix)
     return path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
 }
 
-// The local file of a mark point's attachment for a package: its own path, or for a picture
-// known only by its server id the first local copy of the sizes 92, 91, 34 and 21.
+// The local file of a mark point's attachment for a package: its own path when the file is
+// there, else the full-size copy a cloud download keeps under its server id, else for a
+// picture the first local copy of the sizes 92, 91, 34 and 21.
 QString kmzSourceFile(const MarkAttachment &file)
 {
-    if (!file.storedPath.isEmpty())
-        return file.storedPath;
+    const QString local = file.localExistFilePath();
+    if (!local.isEmpty())
+        return local;
     if (file.fileType == LocalFileManager::Picture && file.fileId > 0) {
         for (int spec : {92, 91, 34, 21}) {
             const QString path = LocalFileManager::pathForFile(file.fileId, 0, spec);

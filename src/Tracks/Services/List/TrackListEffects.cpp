@@ -55,9 +55,7 @@ bool TrackListEffects::testRemoveMileStoneForTrack(const KorvaTrackInfoPtr &trac
         if (auto store = TrackDataManager::manager())
             trackData = store->trackDataForTrack(track);
     }
-    platform::NotificationCenter::defaultCenter().post(
-        kUpdateMileStoneNotification, nullptr,
-        {{kTrackDataKey, QVariant::fromValue(trackData)}, {kIsShowMileStone, false}});
+    platform::NotificationCenter::defaultCenter().post(UpdateMileStoneNote{trackData, false});
     defaults.setObject(QString(), kMilestoneIdentifier);
     return true;
 }
@@ -69,9 +67,7 @@ void TrackListEffects::restoreMileStoneForTrack(const KorvaTrackInfoPtr &track)
     if (key.isEmpty() || !store)
         return;
     platform::UserDefaults::standardUserDefaults().setObject(key, kMilestoneIdentifier);
-    platform::NotificationCenter::defaultCenter().post(
-        kUpdateMileStoneNotification, nullptr,
-        {{kTrackDataKey, QVariant::fromValue(store->trackDataForTrack(track))}, {kIsShowMileStone, true}});
+    platform::NotificationCenter::defaultCenter().post(UpdateMileStoneNote{store->trackDataForTrack(track), true});
 }
 
 bool TrackListEffects::hasUploadTask(const KorvaTrackInfoPtr &track)
@@ -81,5 +77,5 @@ bool TrackListEffects::hasUploadTask(const KorvaTrackInfoPtr &track)
 
 void TrackListEffects::announceBackedUp()
 {
-    platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccess);
+    platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
 }

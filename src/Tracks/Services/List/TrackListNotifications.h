@@ -1,15 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
-// Names the track lists post and the keys they use, declared once here.
+#include <memory>
+
+class KorvaTrackInfo;
+using KorvaTrackInfoPtr = std::shared_ptr<KorvaTrackInfo>;
+class KorvaTrackData;
+using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
+
+// Names the track lists post, declared once here.
+// The main map shows the kilometre posts of a track, or takes them off.
 inline const QString kUpdateMileStoneNotification = QStringLiteral("kUpdateMileStoneNotification");
-inline const QString kTrackDataKey = QStringLiteral("kTrackDataKey");
-inline const QString kIsShowMileStone = QStringLiteral("kIsShowMileStone");
+struct UpdateMileStoneNote
+{
+    static const QString &name() { return kUpdateMileStoneNotification; }
+    KorvaTrackDataPtr trackData;
+    bool isShowMileStone = false;
+};
+// The user asked to see tracks just loaded on the map: the main map fits their lines.
 inline const QString kShowTracklineRegionNotification = QStringLiteral("showTracklineRegionNotification");
-inline const QString kTracksKey = QStringLiteral("tracks");
+struct ShowTracklineRegionNote
+{
+    static const QString &name() { return kShowTracklineRegionNotification; }
+    QList<KorvaTrackInfoPtr> tracks;
+};
 inline const QString kTrackAddOnMapStatusChangeNotification = QStringLiteral("kTrackAddOnMapStatusChangeNotification");
-inline const QString kUploadTrackSuccess = QStringLiteral("uploadTrackSuccess");
 inline const QString kChangeSelectedTrackCount = QStringLiteral("ChangeSelectedTrackCount");
 inline const QString kNeedShowSelectTrackLimitMsg = QStringLiteral("kNeedShowSelectTrackLimitMsg");
 inline const QString kTrackChoiceViewControllerDidLoadNote = QStringLiteral("TrackChoiceViewControllerDidLoadNote");

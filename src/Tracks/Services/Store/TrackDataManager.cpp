@@ -59,11 +59,6 @@ void TrackDataManager::installModelServices()
     }
 }
 
-void TrackDataManager::post(const QString &name, const QVariantMap &userInfo)
-{
-    platform::NotificationCenter::defaultCenter().post(name, this, userInfo);
-}
-
 std::optional<FetchRequest> TrackDataManager::fetchRequest()
 {
     return fetchRequestWithEntityName(kEntity);
@@ -108,8 +103,10 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
 {
     if (!info || !context())
         return nullptr;
-    QString note;
-    QVariantMap userInfo;
+    bool added = false;
+    bool remarked = false;
+    qint16 markBefore = 0;
+    QString storeId;
     ManagedObjectPtr row;
     {
         auto lock = lockStore();
@@ -135,18 +132,15 @@ ManagedObjectPtr TrackDataManager::saveTrackRecord(const KorvaTrackInfoPtr &info
         }
         info->setStoreID(row->objectID().uriRepresentation());
         cacheObject(info, row);
-        if (!hadStoreId) {
-            note = kAddNewTrackToDataBaseNote;
-            userInfo = {{kNewTrackInfoKey, QVariant::fromValue(info)}};
-        } else if (before != info->storeMark()) {
-            note = kTrackSgtoreChangedNote;
-            userInfo = {{kNewTrackInfoKey, QVariant::fromValue(info)},
-                        {kPreStoreMark, qint32(before)},
-                        {kSotreID, row->objectID().uriRepresentation()}};
-        }
+        added = !hadStoreId;
+        remarked = hadStoreId && before != info->storeMark();
+        markBefore = before;
+        storeId = row->objectID().uriRepresentation();
     }
-    if (!note.isEmpty())
-        post(note, userInfo);
+    if (added)
+        platform::NotificationCenter::defaultCenter().post(AddNewTrackToDataBaseNote{info}, this);
+    else if (remarked)
+        platform::NotificationCenter::defaultCenter().post(TrackStoreChangedNote{info, markBefore, storeId}, this);
     return row;
 }
 
@@ -177,7 +171,7 @@ bool TrackDataManager::removeTrack(const KorvaTrackInfoPtr &info, qint16 storeMa
             return false;
         }
     }
-    post(kTrackStoreRemovedNotification, {{kNewTrackInfoKey, QVariant::fromValue(info)}, {kSotreID, rowId}});
+    platform::NotificationCenter::defaultCenter().post(TrackStoreRemovedNote{info, rowId}, this);
     return true;
 }
 

@@ -17,12 +17,31 @@
 #include <limits>
 #include <optional>
 
+// The store's notes, posted with the manager that wrote as the object.
+// A summary was stored for the first time.
 inline const QString kAddNewTrackToDataBaseNote = QStringLiteral("addNewTrackToDataBaseNote");
+struct AddNewTrackToDataBaseNote
+{
+    static const QString &name() { return kAddNewTrackToDataBaseNote; }
+    KorvaTrackInfoPtr info;
+};
+// A stored summary changed its store mark (the lists that hold it).
 inline const QString kTrackSgtoreChangedNote = QStringLiteral("trackSgtoreChangedNote");
+struct TrackStoreChangedNote
+{
+    static const QString &name() { return kTrackSgtoreChangedNote; }
+    KorvaTrackInfoPtr info;
+    qint16 preStoreMark = 0;
+    QString storeId;
+};
+// A summary left a list, or the store.
 inline const QString kTrackStoreRemovedNotification = QStringLiteral("trackStoreRemovedNotification");
-inline const QString kNewTrackInfoKey = QStringLiteral("newTrackInfoKey");
-inline const QString kPreStoreMark = QStringLiteral("preStoreMark");
-inline const QString kSotreID = QStringLiteral("sotreID");
+struct TrackStoreRemovedNote
+{
+    static const QString &name() { return kTrackStoreRemovedNotification; }
+    KorvaTrackInfoPtr info;
+    QString storeId; // of the row it had
+};
 
 using KorvaTrackInfoList = QList<KorvaTrackInfoPtr>;
 
@@ -180,7 +199,6 @@ public:
     qint64 numberOfLocalSportsWhichHasTrackRecord(bool hasTrackRecord);
 
 private:
-    void post(const QString &name, const QVariantMap &userInfo);
     // A new row takes the name of the files already written for it.
     platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName);
     platform::ManagedObjectPtr saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten);

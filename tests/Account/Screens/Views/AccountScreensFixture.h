@@ -46,9 +46,8 @@ protected:
         AccountManager::installNetworkSession();
         installAccountScreens();
         auto &center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(kDidReceivedUserLogResponseNote, nullptr, [](const platform::Notification &note) {
-            LoginManager::handleForLogIn(note.userInfo);
-        });
+        center.observe<DidReceivedUserLogResponseNote>(
+            [](const DidReceivedUserLogResponseNote &note) { LoginManager::handleForLogIn(note); });
         LoginManager::setOpenSocket([](double) {});
         // The bundled records carry no app ids, so no social platform would be offered.
         setOpenPlatformAppIds({{QStringLiteral("qq"), QStringLiteral("qq-app")},

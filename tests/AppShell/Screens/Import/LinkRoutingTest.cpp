@@ -1,3 +1,4 @@
+#include "AppShell/Services/Import/ImportNotes.h"
 #include "Platform/UI/UiTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
@@ -33,11 +34,18 @@
 #include "Tracks/Screens/CloudViews/TrackAlbumDetailViewController.h"
 #include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
+#include "Tracks/Services/Backup/TrackDownloadManager.h"
+#include "Tracks/Services/FileFormats/RouteCreateKml.h"
+#include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
+#include "Controls/Alerts/QXAlertView.h"
+#include "support/TestZip.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Services/Events/ActivityManager.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -375,15 +383,50 @@ TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMa
     EXPECT_EQ(album->trackAlbum()->albumId, 3);
 }
 
-TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksBeforeReplacingTheStoredCopyAndKeepsIt)
+// "是" opens the cloud copy, which offers its download at once; the stored copy gives way to
+// the download only once that is stored.
+TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksAndTheOfferedDownloadReplacesTheStoredCopy)
 {
     const qint64 trackId = 9001;
+    logIn(61);
     KorvaTrackInfoPtr info = KorvaTrackInfo::create();
     info->setTrackName(QStringLiteral("Outing walk"));
     info->setTrackId(trackId);
     info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
     info->setActivityInfo(QVariantMap{{QStringLiteral("trackId"), trackId}, {QStringLiteral("activityID"), 5}});
     ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(info));
+    const QString oldStoreId = info->storeID();
+    ASSERT_FALSE(oldStoreId.isEmpty());
+    // The server's copy of the track, zipped as the download serves it.
+    KorvaTrackInfoPtr cloudInfo = KorvaTrackInfo::create();
+    cloudInfo->setTrackName(QStringLiteral("Outing walk, as walked"));
+    TrackPointRecord a;
+    a.latitude = 30.0;
+    a.longitude = 120.0;
+    a.time = 1462091400;
+    TrackPointRecord b = a;
+    b.latitude = 30.001;
+    b.time += 10;
+    const QList<TrackPointRecord> points{a, b};
+    const KorvaTrackDataPtr cloud =
+        KorvaTrackData::create({TrackSegment(points.constData(), quint64(points.size()))}, TrackPointDataList{}, cloudInfo);
+    const QString kml = QDir(QDir::tempPath()).filePath(QStringLiteral("link-routing-%1.kml").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(RouteCreateKml::createKMLFromData(cloud, kml, true, true));
+    QFile kmlFile(kml);
+    ASSERT_TRUE(kmlFile.open(QIODevice::ReadOnly));
+    const QByteArray kmlText = kmlFile.readAll();
+    kmlFile.close();
+    QFile::remove(kml);
+    const QString zipPath = kml + QStringLiteral(".zip");
+    testing_support::writeRawZip(zipPath, {{"kml", kmlText}});
+    QFile zipFile(zipPath);
+    ASSERT_TRUE(zipFile.open(QIODevice::ReadOnly));
+    const QByteArray zip = zipFile.readAll();
+    zipFile.close();
+    QFile::remove(zipPath);
+    m_server.route("GET", "/downtrack2", [zip](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::text(zip, "application/zip");
+    });
 
     const QString link = QStringLiteral("Trevanos.openDetail://type=12&activityTrackId=%1").arg(trackId);
     ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(link));
@@ -391,21 +434,35 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksBeforeReplacingTheStoredCopyAndKeep
     ASSERT_EQ(alert()->actions().size(), 2) << "the question, with \"否\" and \"是\"";
     EXPECT_EQ(alert()->actions().at(0).title, QStringLiteral("否"));
     tap(alert(), QStringLiteral("是"));
-    // The cloud copy opens; the stored one is not given up for it before it is here.
     platform::NavigationController *stack = m_delegate->homeTabBarViewController()->selectedMainNavigationController();
     ASSERT_NE(stack, nullptr);
-    auto *cloud = dynamic_cast<CloudTrackDetailTransitionViewController *>(stack->topViewController());
-    ASSERT_NE(cloud, nullptr);
-    EXPECT_EQ(cloud->trackDetailVC()->trackId(), trackId);
-    EXPECT_NE(TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack), nullptr);
+    auto *opened = dynamic_cast<CloudTrackDetailTransitionViewController *>(stack->topViewController());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->trackDetailVC()->trackId(), trackId);
+
+    // Loaded, the track is offered; until the download is stored the stored copy stays.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QXAlertView::currentAlert() != nullptr; }, 10000))
+        << "the linked track's download is offered";
+    EXPECT_NE(TrackDataManager::manager()->trackFromURIRepresentation(oldStoreId), nullptr);
+    QXAlertView::currentAlert()->tapOtherButton();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const KorvaTrackInfoPtr stored = TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack);
+        return stored && stored->storeID() != oldStoreId;
+    }, 10000));
+    EXPECT_EQ(TrackDataManager::manager()->trackFromURIRepresentation(oldStoreId), nullptr) << "the stored copy gave way";
+    const KorvaTrackInfoPtr replaced = TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack);
+    EXPECT_EQ(replaced->trackName(), QStringLiteral("Outing walk, as walked"));
+    const auto all = TrackDataManager::manager()->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, {0, 1000});
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(std::count_if(all->begin(), all->end(), [&](const KorvaTrackInfoPtr &t) { return t->trackId() == trackId; }), 1);
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(trackId);
 }
 
 TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)
 {
     QList<QByteArray> handedOver;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        m_delegate.get(), kSiblingApplicationSaveTrackNote, nullptr,
-        [&](const platform::Notification &note) { handedOver.append(note.userInfo.value(kSaveTrackKey).toByteArray()); });
+    platform::NotificationCenter::defaultCenter().observe<SiblingApplicationSaveTrackNote>(
+        m_delegate.get(), [&](const SiblingApplicationSaveTrackNote &note) { handedOver.append(note.kml); });
     const QString type = QStringLiteral("application/x-") + OpenUrlHelper::kSiblingApplicationBundleId;
     auto put = [&](const QByteArray &data) {
         auto *mime = new QMimeData;
@@ -440,6 +497,8 @@ TEST_F(LinkRoutingTest, ACloudTrackLinkOpensTheTrackOfItsId)
         tabs->selectedMainNavigationController()->topViewController());
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->trackDetailVC()->trackId(), 314);
+    EXPECT_TRUE(cloud->trackDetailVC()->autoDownloadTrack()) << "offered for download once it has loaded";
+    EXPECT_TRUE(cloud->trackDetailVC()->replacedLocalTrack().isEmpty());
 }
 
 TEST_F(LinkRoutingTest, AMapLinkMovesTheMainMapAndANamedScreenOpensThroughItsRoute)

@@ -77,10 +77,7 @@ TEST_F(SessionLaunchTest, LoginOpensTheSessionKeepsItAliveAndDeliversPushes)
     const QVariantMap reply{{QStringLiteral("errCode"), 0},
                             {QStringLiteral("authCode"), QStringLiteral("00112233445566778899aabbccddeeff")},
                             {QStringLiteral("UserInfoHttp"), QVariantMap{{QStringLiteral("userId"), 1001}}}};
-    platform::NotificationCenter::defaultCenter().post(
-        kDidReceivedUserLogResponseNote, nullptr,
-        {{QStringLiteral("responseObject"), reply}, {QStringLiteral("type"), QStringLiteral("auth")},
-         {QStringLiteral("accountType"), 0u}, {QStringLiteral("password"), QStringLiteral("pw")}});
+    platform::NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNote{reply, QStringLiteral("auth"), 0});
     ASSERT_TRUE(AccountManager::hasLoggedIn());
 
     // The offline-data request goes out on the new connection with the new session.

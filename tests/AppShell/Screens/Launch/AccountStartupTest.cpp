@@ -5,6 +5,8 @@
 #include "Base/Network/InternetReachability.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
+#include "Messaging/Services/Messages/MessageHandler.h"
+#include "Settings/Services/SettingsNotes.h"
 #include "Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
@@ -109,10 +111,7 @@ protected:
         const QVariantMap reply{{QStringLiteral("errCode"), 0},
                                 {QStringLiteral("authCode"), QStringLiteral("00112233445566778899aabbccddeeff")},
                                 {QStringLiteral("UserInfoHttp"), user}};
-        NotificationCenter::defaultCenter().post(
-            kDidReceivedUserLogResponseNote, nullptr,
-            {{QStringLiteral("responseObject"), reply}, {QStringLiteral("type"), QStringLiteral("auth")},
-             {QStringLiteral("accountType"), 0}, {QStringLiteral("password"), QStringLiteral("pw")}});
+        NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNote{reply, QStringLiteral("auth"), 0});
         ASSERT_TRUE(AccountManager::hasLoggedIn());
     }
 
@@ -262,9 +261,9 @@ TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
 {
     platform::PushClient &push = platform::PushClient::sharedClient();
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "every start registers for remote notifications";
-    const QVariantMap off{{kAPNSSettingEnabledKey, false}}, on{{kAPNSSettingEnabledKey, true}};
+    const UpdateAPNSSettingNote off{false}, on{true};
     SettingManager::defaultManager().setEnableApnsMessage(false);
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, off);
+    NotificationCenter::defaultCenter().post(off);
     logInAs(1001);
     EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "a login with push switched off leaves it off";
     logOut();
@@ -273,10 +272,21 @@ TEST_F(AccountStartupTest, PushFollowsTheSettingThroughThePushClient)
     logInAs(1001);
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications()) << "a login with push on registers";
 
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, off);
+    NotificationCenter::defaultCenter().post(off);
     EXPECT_FALSE(push.isRegisteredForRemoteNotifications()) << "switching push off unregisters";
-    NotificationCenter::defaultCenter().post(kUpdateAPNSSettingNote, nullptr, on);
+    NotificationCenter::defaultCenter().post(on);
     EXPECT_TRUE(push.isRegisteredForRemoteNotifications());
+}
+
+TEST_F(AccountStartupTest, TheMessageCentreAnnouncesAsTheReminderSettingSays)
+{
+    MessageHandler &messages = MessageHandler::sharedInstance();
+    const quint8 before = messages.messageAwakeType();
+    for (const quint8 mode : {quint8(2), quint8(0), quint8(3)}) {
+        NotificationCenter::defaultCenter().post(MessageAwakeSettingChangeNote{mode});
+        EXPECT_EQ(messages.messageAwakeType(), mode);
+    }
+    messages.setMessageAwakeType(before);
 }
 
 TEST_F(AccountStartupTest, BodyDataOfTheLoginReachesTheStepEngineAndCaloriesAtFullWidth)

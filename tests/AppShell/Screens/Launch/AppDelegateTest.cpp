@@ -1,3 +1,4 @@
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "support/CategoryLog.h"
 #include "support/LoopbackHttpServer.h"
 #include "AppShell/Screens/Launch/LaunchTestSupport.h"
@@ -5,6 +6,14 @@
 #include "support/TestUtilities.h"
 
 #include "AppShell/Screens/Launch/AppDelegate.h"
+#include "AppShell/Screens/Launch/AppStoreVersionChecker.h"
+#include "Account/Services/UserAccountHttpHelper.h"
+#include "Core/Network/StringEncoding.h"
+#include "Core/Setting/ServiceConfiguration.h"
+#include "Messaging/Logic/Chat/Recent/RecentChatsLogic.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Platform/Device/DeviceModel.h"
+#include "Platform/Device/WebView.h"
 #include "AppShell/Services/UsageLog/BehaviorMonitor.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Base/Lifecycle/DeclaredLinks.h"
@@ -48,7 +57,9 @@
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTimeZone>
@@ -342,8 +353,7 @@ TEST_F(AppDelegateTest, ConnectionsThatOpenAndFailBackOffUntilOneLasts)
     Clock::advance(1.0);
     ASSERT_EQ(m_socket->connects, 1);
     const auto lost = [](bool faulty) {
-        platform::NotificationCenter::defaultCenter().post(kSocketLostConnectionUnexpectedlyNote, nullptr,
-                                                           {{kSocketLostFaultyKey, faulty}});
+        platform::NotificationCenter::defaultCenter().post(SocketLostConnectionUnexpectedlyNote{faulty});
         QCoreApplication::processEvents();
     };
     // Seconds from each faulty loss to the next attempt.
@@ -432,8 +442,7 @@ TEST_F(AppDelegateTest, AFailingSocketHasOneReconnectionThatBacksOffToFiveMinute
         Clock::advance(1.0);
         ASSERT_TRUE(testing_support::waitUntil(settled)) << "at second " << second;
         if (second % 7 == 0)
-            platform::NotificationCenter::defaultCenter().post(
-                QStringLiteral("SocketHandleDidLostConnectionUnexpectedlyNotification"));
+            platform::NotificationCenter::defaultCenter().post(SocketLostConnectionUnexpectedlyNote{});
         if (second % 11 == 0)
             m_delegate->openSocket(); // an activation
     }
@@ -625,8 +634,9 @@ TEST_F(AppDelegateTest, NotificationEntryPointsHandOverToTheNotificationManager)
 
     // A local notification's user info reaches the outing reminders' broadcast.
     QList<QVariantMap> notes;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        kReceivedUserNotificationNote, nullptr, [&](const platform::Notification &n) { notes << n.userInfo; });
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().observe<ReceivedUserNotificationNote>(
+        &owner, [&](const ReceivedUserNotificationNote &n) { notes << n.payload; });
     application.delegate()->didReceiveLocalNotification(application, {{"outingId", 12}});
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0].value("outingId"), 12);
@@ -648,7 +658,9 @@ TEST_F(AppDelegateTest, AMemoryWarningEmptiesTheImageCaches)
     ImageViewRemoteImage::loader().cacheImage(image, request);
     ButtonRemoteImage::loader().cacheImage(image, request);
     ASSERT_FALSE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
+    ASSERT_TRUE(AppStoreVersionChecker::hasSharedInstance()) << "the launch asked the store";
     Application::sharedApplication().simulateMemoryWarning();
+    EXPECT_FALSE(AppStoreVersionChecker::hasSharedInstance()) << "the version checker is let go";
     EXPECT_TRUE(ImageViewRemoteImage::loader().cachedImageForRequest(request).isNull());
     EXPECT_TRUE(ButtonRemoteImage::loader().cachedImageForRequest(request).isNull());
 }
@@ -765,4 +777,173 @@ TEST_F(AppDelegateTest, AnOpenLocationAlarmKeepsLocationRunningWhileTheApplicati
     location.startUserLocationService();
     m_delegate->applicationWillResignActive(Application::sharedApplication());
     EXPECT_FALSE(location.isRunning()) << "with every alarm off nothing keeps it";
+}
+
+// The help message of the system chatter comes once per installation: the marker is tested
+// for emptiness only, whatever version text it holds.
+TEST_F(AppDelegateTest, TheHelpMessageComesOnTheFirstLaunchOnly)
+{
+    struct Case { const char *storedMarker; int wantMessages; const char *why; };
+    const Case cases[] = {
+        {nullptr, 1, "the first launch of the installation"},
+        {"5.1.5", 0, "added before"},
+        {"4.0.0", 0, "another version's marker counts as well"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        auto &defaults = UserDefaults::standardUserDefaults();
+        if (c.storedMarker)
+            defaults.setObject(QString::fromLatin1(c.storedMarker), kSystemHelpMessageMarker);
+        launch();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(defaults.stringForKey(kSystemHelpMessageMarker).isEmpty());
+        const auto store = LocalMessageManager::manager();
+        ASSERT_TRUE(store->isStoreAvailable());
+        const QList<KorvaIMMessagePtr> help = store->loadMessageWithChatter(-32, KorvaIMMessage::NoticeReceiver, {0, 10});
+        ASSERT_EQ(help.size(), c.wantMessages);
+        if (c.wantMessages == 0)
+            continue;
+        EXPECT_EQ(defaults.stringForKey(kSystemHelpMessageMarker), QStringLiteral("5.1.5"));
+        const KorvaIMMessageHeader &header = help.first()->messageHeader();
+        EXPECT_EQ(header.senderID, -1);
+        EXPECT_EQ(header.messageType, 9);
+        // The message list shows it as the tutorial row.
+        const std::optional<QList<KorvaIMMessagePtr>> recent = store->recentMessages();
+        ASSERT_TRUE(recent && recent->size() == 1);
+        EXPECT_EQ(RecentChatsLogic::noticeChannel(*recent->first()), RecentChatsLogic::NoticeChannel::Tutorial);
+        EXPECT_EQ(store->countOfUnreadMessageOfChatter(-32, KorvaIMMessage::NoticeReceiver), 1);
+    }
+}
+
+// Every page view of the application tells the page's server which build it is.
+TEST_F(AppDelegateTest, WebPagesSendTheEnginesAgentWithTheBuild)
+{
+    server().route("GET", QStringLiteral("/page"), [](const testing_support::HttpRequestRecord &) {
+        return HttpResponse::text("<html><head><title>t</title></head><body>x</body></html>", "text/html");
+    });
+    launch();
+    const QString agent = UserDefaults::standardUserDefaults().stringForKey(platform::WebView::userAgentDefaultsKey());
+    EXPECT_EQ(agent, platform::WebView::systemUserAgent() + QStringLiteral("-vexaOI-")
+                         + QCoreApplication::applicationVersion());
+    EXPECT_TRUE(agent.startsWith(QStringLiteral("Mozilla/"))) << agent.toStdString();
+
+    platform::WebView view;
+    view.loadRequest(QUrl(server().url(QStringLiteral("/page"))));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !server().requestsTo(QStringLiteral("/page")).isEmpty(); }, 10000));
+    EXPECT_EQ(QString::fromUtf8(server().requestsTo(QStringLiteral("/page")).first().header("User-Agent")), agent);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !view.isLoading() && view.title() == QStringLiteral("t"); }, 10000));
+    QString seen;
+    view.evaluateJavaScript(QStringLiteral("navigator.userAgent"), [&](const QString &result) { seen = result; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !seen.isEmpty(); }, 10000));
+    EXPECT_EQ(seen, agent) << "the page's scripts read the same";
+}
+
+// One installation is one advertising identifier to the server, whichever call carries it.
+TEST_F(AppDelegateTest, EveryCallSendsTheOneAdvertisingIdentifier)
+{
+    server().routeJson("GET", QStringLiteral("/dayActiveUser"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    server().routeJson("POST", QStringLiteral("/phoneLogin"), QVariantMap{{QStringLiteral("errCode"), 1}});
+    launch();
+    Clock::advance(1.0); // the activation after the launch reports the day's use
+    bool answered = false;
+    UserAccountHttpHelper::loginWithPhone(QStringLiteral("13800000000"), QStringLiteral("1234"),
+                                          [&](qint32, const QString &, const QVariant &) { answered = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return answered && !server().requestsTo(QStringLiteral("/device")).isEmpty()
+               && !server().requestsTo(QStringLiteral("/dayActiveUser")).isEmpty();
+    }));
+    const QString idfa = StringEncoding::idfaString();
+    ASSERT_NE(idfa, platform::DeviceModel::uniqueIdentifier()) << "two identifiers to tell apart";
+    const QList<std::pair<QString, std::optional<QString>>> sent = {
+        {QStringLiteral("device"), server().requestsTo(QStringLiteral("/device")).first().parameter(QStringLiteral("idfa"))},
+        {QStringLiteral("dayActiveUser"),
+         server().requestsTo(QStringLiteral("/dayActiveUser")).first().parameter(QStringLiteral("idfa"))},
+        {QStringLiteral("phoneLogin"),
+         server().requestsTo(QStringLiteral("/phoneLogin")).first().parameter(QStringLiteral("idfa"))},
+    };
+    for (const auto &[call, value] : sent)
+        EXPECT_EQ(value.value_or(QString()), idfa) << call.toStdString();
+    // The vendor identifier still names the device where the registration asks for it.
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/device")).first().parameter(QStringLiteral("imei")).value_or(QString()),
+              platform::DeviceModel::uniqueIdentifier());
+}
+
+// The launch asks the deployment's store for its version and prompts only for a newer one.
+TEST_F(AppDelegateTest, ANewerVersionInTheStoreIsOfferedAtLaunch)
+{
+    const QString running = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.1.5"));
+    struct Case { bool configured; QVariant reply; bool wantPrompt; const char *why; };
+    const auto offer = [](const char *version) {
+        return QVariantMap{{QStringLiteral("resultCount"), 1},
+                           {QStringLiteral("results"), QVariantList{QVariantMap{{QStringLiteral("version"), version},
+                                                                                {QStringLiteral("releaseNotes"), "修复了若干问题"}}}}};
+    };
+    const Case cases[] = {
+        {true, offer("5.2.0"), true, "a newer version"},
+        {true, offer("5.10"), true, "parts compare as numbers"},
+        {true, offer("5.1.5"), false, "the running version"},
+        {true, offer("5.1.5.0"), false, "the same version written longer"},
+        {true, offer("5.0.9"), false, "an older version"},
+        {true, offer("beta"), false, "no version"},
+        {true, QVariantMap{{QStringLiteral("resultCount"), 0}, {QStringLiteral("results"), QVariantList{}}}, false,
+         "the store does not know the product"},
+        {false, offer("9.0"), false, "no store configured: nothing is asked"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        TearDown();
+        SetUp();
+        server().routeJson("GET", QStringLiteral("/lookup"), c.reply);
+        const QString storePage = server().url(QStringLiteral("/app/pendari"));
+        if (c.configured) {
+            QFile file(ServiceConfiguration::filePath());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"appStore": {"baseUrl": "%1", "appId": "1022334455"}})").arg(storePage).toUtf8());
+            file.close();
+        }
+        ServiceConfiguration::reload();
+        SettingManager::defaultManager().setVersion(QStringLiteral("5.1.5")); // the guide pages were seen
+        QList<QUrl> opened;
+        Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        AppShellMessages messages;
+        launch();
+        if (!c.configured) {
+            EXPECT_TRUE(messages.contains(QStringLiteral("no store version check")));
+            Clock::advance(1.0);
+            EXPECT_TRUE(server().requestsTo(QStringLiteral("/lookup")).isEmpty());
+            EXPECT_EQ(QXAlertView::currentAlert(), nullptr);
+            Application::sharedApplication().setExternalURLOpener({});
+            continue;
+        }
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return !server().requestsTo(QStringLiteral("/lookup")).isEmpty()
+                   && !AppStoreVersionChecker::sharedInstance().isChecking();
+        }));
+        EXPECT_EQ(server().requestsTo(QStringLiteral("/lookup")).first().queryValue(QStringLiteral("id")),
+                  QStringLiteral("1022334455"));
+        QXAlertView *prompt = AppStoreVersionChecker::sharedInstance().prompt();
+        ASSERT_EQ(prompt != nullptr, c.wantPrompt);
+        if (!prompt) {
+            Application::sharedApplication().setExternalURLOpener({});
+            continue;
+        }
+        EXPECT_EQ(prompt->titleLabel()->text(), QStringLiteral("发现新版本"));
+        const QString version = c.reply.toMap().value("results").toList().first().toMap().value("version").toString();
+        EXPECT_TRUE(prompt->messageLabel()->text().contains(version));
+        EXPECT_TRUE(prompt->messageLabel()->text().contains(QStringLiteral("修复了若干问题")));
+        EXPECT_EQ(prompt->cancelButton()->text(), QStringLiteral("下次再说"));
+        EXPECT_TRUE(prompt->isVisibleAlert());
+        Clock::advance(1.0); // touches come back once the launch has finished
+        prompt->otherButton()->click();
+        EXPECT_EQ(opened, QList<QUrl>{QUrl(storePage)}) << "更新 opens the product's store page";
+        Application::sharedApplication().setExternalURLOpener({});
+    }
+    QCoreApplication::setApplicationVersion(running);
 }

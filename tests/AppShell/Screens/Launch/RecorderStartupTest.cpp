@@ -371,8 +371,7 @@ TEST_F(RecorderStartupTest, RecordingProcessOfTheKillTest)
     for (int i = 0; i < kPointsBeforeKill; ++i) {
         Clock::advance(10);
         const platform::Location fix({kLatitude + i * 1.1 * kDegreesPer10m, kLongitude}, 100, 5, 5, 0, 1.1, Clock::now());
-        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                           {{KRLocationKey, QVariant::fromValue(fix)}});
+        platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{fix}, &KRLocationService::sharedService());
         settle();
     }
     ASSERT_EQ(recorder().recordedPointsCount(), quint64(kPointsBeforeKill));

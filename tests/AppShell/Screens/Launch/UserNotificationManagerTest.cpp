@@ -2,6 +2,7 @@
 #include "AppShell/Screens/Launch/UserNotificationManager.h"
 
 #include "Account/Services/AccountManager.h"
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Device/LocalNotification.h"
@@ -72,8 +73,8 @@ protected:
             tap = std::move(onTap);
         };
         services.storePushNotice = [this](const UserNotificationManager::PushNotice &notice) { stored << notice; };
-        token = platform::NotificationCenter::defaultCenter().addObserver(
-            kReceivedUserNotificationNote, nullptr, [this](const platform::Notification &n) { notes << n.userInfo; });
+        token = platform::NotificationCenter::defaultCenter().observe<ReceivedUserNotificationNote>(
+            [this](const ReceivedUserNotificationNote &n) { notes << n.payload; });
     }
     void TearDown() override
     {

@@ -107,6 +107,8 @@ protected:
         ASSERT_TRUE(m_server.listen());
         UserDefaults::standardUserDefaults().setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+        // Not the installation's first start: its help message would be one more unread message.
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("5.1.5"), kSystemHelpMessageMarker);
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
         m_delegate = std::make_unique<AppDelegate>();
         m_delegate->links().hasLoggedIn = [this] { return m_loggedIn; };
@@ -301,8 +303,7 @@ TEST_F(HomeTabBarTest, AReplyOfCustomerServiceIsADotUntilTheHistoryIsLeftNeverAC
         for (int i = 0; i < 2; ++i) {
             KorvaneIMPackageSend push;
             push.command = {'B', 13};
-            platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &push,
-                {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(push))}});
+            platform::NotificationCenter::defaultCenter().post(SeverDataPushNote{std::make_shared<KorvaneIMPackageSend>(push)});
         }
     });
     socket->start();

@@ -97,10 +97,8 @@ protected:
         window->makeKeyAndVisible();
         typing::activate(window.get());
         QApplication::processEvents();
-        m_published = platform::NotificationCenter::defaultCenter().addObserver(
-            kPublishNewDynamicNote, nullptr, [this](const platform::Notification &note) {
-                publishedPosts.append(static_cast<const DynamicInfo *>(note.object));
-            });
+        m_published = platform::NotificationCenter::defaultCenter().observe<PublishNewDynamicNote>(
+            [this](const PublishNewDynamicNote &note) { publishedPosts.append(note.post.get()); });
     }
     void TearDown() override
     {

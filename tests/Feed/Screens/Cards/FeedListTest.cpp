@@ -245,8 +245,8 @@ TEST(FeedListRowsTest, NotificationsChangeTheFirstMatchingRow)
     }
 
     const DynamicInfoPtr copyOfQueued = queued->copyDynamic();
-    EXPECT_EQ(DynamicPostActions::deletedRow(rows, {0, copyOfQueued.get()}), -1);
-    EXPECT_EQ(DynamicPostActions::deletedRow(rows, {0, queued.get()}), 0);
+    EXPECT_EQ(DynamicPostActions::deletedRow(rows, {0, copyOfQueued}), -1);
+    EXPECT_EQ(DynamicPostActions::deletedRow(rows, {0, queued}), 0);
     EXPECT_EQ(DynamicPostActions::deletedRow(rows, {12, nullptr}), 2);
     EXPECT_EQ(DynamicPostActions::deletedRow(rows, {13, nullptr}), -1);
 }
@@ -698,9 +698,7 @@ TEST_F(FeedListTest, OtherScreensChangesReachTheRows)
     EXPECT_TRUE(praisedRow->praiseBtn()->isSelected()) << "the row shows it";
 
     const FeedCommentInfoPtr pushed = feedListComment(91, 0, feedListUser(8, QStringLiteral("小云")), QStringLiteral("一起去"));
-    platform::NotificationCenter::defaultCenter().post(kDidReceivedDynamicCommentNote, nullptr,
-                                                       {{QStringLiteral("dynamicId"), qint64(3)},
-                                                        {QStringLiteral("commentInfo"), QVariant::fromValue(pushed)}});
+    platform::NotificationCenter::defaultCenter().post(DidReceivedDynamicCommentNote{3, pushed});
     EXPECT_EQ(latest->items().at(2)->dynamicInfo()->comments.first(), pushed);
     EXPECT_EQ(latest->items().at(2)->dynamicInfo()->extInfo->commentNum, 2);
 

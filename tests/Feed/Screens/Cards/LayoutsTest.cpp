@@ -686,7 +686,7 @@ TEST_F(FeedDetailHead, TheCellPlacesItsViewsAndRepublishesAFailedPost)
     // The queue's report for another post changes nothing; for this one the button follows.
     const QXDynamicIssueTaskPtr other = QXDynamicIssueTask::initWithDynamic(post(DynamicTypeNormal, QString(), 0, 0));
     other->setIssueState(QXDynamicIssueTask::Uploading);
-    platform::NotificationCenter::defaultCenter().post(kDynamicIssueStateChangedNote, other.get(), {{QStringLiteral("task"), QVariant::fromValue(QXDynamicIssueTaskPtr(other))}});
+    platform::NotificationCenter::defaultCenter().post(DynamicIssueStateChangedNote{other}, other.get());
     EXPECT_EQ(cell->shownIssueState(), QXDynamicIssueTask::Failed);
 
     // Republishing asks first; "确定" shows the uploading state at once.
@@ -702,7 +702,7 @@ TEST_F(FeedDetailHead, TheCellPlacesItsViewsAndRepublishesAFailedPost)
 
     // Once published the post is no longer the queue's: the button goes.
     shown->dynamicId = 501;
-    platform::NotificationCenter::defaultCenter().post(kDynamicIssueStateChangedNote, task.get(), {{QStringLiteral("task"), QVariant::fromValue(QXDynamicIssueTaskPtr(task))}});
+    platform::NotificationCenter::defaultCenter().post(DynamicIssueStateChangedNote{task}, task.get());
     EXPECT_EQ(cell->shownIssueState(), QXDynamicIssueTask::Published);
     EXPECT_FALSE(cell->statusButton()->isVisible());
     EXPECT_TRUE(queue.removeDynamicTask(task));

@@ -186,12 +186,10 @@ protected:
             if (done)
                 done(0);
         });
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, kDidPraisedAndCommentDynamicNote, nullptr,
-            [this](const platform::Notification &note) { praisedNotes.append(note); });
-        platform::NotificationCenter::defaultCenter().addObserver(
-            &observer, kDynamicDidDeleteNotification, nullptr,
-            [this](const platform::Notification &note) { deletedNotes.append(note); });
+        platform::NotificationCenter::defaultCenter().observe<DidPraisedAndCommentDynamicNote>(
+            &observer, [this](const DidPraisedAndCommentDynamicNote &note) { praisedNotes.append(note); });
+        platform::NotificationCenter::defaultCenter().observe<DynamicDidDeleteNote>(
+            &observer, [this](const DynamicDidDeleteNote &note) { deletedNotes.append(note); });
 
         showScreenStack();
     }
@@ -281,8 +279,8 @@ protected:
     QList<qint64> homes;
     QList<qint64> shares;
     QStringList loginAsked;
-    QList<platform::Notification> praisedNotes;
-    QList<platform::Notification> deletedNotes;
+    QList<DidPraisedAndCommentDynamicNote> praisedNotes;
+    QList<DynamicDidDeleteNote> deletedNotes;
 };
 
 } // namespace
@@ -494,11 +492,11 @@ TEST_F(PostDetailTest, PostDetailPraiseTellsOtherScreensAndFollowsTheServersAnsw
         EXPECT_EQ(praise->titleForState(0), QString::number(c.zanNum));
         ASSERT_EQ(praisedNotes.size(), c.notes);
         if (c.notes) {
-            const auto note = DynamicPostActions::praisedNote(praisedNotes.constFirst());
-            ASSERT_TRUE(note);
-            EXPECT_EQ(note->post, post);
-            EXPECT_EQ(bool(note->comment), c.withComment);
-            ASSERT_TRUE(DynamicPostActions::mergePraised(*listCopy, *note));
+            const DidPraisedAndCommentDynamicNote &note = praisedNotes.constFirst();
+            ASSERT_TRUE(note.post);
+            EXPECT_EQ(note.post, post);
+            EXPECT_EQ(bool(note.comment), c.withComment);
+            ASSERT_TRUE(DynamicPostActions::mergePraised(*listCopy, note));
             EXPECT_TRUE(listCopy->extInfo->isZan) << "the other screen's copy follows";
             EXPECT_EQ(listCopy->extInfo->zanNum, c.zanNum);
             ASSERT_FALSE(post->zanUsers.isEmpty());
@@ -578,9 +576,9 @@ TEST_F(PostDetailTest, PostDetailACommentRefusedByTheSocketStaysInTheBar)
     EXPECT_EQ(screen->logic()->commentTitle(), QStringLiteral("评论（2）"));
     EXPECT_TRUE(screen->inputControl()->text().isEmpty());
     ASSERT_EQ(praisedNotes.size(), 1);
-    const auto note = DynamicPostActions::praisedNote(praisedNotes.constFirst());
-    ASSERT_TRUE(note && note->comment);
-    EXPECT_EQ(note->comment->commentId, nextCommentId);
+    const DidPraisedAndCommentDynamicNote &note = praisedNotes.constFirst();
+    ASSERT_TRUE(note.post && note.comment);
+    EXPECT_EQ(note.comment->commentId, nextCommentId);
     const DynamicInfoPtr kept = stored(kDetailPost);
     ASSERT_TRUE(kept);
     ASSERT_FALSE(kept->comments.isEmpty());
@@ -658,10 +656,10 @@ TEST_F(PostDetailTest, PostDetailAReloadTellsOthersOnlyWhenTheCountsChanged)
         ASSERT_TRUE(waitUntil([&] { return screen->dynamic()->extInfo->zanNum == c.zanNum; }));
         ASSERT_EQ(praisedNotes.size(), c.notes ? 1 : 0);
         if (c.notes) {
-            const auto note = DynamicPostActions::praisedNote(praisedNotes.constFirst());
-            ASSERT_TRUE(note);
-            EXPECT_FALSE(note->comment) << "a reload has no new comment";
-            EXPECT_EQ(note->post->extInfo->commentNum, c.commentNum);
+            const DidPraisedAndCommentDynamicNote &note = praisedNotes.constFirst();
+            ASSERT_TRUE(note.post);
+            EXPECT_FALSE(note.comment) << "a reload has no new comment";
+            EXPECT_EQ(note.post->extInfo->commentNum, c.commentNum);
         }
         navigation->popToRootViewController(false);
         QApplication::processEvents();
@@ -810,7 +808,7 @@ TEST_F(PostDetailTest, PostDetailDeletingAQueuedOrPublishedPostEndsTheScreen)
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == root; }));
     ASSERT_EQ(deletedNotes.size(), 1);
-    EXPECT_EQ(deletedNotes.constFirst().object, queued.get()) << "announced with the post itself";
+    EXPECT_EQ(deletedNotes.constFirst().unpublished, queued) << "announced with the post itself";
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/dynamic/deleteDynamic")).isEmpty());
 
     // A refused deletion keeps the screen; a taken one announces the id and pops.
@@ -830,7 +828,7 @@ TEST_F(PostDetailTest, PostDetailDeletingAQueuedOrPublishedPostEndsTheScreen)
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == root; }));
     ASSERT_FALSE(deletedNotes.isEmpty());
-    EXPECT_EQ(deletedNotes.constFirst().userInfo.value(QStringLiteral("dynamicId")).toLongLong(), kDetailPost);
+    EXPECT_EQ(deletedNotes.constFirst().dynamicId, kDetailPost);
 
     // The root of a stack of its own: "删除成功", and the stack goes 1 s later.
     platform::Clock::setNow(QDateTime::currentDateTimeUtc());

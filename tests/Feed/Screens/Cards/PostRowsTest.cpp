@@ -648,8 +648,12 @@ TEST_F(PostRows, APostWithPicturesAndCommentsPNG)
     DynamicListTableViewCell *row = shownRow(postRowsFrame(post));
     const QList<KRImageView *> tiles = row->picturesView()->gridCells();
     ASSERT_EQ(tiles.size(), 3);
+    // Each landscape arrives in its tile, decoded no larger than the tile shows it.
     ASSERT_TRUE(testing_support::waitUntil([&] {
-        return std::all_of(tiles.begin(), tiles.end(), [](KRImageView *t) { return t->image().size() == QSize(400, 300); });
+        return std::all_of(tiles.begin(), tiles.end(), [](KRImageView *t) {
+            return t->image() != t->placeholderImage() && t->image().width() > t->image().height()
+                   && t->image().width() <= 400;
+        });
     }));
     QApplication::processEvents();
     testing_support::renderToPng(*m_window, QStringLiteral("Feed/PostRows/DynamicListTableViewCell"));

@@ -33,6 +33,8 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
+#include "Points/Screens/Detail/CloudPointDetailViewController.h"
+#include "Points/Screens/Detail/LocalPointDetailViewController.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Feed/FeedRoutes.h"
@@ -325,7 +327,7 @@ TEST_F(FeedTabsTest, ANewPostBringsBackTheLatestListAtItsTopAndTabChangesCloseTh
     auto post = std::make_shared<DynamicInfo>();
     post->text = QString::fromUtf8("山顶的云海");
     post->issueTime = QDateTime::currentDateTimeUtc();
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, post.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(post))}});
+    platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{post}, post.get());
     QApplication::processEvents();
     EXPECT_EQ(tabs->currentPage(), 0u);
     EXPECT_EQ(tabs->segmentControl()->selectedSegmentIndex(), 0);
@@ -368,8 +370,8 @@ TEST_F(FeedTabsTest, ComposeGoesOnToTheTabsWhoseBackClosesTheWholeStack)
         ASSERT_TRUE(stack);
 
         bool tabsBeforeNote = false;
-        const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-            kPublishNewDynamicNote, nullptr, [&](const platform::Notification &) {
+        const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<PublishNewDynamicNote>(
+            [&](const PublishNewDynamicNote &) {
                 tabsBeforeNote = stack && qobject_cast<DiscoverDynamicViewController *>(stack->topViewController());
             });
         compose->publishItem()->trigger();
@@ -669,42 +671,68 @@ TEST_F(ComposeEntryTest, OverTheTopPresentedScreenWhenAsked)
 
 TEST_F(FeedTabsTest, TheOpenersShowTheDetailWithThePostAndAStoredPointAsStored)
 {
-    QStringList opened;
-    InterestPointDataPtr openedLocal;
-    PointsRoutes::shared().openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("cloud %1").arg(id)); });
-    PointsRoutes::shared().openLocalPointDetail.install([&](platform::ViewController *, const InterestPointDataPtr &point) {
-        opened.append(QStringLiteral("local"));
-        openedLocal = point;
-    });
+    PointsRoutes::install();
+    server().routeJson("*", QStringLiteral("/ipointdetail"),
+                       QVariantMap{{"errCode", 0},
+                                   {"ipoints", QVariantList{QVariantMap{{"id", 35}, {"name", QStringLiteral("鹰嘴岩")}, {"type", 1},
+                                                                        {"latitude", 30.5}, {"longitude", 120.5}}}}});
+    const auto attachedPost = [](const InterestPointDataPtr &attached) {
+        auto post = std::make_shared<DynamicInfo>();
+        post->dynamicId = 9;
+        post->type = DynamicTypeInterestPoint;
+        post->extInfo = std::make_shared<DynamicExtInfo>();
+        post->extInfo->typeInfo = attached;
+        return post;
+    };
 
-    // An interest point post whose point the user keeps: the stored copy; else the cloud point.
+    // An interest point post whose point the user keeps opens the stored copy.
     const auto store = KDInterestedPointManager::manager();
     ASSERT_TRUE(store);
     const InterestPointDataPtr kept = InterestPointData::create();
     kept->setName(QStringLiteral("观景台"));
     EXPECT_TRUE(store->addInterestPoint(kept));
     ASSERT_FALSE(kept->dataBaseStoreUrl().isEmpty());
-    struct PointCase
-    {
-        QString storeUrl;
-        QString opens;
-    };
-    for (const PointCase &c : {PointCase{kept->dataBaseStoreUrl(), QStringLiteral("local")},
-                               PointCase{QString(), QStringLiteral("cloud 35")}}) {
-        opened.clear();
-        const InterestPointDataPtr attached = InterestPointData::create();
-        attached->setUpLoadId(35);
-        attached->setDataBaseStoreUrl(c.storeUrl);
-        auto post = std::make_shared<DynamicInfo>();
-        post->dynamicId = 9;
-        post->type = DynamicTypeInterestPoint;
-        post->extInfo = std::make_shared<DynamicExtInfo>();
-        post->extInfo->typeInfo = attached;
-        DynamicOpeners::showAttachmentDetailWithDynamicInfo(root, post);
-        EXPECT_EQ(opened, QStringList{c.opens});
-    }
-    EXPECT_EQ(openedLocal, kept) << "the stored copy, not the post's";
-    PointsRoutes::shared().openCloudPoint.install({});
+    const InterestPointDataPtr ofKept = InterestPointData::create();
+    ofKept->setUpLoadId(35);
+    ofKept->setDataBaseStoreUrl(kept->dataBaseStoreUrl());
+    DynamicOpeners::showAttachmentDetailWithDynamicInfo(root, attachedPost(ofKept));
+    QApplication::processEvents();
+    auto *local = qobject_cast<LocalPointDetailViewController *>(navigation->topViewController());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->pointData(), kept) << "the stored copy, not the post's";
+    navigation->popToViewController(root, false);
+    QApplication::processEvents();
+
+    // Someone else's point opens as theirs: shown at once, and "同步" keeps a copy of it among
+    // the user's own points, not as a backup of the sender's server record.
+    const InterestPointDataPtr shared = InterestPointData::create();
+    shared->setUpLoadId(35);
+    shared->setName(QStringLiteral("鹰嘴岩"));
+    shared->setCoordinate(30.5, 120.5);
+    DynamicOpeners::showAttachmentDetailWithDynamicInfo(root, attachedPost(shared));
+    QApplication::processEvents();
+    auto *cloud = qobject_cast<CloudPointDetailViewController *>(navigation->topViewController());
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(cloud->cloudPointDetailOwnerType(), CloudPointDetailViewController::OtherUsersPoint);
+    EXPECT_EQ(cloud->pointId(), 35);
+    EXPECT_TRUE(cloud->hidesBottomBarWhenPushed());
+    EXPECT_FALSE(ViewProgress::isLoading(cloud->view())) << "its rows show while it is fetched";
+    EXPECT_EQ(cloud->title(), QStringLiteral("鹰嘴岩"));
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo(QStringLiteral("/ipointdetail")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return cloud->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem); }));
+    const qsizetype before = store->getAllPoints().size();
+    cloud->toolBar()->tapItem(CloudPointDetailViewController::DownloadItem);
+    EXPECT_FALSE(ViewProgress::isLoading(cloud->view())) << "nothing is downloaded as a backup";
+    EXPECT_FALSE(cloud->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+    EXPECT_EQ(store->getInterestPointWithRemoteId(35), nullptr) << "not stored under the sender's server id";
+    const InterestPointList all = store->getAllPoints();
+    ASSERT_EQ(all.size(), before + 1);
+    const auto keptCopy = std::find_if(all.begin(), all.end(), [](const InterestPointDataPtr &p) { return p->name() == QStringLiteral("鹰嘴岩"); });
+    ASSERT_NE(keptCopy, all.end());
+    EXPECT_FALSE((*keptCopy)->isSynced()) << "the user's own point, not backed up yet";
+    navigation->popToViewController(root, false);
+    QApplication::processEvents();
+    PointsRoutes::shared().openOtherUsersCloudPoint.install({});
     PointsRoutes::shared().openLocalPointDetail.install({});
 
     // The detail shares the row's post object, published or still queued; without a stack nothing.

@@ -29,6 +29,7 @@
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
@@ -918,13 +919,12 @@ TEST_F(DiscoverActionsTest, PraiseBroadcastsChangeOnlyTheFirstMatchingItem)
     // The outing detail's own broadcast of an accepted praise.
     QXOutingDetailLogic(KorvaneIMSocketHandle::defaultHandler(), platform::NotificationCenter::defaultCenter(), 801, 0)
         .applyPraiseAccepted();
-    center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), qint64(802)}});
-    center.post(QStringLiteral("PraiseTrackNotification"), nullptr, {{QStringLiteral("trackId"), QStringLiteral("802")}});
+    center.post(PraiseTrackNote{802});
     EXPECT_EQ(outing->payload<FoundActivityInfo>()->praiseNum, 1);
     EXPECT_TRUE(outing->isPraised);
     EXPECT_EQ(sameOuting->payload<FoundActivityInfo>()->praiseNum, 0) << "only the first of two equal outings";
     EXPECT_FALSE(sameOuting->isPraised);
-    EXPECT_EQ(track->payload<FoundTrackInfo>()->praiseNum, 1) << "a text names no track";
+    EXPECT_EQ(track->payload<FoundTrackInfo>()->praiseNum, 1);
     EXPECT_TRUE(track->isPraised);
 }
 
@@ -963,21 +963,17 @@ TEST_F(DiscoverActionsTest, PushedCommentsAndDeletionsReachThePosts)
     comment->commentType = 0;
     comment->commentContent = QStringLiteral("pushed");
     comment->commentUser = discoverActionsUser(9, QStringLiteral("hiker"));
-    platform::NotificationCenter::defaultCenter().post(
-        kDidReceivedDynamicCommentNote, nullptr,
-        {{QStringLiteral("dynamicId"), qint64(821)}, {QStringLiteral("commentInfo"), QVariant::fromValue(comment)}});
+    platform::NotificationCenter::defaultCenter().post(DidReceivedDynamicCommentNote{821, comment});
     EXPECT_EQ(postOf(item)->extInfo->commentNum, 1);
     ASSERT_EQ(postOf(item)->comments.size(), 1);
     EXPECT_EQ(postOf(item)->comments.first()->commentContent, QStringLiteral("pushed"));
     EXPECT_TRUE(postOf(other)->comments.isEmpty());
 
-    for (const QVariant &id : {QVariant(qint64(0)), QVariant(QStringLiteral("821")), QVariant(qint64(999)), QVariant()}) {
-        platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, nullptr,
-                                                           {{QStringLiteral("dynamicId"), id}});
-        EXPECT_EQ(page->list.size(), 2) << id.toString().toStdString();
-    }
-    platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, nullptr,
-                                                       {{QStringLiteral("dynamicId"), qint64(821)}});
+    // A queued post's deletion and another post's leave the list alone.
+    DynamicDataManager::unissuedDynamicDidDelete(std::make_shared<DynamicInfo>());
+    DynamicDataManager::dynamicDidDelete(999);
+    EXPECT_EQ(page->list.size(), 2);
+    DynamicDataManager::dynamicDidDelete(821);
     ASSERT_EQ(page->list.size(), 1);
     EXPECT_EQ(page->list.first(), other);
 }

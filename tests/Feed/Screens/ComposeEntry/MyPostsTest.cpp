@@ -135,7 +135,9 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     });
     TeamsRoutes::shared().openTeam.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("team %1").arg(id)); });
     TracksRoutes::shared().openTrackAlbum.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("album %1").arg(id)); });
-    PointsRoutes::shared().openCloudPoint.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("point %1").arg(id)); });
+    PointsRoutes::shared().openOtherUsersCloudPoint.install([&](platform::ViewController *, const InterestPointDataPtr &point) {
+        opened.append(QStringLiteral("point %1").arg(point->upLoadId()));
+    });
     FeedRoutes::shared().openFeedPost.install([&](platform::ViewController *, qint64 id) { opened.append(QStringLiteral("post %1").arg(id)); });
 
     const KorvaTrackInfoPtr track = KorvaTrackInfo::create();
@@ -178,9 +180,10 @@ TEST(MyPostsListTest, AnAttachmentOpensTheScreenOfItsType)
     opened.clear();
     DynamicOpeners::showDynamicDetailViewController(nullptr, myPostsPost(12, {}));
     EXPECT_TRUE(opened.isEmpty()) << "no stack to push onto";
-    for (auto *route : {&TracksRoutes::shared().openCloudTrack, &TeamsRoutes::shared().openTeam, &TracksRoutes::shared().openTrackAlbum, &PointsRoutes::shared().openCloudPoint,
+    for (auto *route : {&TracksRoutes::shared().openCloudTrack, &TeamsRoutes::shared().openTeam, &TracksRoutes::shared().openTrackAlbum,
                         &FeedRoutes::shared().openFeedPost})
         route->install({});
+    PointsRoutes::shared().openOtherUsersCloudPoint.install({});
     OutingsRoutes::shared().openOuting.install({});
 }
 
@@ -394,13 +397,11 @@ TEST_F(MyPostsTest, PostsQueuedAndDeletedElsewhereComeAndGo)
     auto composed = myPostsPost(0, platform::Clock::now(), QString::fromUtf8("新的动态"));
     queue().issueNewDynamic(composed);
     for (int i = 0; i < 2; ++i)
-        platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, composed.get(),
-                                                           {{QStringLiteral("dynamic"), QVariant::fromValue(composed)}});
+        platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{composed}, composed.get());
     ASSERT_EQ(posts->list().items().size(), 4) << "once, however often it is told";
     EXPECT_EQ(posts->list().items().first()->dynamicInfo(), composed);
     const DynamicInfoPtr unqueued = myPostsPost(0, {});
-    platform::NotificationCenter::defaultCenter().post(kPublishNewDynamicNote, unqueued.get(),
-                                                       {{QStringLiteral("dynamic"), QVariant::fromValue(unqueued)}});
+    platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{unqueued}, unqueued.get());
     EXPECT_EQ(posts->list().items().size(), 4) << "a post the queue does not hold";
 
     DynamicDataManager::unissuedDynamicDidDelete(composed);

@@ -618,15 +618,15 @@ TEST_F(TopicPageTest, APostPublishedWithThisTopicRefreshesTheList)
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     const DynamicInfoPtr elsewhere = topicPagePost(500, 78);
-    center.post(kDynamicIssueSuccessNote, elsewhere.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(elsewhere))}});
+    center.post(DynamicIssueSuccessNote{elsewhere, true}, elsewhere.get());
     const DynamicInfoPtr untagged = topicPagePost(501);
-    center.post(kDynamicIssueSuccessNote, untagged.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(untagged))}});
+    center.post(DynamicIssueSuccessNote{untagged, true}, untagged.get());
     EXPECT_EQ(topic->logic().pageIndex(), 2) << "posts of other topics change nothing";
 
     pages = {{1, {502, 1, 2}}};
     const DynamicInfoPtr published = topicPagePost(502, 77);
     before = pageRequests();
-    center.post(kDynamicIssueSuccessNote, published.get(), {{QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(published))}});
+    center.post(DynamicIssueSuccessNote{published, true}, published.get());
     EXPECT_EQ(topic->logic().pageIndex(), 1) << "a refresh from page 1";
     ASSERT_TRUE(waitUntil([&] { return pageRequests() > before && topic->items().size() == 3; }));
     EXPECT_EQ(topic->items().first()->dynamicInfo()->dynamicId, 502);

@@ -44,13 +44,16 @@ struct IssueOutcomes
     void observe()
     {
         auto &center = platform::NotificationCenter::defaultCenter();
-        for (const QString &name : {kDynamicIssueSuccessNote, kDynamicIssueFailedNote, kDynamicIssueStateChangedNote}) {
-            tokens.append(center.addObserver(name, nullptr, [this](const platform::Notification &note) {
-                allOnMain = allOnMain && platform::Dispatch::isMainThread();
-                if (note.name != kDynamicIssueStateChangedNote)
-                    names.append(note.name);
-            }));
-        }
+        const auto onMain = [this] { allOnMain = allOnMain && platform::Dispatch::isMainThread(); };
+        tokens.append(center.observe<DynamicIssueSuccessNote>([this, onMain](const DynamicIssueSuccessNote &) {
+            onMain();
+            names.append(kDynamicIssueSuccessNote);
+        }));
+        tokens.append(center.addObserver(kDynamicIssueFailedNote, nullptr, [this, onMain](const platform::Notification &) {
+            onMain();
+            names.append(kDynamicIssueFailedNote);
+        }));
+        tokens.append(center.observe<DynamicIssueStateChangedNote>([onMain](const DynamicIssueStateChangedNote &) { onMain(); }));
     }
     ~IssueOutcomes()
     {
@@ -508,8 +511,7 @@ TEST_F(FeedPublishingTest, ABackedUpTrackIsPostedOnlyOnConsent)
         return KorvaTrackData::create({}, TrackPointDataList{plain, mark}, info);
     };
     const auto backedUp = [](const KorvaTrackDataPtr &track) {
-        platform::NotificationCenter::defaultCenter().post(kBackUpOneTrackSuccessNote, track.get(),
-                                                           {{QStringLiteral("trackData"), QVariant::fromValue(track)}});
+        platform::NotificationCenter::defaultCenter().post(BackUpOneTrackSuccessNote{track}, track.get());
     };
     queue(); // observing from the start, as at launch
 

@@ -30,27 +30,53 @@ using testing_support::waitUntil;
 namespace {
 
 // Notifications of one name, with their user info, from any thread.
+// The notes of one name without anything in them, or (TypedNoteLog) of one type, as posted
+// from any thread.
 class NoteLog
 {
 public:
     explicit NoteLog(const QString &name)
     {
-        m_token = platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const platform::Notification &note) {
+        m_token = platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const platform::Notification &) {
             QMutexLocker lock(&m_mutex);
-            m_infos.append(note.userInfo);
+            ++m_count;
         });
     }
     ~NoteLog() { platform::NotificationCenter::defaultCenter().removeObserver(m_token); }
-    QList<QVariantMap> infos() const
+    int count() const
     {
         QMutexLocker lock(&m_mutex);
-        return m_infos;
+        return m_count;
     }
-    int count() const { return int(infos().size()); }
 
 private:
     mutable QMutex m_mutex;
-    QList<QVariantMap> m_infos;
+    int m_count = 0;
+    quint64 m_token = 0;
+};
+
+template <platform::NoteType T>
+class TypedNoteLog
+{
+public:
+    TypedNoteLog()
+    {
+        m_token = platform::NotificationCenter::defaultCenter().observe<T>([this](const T &note) {
+            QMutexLocker lock(&m_mutex);
+            m_notes.append(note);
+        });
+    }
+    ~TypedNoteLog() { platform::NotificationCenter::defaultCenter().removeObserver(m_token); }
+    QList<T> notes() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_notes;
+    }
+    int count() const { return int(notes().size()); }
+
+private:
+    mutable QMutex m_mutex;
+    QList<T> m_notes;
     quint64 m_token = 0;
 };
 
@@ -190,7 +216,7 @@ TEST_F(FeedServiceTest, RepliesBecomeRecordsAndFailuresTheirCodes)
                  [](const HttpRequestRecord &) { return HttpResponse::text("", "text/plain", 503); });
     http().route("*", QStringLiteral("/getSensitiveWord"),
                  [](const HttpRequestRecord &) { return HttpResponse::text("", "text/plain", 503); });
-    NoteLog deleted(kDynamicDidDeleteNotification);
+    TypedNoteLog<DynamicDidDeleteNote> deleted;
 
     std::optional<std::pair<qint32, qsizetype>> posts;
     DynamicHttpHelper::dynamic_reqNewestDynamiclist(3, 15, 3, [&](qint32 code, const QString &, qint64 page, const auto &list) {
@@ -227,7 +253,7 @@ TEST_F(FeedServiceTest, ReadsReplaceEachOtherButChangesAreNeverCancelled)
     http().route("*", QStringLiteral("/dynamic/deleteDynamic"), [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}).held();
     });
-    NoteLog deleted(kDynamicDidDeleteNotification);
+    TypedNoteLog<DynamicDidDeleteNote> deleted;
     QList<qint64> readPages;
     QList<bool> deletions;
     for (qint64 page : {1, 2})
@@ -244,8 +270,8 @@ TEST_F(FeedServiceTest, ReadsReplaceEachOtherButChangesAreNeverCancelled)
     EXPECT_EQ(readPages, QList<qint64>{2}) << "the replaced read reports nothing";
     EXPECT_EQ(deletions, (QList<bool>{true, true}));
     QSet<qint64> ids;
-    for (const QVariantMap &info : deleted.infos())
-        ids.insert(info.value(QStringLiteral("dynamicId")).toLongLong());
+    for (const DynamicDidDeleteNote &note : deleted.notes())
+        ids.insert(note.dynamicId);
     EXPECT_EQ(ids, (QSet<qint64>{21, 22}));
 }
 
@@ -332,7 +358,7 @@ TEST_F(FeedServiceTest, CommentPushesBecomeNoticesAndTheirNotification)
     MessageHandler::sharedInstance().addMessageObserver(messages);
     DynamicBusinessHandler::sharedInstance().prepareForHandle();
     ASSERT_TRUE(connectSession());
-    NoteLog received(kDidReceivedDynamicCommentNote);
+    TypedNoteLog<DidReceivedDynamicCommentNote> received;
 
     const QByteArray whole = sampleComment()->makeData();
     // Cut after field 9, the text: time, business type, data id, subtype and title are gone.
@@ -346,9 +372,8 @@ TEST_F(FeedServiceTest, CommentPushesBecomeNoticesAndTheirNotification)
     ASSERT_TRUE(waitUntil([&] { return messages->count() == 2; }));
 
     QMap<qint64, FeedCommentInfoPtr> byPost;
-    for (const QVariantMap &info : received.infos())
-        byPost.insert(info.value(QStringLiteral("dynamicId")).toLongLong(),
-                      info.value(QStringLiteral("commentInfo")).value<FeedCommentInfoPtr>());
+    for (const DidReceivedDynamicCommentNote &note : received.notes())
+        byPost.insert(note.dynamicId, note.comment);
     ASSERT_TRUE(byPost.contains(4294967299));
     ASSERT_TRUE(byPost.contains(78));
     const FeedCommentInfoPtr full = byPost.value(4294967299);
@@ -369,7 +394,7 @@ TEST_F(FeedServiceTest, CommentPushesBecomeNoticesAndTheirNotification)
 TEST_F(FeedServiceTest, TheFriendsCheckRunsOnTheFourthBeatThenEvery181UntilSignOut)
 {
     http().routeJson("*", QStringLiteral("/reqHasNew"), QVariantMap{{QStringLiteral("hasUnreadDynamic"), true}});
-    NoteLog flags(kHasUnreadFriendsDynamicNote);
+    TypedNoteLog<HasUnreadFriendsDynamicNote> flags;
     DynamicBusinessHandler::sharedInstance().prepareForHandle();
     const auto beat = [] { platform::NotificationCenter::defaultCenter().post(kHeartBeatNote); };
     for (int i = 0; i < 3; ++i)
@@ -383,8 +408,8 @@ TEST_F(FeedServiceTest, TheFriendsCheckRunsOnTheFourthBeatThenEvery181UntilSignO
     EXPECT_EQ(http().requestsTo(QStringLiteral("/reqHasNew")).size(), 1) << "the flag is set: no second check";
 
     DynamicBusinessHandler::stopHandler();
-    ASSERT_FALSE(flags.infos().isEmpty());
-    EXPECT_FALSE(flags.infos().constLast().value(QStringLiteral("hasUnread")).toBool());
+    ASSERT_FALSE(flags.notes().isEmpty());
+    EXPECT_FALSE(flags.notes().constLast().hasUnread);
     EXPECT_FALSE(DynamicBusinessHandler::hasSharedInstance());
     EXPECT_EQ(DynamicBusinessHandler::sharedInstance().timeCount(), 0) << "a new handler counts only once prepared";
 }

@@ -220,24 +220,17 @@ TEST_F(FeedStore, TheStoreKeepsABoundedNumberOfPublishedPosts)
 
 TEST_F(FeedStore, ADeletionIsAnnouncedOnce)
 {
-    struct Seen
-    {
-        const void *object;
-        qint64 id;
-    };
-    QList<Seen> seen;
+    QList<DynamicDidDeleteNote> seen;
     auto &center = platform::NotificationCenter::defaultCenter();
-    const auto token = center.addObserver(kDynamicDidDeleteNotification, nullptr, [&](const platform::Notification &n) {
-        seen.append({n.object, n.userInfo.value(QStringLiteral("dynamicId")).toLongLong()});
-    });
+    const auto token = center.observe<DynamicDidDeleteNote>([&](const DynamicDidDeleteNote &note) { seen.append(note); });
     ASSERT_TRUE(DynamicDataManager::manager()->saveDynamicInfo(publishedPost(88, 10)));
 
     // The deletion call, then the deleting screen, report the same deletion.
     DynamicDataManager::dynamicDidDelete(88);
     DynamicDataManager::dynamicDidDelete(88);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen[0].id, 88);
-    EXPECT_EQ(seen[0].object, nullptr);
+    EXPECT_EQ(seen[0].dynamicId, 88);
+    EXPECT_EQ(seen[0].unpublished, nullptr);
     EXPECT_FALSE(DynamicDataManager::manager()->dynamicInfoWithId(88));
 
     const DynamicInfoPtr queued = publishedPost(0, 10);
@@ -245,8 +238,8 @@ TEST_F(FeedStore, ADeletionIsAnnouncedOnce)
     DynamicDataManager::unissuedDynamicDidDelete(queued);
     DynamicDataManager::unissuedDynamicDidDelete(publishedPost(0, 10));
     ASSERT_EQ(seen.size(), 3) << "once per post: the second queued post is another one";
-    EXPECT_EQ(seen[1].object, queued.get());
-    EXPECT_EQ(seen[1].id, 0);
+    EXPECT_EQ(seen[1].unpublished, queued);
+    EXPECT_EQ(seen[1].dynamicId, 0);
     DynamicDataManager::dynamicDidDelete(0);
     EXPECT_EQ(seen.size(), 3);
     center.removeObserver(token);

@@ -8,6 +8,7 @@
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Controls/WebPage/QWebViewController.h"
+#include "Core/Files/LocalFileManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
@@ -29,6 +30,7 @@
 #include "Feedback/Screens/About/NormalQuestionViewController.h"
 #include "Feedback/Kit/Rating/CommentAppManager.h"
 #include "Tracks/Kit/Recording/RecordingDraftViewController.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #ifdef PENDARI_DEVELOPER_SCREENS
 #include "Outings/Screens/EventDetail/ActivityTestViewController.h"
 #endif
@@ -323,10 +325,10 @@ TEST_F(AboutTest, RowsOpenTheHelpPagesAndTheStoresReviewPage)
     EXPECT_TRUE(shownMessages().contains(CommentAppManager::storeNotAvailableMessage()));
 }
 
-TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
+// The drafts are the only way back to a recording that was not saved: every build offers them.
+// The console, which repoints the servers, and the event test come with developer builds only.
+TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheMaintenanceMenu)
 {
-    if (!AboutAppViewController::hasDeveloperMenu())
-        GTEST_SKIP() << "a release build has no testers' menu";
     AboutAppViewController *about = openAbout();
     ASSERT_NE(about, nullptr);
     const auto tapHeader = [&](int taps) {
@@ -339,18 +341,26 @@ TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
     tapHeader(2);
     EXPECT_EQ(presented(), nullptr) << "one or two taps open nothing";
 
+    QStringList expected{QStringLiteral("查看轨迹草稿")};
+    if (AboutAppViewController::hasServerConsole())
+        expected << QStringLiteral("切换网络环境") << QStringLiteral("活动测试");
+    expected << QStringLiteral("取消");
+
     const struct
     {
-        int button;
+        QString button;
         std::function<bool(ViewController *)> opened;
         const char *what;
     } cases[] = {
-        {0, [](ViewController *screen) { return dynamic_cast<RecordingDraftViewController *>(screen) != nullptr; }, "drafts"},
-        {1, [](ViewController *screen) { return dynamic_cast<ConsoleViewController *>(screen) != nullptr; }, "console"},
+        {QStringLiteral("查看轨迹草稿"),
+         [](ViewController *screen) { return dynamic_cast<RecordingDraftViewController *>(screen) != nullptr; }, "drafts"},
 #ifdef PENDARI_DEVELOPER_SCREENS
-        {2, [](ViewController *screen) { return dynamic_cast<ActivityTestViewController *>(screen) != nullptr; }, "event test"},
-        {3, [&](ViewController *screen) { return screen == about; }, "cancel opens nothing"},
+        {QStringLiteral("切换网络环境"),
+         [](ViewController *screen) { return dynamic_cast<ConsoleViewController *>(screen) != nullptr; }, "console"},
+        {QStringLiteral("活动测试"),
+         [](ViewController *screen) { return dynamic_cast<ActivityTestViewController *>(screen) != nullptr; }, "event test"},
 #endif
+        {QStringLiteral("取消"), [&](ViewController *screen) { return screen == about; }, "cancel opens nothing"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,15 +371,45 @@ TEST_F(AboutTest, ThreeTapsOnTheHeaderOpenTheTestersMenuInDebugBuilds)
         QStringList titles;
         for (const platform::AlertAction &action : sheet->actions())
             titles << action.title;
-        EXPECT_EQ(titles, (QStringList{QStringLiteral("查看轨迹草稿"), QStringLiteral("切换网络环境"), QStringLiteral("活动测试"),
-                                       QStringLiteral("取消")}));
-        sheet->actionButtons().at(c.button)->click();
+        EXPECT_EQ(titles, expected);
+        const qsizetype button = titles.indexOf(c.button);
+        ASSERT_GE(button, 0);
+        sheet->actionButtons().at(button)->click();
         QApplication::processEvents();
         EXPECT_EQ(presented(), nullptr);
         EXPECT_TRUE(c.opened(top()));
         navigation->popToViewController(about, false);
         QApplication::processEvents();
     }
+}
+
+// A recording that ended unsaved is listed by the drafts the menu opens.
+TEST_F(AboutTest, TheMaintenanceMenuLeadsToAnUnsavedRecordingsDraft)
+{
+    // The file layout start-up makes, with the folder of nobody logged in.
+    LocalFileManager::initFileDirectories();
+    LocalFileManager::createUserDirectoryForUser(0);
+    const QString folder = TrackRecordingManager::recordingsFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile draft(QDir(folder).filePath(QStringLiteral("20260501081500.points")));
+    ASSERT_TRUE(draft.open(QIODevice::WriteOnly));
+    draft.write(QByteArray(48 * 3, '\0'));
+    draft.close();
+
+    AboutAppViewController *about = openAbout();
+    ASSERT_NE(about, nullptr);
+    for (int tap = 0; tap < 3; ++tap)
+        ui_testing::tap(window.get(), ui_testing::centreInWindow(about->headerView()->titleLabel()));
+    QApplication::processEvents();
+    auto *sheet = dynamic_cast<platform::AlertController *>(presented());
+    ASSERT_NE(sheet, nullptr);
+    sheet->actionButtons().at(0)->click();
+    QApplication::processEvents();
+    auto *drafts = dynamic_cast<RecordingDraftViewController *>(top());
+    ASSERT_NE(drafts, nullptr);
+    EXPECT_EQ(drafts->title(), QStringLiteral("轨迹记录草稿"));
+    ASSERT_EQ(drafts->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(drafts->historyRecordings().first().endsWith(QStringLiteral("20260501081500.points")));
 }
 
 // ---- common questions

@@ -358,8 +358,7 @@ TEST_F(FeedbackServiceTest, AReplyPushSetsTheFlagNeverACountAndOtherPushesChange
     auto push = [](quint8 main, quint8 sub) {
         KorvaneIMPackageSend packet;
         packet.command = {main, sub};
-        NotificationCenter::defaultCenter().post(kSeverDataPushNote, &packet,
-            {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(packet))}});
+        NotificationCenter::defaultCenter().post(SeverDataPushNote{std::make_shared<KorvaneIMPackageSend>(packet)});
     };
     FeedbackBusinessHandle::sharedInstance().prepareForHandle();
     FeedbackBusinessHandle::sharedInstance().prepareForHandle(); // still one subscription

@@ -2,6 +2,7 @@
 
 #include "Map/Screens/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/Services/Data/KRMapViewData.h"
+#include "Settings/Services/SettingsNotes.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Toolbox/Screens/AlarmViews/AddLocationClockViewController.h"
@@ -292,9 +293,9 @@ TEST_F(KorvaMapViewControllerTest, ALabelSizeChangeReappliesOnlyTheSourceShown)
     ASSERT_EQ(map.mapSource(), source);
     auto elsewhere = std::make_shared<KRMapSource>(QStringLiteral("another"));
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(mapfontsizeDidChangedNotification, elsewhere.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(elsewhere))}});
+    center.post(MapfontsizeDidChangedNote{elsewhere}, elsewhere.get());
     EXPECT_EQ(map.mapSource(), source) << "another source leaves the map untouched";
     source->setTileSize(512);
-    center.post(mapfontsizeDidChangedNotification, source.get(), {{QStringLiteral("source"), QVariant::fromValue(KRMapSourcePtr(source))}});
+    center.post(MapfontsizeDidChangedNote{source}, source.get());
     EXPECT_EQ(map.mapSource(), source);
 }

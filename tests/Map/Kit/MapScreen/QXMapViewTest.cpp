@@ -6,8 +6,12 @@
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Map/Screens/View/_MYMapView.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "Tracks/Services/Model/TrackPointData.h"
+#include "Tracks/Services/Model/TrackSegment.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +38,46 @@ protected:
         line->setTrackIdentifier(storeId);
         line->setTag(KRMapViewData::kCommonTrackLineTag);
         return line;
+    }
+
+    // A stored track loaded on every map: one line north of the origin and one mark on it.
+    static KorvaTrackInfoPtr storedTrackOnMap(const QString &name, double north)
+    {
+        LocalFileManager::createUserDirectoryForUser(0);
+        auto info = KorvaTrackInfo::create();
+        info->setTrackName(name);
+        info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+        info->setTrackLoadOnMapStatus(1);
+        const QList<TrackPointRecord> points{northOf(north, 0, 1'700'000'000), northOf(north + 400, 0, 1'700'000'100)};
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(name + QStringLiteral(" 的打点"));
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setCoordinate(QGeoCoordinate(originPlus(north + 200).latitude, originPlus(north + 200).longitude));
+        const KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(points.constData(), quint64(points.size()))},
+                                                              TrackPointDataList{mark}, info);
+        EXPECT_TRUE(TrackDataManager::manager()->saveTrackData(data));
+        return info;
+    }
+
+    // The common data's lines and marks of one track.
+    static KROverlayList commonLinesOf(const KorvaTrackInfoPtr &track)
+    {
+        KROverlayList lines;
+        for (const KROverlayPtr &overlay : KRMapViewData::sharedInstance().overlays())
+            if (const auto *line = dynamic_cast<const TrackPolyline *>(overlay.get()); line && line->trackIdentifier() == track->storeID())
+                lines.append(overlay);
+        return lines;
+    }
+    static KRAnnotationList commonMarksOf(const KorvaTrackInfoPtr &track)
+    {
+        KRAnnotationList marks;
+        for (const platform::AnnotationPtr &annotation :
+             KRMapViewData::sharedInstance().annotationsInGroup(KRMapViewData::kTrackMarkPointsGroup).value_or(KRAnnotationList()))
+            if (const auto *point = qobject_cast<const KRPointAnnotation *>(annotation.get());
+                point && point->trackPoint() && point->trackPoint()->trackInfo()
+                && point->trackPoint()->trackInfo()->storeID() == track->storeID())
+                marks.append(annotation);
+        return marks;
     }
 
     static bool innerMapShows(const QXMapView &map, const platform::AnnotationPtr &annotation)
@@ -140,4 +184,45 @@ TEST_F(QXMapViewTest, APreventedCommonTrackStaysOffOneMapOnlyAcrossReloads)
     prevented->reloadOverlays();
     prevented->reloadAnnotations();
     check("after an explicit reload");
+}
+
+// The cloud track's detail keeps the local copy of its track off its map. The common data is
+// reloaded whenever a list shows or hides a track: the reloaded track comes back as new lines
+// and new copies of its marks, and they stay off that map as well.
+TEST_F(QXMapViewTest, APreventedStoredTrackStaysOffWhenTheCommonDataReloads)
+{
+    const KorvaTrackInfoPtr local = storedTrackOnMap(QStringLiteral("本地副本"), 0);
+    const KorvaTrackInfoPtr other = storedTrackOnMap(QStringLiteral("另一条"), -1000);
+    KRMapViewData::reloadAllCommonOverlays();
+    TestMapScreen *cloudTrack = openScreen(originPlus(0), 14);
+    TestMapScreen *elsewhere = openScreen(originPlus(0), 14);
+    QXMapView *prevented = cloudTrack->mapView();
+    prevented->setPreventDisplayingCommonTrackIds({local->storeID()});
+    prevented->removeCommonAnnotationsInPreventingList();
+    prevented->removeCommonOverlaysInPreventingList();
+
+    const auto check = [&](const char *when) {
+        const KROverlayList localLines = commonLinesOf(local), otherLines = commonLinesOf(other);
+        const KRAnnotationList localMarks = commonMarksOf(local), otherMarks = commonMarksOf(other);
+        ASSERT_EQ(localLines.size(), 1) << when;
+        ASSERT_FALSE(localMarks.isEmpty()) << when;
+        ASSERT_EQ(otherLines.size(), 1) << when;
+        ASSERT_EQ(otherMarks.size(), 1) << when;
+        EXPECT_FALSE(prevented->baseMapView()->containsOverlay(localLines.first().get())) << when;
+        for (const platform::AnnotationPtr &mark : localMarks) {
+            EXPECT_FALSE(innerMapShows(*prevented, mark)) << when;
+            EXPECT_TRUE(innerMapShows(*elsewhere->mapView(), mark)) << when << ": every other map shows it";
+        }
+        EXPECT_TRUE(prevented->baseMapView()->containsOverlay(otherLines.first().get())) << when;
+        EXPECT_TRUE(innerMapShows(*prevented, otherMarks.first())) << when;
+        EXPECT_TRUE(elsewhere->mapView()->baseMapView()->containsOverlay(localLines.first().get())) << when;
+    };
+    check("after the removals");
+    KRMapViewData::reloadAllCommonOverlays();
+    QCoreApplication::processEvents();
+    check("after the common tracks reloaded");
+    // Listed again, the track adds its marks once more (its line is already there).
+    KRMapViewData::addTrackToCommonOverlays(local);
+    QCoreApplication::processEvents();
+    check("after the track was added again");
 }

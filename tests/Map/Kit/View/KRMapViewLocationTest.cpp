@@ -56,7 +56,10 @@ double angleOf(const QTransform &transform)
 
 TEST_F(KRMapViewLocationTest, TheFirstFixShowsTheMarkerPostsTheMoveAndModeZeroDoesNotFollow)
 {
-    const int moves = watch(didMoveMyLocationNotification);
+    QList<platform::Location> moves;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().observe<DidMoveMyLocationNote>(
+        &owner, [&moves](const DidMoveMyLocationNote &note) { moves << note.location; });
     auto map = makeMap({40.005, 116.005}, 12);
     RecordingMapDelegate delegate;
     map->setDelegate(&delegate);
@@ -67,7 +70,8 @@ TEST_F(KRMapViewLocationTest, TheFirstFixShowsTheMarkerPostsTheMoveAndModeZeroDo
     feedFix({40, 116});
     ASSERT_TRUE(map->userLocationAnnotation());
     EXPECT_NEAR(map->userLocationAnnotation()->coordinate().latitude, 40, 1e-9);
-    EXPECT_EQ(posts(moves), 1);
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_NEAR(moves.first().coordinate().latitude, 40, 1e-9) << "the move names the fix";
     EXPECT_EQ(delegate.locationUpdates, 1);
     EXPECT_NEAR(map->centerCoordinate().latitude, 40.005, 1e-6) << "mode 0 centres nothing";
     QCoreApplication::processEvents();

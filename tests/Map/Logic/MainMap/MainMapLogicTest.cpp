@@ -268,16 +268,19 @@ TEST_F(MainMapLogicTest, ALocationPanelButtonLeadsWhereTheLayersAndTheDistanceAl
         settings().setShouldDisplayContours(c.contours);
         settings().setShouldDisplayRoadNetwork(c.roads);
         engines.here = c.here;
-        const MainMapLogic::LocationAnswer answer = logic().locationButton(c.button, point, c.panelIsUser);
+        const MainMapLogic::LocationAnswer answer = logic().locationButton(c.button, point, QString(), c.panelIsUser);
         EXPECT_EQ(answer.action, c.action) << c.name;
         EXPECT_EQ(answer.message, *c.message ? KRLocalizedString(QString::fromUtf8(c.message)) : QString()) << c.name;
     }
 
-    settings().setJingweduFormat(0);
-    const MainMapLogic::LocationAnswer share = logic().locationButton(LocationInfoPanel::Share, point, false);
-    EXPECT_EQ(share.action, MapLocationAction::Share);
-    EXPECT_EQ(share.shareName, StringMap::formatedStringFromCoordinate(0.01, 0, 0).value_or(QString()));
-    EXPECT_FALSE(share.shareName.isEmpty());
+    // The place is shared under its address once the panel has one, else as "位置".
+    const struct { const char *address; const char *name; } shares[] = {{"湖北省武汉市中山路1号", "湖北省武汉市中山路1号"}, {"", "位置"}};
+    for (const auto &c : shares) {
+        const MainMapLogic::LocationAnswer share =
+            logic().locationButton(LocationInfoPanel::Share, point, QString::fromUtf8(c.address), false);
+        EXPECT_EQ(share.action, MapLocationAction::Share) << c.name;
+        EXPECT_EQ(share.shareName, QString::fromUtf8(c.name));
+    }
 }
 
 TEST_F(MainMapLogicTest, TheLocationPanelGrowsForEachTerrainLayerShown)

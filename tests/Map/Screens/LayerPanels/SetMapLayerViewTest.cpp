@@ -6,6 +6,7 @@
 #include "Map/Screens/LayerPanels/SetMapLayerCell.h"
 #include "Map/Screens/LayerPanels/SetMapLayerView.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/ToolItems/MapItemButton.h"
 #include "Map/Screens/ToolItems/MapTypeSwitchItem.h"
 #include "Map/Kit/View/KRMapView.h"

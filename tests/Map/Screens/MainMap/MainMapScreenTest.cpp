@@ -359,20 +359,6 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     ASSERT_TRUE(testing_support::waitUntil([&] { return panel->geoCodeSearchResult() != nullptr; }));
     platform::NavigationController *navigation = screen->navigationController();
 
-    // The panel's interest point button: an editor named after the address, saving comes back.
-    QAbstractButton *interest = panel->buttonWithType(LocationInfoView::InterestPoint);
-    ASSERT_TRUE(interest && !interest->isHidden());
-    EXPECT_FALSE(panel->buttonWithType(LocationInfoView::SearchAround)->isHidden());
-    interest->click();
-    drain();
-    auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->pointData()->name(), QStringLiteral("湖北省武汉市中山路1号"));
-    EXPECT_NEAR(editor->pointData()->latitude(), target.latitude, 1e-6) << "the map is WGS-84 here";
-    editor->saveData();
-    drain();
-    EXPECT_EQ(navigation->topViewController(), screen);
-
     // The marker opens the point's page; a place chosen there is marked on the map instead.
     platform::AnnotationView *marker = screen->mapView()->viewForAnnotation(screen->anyPoint().get());
     ASSERT_TRUE(marker);
@@ -392,6 +378,30 @@ TEST_F(MainMapTest, TheMarkedPointOpensItsPageAndItsInterestPointEditor)
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, elsewhere.latitude, 1e-6);
     ASSERT_TRUE(screen->anyPoint());
     EXPECT_NEAR(screen->anyPoint()->coordinate().latitude, elsewhere.latitude, 1e-9);
+    panel = qobject_cast<LocationInfoView *>(screen->locationInfoView());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->geoCodeSearchResult() != nullptr; }));
+
+    // The panel's interest point button: an editor named after the address; saving comes back
+    // to the map with the place done: no panel, pin or line is left.
+    QAbstractButton *interest = panel->buttonWithType(LocationInfoView::InterestPoint);
+    ASSERT_TRUE(interest && !interest->isHidden());
+    EXPECT_FALSE(panel->buttonWithType(LocationInfoView::SearchAround)->isHidden());
+    interest->click();
+    drain();
+    auto *editor = qobject_cast<PoiEditorViewController *>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->pointData()->name(), QStringLiteral("湖北省武汉市中山路1号"));
+    EXPECT_EQ(editor->pointData()->locationInfo(), QStringLiteral("湖北省武汉市中山路1号"));
+    EXPECT_NEAR(editor->pointData()->latitude(), elsewhere.latitude, 1e-6) << "the map is WGS-84 here";
+    editor->saveData();
+    platform::Clock::advance(0.3);
+    drain();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_FALSE(screen->locationInfoView());
+    EXPECT_FALSE(screen->mapView()->annotations().contains(screen->anyPoint()));
+    EXPECT_FALSE(screen->distanceLines() && screen->mapView()->overlays().contains(screen->distanceLines()));
+    EXPECT_FALSE(screen->cornerAnnotation() && screen->mapView()->annotations().contains(screen->cornerAnnotation()));
 }
 
 // The coordinates follow the fixes while the app is active; one that came while it was not
@@ -743,8 +753,7 @@ TEST_F(MainMapTest, DownloadBannersMoveTheToolsColumn)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << (c.fullScreen ? " full screen" : " normal"));
         screen->setMapFullScreen(c.fullScreen, false);
-        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                           {{QStringLiteral("showNum"), c.rows}});
+        platform::NotificationCenter::defaultCenter().post(TerrainBannerRowsNote{c.rows});
         drain();
         EXPECT_EQ(screen->toolBoxBtn()->geometry(), QRect(width - 50, c.toolbox, 40, 40));
         EXPECT_EQ(screen->locationSearchBtn()->geometry(), QRect(width - 50, c.toolbox + 50, 40, 40));
@@ -813,45 +822,6 @@ TEST_F(MainMapTest, StepRingFollowsItsSettingAndOpensTheSportScreen)
     EXPECT_EQ(screen->navigationController()->viewControllers().size(), 2);
     SettingManager::defaultManager().setAutoRecordingStep(false);
     EXPECT_FALSE(ring->isVisibleTo(screen->view()));
-}
-
-TEST_F(MainMapTest, AnOutingAddedFitsTheMapToItsPoints)
-{
-    openMainMap();
-    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    const quint32 system = screen->mapView()->mapSource() ? screen->mapView()->mapSource()->coordinateSystem() : 0;
-    auto mapPoint = [system](const platform::LocationCoordinate2D &gps) {
-        const KRLocationConverter::Coordinate c = KRLocationConverter::mapCoordinateFromGpsCoordinate({gps.latitude, gps.longitude}, system);
-        return platform::MapPointForCoordinate({c.latitude, c.longitude});
-    };
-    auto post = [&center](const QVariant &object) {
-        center.post(QStringLiteral("didAddActivityNotification"), nullptr, {{QStringLiteral("object"), object}});
-    };
-    const platform::LocationCoordinate2D far = map_screen_testing::originPlus(5000);
-    post(QVariantList{QVariant::fromValue(far)});
-    const platform::MapPoint centre = platform::MapPointForCoordinate(screen->mapView()->centerCoordinate());
-    EXPECT_NEAR(centre.x, mapPoint(far).x, 1.0);
-    EXPECT_NEAR(centre.y, mapPoint(far).y, 1.0);
-
-    // Nothing to fit: the map stays where it is.
-    const platform::MapRect before = screen->mapView()->visibleMapRect();
-    for (const QVariant &ignored : {QVariant(), QVariant(QVariantList()), QVariant(QStringLiteral("x")),
-                                    QVariant(QVariantList{QStringLiteral("x")})}) {
-        post(ignored);
-        EXPECT_EQ(screen->mapView()->visibleMapRect().origin.x, before.origin.x);
-    }
-
-    // Two points 100 m apart show with a wide margin around them.
-    const platform::LocationCoordinate2D a = map_screen_testing::originPlus(0);
-    const platform::LocationCoordinate2D b = map_screen_testing::originPlus(100);
-    post(QVariantList{QVariant::fromValue(platform::Location(a.latitude, a.longitude)), QVariant::fromValue(b)});
-    const platform::MapRect shown = screen->mapView()->visibleMapRect();
-    for (const platform::MapPoint &p : {mapPoint(a), mapPoint(b)}) {
-        EXPECT_LE(shown.minX(), p.x - 10000);
-        EXPECT_GE(shown.maxX(), p.x + 10000);
-        EXPECT_LE(shown.minY(), p.y - 10000);
-        EXPECT_GE(shown.maxY(), p.y + 10000);
-    }
 }
 
 TEST_F(MainMapTest, DraggingTheStepRingPullsInTheSportPage)
@@ -981,10 +951,9 @@ TEST_F(MainMapTest, RecordingSettingsSwitchPauseAndStepsFromTheMoreSettingsMenu)
     EXPECT_TRUE(recording->dataArr().at(0)->on);
     EXPECT_TRUE(recording->dataArr().at(1)->on);
 
-    QList<QVariant> posted;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        recordingSetting_step_didChanged, nullptr,
-        [&posted](const platform::Notification &note) { posted.append(note.userInfo.value(QStringLiteral("object"))); });
+    QList<bool> posted;
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<RecordingStepSettingDidChangeNote>(
+        [&posted](const RecordingStepSettingDidChangeNote &note) { posted.append(note.on); });
     flipSwitch(recording->tableView(), 0);
     EXPECT_FALSE(settings.autoPauseSwitch());
     EXPECT_TRUE(settings.autoRecordingStep()) << "each row writes only its own setting";
@@ -992,10 +961,10 @@ TEST_F(MainMapTest, RecordingSettingsSwitchPauseAndStepsFromTheMoreSettingsMenu)
 
     flipSwitch(recording->tableView(), 1);
     EXPECT_FALSE(settings.autoRecordingStep());
-    EXPECT_EQ(posted, (QList<QVariant>{false}));
+    EXPECT_EQ(posted, (QList<bool>{false}));
     EXPECT_FALSE(ring->isVisibleTo(screen->view())) << "the map's step ring goes with the switch";
     flipSwitch(recording->tableView(), 1);
-    EXPECT_EQ(posted, (QList<QVariant>{false, true}));
+    EXPECT_EQ(posted, (QList<bool>{false, true}));
     EXPECT_TRUE(ring->isVisibleTo(screen->view()));
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 }

@@ -3,7 +3,12 @@
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Core/Setting/SettingManager.h"
+#include "Map/Kit/View/KRMapView.h"
 #include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Location/KRLocationConverter.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Overlays/KRPolyline.h"
+#include "Map/Services/Tiles/KRTileOverlay.h"
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Services/Offline/MapDownloader.h"
 #include "Map/Screens/OfflineViews/MapSourceViewController.h"
@@ -17,6 +22,9 @@
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -247,4 +255,101 @@ TEST_F(MapSourceViewControllerTest, TheOfflineEntrySumsUpWhatEachSourceKeeps)
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), 1);
     testing_support::renderToPng(*window(), QStringLiteral("Map/OfflineViews/OfflineMapTypeViewController-summary"));
+}
+
+// An edit of the shown source, saved in the list's editor, reaches the maps already open: they
+// draw the new tiles at once, and after a change of coordinate system the user's marker, the
+// screen's own point and the common point and track still lie on one another.
+TEST_F(MapSourceViewControllerTest, SavingTheShownSourceRedrawsTheOpenMapsInItsNewTilesAndSystem)
+{
+    // The edited address paints every tile a colour the old one never shows.
+    const QColor edited(255, 0, 255);
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(edited);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    server().route("GET", "/edited", [png](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::text(png, "image/png");
+    });
+    const QString editedTemplate = server().url("/edited") + QStringLiteral("?x={x}&y={y}&z={z}");
+
+    const Coordinate here = map_screen_testing::originPlus(0);
+    auto stand = [&] {
+        KRLocationService::sharedService().refrashFakeLocation(platform::Location(here, 50, 5, 5, -1, -1, platform::Clock::now()));
+        drain();
+    };
+    stand();
+    KRMapView *map = openScreen(here, 15)->mapView();
+    ASSERT_EQ(map->mapSource(), source) << "the map shows the catalogue's source";
+    auto own = std::make_shared<platform::PointAnnotation>(here);
+    map->addAnnotation(own);
+    auto commonPoint = std::make_shared<platform::PointAnnotation>(here);
+    KRMapViewData::sharedInstance().addAnnotations(KRAnnotationList{commonPoint});
+    auto commonTrack = std::make_shared<KRPolyline>(std::vector<platform::MapPoint>{
+        platform::MapPointForCoordinate(here), platform::MapPointForCoordinate(map_screen_testing::originPlus(100))});
+    KRMapViewData::sharedInstance().addOverlays({commonTrack});
+    drain();
+    ASSERT_TRUE(map->userLocationAnnotation());
+
+    auto *list = new MapSourceViewController;
+    showInWindow(list);
+    const int row = rowOf(*list, QStringLiteral("loopback"));
+    ASSERT_GE(row, 0);
+    list->tableView()->scrollToRowAtIndexPath({0, row}, platform::TableView::ScrollPosition::Middle, false);
+    QCoreApplication::processEvents();
+    platform::TableViewCell *cell = list->tableView()->cellForRowAtIndexPath({0, row});
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<TileSourceEditorViewController *>(list->navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->tileUrlButtonTapped();
+    typeIntoDialog(editor, editedTemplate);
+    auto choose = [&](void (TileSourceEditorViewController::*open)(), int choice) {
+        (editor->*open)();
+        ASSERT_NE(editor->openDialog(), nullptr);
+        auto *entry = editor->openDialog()->findChild<QPushButton *>(QStringLiteral("choice%1").arg(choice));
+        ASSERT_NE(entry, nullptr);
+        entry->click();
+        QCoreApplication::processEvents();
+    };
+    choose(&TileSourceEditorViewController::coordinateSystemButtonTapped, 1); // GCJ-02
+    choose(&TileSourceEditorViewController::tileSizeButtonTapped, 1);         // 512
+    ASSERT_EQ(source->tileUrlTemplate(), server().url("/tile") + QStringLiteral("?x={x}&y={y}&z={z}"))
+        << "the editor works on its own copy until saved";
+    editor->saveButtonTapped();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->navigationController()->topViewController(), list) << "saved";
+
+    // The new tiles, without a switch of source.
+    ASSERT_NE(map->tileOverlay(), nullptr);
+    EXPECT_EQ(map->tileOverlay()->URLTemplate(), editedTemplate);
+    EXPECT_EQ(map->tileOverlay()->tileSize(), QSize(512, 512));
+    waitForMaps(*windows.first());
+    const QImage shown = map->grab().toImage();
+    int editedPixels = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4)
+        {
+            const QColor c = shown.pixelColor(x, y);
+            editedPixels += std::abs(c.red() - edited.red()) + std::abs(c.green() - edited.green()) + std::abs(c.blue() - edited.blue()) < 30;
+        }
+    EXPECT_GT(editedPixels, shown.width() / 4 * shown.height() / 4 / 2) << "most of the map shows the edited tiles";
+
+    // Everything moved into GCJ-02 together, and the centre still shows the same place.
+    const Coordinate gcj = KRLocationConverter::wgs84ToGcj02(here);
+    const auto expectAtGcj = [&](const Coordinate &c, const char *what) {
+        EXPECT_NEAR(c.latitude, gcj.latitude, 1e-6) << what;
+        EXPECT_NEAR(c.longitude, gcj.longitude, 1e-6) << what;
+    };
+    expectAtGcj(map->userLocationAnnotation()->coordinate(), "the user's marker");
+    expectAtGcj(own->coordinate(), "the screen's own point");
+    expectAtGcj(commonPoint->coordinate(), "the common point");
+    expectAtGcj(platform::CoordinateForMapPoint(commonTrack->points().front()), "the common track");
+    expectAtGcj(map->centerCoordinate(), "the centre");
+    // The next fix keeps the marker on the points.
+    stand();
+    expectAtGcj(map->userLocationAnnotation()->coordinate(), "the user's marker after the next fix");
 }

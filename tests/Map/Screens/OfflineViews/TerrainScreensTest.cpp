@@ -1,6 +1,12 @@
 #include "Map/Screens/OfflineViews/OfflineViewsTestSupport.h"
 
 #include "Base/Network/InternetReachability.h"
+#include "Core/Setting/SettingManager.h"
+#include "Map/Kit/View/KRMapView.h"
+#include "Map/Screens/OfflineViews/OfflineMapTypeViewController.h"
+#include "Map/Screens/TerrainViews/RoadCacheListViewController.h"
+#include "Map/Services/Terrain/CombinedPolyLine.h"
+#include "Map/Services/Terrain/RoadDownloadProviderDataManager.h"
 #include "Map/Services/Offline/MapDownloader.h"
 #include "Map/Screens/OfflineViews/MapAreaSelectionViewController.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
@@ -14,7 +20,7 @@
 #include "Map/Screens/TerrainViews/ContourLIstViewController.h"
 #include "Map/Screens/TerrainViews/ContourPreviewViewController.h"
 #include "Map/Screens/TerrainViews/RoadViewController.h"
-#include "Map/Logic/Terrain/TerrainNotes.h"
+#include "Map/Services/Terrain/TerrainNotes.h"
 #include "Map/Screens/TerrainViews/TerrainProviderCell.h"
 #include "Map/Screens/View/_MYMapView.h"
 #include "Platform/UI/ProgressView.h"
@@ -22,6 +28,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
@@ -75,6 +82,55 @@ protected:
         drawing->okButtonTapped();
         QCoreApplication::processEvents();
         return qobject_cast<ConfirmDownloadContourVc *>(drawing->navigationController()->topViewController());
+    }
+
+    // Draws, names and downloads a contour area through the list until it is finished.
+    void downloadContourArea(ContourLIstViewController *list, const QString &name)
+    {
+        list->openAreaDrawing();
+        QCoreApplication::processEvents();
+        ConfirmDownloadContourVc *confirm = drawAndConfirm(list);
+        ASSERT_NE(confirm, nullptr);
+        confirm->nameField()->setText(name);
+        confirm->okClicked();
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            const TerrainDownloadProviderPtr p = list->providerAtRow(0);
+            return p && p->status == TifFileDownloadManager::Finished;
+        }, 30000));
+        drain();
+    }
+
+    static QString detailText(platform::TableView *table, const platform::IndexPath &path)
+    {
+        platform::TableViewCell *cell = table->cellForRowAtIndexPath(path);
+        return cell ? cell->detailTextLabel()->text() : QString();
+    }
+
+    // A map over the fixture's blocks, as the user has it open behind the data screens.
+    static std::unique_ptr<KRMapView> openMapOverTheBlocks()
+    {
+        auto map = std::make_unique<KRMapView>();
+        map->resize(375, 667);
+        map->show();
+        map->setCenterCoordinate({40.05, 116.05});
+        map->setZoomLevel(13);
+        return map;
+    }
+
+    static int contourLinesOn(const KRMapView &map)
+    {
+        int lines = 0;
+        for (platform::Overlay *overlay : map.baseMapView()->overlays())
+            lines += qobject_cast<CombinedPolyLine *>(overlay) != nullptr;
+        return lines;
+    }
+
+    static QImage pictureOf(KRMapView &map)
+    {
+        waitForMaps(map);
+        QCoreApplication::processEvents();
+        return map.grab().toImage();
     }
 };
 
@@ -231,21 +287,27 @@ TEST_F(TerrainScreensTest, TheBannerShowsOneRowPerKindAndTakesFailuresDownAfterT
     banner.resize(375, 40);
     banner.setTifID(301);
     banner.setContourDownloadStatus(1);
-    int hidden = 0;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kDidFailedContourTaskAndRemindViewHiddenNotification, nullptr, [&](const platform::Notification &) { ++hidden; });
-    banner.contourDownloadFailedAction({{QStringLiteral("tifID"), 301}});
-    EXPECT_FALSE(banner.contourText().isEmpty());
+    QList<qint64> hidden;
+    QObject owner;
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.observe<ContourFailureHiddenNote>(&owner, [&](const ContourFailureHiddenNote &note) { hidden << note.tifID; });
+    // What the contour queue posts when a tile fails: another tile's failure leaves the row.
+    center.post(DidFailedContourTaskNote{302});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(banner.label()->text().contains(QStringLiteral("下载失败")));
+    center.post(DidFailedContourTaskNote{301});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(banner.label()->text().contains(QStringLiteral("下载失败")));
     platform::Clock::advance(2.9);
     QCoreApplication::processEvents();
-    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(hidden.isEmpty());
     platform::Clock::advance(0.2);
     EXPECT_TRUE(waitUntil([&] {
         QCoreApplication::processEvents();
-        return hidden == 1;
+        return !hidden.isEmpty();
     }));
+    EXPECT_EQ(hidden, QList<qint64>{301});
     EXPECT_EQ(banner.visibleRowCount(), 0);
-    platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(TerrainScreensTest, TheColourPickerRedrawsWhileDraggingAndSavesWhenTheFingerLifts)
@@ -291,4 +353,97 @@ TEST_F(TerrainScreensTest, TheColourPickerRedrawsWhileDraggingAndSavesWhenTheFin
     EXPECT_EQ(stored->contourHighLightColor().value_or(QColor()).rgb(),
               ContourColorPickerViewController::defaultHighlightColor(QStringLiteral("loopback")).rgb());
     platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// Deleting an area on the contour data screen tells the map and the offline overview: the
+// open map loses the area's lines and the overview's contour row says nothing is stored.
+TEST_F(TerrainScreensTest, DeletingAContourAreaTakesItsLinesOffTheMapAndOutOfTheOverview)
+{
+    const QString nothingStored = QStringLiteral("尚未下载等高线");
+    serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 900));
+    auto *overview = new OfflineMapTypeViewController;
+    showInWindow(overview);
+    EXPECT_EQ(detailText(overview->tableView(), {0, 0}), nothingStored);
+    auto *list = new ContourLIstViewController;
+    showInWindow(list);
+    downloadContourArea(list, QStringLiteral("山峰"));
+    ASSERT_NE(list->providerAtRow(0), nullptr);
+    EXPECT_NE(detailText(overview->tableView(), {0, 0}), nothingStored) << "the finished area is counted";
+
+    const std::unique_ptr<KRMapView> map = openMapOverTheBlocks();
+    SettingManager::defaultManager().setShouldDisplayContours(true);
+    const std::shared_ptr<ContourLoadHelper> loader = map->getContourLoaderHelper();
+    ASSERT_TRUE(loader);
+    loader->refreshContourOnMap();
+    ASSERT_TRUE(waitUntil([&] { return !loader->isLoading() && !loader->contours().isEmpty(); }));
+    EXPECT_GT(contourLinesOn(*map), 0);
+
+    list->askToDeleteArea(list->providerAtRow(0), false);
+    ASSERT_TRUE(answerQuestion(true));
+    drain();
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !loader->isLoading() && loader->contours().isEmpty();
+    }));
+    EXPECT_EQ(contourLinesOn(*map), 0) << "the map drew the lines again, without the area";
+    EXPECT_EQ(detailText(overview->tableView(), {0, 0}), nothingStored);
+    SettingManager::defaultManager().setShouldDisplayContours(false);
+}
+
+// Deleting a stored road-network block from the cache list tells the map, the overview and
+// the road data screen: the open map draws no road there any more and both rows show it gone.
+TEST_F(TerrainScreensTest, DeletingACachedRoadBlockTakesItsRoadsOffTheMapAndOutOfTheDataScreens)
+{
+    const QString nothingStored = QStringLiteral("尚未下载路网数据");
+    makeRoadShapefile(ShapefileDataManager::roadNetworkFolderWithRoadID(301),
+                      {{{{116.0, 40.05}, {116.05, 40.0502}, {116.1, 40.05}}, 1, 10, 12000, false},
+                       {{{116.05, 40.0}, {116.0502, 40.05}, {116.05, 40.1}}, 2, 20, 11000, false}});
+    auto block = std::make_shared<RoadDownloadProvider>();
+    block->cacheData = true;
+    block->cacheFileID = 301;
+    block->blockIDArray = {301};
+    block->alreadyDownIDs = {301};
+    block->totalNum = 1;
+    block->haveDownNum = 1;
+    block->status = RoadDownloadProviderDataManager::kFinished;
+    block->dTime = platform::Clock::now();
+    block->address = QStringLiteral("北京市昌平区"); // known: the list looks up no address
+    ASSERT_TRUE(RoadDownloadProviderDataManager::manager()->saveRoadDownloadProvider(block));
+
+    const std::unique_ptr<KRMapView> map = openMapOverTheBlocks();
+    const QImage plain = pictureOf(*map);
+    SettingManager::defaultManager().setShouldDisplayRoadNetwork(true);
+    platform::Clock::advance(1.0); // the road layer comes a second after the map
+    const QImage roads = pictureOf(*map);
+    const auto changedPixels = [](const QImage &a, const QImage &b) {
+        int changed = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return changed;
+    };
+    ASSERT_GT(changedPixels(plain, roads), 300) << "the block's roads are drawn";
+
+    auto *overview = new OfflineMapTypeViewController;
+    showInWindow(overview);
+    EXPECT_NE(detailText(overview->tableView(), {1, 0}), nothingStored);
+    auto *roadScreen = new RoadViewController;
+    showInWindow(roadScreen);
+    EXPECT_TRUE(detailText(roadScreen->tableView(), {0, 0}).startsWith(u'1')) << "one cached block";
+    roadScreen->tapCacheRow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chooseInSheet(roadScreen, QStringLiteral("查看")));
+    QCoreApplication::processEvents();
+    auto *cacheList = qobject_cast<RoadCacheListViewController *>(roadScreen->navigationController()->topViewController());
+    ASSERT_NE(cacheList, nullptr);
+    ASSERT_EQ(cacheList->getRowNum(), 1);
+
+    cacheList->askToDelete(*cacheList->itemAtRow(0));
+    ASSERT_TRUE(answerQuestion(true));
+    drain();
+    EXPECT_EQ(cacheList->getRowNum(), 0);
+    EXPECT_LT(changedPixels(plain, pictureOf(*map)), 50) << "the map reloaded its road layer: no road is left";
+    EXPECT_EQ(detailText(overview->tableView(), {1, 0}), nothingStored);
+    EXPECT_TRUE(detailText(roadScreen->tableView(), {0, 0}).startsWith(u'0')) << "the data screen's cache row is empty";
+    SettingManager::defaultManager().setShouldDisplayRoadNetwork(false);
 }

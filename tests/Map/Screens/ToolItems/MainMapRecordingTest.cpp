@@ -16,6 +16,12 @@
 #include "Map/Screens/MainMap/TrackRecordingControlView.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Map/Screens/View/_MYMapView.h"
+#include "Map/Screens/LayerPanels/SetMapLayerView.h"
+#include "Map/Services/Data/KRMapViewData.h"
+#include "Map/Services/Location/KRLocationConverter.h"
+#include "Map/Services/Sources/KRMapSourceManager.h"
+#include "Sport/Screens/QXSportMainViewController.h"
+#include "Tracks/Kit/Recording/RecordingDraftViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Window.h"
@@ -489,4 +495,121 @@ TEST_F(MainMapTest, ResumingFromAutoPauseSaysSoAndAResumedRecordingShowsAtOnce)
     EXPECT_EQ(screen->lastRecordingStatus(), TrackRecordingManager::Recording);
     EXPECT_FALSE(screen->recordingLinePieces().isEmpty());
     EXPECT_EQ(screen->recordingTrackMarkPoints().size(), 1);
+}
+
+namespace {
+
+// How the map's coordinate system changes under a running recording.
+struct SystemChangeCase
+{
+    const char *how;
+    bool bySwitch; // another source chosen on the layer panel, else the shown one edited
+};
+
+void PrintTo(const SystemChangeCase &c, std::ostream *os)
+{
+    *os << c.how;
+}
+
+class RecordingSystemChangeTest : public MainMapTest, public ::testing::WithParamInterface<SystemChangeCase>
+{
+};
+
+} // namespace
+
+// Every point of the recording line, the stretch being drawn when the system changed included,
+// lies where the recorded fix is in the new system: the line does not jump back by the offset.
+TEST_P(RecordingSystemChangeTest, TheWholeRecordingLineMovesIntoTheNewSystem)
+{
+    const SystemChangeCase c = GetParam();
+    // The shown source is the catalogue's, as the maps' sources are in the application.
+    ASSERT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(source));
+    openMainMap();
+    ASSERT_EQ(screen->mapView()->mapSource(), source);
+    feed(seconds++, northMetres);
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    walk(10);
+    ASSERT_TRUE(screen->refreshingSegment()) << "a stretch is being drawn live";
+
+    if (c.bySwitch) {
+        KRMapSourcePtr gcj = source->copy();
+        gcj->setUuid(QStringLiteral("loopback-gcj"));
+        gcj->setCoordinateSystem(1);
+        SetMapLayerView panel(QRectF(0, 0, 280, 667));
+        panel.setMapView(screen->mapView());
+        panel.setSelMapSource(gcj);
+        ASSERT_EQ(screen->mapView()->mapSource(), gcj);
+    } else {
+        // What the source editor saves: its own copy of the shown source, another system.
+        KRMapSourcePtr edited = source->copy();
+        edited->setCoordinateSystem(1);
+        ASSERT_TRUE(KRMapSourceManager::defaultManager().addOrUpdateMapSource(edited));
+        ASSERT_EQ(screen->mapView()->mapSource(), source);
+        ASSERT_EQ(source->coordinateSystem(), 1u);
+    }
+    drain();
+    walk(10);
+
+    QList<platform::MapPoint> expected;
+    for (double north = 0; north < northMetres; north += 10)
+        expected.append(platform::MapPointForCoordinate(KRLocationConverter::wgs84ToGcj02(map_screen_testing::originPlus(north))));
+    const QList<std::shared_ptr<TrackPolyline>> pieces = screen->recordingLinePieces();
+    ASSERT_FALSE(pieces.isEmpty());
+    quint64 drawn = 0;
+    for (const auto &piece : pieces) {
+        for (const platform::MapPoint &point : piece->points()) {
+            ++drawn;
+            double nearest = std::numeric_limits<double>::max();
+            for (const platform::MapPoint &want : expected)
+                nearest = std::min(nearest, std::hypot(point.x - want.x, point.y - want.y));
+            // A map point is a few centimetres here; the offset is hundreds of metres.
+            EXPECT_LT(nearest, 10.0) << "a point drawn off its fix in the new system";
+        }
+    }
+    EXPECT_GE(drawn, 20u);
+    ASSERT_TRUE(screen->refreshingSegment());
+    const platform::MapPoint last = screen->refreshingSegment()->points().back();
+    EXPECT_LT(std::hypot(last.x - expected.last().x, last.y - expected.last().y), 10.0) << "the line reaches the newest fix";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RecordingSystemChangeTest,
+                         ::testing::Values(SystemChangeCase{"switch", true}, SystemChangeCase{"edit", false}));
+
+// A sport started on the sport page is the map's recording: shown as recording at once and not
+// started a second time, which would set the running one aside as a draft.
+TEST_F(MainMapTest, ASportStartedOnTheSportPageIsTakenOverNotStartedAgain)
+{
+    TrackMainViewController::links().makeSportMainViewController = [] { return new QXSportMainViewController; };
+    openMainMap();
+    feed(seconds++, northMetres);
+    screen->showSportMainViewController();
+    drain();
+    auto *page = qobject_cast<QXSportMainViewController *>(screen->navigationController()->topViewController());
+    ASSERT_NE(page, nullptr);
+
+    page->startSport(2);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        drain();
+        return recorder().recrodingStatus() == TrackRecordingManager::Recording;
+    })) << recorder().recrodingStatus();
+    auto *presented = qobject_cast<platform::NavigationController *>(tabs->presentedViewController());
+    EXPECT_TRUE(presented && qobject_cast<TrackRecordPannelViewController *>(presented->topViewController()))
+        << "the sport page opened the recording panel";
+    drain();
+    EXPECT_EQ(recorder().sportType(), 2);
+    EXPECT_EQ(screen->lastRecordingStatus(), TrackRecordingManager::Recording);
+    EXPECT_FALSE(screen->isOnlyTrackRecord());
+    TrackRecordingControlView *bar = screen->trackRecordingControlView();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->recordBgView()->isVisibleTo(bar)) << "the bar shows the running recording";
+    ASSERT_TRUE(screen->movingStatusView());
+    EXPECT_TRUE(screen->movingStatusView()->isRecording());
+    RecordingDraftViewController drafts;
+    drafts.readRecordingHistoryFiles();
+    EXPECT_TRUE(drafts.historyRecordings().isEmpty()) << "no recording was set aside: " << drafts.historyRecordings().join(u' ').toStdString();
+
+    // The map draws the recording it took over.
+    walk(5);
+    EXPECT_GE(pointsOnLine(screen->recordingLinePieces()), 5u);
 }

@@ -5,6 +5,7 @@
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Map/Services/Tiles/KRTileOverlay.h"
+#include "Settings/Services/SettingsNotes.h"
 #include "Map/Screens/View/_MYMapView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -125,14 +126,14 @@ TEST_F(KRMapViewSourceTest, TheTwoPlatformSourcesDrawNoTilesAndATileSizeChangeRe
     KRTileOverlay *before = map->tileOverlay();
     ASSERT_TRUE(before);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(mapfontsizeDidChangedNotification, source.get());
+    center.post(MapfontsizeDidChangedNote{source}, source.get());
     EXPECT_EQ(map->tileOverlay(), before) << "nothing changed, nothing rebuilt";
     source->setTileSize(512);
-    center.post(mapfontsizeDidChangedNotification, source.get());
+    center.post(MapfontsizeDidChangedNote{source}, source.get());
     ASSERT_NE(map->tileOverlay(), nullptr);
     EXPECT_EQ(map->tileOverlay()->tileSize(), QSize(512, 512));
     KRTileOverlay *rebuilt = map->tileOverlay();
-    center.post(mapfontsizeDidChangedNotification, source.get());
+    center.post(MapfontsizeDidChangedNote{source}, source.get());
     EXPECT_EQ(map->tileOverlay(), rebuilt) << "the same size again does nothing";
     EXPECT_EQ(tileOverlaysOn(*map), 1);
 }

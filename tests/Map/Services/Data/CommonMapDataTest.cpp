@@ -218,9 +218,10 @@ TEST_F(CommonMapData, ReloadingTracksKeepsTheLinesThatStayTheSame)
 
     int removals = 0;
     QList<KROverlayPtr> added;
-    const ObserverToken observer = NotificationCenter::defaultCenter().addObserver(
-        kMapViewOverlaysChangedNote, &shared(), [&](const Notification &note) {
-            const DataChangedInfoPtr info = DataChangedInfo::fromNotification(note);
+    QObject owner;
+    NotificationCenter::defaultCenter().observe<MapViewOverlaysChangedNote>(
+        &owner, &shared(), [&](const MapViewOverlaysChangedNote &note) {
+            const DataChangedInfoPtr info = note.info;
             if (!info)
                 return;
             for (const std::shared_ptr<QObject> &object : info->changedObjects()) {
@@ -250,7 +251,6 @@ TEST_F(CommonMapData, ReloadingTracksKeepsTheLinesThatStayTheSame)
     ASSERT_EQ(added.size(), 2);
     EXPECT_EQ(qobject_cast<TrackPolyline *>(added.front().get())->lineColor(), QColor(200, 0, 0));
     EXPECT_TRUE(shared().overlays().contains(before.front())) << "the first track's lines stay";
-    NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
 TEST_F(CommonMapData, InterestPointsAreHeldAsConvertedCopiesOnceEach)

@@ -1,6 +1,7 @@
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationConverter.h"
 #include "Map/Services/Overlays/KRPolylineWrapper.h"
+#include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Tracks/Services/Model/TrackPointData.h"
@@ -31,7 +32,16 @@ public:
         for (ObserverToken token : m_tokens)
             NotificationCenter::defaultCenter().removeObserver(token);
     }
-    DataChangedInfoPtr info(qsizetype i) const { return DataChangedInfo::fromNotification(notes.at(i)); }
+    DataChangedInfoPtr info(qsizetype i) const
+    {
+        const Notification &note = notes.at(i);
+        if (const auto *annotations = note.as<MapViewAnnotationsChangedNote>())
+            return annotations->info;
+        if (const auto *overlays = note.as<MapViewOverlaysChangedNote>())
+            return overlays->info;
+        ADD_FAILURE() << "an untyped change note: " << note.name.toStdString();
+        return nullptr;
+    }
     std::optional<qint64> group(qsizetype i) const
     {
         const auto record = std::dynamic_pointer_cast<AnnotationsChangedInfo>(info(i));
@@ -160,7 +170,7 @@ TEST_F(MapViewData, RemovingAllAnnotationsPostsWithoutUserInfoAndPassingTheHeldL
 
     data.removeAllAnnotations();
     ASSERT_EQ(log.notes.size(), 2);
-    EXPECT_TRUE(log.notes.at(1).userInfo.isEmpty());
+    EXPECT_EQ(log.info(1), nullptr) << "a clearing carries no record";
     EXPECT_TRUE(data.groups().isEmpty());
 }
 
@@ -257,9 +267,9 @@ TEST_F(MapViewData, ANewSourceOrANewSystemOfTheHeldSourceConvertsEverythingInPla
     data.mapSourceCoordinateSystemDidChange();
     EXPECT_NEAR(loose->coordinate().latitude, wgs.latitude, 1e-9) << "no change, no second conversion";
 
-    // Or the source's edit is announced with the source as object.
+    // Or the source's edit is saved through the catalogue, which announces it.
     baidu->setCoordinateSystem(1);
-    NotificationCenter::defaultCenter().post(QStringLiteral("mapfontsizeDidChangedNotification"), baidu.get());
+    NotificationCenter::defaultCenter().post(MapSourceDidUpdateNote{baidu}, baidu.get());
     EXPECT_NEAR(loose->coordinate().latitude, KRMapViewData::convertCoordinate(wgs, 0, 1).latitude, 1e-9);
     EXPECT_EQ(data.coordinateSystem(), 1u);
 

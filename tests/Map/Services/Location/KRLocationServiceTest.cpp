@@ -45,7 +45,7 @@ struct Posted
 {
     QString name;
     const void *object;
-    QVariantMap userInfo;
+    Notification note;
 };
 
 const QStringList kServiceNotes{KRDidUpdateLocationNote, KRDidUpdateHeadingNote, kKRDidLocationServiceStatuChangedNote,
@@ -56,7 +56,19 @@ Location fix(double latitude, double accuracy = 5, double speed = 1.0)
     return Location({latitude, 120.0}, 20, accuracy, 8, 90, speed, Clock::now());
 }
 
-Location fromNote(const Posted &p, const QString &key) { return p.userInfo.value(key).value<Location>(); }
+// The fix a KRDidUpdateLocationNote carried, and the one before it.
+Location fixIn(const Posted &p)
+{
+    const auto *note = p.note.as<LocationDidUpdateNote>();
+    EXPECT_TRUE(note) << p.name.toStdString();
+    return note ? note->location : Location();
+}
+std::optional<Location> previousIn(const Posted &p)
+{
+    const auto *note = p.note.as<LocationDidUpdateNote>();
+    EXPECT_TRUE(note) << p.name.toStdString();
+    return note ? note->previous : std::nullopt;
+}
 } // namespace
 
 class KRLocationServiceTest : public PendariTest
@@ -73,7 +85,7 @@ protected:
         });
         token = NotificationCenter::defaultCenter().addObserver(QString(), nullptr, [this](const Notification &n) {
             if (kServiceNotes.contains(n.name))
-                posted.append({n.name, n.object, n.userInfo});
+                posted.append({n.name, n.object, n});
         });
     }
     void TearDown() override
@@ -126,10 +138,10 @@ TEST_F(KRLocationServiceTest, PoorFixesAreDroppedOnceTheRunHasAFix)
     feed->feed(fix(30.03, 200));                               // 200 m exactly is good enough
     const auto notes = only(KRDidUpdateLocationNote);
     ASSERT_EQ(notes.size(), 2);
-    EXPECT_DOUBLE_EQ(fromNote(notes[0], KRLocationKey).horizontalAccuracy(), 500);
-    EXPECT_FALSE(notes[0].userInfo.contains(KRPreviousLocationKey));
-    EXPECT_DOUBLE_EQ(fromNote(notes[1], KRLocationKey).coordinate().latitude, 30.03);
-    EXPECT_DOUBLE_EQ(fromNote(notes[1], KRPreviousLocationKey).coordinate().latitude, 30.0);
+    EXPECT_DOUBLE_EQ(fixIn(notes[0]).horizontalAccuracy(), 500);
+    EXPECT_FALSE(previousIn(notes[0]));
+    EXPECT_DOUBLE_EQ(fixIn(notes[1]).coordinate().latitude, 30.03);
+    EXPECT_DOUBLE_EQ(previousIn(notes[1]).value_or(Location()).coordinate().latitude, 30.0);
     EXPECT_EQ(notes[1].object, &service);
 }
 
@@ -139,10 +151,10 @@ TEST_F(KRLocationServiceTest, EachFixOfAnArrayIsPostedAndStoredAndTheLastOneKept
     feed->feed(LocationList{fix(30.001), fix(30.002), fix(30.003)});
     const auto notes = only(KRDidUpdateLocationNote);
     ASSERT_EQ(notes.size(), 3);
-    EXPECT_DOUBLE_EQ(fromNote(notes[2], KRPreviousLocationKey).coordinate().latitude, 30.002);
+    EXPECT_DOUBLE_EQ(previousIn(notes[2]).value_or(Location()).coordinate().latitude, 30.002);
     EXPECT_EQ(only(kKRUserLocationMovingStatusChangedNotification).size(), 1);
-    EXPECT_EQ(service.latestUserLocation(), fromNote(notes[2], KRLocationKey));
-    EXPECT_EQ(service.userLocation()->location(), fromNote(notes[2], KRLocationKey));
+    EXPECT_EQ(service.latestUserLocation(), fixIn(notes[2]));
+    EXPECT_EQ(service.userLocation()->location(), fixIn(notes[2]));
     EXPECT_TRUE(QFile::exists(home() + "/Documents/lastLocation"));
 }
 
@@ -166,11 +178,11 @@ TEST_F(KRLocationServiceTest, AMovingUserBecomesStillTwentySecondsAfterTheLastCh
     EXPECT_FALSE(user->isMoving());
     EXPECT_FALSE(user->isMovingMode());
     ASSERT_EQ(names(), (QStringList{KRDidUpdateLocationNote, kKRUserLocationMovingStatusChangedNotification}));
-    const Location still = fromNote(posted[0], KRLocationKey);
+    const Location still = fixIn(posted[0]);
     EXPECT_DOUBLE_EQ(still.speed(), 0);
     EXPECT_EQ(still.coordinate(), last.coordinate());
     EXPECT_EQ(still.timestamp(), moved.addSecs(20));
-    EXPECT_EQ(fromNote(posted[0], KRPreviousLocationKey), last);
+    EXPECT_EQ(previousIn(posted[0]), last);
     EXPECT_EQ(service.latestUserLocation(), still);
 }
 
@@ -299,7 +311,8 @@ TEST_F(KRLocationServiceTest, HeadingsAndTheDelegate)
     EXPECT_EQ(service.userLocation()->heading(), heading);
     const auto notes = only(KRDidUpdateHeadingNote);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0].userInfo.value(KRHeadingKey).value<Heading>(), heading);
+    ASSERT_TRUE(notes[0].note.as<HeadingDidUpdateNote>());
+    EXPECT_EQ(notes[0].note.as<HeadingDidUpdateNote>()->heading, heading);
 
     service.refrashFakeLocation(fix(31, 900)); // unfiltered
     EXPECT_DOUBLE_EQ(service.userLocation()->coordinate().latitude, 31);
@@ -378,7 +391,7 @@ TEST_F(KRLocationServiceTest, AReplayedNmeaFileGivesItsFixesThroughTheFilter)
 
     QList<double> latitudes;
     for (const Posted &p : only(KRDidUpdateLocationNote))
-        latitudes << fromNote(p, KRLocationKey).coordinate().latitude;
+        latitudes << fixIn(p).coordinate().latitude;
     ASSERT_EQ(latitudes.size(), 3) << "fixes 0, 2 and 4 pass; 1 and 5 are too close, 3 is corrupt, 6 is too poor";
     EXPECT_NEAR(latitudes[0], 30.0, 1e-9);
     EXPECT_NEAR(latitudes[1], 30.0001, 1e-9);

@@ -32,18 +32,34 @@ const QByteArray kCatalogue = R"(<c>
   <row Fid="303" TSize="5000" XMin="116.2" XMax="116.3" YMin="40" YMax="40.1" version="1"/>
 </c>)";
 
+// The notes heard, as "<name>" or, for a note of one tile or block, "<name>:<id>"; and the
+// providers the notes of an area download carried. Notes that carry nothing go by name.
+template <class... Notes>
 struct NoteLog
 {
     QStringList names;
+    QList<TerrainDownloadProviderPtr> providers;
     QList<quint64> tokens;
-    explicit NoteLog(const QStringList &watched)
+    explicit NoteLog(const QStringList &plainNames = {})
     {
-        for (const QString &name : watched)
+        (watch<Notes>(), ...);
+        for (const QString &name : plainNames)
             tokens.append(platform::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this, name](const platform::Notification &n) {
-                    const QVariant id = n.userInfo.value(QStringLiteral("tifID"), n.userInfo.value(QStringLiteral("roadID")));
-                    names.append(id.isValid() ? QString(name + u':' + id.toString()) : name);
-                }));
+                name, nullptr, [this, name](const platform::Notification &) { names.append(name); }));
+    }
+    template <class Note>
+    void watch()
+    {
+        tokens.append(platform::NotificationCenter::defaultCenter().observe<Note>([this](const Note &note) {
+            if constexpr (requires { note.tifID; })
+                names.append(Note::name() + u':' + QString::number(note.tifID));
+            else if constexpr (requires { note.roadID; })
+                names.append(Note::name() + u':' + QString::number(note.roadID));
+            else
+                names.append(Note::name());
+            if constexpr (requires { note.provider; })
+                providers.append(note.provider);
+        }));
     }
     ~NoteLog()
     {
@@ -141,7 +157,7 @@ protected:
 TEST_F(TerrainDownloadQueueTest, SingleContourTilesConvertAndAFailureDoesNotStopTheQueue)
 {
     serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 250));
-    NoteLog log({kDidFinishContourTaskNotification, kDidFailedContourTaskNotification});
+    NoteLog<DidFinishContourTaskNote, DidFailedContourTaskNote> log;
     auto delegate = std::make_shared<DelegateLog>();
     auto &queue = TifFileDownloadManager::sharedInstance();
     queue.addDelegate(delegate);
@@ -176,7 +192,7 @@ TEST_F(TerrainDownloadQueueTest, EveryListenerHearsTheProgressOfOneTileAndGoneOn
 {
     serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 250));
     serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
-    NoteLog log({kDidFinishContourTaskNotification, kDidFailedContourTaskNotification});
+    NoteLog<DidFinishContourTaskNote, DidFailedContourTaskNote> log;
     auto first = std::make_shared<DelegateLog>();
     auto second = std::make_shared<DelegateLog>();
     auto gone = std::make_shared<DelegateLog>();
@@ -209,7 +225,7 @@ TEST_F(TerrainDownloadQueueTest, AnAreaAdoptsSingleTilesAndKeepsSharedFilesOnDel
 {
     serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
     serveFile(302, coneTiff(home(), 116.1, 40.1, 0.1, 180));
-    NoteLog log({kDidFinishContourTaskNotification, kDidFinishContourProviderNotification});
+    NoteLog<DidFinishContourTaskNote, DidFinishContourProviderNote> log;
     auto &queue = TifFileDownloadManager::sharedInstance();
     queue.addDownloadTask(301);
     ASSERT_TRUE(waitUntil([&] { return log.names.size() == 1; }, 30000));
@@ -248,7 +264,7 @@ TEST_F(TerrainDownloadQueueTest, RoadPackagesUnpackWithThePasswordAndNothingEsca
     serveFile(301, roadPackage(password));
     serveFile(302, roadPackage(password, true));
     serveFile(303, roadPackage("wrong password"));
-    NoteLog log({kDidFinishRoadCacheProviderNotification, kDidFailedRoadCacheNotification});
+    NoteLog<DidFinishRoadCacheProviderNote, DidFailedRoadCacheNote> log;
     auto delegate = std::make_shared<DelegateLog>();
     auto &queue = RoadNetworkDownloadManger::sharedInstance();
     queue.addDelegate(delegate);
@@ -289,7 +305,7 @@ TEST_F(TerrainDownloadQueueTest, RoadQueueSurvivesAServerDroppingEveryThirdReque
         cut.cutAfter = 10;
         return cut;
     };
-    NoteLog log({kDidFinishRoadProviderNotification});
+    NoteLog<> log({kDidFinishRoadProviderNotification});
     auto &queue = RoadNetworkDownloadManger::sharedInstance();
     // A single block ahead of an area of three, one of which that block already holds.
     auto areaDownload = area({301, 302, 303});
@@ -431,7 +447,7 @@ TEST_F(TerrainDownloadQueueTest, AnAreaTileThatDoesNotConvertLeavesTheAreaIncomp
     serveFile(301, coneTiff(home(), 116.0, 40.1, 0.1, 250));
     serveFile(302, QByteArray("downloaded, but no GeoTIFF"));
     serveFile(303, coneTiff(home(), 116.2, 40.1, 0.1, 120));
-    NoteLog log({kDidFailedContourProviderNotification, kDidFinishContourProviderNotification});
+    NoteLog<DidFailedContourProviderNote, DidFinishContourProviderNote> log;
     auto &queue = TifFileDownloadManager::sharedInstance();
     auto provider = std::make_shared<ContourDownloadProvider>();
     provider->blockIDArray = {301, 302, 303};
@@ -441,6 +457,7 @@ TEST_F(TerrainDownloadQueueTest, AnAreaTileThatDoesNotConvertLeavesTheAreaIncomp
     ASSERT_TRUE(waitUntil([&] { return !log.names.isEmpty(); }, 30000));
 
     EXPECT_EQ(log.names, QStringList{kDidFailedContourProviderNotification});
+    EXPECT_EQ(log.providers, QList<TerrainDownloadProviderPtr>{provider}) << "the note carries the area's own record";
     EXPECT_EQ(provider->status, TifFileDownloadManager::Failed);
     EXPECT_EQ(provider->alreadyDownIDs, QList<qint64>{301}) << "the tile without contours is not done";
     EXPECT_EQ(provider->haveDownNum, 1);

@@ -17,7 +17,7 @@
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
 #include "Core/Setting/SettingManager.h"
-#include "Map/Services/MainMap/MainMapNotes.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -339,9 +339,9 @@ TEST_F(QXImageEditMaskTest, ClosingForAMarkPointAnnouncesItOnceAfterLeaving)
     QApplication::processEvents();
     QList<TrackPointDataPtr> announced;
     QList<bool> editorGone;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kShowAddNewMarkPointAnimationNote, nullptr, [&](const platform::Notification &note) {
-            announced << note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        [&](const ShowAddNewMarkPointAnimationNote &note) {
+            announced << note.point;
             editorGone << (lone ? !lone->presentedViewController() : m_navigation->viewControllers().size() == 1);
         });
     MediaRoutes::PhotoEditorRequest r = request(editorPhoto(400, 300), MediaRoutes::PhotoEditorRequest::Overlay::TrackWatermark);
@@ -380,8 +380,8 @@ TEST_F(QXImageEditMaskTest, ClosingForAMarkPointAnnouncesItOnceAfterLeaving)
 
     // Without a mark point nothing is announced.
     int more = 0;
-    token = platform::NotificationCenter::defaultCenter().addObserver(kShowAddNewMarkPointAnimationNote, nullptr,
-                                                                     [&](const platform::Notification &) { ++more; });
+    token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        [&](const ShowAddNewMarkPointAnimationNote &) { ++more; });
     QXImageEditMaskViewController *plain = open(request(editorPhoto(400, 300), MediaRoutes::PhotoEditorRequest::Overlay::Sticker));
     ASSERT_TRUE(plain);
     plain->dismiss();

@@ -451,13 +451,14 @@ TEST_F(MessagingTest, NotAFriendReplyFailsTheMessageAndNamesTheReceiver)
         return testing_support::SocketReply{MessageHandler::kNotFriendCode, QStringLiteral("not friends"), {}};
     });
     ASSERT_TRUE(connectSession());
-    QList<QVariantMap> notes;
+    QList<SendMessageFailForNotFriendNote> notes;
     QMutex mutex;
-    platform::NotificationCenter::defaultCenter().addObserver(kSendMessageFailForNotFriendNote, nullptr,
-                                                              [&](const platform::Notification &note) {
-                                                                  QMutexLocker lock(&mutex);
-                                                                  notes.append(note.userInfo);
-                                                              });
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().observe<SendMessageFailForNotFriendNote>(
+        &owner, [&](const SendMessageFailForNotFriendNote &note) {
+            QMutexLocker lock(&mutex);
+            notes.append(note);
+        });
     auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
     text->setTextBody(QStringLiteral("hi"));
     std::atomic<int> done{-1};
@@ -465,9 +466,15 @@ TEST_F(MessagingTest, NotAFriendReplyFailsTheMessageAndNamesTheReceiver)
     ASSERT_TRUE(waitUntil([&] { return done >= 0; }));
     EXPECT_EQ(done, 0);
     EXPECT_EQ(text->goingStatus(), KorvaIMMessage::SendFailed);
+    // Heard on the owner's thread, queued there from the socket's worker.
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker lock(&mutex);
+        return !notes.isEmpty();
+    }));
     QMutexLocker lock(&mutex);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes.first().value(QStringLiteral("userId")).toLongLong(), kPeer);
+    EXPECT_EQ(notes.first().userId, kPeer);
+    EXPECT_EQ(notes.first().errorText, QStringLiteral("not friends"));
 }
 
 // Each kind of chat file may be as large as its cap and no byte larger, whatever size the

@@ -409,13 +409,14 @@ TEST_F(SocketSessionTest, ExpiredLoginIsReported)
     session().sendData({}, kSendMessage, recorder().block(QStringLiteral("expired")));
     ASSERT_TRUE(waitUntil([&] { return !recorder().noteInfos(kUserLogExpiredNoteName).isEmpty(); }));
     EXPECT_EQ(recorder().answer(QStringLiteral("expired"))->code, 8800);
-    EXPECT_EQ(recorder().noteInfos(kUserLogExpiredNoteName).first().value(kErrorMessageKey).toString(),
+    EXPECT_EQ(recorder().noteInfos(kUserLogExpiredNoteName).first().value(QStringLiteral("errorMessage")).toString(),
               QStringLiteral("登录已过期"));
 
     // An 8800 for an index nobody waits for still reports the expiry.
     server().sendRaw(LoopbackSocketServer::frame('M', 2, 7, 2, LoopbackSocketServer::responseBody({8800, {}, {}})));
     ASSERT_TRUE(waitUntil([&] { return recorder().noteInfos(kUserLogExpiredNoteName).size() == 2; }));
-    EXPECT_TRUE(recorder().noteInfos(kUserLogExpiredNoteName).last().isEmpty()) << "no text, no user info";
+    EXPECT_TRUE(recorder().noteInfos(kUserLogExpiredNoteName).last().value(QStringLiteral("errorMessage")).toString().isEmpty())
+        << "no text";
 
     // Without session bytes nothing is sent and the login is reported expired.
     AccountManager::saveAuthCode(std::nullopt);

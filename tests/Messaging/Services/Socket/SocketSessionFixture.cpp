@@ -121,16 +121,20 @@ bool SocketSessionTest::connectSession()
 void SocketSessionTest::observeSessionNotes()
 {
     auto &center = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {kApplicationSocketConnectedNote, kSocketLostConnectionUnexpectedlyNote,
-                                kSocketLostConnectionInitiativelyNote, kSeverDataPushNote, kUserLogExpiredNoteName}) {
-        center.addObserver(name, nullptr, [this, name](const platform::Notification &note) {
-            QVariantMap info = note.userInfo;
-            if (name == kSeverDataPushNote && note.object) {
-                const auto *push = static_cast<const KorvaneIMPackageSend *>(note.object);
-                info.insert(QStringLiteral("command"), push->command.word());
-                info.insert(QStringLiteral("userData"), push->userData);
-            }
-            m_recorder.note(name, info);
-        });
-    }
+    for (const QString &name : {kApplicationSocketConnectedNote, kSocketLostConnectionInitiativelyNote})
+        center.addObserver(name, nullptr, [this, name](const platform::Notification &) { m_recorder.note(name); });
+    center.observe<SocketLostConnectionUnexpectedlyNote>([this](const SocketLostConnectionUnexpectedlyNote &note) {
+        m_recorder.note(kSocketLostConnectionUnexpectedlyNote, {{QStringLiteral("faulty"), note.faulty}});
+    });
+    center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
+        QVariantMap info;
+        if (note.push) {
+            info.insert(QStringLiteral("command"), note.push->command.word());
+            info.insert(QStringLiteral("userData"), note.push->userData);
+        }
+        m_recorder.note(kSeverDataPushNote, info);
+    });
+    center.observe<UserLogExpiredNote>([this](const UserLogExpiredNote &note) {
+        m_recorder.note(kUserLogExpiredNoteName, {{QStringLiteral("errorMessage"), note.errorMessage}});
+    });
 }

@@ -190,14 +190,13 @@ TEST_F(SearchResultsMapTest, BarFollowsTheTerrainBannerLines)
     LocationSearchSowResultViewController *screen = open(kThree);
     struct Case
     {
-        QVariant showNum;
+        int showNum;
         int wantTop;
     };
-    const Case cases[] = {{2, 43}, {1, 23}, {2, 43}, {5, 43}, {-1, 43}, {"x", 43}, {0, 23}};
+    const Case cases[] = {{2, 43}, {1, 23}, {2, 43}, {5, 43}, {-1, 43}, {0, 23}};
     for (const Case &c : cases) {
-        platform::NotificationCenter::defaultCenter().post(tifOrRoadDownloadProgressViewShowNotification, nullptr,
-                                                           {{"showNum", c.showNum}});
-        EXPECT_EQ(screen->searchView()->geometry(), QRect(10, c.wantTop, 355, 35)) << c.showNum.toString().toStdString();
+        platform::NotificationCenter::defaultCenter().post(TerrainBannerRowsNote{c.showNum});
+        EXPECT_EQ(screen->searchView()->geometry(), QRect(10, c.wantTop, 355, 35)) << c.showNum;
     }
 }
 

@@ -198,15 +198,10 @@ TEST_F(LocationInfoTest, LayerLinesFollowTheSettingsTheStoreAndTheZoom)
     ContourRegionFileInfoDataManager::manager()->removeAllRegionFileInfo();
     p->setupViewForCoordinate(kPeak, m_map);
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
-    center.post(kDidParsingContourTaskNotification, nullptr, {{"tifID", 777}});
+    center.post(DidParsingContourTaskNote{777});
     QApplication::processEvents();
     EXPECT_EQ(plain(p->contourLb()), QStringLiteral("等高线数据 当前区块未下载，")) << "another tile changes nothing";
-    center.post(kDidParsingContourTaskNotification, nullptr, {{"tifID", QStringLiteral("501")}});
-    QApplication::processEvents();
-    EXPECT_EQ(plain(p->contourLb()), QStringLiteral("等高线数据 当前区块未下载，")) << "a text is no tile id";
-    platform::Dispatch::async(platform::QueuePriority::Default, [&center] {
-        center.post(kDidParsingContourTaskNotification, nullptr, {{"tifID", 501}});
-    });
+    platform::Dispatch::async(platform::QueuePriority::Default, [&center] { center.post(DidParsingContourTaskNote{501}); });
     ASSERT_TRUE(waitFor([&] { return plain(p->contourLb()) == QStringLiteral("等高线数据 当前区块正在解析中"); }));
     EXPECT_FALSE(p->contourBtn()->isVisible());
 }
@@ -222,7 +217,7 @@ TEST_F(LocationInfoTest, RoadNetworkLineAndFontSizes)
     EXPECT_EQ(plain(p->roadLb()), QStringLiteral("路网数据 当前区块未下载，"));
     EXPECT_TRUE(p->roadBtn()->isVisible());
     EXPECT_FALSE(p->contourLb()->isVisible());
-    platform::NotificationCenter::defaultCenter().post(kDidAddRoadCacheProviderNotification, nullptr, {{"roadID", 9001}});
+    platform::NotificationCenter::defaultCenter().post(DidAddRoadCacheProviderNote{9001});
     ASSERT_TRUE(waitFor([&] { return plain(p->roadLb()) == QStringLiteral("路网数据 当前区块正在下载中"); }));
     p->buttonWithType(LocationInfoView::RoadNetwork)->click();
     EXPECT_TRUE(m_presses.isEmpty() || m_presses.last().type == LocationInfoView::RoadNetwork);

@@ -305,12 +305,10 @@ TEST_F(LocationSearchScreenTest, NetworkReturnSearchesTheBarTextAgain)
     answers[QStringLiteral("江汉路")] = {suggestion(QStringLiteral("江汉路步行街"), 30.58, 114.29)};
     LocationSearchViewController *search = open();
     search->searchBar()->setText(QStringLiteral("江汉路"));
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", int(InternetReachability::NotReachable)}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::NotReachable});
     drain();
     EXPECT_TRUE(server().requestsTo(kSuggestionPath).isEmpty()) << "losing the network asks nothing";
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", int(InternetReachability::ReachableViaWWAN)}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::ReachableViaWWAN});
     EXPECT_TRUE(showsResults(search, {"江汉路步行街"}));
 }
 

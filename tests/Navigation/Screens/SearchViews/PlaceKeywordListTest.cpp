@@ -225,11 +225,11 @@ TEST_F(PlaceKeywordListTest, BarSearchKeyTapAndKeyboardInset)
 
     // With the keyboard up the last rows can still be scrolled above it.
     platform::NotificationCenter::defaultCenter().post(
-        platform::UIKeyboardWillShowNotification, nullptr,
-        {{platform::UIKeyboardFrameBeginUserInfoKey, QRectF(0, 451, 375, 216)}});
+        platform::KeyboardWillShowNote{{QRectF(0, 451, 375, 216), QRectF(0, 451, 375, 216)}});
     EXPECT_DOUBLE_EQ(list->keyboradHeight(), 216);
     EXPECT_DOUBLE_EQ(list->tableView()->contentInset().bottom(), 216);
-    platform::NotificationCenter::defaultCenter().post(platform::UIKeyboardWillHideNotification, nullptr, {});
+    platform::NotificationCenter::defaultCenter().post(
+        platform::KeyboardWillHideNote{{QRectF(0, 451, 375, 216), QRectF(0, 667, 375, 216)}});
     EXPECT_DOUBLE_EQ(list->tableView()->contentInset().bottom(), 0);
     testing_support::renderToPng(*windowWidget(), QStringLiteral("Navigation/SearchPoiController"));
 }

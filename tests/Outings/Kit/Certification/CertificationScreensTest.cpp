@@ -414,8 +414,7 @@ TEST_F(CertificationStripTest, TheStripFollowsTheStateAndThePopupAppliesByIt)
     EXPECT_EQ(page->headerHeight(), page->view()->width() / 2.0 + ActivityMainViewController::kAuthViewHeight);
 
     // A refused review lets the user apply again.
-    platform::NotificationCenter::defaultCenter().post(kGuideAuthenticationResponseNote, nullptr,
-                                                       {{kGuideAuthenticationSuccessKey, false}});
+    platform::NotificationCenter::defaultCenter().post(GuideAuthenticationResponseNote{false});
     ASSERT_TRUE(waitUntil([&] { return page->authView()->authButton()->isEnabled(); }));
     EXPECT_EQ(page->authView()->authButton()->text(), QStringLiteral("申请领队认证"));
     renderToPng(*window, "Outing/Certification/OutingsPageStrip");
@@ -444,8 +443,7 @@ TEST_F(CertificationStripTest, TheStripFollowsTheStateAndThePopupAppliesByIt)
     page->authApply();
     EXPECT_EQ(formsOpened, 1);
 
-    platform::NotificationCenter::defaultCenter().post(kGuideAuthenticationResponseNote, nullptr,
-                                                       {{kGuideAuthenticationSuccessKey, true}});
+    platform::NotificationCenter::defaultCenter().post(GuideAuthenticationResponseNote{true});
     ASSERT_TRUE(waitUntil([&] { return !page->authView()->isVisible(); }));
     EXPECT_EQ(page->headerHeight(), page->view()->width() / 2.0) << "a certified leader has no strip";
 }

@@ -1,3 +1,4 @@
+#include "Base/Lifecycle/LifecycleNames.h"
 #include "Base/Network/InternetReachability.h"
 #include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -147,8 +148,7 @@ protected:
 
     static void moveTo(const platform::Location &fix)
     {
-        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, nullptr,
-                                                           {{KRLocationKey, QVariant::fromValue(fix)}});
+        platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{fix});
     }
 
     // Ranks the sign-ins by point: refused while the point's id is in refuse, else ranked
@@ -207,8 +207,11 @@ TEST_F(OutdoorServiceTest, AWalkThroughAnEventSignsItsPointsInRouteOrder)
     EXPECT_TRUE(watcher().hasSigningActivity()) << "location has to stay on";
     const auto points = event->signPoints;
     int signedNotes = 0;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &m_server, kSignedActivityPointNotification, nullptr, [&](const platform::Notification &) { ++signedNotes; });
+    platform::NotificationCenter::defaultCenter().observe<SignedActivityPointNote>(
+        &m_server, [&](const SignedActivityPointNote &note) {
+            EXPECT_TRUE(note.event && note.event->activityID == 1);
+            ++signedNotes;
+        });
 
     // The end point with nothing signed, and a point just out of reach, sign nothing.
     moveTo(fixAt(points[3]));
@@ -216,7 +219,8 @@ TEST_F(OutdoorServiceTest, AWalkThroughAnEventSignsItsPointsInRouteOrder)
     EXPECT_FALSE(points[3]->isSigned()) << "the end needs a signed point besides the start";
     EXPECT_FALSE(points[0]->isSigned()) << "100 m is out of reach";
 
-    // Ahead of the start: asked once; "否" leaves it, until the user left and came back.
+    // Ahead of the start: asked once; after "否" the point is neither asked about nor signed
+    // again while the start stays unsigned, however often the user leaves and comes back.
     moveTo(fixAt(points[1]));
     const QString question = QStringLiteral("你未在起点签到，是否在 CP2 进行签到");
     ASSERT_EQ(rec.questions, QStringList{question});
@@ -227,9 +231,16 @@ TEST_F(OutdoorServiceTest, AWalkThroughAnEventSignsItsPointsInRouteOrder)
     moveTo(fixAt(points[1], 20));
     EXPECT_EQ(rec.questions.size(), 1) << "not asked again while the user stays";
     EXPECT_FALSE(points[1]->isSigned());
-    moveTo(fixAt(points[1], 500));
+    for (int trip = 0; trip < 2; ++trip) {
+        moveTo(fixAt(points[1], 500));
+        moveTo(fixAt(points[1]));
+    }
+    EXPECT_EQ(rec.questions.size(), 1) << "not asked again on return";
+    EXPECT_FALSE(points[1]->isSigned()) << "nor signed";
+    // A new watcher starts with an empty ignore list.
+    watcher().startService();
     moveTo(fixAt(points[1]));
-    EXPECT_EQ(rec.questions.size(), 2) << "asked again on return";
+    EXPECT_EQ(rec.questions.size(), 2) << "asked again by a restarted watcher";
     rec.pendingAnswers.takeFirst()(0);
 
     // The start, then the points in order; the server ranks them.
@@ -263,13 +274,11 @@ TEST_F(OutdoorServiceTest, AWalkThroughAnEventSignsItsPointsInRouteOrder)
     // The refused one is held back, then sent again once the server takes it.
     refuse.clear();
     signedNotes = 0;
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", InternetReachability::ReachableViaWiFi}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::ReachableViaWiFi});
     QCoreApplication::processEvents();
     EXPECT_EQ(signInsOf(3), 1) << "too soon after the refusal";
     platform::Clock::advance(KROutdoorSevice::kFirstRetryDelay);
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", InternetReachability::ReachableViaWWAN}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::ReachableViaWWAN});
     ASSERT_TRUE(waitForSignIns(5));
     EXPECT_EQ(points[2]->signRank, 30u);
     EXPECT_EQ(signedNotes, 1) << "the re-send that brought a rank is announced";
@@ -307,8 +316,7 @@ TEST_F(OutdoorServiceTest, OnePointEventsAndTwoPointsInOneFixAreSigned)
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_server.requestsTo(kSignIn).isEmpty());
     watcher().services().isApplicationActive = [] { return true; };
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", InternetReachability::ReachableViaWWAN}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::ReachableViaWWAN});
     ASSERT_TRUE(waitForSignIns(1));
     EXPECT_TRUE(single->signPoints[0]->isSigned()) << "its only point is its start";
     EXPECT_FALSE(automatic->signPoints[0]->isSigned()) << "signed by the event itself";
@@ -333,20 +341,15 @@ TEST_F(OutdoorServiceTest, OnePointEventsAndTwoPointsInOneFixAreSigned)
     EXPECT_TRUE(KROutdoorSevice::signNodesFromPoints(single->signPoints).isEmpty());
 }
 
-TEST_F(OutdoorServiceTest, ReSendsBackOffStopAtTheLimitAndAcceptAReplyWithoutRank)
+TEST_F(OutdoorServiceTest, ReSendsBackOffAndStopAtTheLimit)
 {
     logIn(77);
     serveSignIns();
     refuse = {11};
-    noRank = {12};
-    const KROutdoorActivityInfoPtr event = storeEvent(eventDict(9, 3, {pointDict(11, 33.0), pointDict(12, 33.0003), pointDict(13, 33.05)}));
+    const KROutdoorActivityInfoPtr event = storeEvent(eventDict(9, 3, {pointDict(11, 33.0), pointDict(13, 33.05)}));
     watcher().startService();
     moveTo(fixAt(event->signPoints[0]));
-    ASSERT_TRUE(waitForSignIns(2));
-    EXPECT_EQ(event->signPoints[1]->signRank, 0u);
-    EXPECT_EQ(KROutdoorSevice::getOnlyLocalSignedPoints(true, event),
-              QList<KRActivitySingPointPtr>{event->signPoints[0]})
-        << "accepted without a rank counts as confirmed";
+    ASSERT_TRUE(waitForSignIns(1));
 
     double delay = KROutdoorSevice::kFirstRetryDelay;
     for (int attempt = 2; attempt <= KROutdoorSevice::kMaxSignInAttempts; ++attempt) {
@@ -356,20 +359,56 @@ TEST_F(OutdoorServiceTest, ReSendsBackOffStopAtTheLimitAndAcceptAReplyWithoutRan
         platform::Clock::advance(delay);
         delay = std::min(delay * 2, KROutdoorSevice::kMaxRetryDelay);
         watcher().checkActivitySignInPoint();
-        ASSERT_TRUE(waitForSignIns(attempt + 1));
+        ASSERT_TRUE(waitForSignIns(attempt));
         ASSERT_EQ(signInsOf(11), attempt);
     }
     platform::Clock::advance(KROutdoorSevice::kMaxRetryDelay * 2);
     watcher().checkActivitySignInPoint();
     QCoreApplication::processEvents();
     EXPECT_EQ(signInsOf(11), KROutdoorSevice::kMaxSignInAttempts) << "given up after the limit";
-    EXPECT_EQ(signInsOf(12), 1) << "the accepted one is never sent again";
 
     // The sign-in list's pull asks anyway.
     refuse.clear();
     platform::NotificationCenter::defaultCenter().post(kNeedCheckActivitySignInPointNotification);
-    ASSERT_TRUE(waitForSignIns(KROutdoorSevice::kMaxSignInAttempts + 2));
+    ASSERT_TRUE(waitForSignIns(KROutdoorSevice::kMaxSignInAttempts + 1));
     EXPECT_EQ(event->signPoints[0]->signRank, 110u);
+}
+
+// A reply of "errCode" 0 without a "ranking" leaves the point unconfirmed: its rank stays 0
+// (the list shows "---") and it goes again at every trigger until the server ranks it.
+TEST_F(OutdoorServiceTest, ASignInAcceptedWithoutARankIsSentAgainUntilRanked)
+{
+    logIn(77);
+    serveSignIns();
+    noRank = {11};
+    const KROutdoorActivityInfoPtr event = storeEvent(eventDict(9, 3, {pointDict(11, 33.0), pointDict(13, 33.05)}));
+    watcher().startService();
+    moveTo(fixAt(event->signPoints[0]));
+    ASSERT_TRUE(waitForSignIns(1));
+    EXPECT_EQ(event->signPoints[0]->signRank, 0u);
+    EXPECT_EQ(KROutdoorSevice::getOnlyLocalSignedPoints(true, event), QList<KRActivitySingPointPtr>{event->signPoints[0]});
+
+    // Network changes right after each other: no back-off holds an unranked acceptance.
+    for (int trigger = 2; trigger <= 3; ++trigger) {
+        platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::ReachableViaWiFi});
+        ASSERT_TRUE(waitForSignIns(trigger)) << "trigger " << trigger;
+    }
+    EXPECT_EQ(watcher().failedSignInAttempts(9, 11), 0) << "an acceptance is no refusal";
+
+    noRank.clear();
+    int signedNotes = 0;
+    platform::NotificationCenter::defaultCenter().observe<SignedActivityPointNote>(
+        &m_server, [&](const SignedActivityPointNote &) { ++signedNotes; });
+    watcher().checkActivitySignInPoint();
+    ASSERT_TRUE(waitForSignIns(4));
+    EXPECT_EQ(event->signPoints[0]->signRank, 110u);
+    EXPECT_EQ(signedNotes, 1);
+    const KROutdoorActivityInfoPtr stored = ActivityDataManager::manager()->activityInfoOfID(9, 3, 77);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(KROutdoorSevice::getOnlyLocalSignedPoints(true, stored).isEmpty());
+    watcher().checkActivitySignInPoint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(signInsOf(11), 4) << "ranked: not sent again";
 }
 
 // A sign-in that does not get through is sent at every trigger, however often; the server's
@@ -431,13 +470,11 @@ TEST_F(OutdoorServiceTest, RemindersFollowTheStartTime)
     // The server moves the start by an hour: the reminder moves along.
     later->startTime = later->startTime.addSecs(3600);
     manager().saveOutdoorActivity(later);
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get(),
-                                                       {{kinfoactInfoKey, QVariant::fromValue(later)}});
+    platform::NotificationCenter::defaultCenter().post(HasUpdateActivityFromeSeverNote{later}, later.get());
     EXPECT_EQ(rec.cancelled, QList<platform::LocalNotification::Identifier>{1});
     ASSERT_EQ(rec.scheduled.size(), 2);
     EXPECT_EQ(watcher().pendingReminderDate(20, 4), kNow.addSecs(2 * 3600));
-    platform::NotificationCenter::defaultCenter().post(kHasUpdateActivityFromeSeverNotification, later.get(),
-                                                       {{kinfoactInfoKey, QVariant::fromValue(later)}});
+    platform::NotificationCenter::defaultCenter().post(HasUpdateActivityFromeSeverNote{later}, later.get());
     EXPECT_EQ(rec.scheduled.size(), 2) << "an unchanged start keeps its reminder";
 
     // Stored 3 h before its start: no reminder, the alert 1.5 s later, once.
@@ -458,12 +495,10 @@ TEST_F(OutdoorServiceTest, RemindersFollowTheStartTime)
     EXPECT_FALSE(watcher().onOperatingActivitys().contains(later));
 
     // The reminder's tap brings the alert of its event.
-    platform::NotificationCenter::defaultCenter().post(
-        QStringLiteral("receivedUserNotificationNote"), nullptr, rec.scheduled[2].userInfo);
+    platform::NotificationCenter::defaultCenter().post(ReceivedUserNotificationNote{rec.scheduled[2].userInfo});
     ASSERT_EQ(rec.confirms.size(), 2);
     EXPECT_EQ(other->status, 4u);
-    platform::NotificationCenter::defaultCenter().post(QStringLiteral("receivedUserNotificationNote"), nullptr,
-                                                       {{"other", 1}});
+    platform::NotificationCenter::defaultCenter().post(ReceivedUserNotificationNote{{{"other", 1}}});
     EXPECT_EQ(rec.confirms.size(), 2) << "not a reminder";
 }
 
@@ -592,8 +627,7 @@ TEST_F(OutdoorServiceTest, SignInsForOthersGoUpOnlyUnderTheirCreatorsLogin)
 
     // No network: nothing is tried.
     m_server.clearRequests();
-    platform::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, nullptr,
-                                                       {{"status", InternetReachability::NotReachable}});
+    platform::NotificationCenter::defaultCenter().post(ReachabilityChangedNote{InternetReachability::NotReachable});
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_server.requests().isEmpty());
 }

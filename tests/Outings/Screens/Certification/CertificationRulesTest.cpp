@@ -289,9 +289,8 @@ protected:
     void SetUp() override
     {
         OutingBusinessTest::SetUp();
-        m_token = platform::NotificationCenter::defaultCenter().addObserver(
-            kGuideAuthenticationResponseNote, nullptr,
-            [this](const platform::Notification &note) { responses.append(note.userInfo); });
+        m_token = platform::NotificationCenter::defaultCenter().observe<GuideAuthenticationResponseNote>(
+            [this](const GuideAuthenticationResponseNote &note) { responses.append(note.success); });
         GuideBusinessHandler::sharedInstance().prepareForHandle();
     }
     void TearDown() override
@@ -303,8 +302,7 @@ protected:
     void deliver(quint8 module, quint8 operation, const QByteArray &body)
     {
         const KorvaneIMPackageSend package = push(module, operation, body);
-        platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package,
-            {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(package))}});
+        platform::NotificationCenter::defaultCenter().post(SeverDataPushNote{std::make_shared<KorvaneIMPackageSend>(package)});
     }
     static QByteArray result(qint8 passed, qint8 level, const QString &remark)
     {
@@ -315,7 +313,7 @@ protected:
         return data.data();
     }
 
-    QList<QVariantMap> responses;
+    QList<bool> responses; // each result's success
 
 private:
     quint64 m_token = 0;
@@ -359,7 +357,7 @@ TEST_F(GuidePushTest, EachPushBecomesOneStoredNoticeAndResultsAreBroadcast)
             EXPECT_EQ(responses.size(), before);
         } else {
             ASSERT_EQ(responses.size(), before + 1);
-            EXPECT_EQ(responses.last().value(kGuideAuthenticationSuccessKey).toBool(), c.success == 1);
+            EXPECT_EQ(responses.last(), c.success == 1);
         }
     }
     // Another operation of the module, or another module: nothing here.

@@ -23,12 +23,19 @@
 #include "Outings/Services/Business/ActivityCommentHelper.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
+#include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
+#include "Outings/Screens/Publish/PublishActivitySettingActivityInfoTableViewController.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 #include "Outings/Logic/Detail/QXOutingDetailLogic.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
 #include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QEvent>
 #include <QPushButton>
 #include <QtEndian>
@@ -213,9 +220,9 @@ protected:
             kActivityMyroleDidChangedNote, nullptr, [this](const platform::Notification &) { ++roleChanges; });
         // An observer of this one outing: the note carries the outing as its object.
         m_praiseObserver = platform::NotificationCenter::defaultCenter().addObserver(
-            kPraiseActivityNote, platform::numberObject(kOuting), [this](const platform::Notification &note) {
-                praisesPosted.append(note.userInfo.value(QStringLiteral("activityID")).toLongLong());
-            });
+            kPraiseActivityNote, platform::numberObject(kOuting),
+            platform::NotificationCenter::typedBlock<PraiseActivityNote>(
+                [this](const PraiseActivityNote &note) { praisesPosted.append(note.activityId); }));
     }
     void TearDown() override
     {
@@ -632,4 +639,63 @@ TEST_F(OutingDetailTest, TheSignUpProgressRowOpensTheSignUpList)
     screen->didSelectRowAtIndexPath(screen->tableView(), {2, 1});
     EXPECT_EQ(lists, QList<qint64>{kOuting});
     OutingsRoutes::shared().openOutingSignUpList.install({});
+}
+
+// The leader adds a gather site in the publishing form. The form's update renews the detail's
+// places row: back on the detail the row is taller and shows the new site, before (and after)
+// the detail's own reload from the server.
+TEST_F(OutingDetailTest, AnEditedOutingsPlacesRowShowsItsNewGatherSiteBackOnTheDetail)
+{
+    using Form = PublishActivitySettingActivityInfoTableViewController;
+    detail = outingDictionary(0, 5, 3 * 86'400);
+    QXOutingActiveDetailViewController *screen = open();
+    ASSERT_TRUE(loaded(screen));
+    platform::TableView *table = screen->tableView();
+    const platform::IndexPath places{0, 0};
+    const double before = screen->heightForRowAtIndexPath(table, places);
+    const auto locationCell = [&]() -> QXOutingLocationCell * {
+        for (platform::TableViewCell *cell : table->visibleCells()) {
+            if (auto *location = qobject_cast<QXOutingLocationCell *>(cell))
+                return location;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(locationCell());
+    ASSERT_FALSE(locationCell()->gatherLabels().isEmpty());
+    EXPECT_FALSE(locationCell()->gatherLabels().first()->isVisibleTo(locationCell())) << "no gather site yet";
+
+    server().routeJson("POST", QStringLiteral("/outing/updateOuting"), QVariantMap{{"errCode", 0}});
+    QPointer<Form> form = new Form;
+    form->setActivitySettingStyle(Form::EditStyle);
+    form->setSocketSender([](const QByteArray &, quint16, auto) {});
+    form->setCopyedActivityInfo(std::static_pointer_cast<KRActivityInfo>(screen->activityInfo()->copyWithZone()));
+    navigation->pushViewController(form, false);
+    QApplication::processEvents();
+    auto site = std::make_shared<KRActivityGatherSite>();
+    site->siteId = 1;
+    site->name = QStringLiteral("苹果园地铁站 C 口");
+    site->lat = 39.92;
+    site->lon = 116.18;
+    form->copyedActivityInfo()->gatherSites.append(site);
+    // From now on the server answers the edited outing.
+    QVariantMap edited = detail;
+    edited.insert(QStringLiteral("sites"), QVariantList{site->getDictionaryWithSelf()});
+    detail = edited;
+    form->tapPublishButton();
+    ASSERT_TRUE(waitUntil([&] { return form && shownMessages(form->view()).contains(QStringLiteral("修改成功")); }, 5000));
+
+    const int requestsBefore = int(detailRequests.size());
+    navigation->popToViewController(screen, false);
+    QApplication::processEvents();
+    for (const char *when : {"on coming back", "after the detail's reload"}) {
+        SCOPED_TRACE(when);
+        EXPECT_GT(screen->heightForRowAtIndexPath(table, places), before);
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(places).height(), screen->heightForRowAtIndexPath(table, places));
+        ASSERT_TRUE(locationCell());
+        ASSERT_EQ(locationCell()->gatherLabels().size(), 1);
+        EXPECT_TRUE(locationCell()->gatherLabels().first()->text().contains(QStringLiteral("苹果园地铁站 C 口")));
+        EXPECT_TRUE(locationCell()->gatherLabels().first()->isVisibleTo(locationCell()));
+        ASSERT_TRUE(waitUntil([&] { return int(detailRequests.size()) > requestsBefore && !ViewProgress::isLoading(screen->view()); }));
+        QApplication::processEvents();
+    }
 }

@@ -13,6 +13,8 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
+#include "Base/Dates/LocalZone.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Screens/DetailViews/KRActivityInfoLayout.h"
 #include "Outings/Screens/DetailViews/MemberPhotoView.h"
@@ -33,9 +35,10 @@ using testing_support::waitUntil;
 
 namespace {
 
-qint64 localMs(int month, int day, int hour, int minute = 0)
+// A gather time as the publisher stores it: a clock time of the outing's zone.
+qint64 gatherMs(int hour, int minute = 0)
 {
-    return QDateTime(QDate(2024, month, day), QTime(hour, minute)).toMSecsSinceEpoch();
+    return OutingGatherTime::millisecondsOf(QTime(hour, minute));
 }
 
 KRActivityGatherSitePtr site(const QString &name, qint64 time)
@@ -119,11 +122,11 @@ TEST_F(DetailViewsTest, PlaceRowLayoutFollowsTagsDestinationAndGatherSites)
                                             "and the visitor centre");
     const QList<LayoutCase> cases = {
         {"no types, no sites", QStringLiteral("Moganshan"), {}, {}, 0},
-        {"one site", QStringLiteral("Moganshan"), {0, 1}, {site(QStringLiteral("Metro exit B"), localMs(5, 3, 7, 30))}, 0},
+        {"one site", QStringLiteral("Moganshan"), {0, 1}, {site(QStringLiteral("Metro exit B"), gatherMs(7, 30))}, 0},
         {"three sites, long names", QStringLiteral("Moganshan, Anji bamboo sea, Tianmu mountain and the long valley"),
          {0, 1, 2, 3, 4, 5, 6, 7},
-         {site(longName, localMs(5, 3, 7)), site(QString(), localMs(5, 3, 8, 15)), site(longName, 0)}, 0},
-        {"partner outing", QStringLiteral("Moganshan"), {2}, {site(longName, localMs(5, 3, 7)), site(longName, 0)}, 1},
+         {site(longName, gatherMs(7)), site(QString(), gatherMs(8, 15)), site(longName, 0)}, 0},
+        {"partner outing", QStringLiteral("Moganshan"), {2}, {site(longName, gatherMs(7)), site(longName, 0)}, 1},
     };
     const double W = 375;
     const QFont place = KRActivityInfoLayout::placeFont();
@@ -191,35 +194,23 @@ TEST_F(DetailViewsTest, PlaceRowLayoutWrapsTagsAndLongTextsGrowTheRow)
     EXPECT_DOUBLE_EQ(partnerRow.locationFrames().first().height(), 25);
 }
 
-TEST_F(DetailViewsTest, LayoutIsKeptBesideTheOutingAndRenewedOnItsEdit)
+// Its renewal on an edit is the publishing form's and the detail's, tested with them.
+TEST_F(DetailViewsTest, LayoutIsKeptBesideTheOutingAndLetGoWithIt)
 {
     KRActivityInfoPtr a = outing(QString(), {}, {});
     EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), nullptr);
     EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), nullptr) << "nothing was stored for an empty destination";
 
     a->destination = QStringLiteral("Moganshan");
-    const KRActivityInfoLayoutPtr first = KRActivityInfoLayout::layoutOf(a);
+    KRActivityInfoLayoutPtr first = KRActivityInfoLayout::layoutOf(a);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), first);
     EXPECT_EQ(first->activityInfo(), a);
 
-    auto &center = platform::NotificationCenter::defaultCenter();
-    a->gatherSites = {site(QStringLiteral("Gate"), 0)};
-    center.post(kEditeKRActivityInfoMessage, nullptr, {{QStringLiteral("activityID"), qint64(9999)}});
-    EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), first) << "another outing's edit";
-    center.post(QStringLiteral("SomethingElse"), nullptr, {{QStringLiteral("activityID"), a->activityID}});
-    EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), first);
-
-    center.post(kEditeKRActivityInfoMessage, nullptr, {{QStringLiteral("activityID"), a->activityID}});
-    KRActivityInfoLayoutPtr renewed = KRActivityInfoLayout::layoutOf(a);
-    ASSERT_NE(renewed, first);
-    EXPECT_EQ(renewed->locationFrames().size(), 1) << "computed afresh from the edited outing";
-    EXPECT_EQ(KRActivityInfoLayout::layoutOf(a), renewed);
-
     // The layout never keeps its outing alive, and is let go with it.
     std::weak_ptr<KRActivityInfo> goneOuting = a;
-    std::weak_ptr<KRActivityInfoLayout> goneLayout = renewed;
-    renewed.reset();
+    std::weak_ptr<KRActivityInfoLayout> goneLayout = first;
+    first.reset();
     a.reset();
     EXPECT_TRUE(goneOuting.expired());
     const KRActivityInfoPtr other = outing(QStringLiteral("Elsewhere"), {}, {});
@@ -227,14 +218,16 @@ TEST_F(DetailViewsTest, LayoutIsKeptBesideTheOutingAndRenewedOnItsEdit)
     EXPECT_TRUE(goneLayout.expired());
 }
 
+// Gather times are the publisher's clock times: a phone in another zone shows them unchanged.
 TEST_F(DetailViewsTest, GatherSiteTextShowsNameOnlyForOwnOutingsAndTimeInBrackets)
 {
+    const LocalZone westOfUtc("America/New_York");
     struct Case { const char *name; QString site; qint64 time; qint8 source; QString expected; };
     const QList<Case> cases = {
-        {"name and time", QStringLiteral("Metro exit B"), localMs(5, 3, 7, 5), 0, QStringLiteral("Metro exit B(07:05)")},
-        {"time only", QString(), localMs(5, 3, 18, 40), 0, QStringLiteral("(18:40)")},
+        {"name and time", QStringLiteral("Metro exit B"), gatherMs(7, 5), 0, QStringLiteral("Metro exit B(07:05)")},
+        {"time only", QString(), gatherMs(18, 40), 0, QStringLiteral("(18:40)")},
         {"name only", QStringLiteral("Gate"), 0, 0, QStringLiteral("Gate")},
-        {"partner outing", QStringLiteral("Gate"), localMs(5, 3, 9), 2, QStringLiteral("(09:00)")},
+        {"partner outing", QStringLiteral("Gate"), gatherMs(9), 2, QStringLiteral("(09:00)")},
         {"partner, no time", QStringLiteral("Gate"), 0, 1, QString()},
     };
     for (const Case &c : cases) {
@@ -250,8 +243,8 @@ TEST_F(DetailViewsTest, LocationCellShowsPlacesAndRebuildsGatherRows)
 {
     const QString longName = QStringLiteral("North square of the railway station, under the clock tower");
     const KRActivityInfoPtr a = outing(QStringLiteral("Moganshan, Anji bamboo sea"), {0, 3, 5},
-                                       {site(QStringLiteral("Metro exit B"), localMs(5, 3, 7, 30)),
-                                        site(longName, localMs(5, 3, 8)), site(QString(), localMs(5, 3, 8, 30))});
+                                       {site(QStringLiteral("Metro exit B"), gatherMs(7, 30)),
+                                        site(longName, gatherMs(8)), site(QString(), gatherMs(8, 30))});
     QXOutingLocationCell cell;
     cell.setBackgroundStyle(QXOutingBaseCell::Only);
     cell.setActivityInfo(a);
@@ -397,30 +390,34 @@ KRActivityInfoPtr headerOuting()
     a->memberJoinedCount = 8;
     a->memberLimit = 20;
     a->activtyFee = QStringLiteral("88");
-    a->startTime = QDateTime(QDate(2024, 5, 3), QTime(7, 0));
-    a->endTime = QDateTime(QDate(2024, 5, 4), QTime(18, 0));
+    a->startTime = OutingTripDays::instantOfDay(QDate(2024, 5, 3));
+    a->endTime = OutingTripDays::instantOfDay(QDate(2024, 5, 4));
     a->activityNumForCeater = 6;
     a->setCoverPicUrl(QStringLiteral("https://img.example.invalid/cover.jpg"));
     return a;
 }
 
+// Trip days travel as UTC midnights of the days picked: every zone shows those days.
 TEST_F(DetailViewsTest, HeaderDateAndFeeTexts)
 {
     struct Case { const char *name; QDateTime start; QDateTime end; std::optional<QString> text; };
     const QDate d1(2024, 5, 3);
+    const auto day = [](const QDate &d) { return OutingTripDays::instantOfDay(d); };
     const QList<Case> cases = {
         {"none", {}, {}, std::nullopt},
-        {"start only", QDateTime(d1, QTime(7, 0)), {}, QStringLiteral("2024.05.03-")},
-        {"end only", {}, QDateTime(d1, QTime(7, 0)), QStringLiteral("2024.05.03")},
-        {"same day", QDateTime(d1, QTime(0, 1)), QDateTime(d1, QTime(23, 59)), QStringLiteral("2024.05.03-2024.05.03 共1天")},
-        {"over a month end", QDateTime(QDate(2024, 4, 29), QTime(23, 0)), QDateTime(d1, QTime(1, 0)),
-         QStringLiteral("2024.04.29-2024.05.03 共5天")},
+        {"start only", day(d1), {}, QStringLiteral("2024.05.03-")},
+        {"end only", {}, day(d1), QStringLiteral("2024.05.03")},
+        {"same day", day(d1), day(d1), QStringLiteral("2024.05.03-2024.05.03 共1天")},
+        {"over a month end", day(QDate(2024, 4, 29)), day(d1), QStringLiteral("2024.04.29-2024.05.03 共5天")},
     };
-    for (const Case &c : cases) {
-        KRActivityBaseInfo a;
-        a.startTime = c.start;
-        a.endTime = c.end;
-        EXPECT_EQ(QXOutingActiveDetailHeaderView::timeStringForActivity(a), c.text) << c.name;
+    for (const char *zone : {"America/Los_Angeles", "Asia/Shanghai", "UTC"}) {
+        const LocalZone pinned(zone);
+        for (const Case &c : cases) {
+            KRActivityBaseInfo a;
+            a.startTime = c.start;
+            a.endTime = c.end;
+            EXPECT_EQ(QXOutingActiveDetailHeaderView::timeStringForActivity(a), c.text) << zone << ": " << c.name;
+        }
     }
     const QList<std::pair<QString, QString>> fees = {
         {QStringLiteral("0"), QStringLiteral("0")}, {QStringLiteral("88"), QStringLiteral("¥88/人")},

@@ -481,12 +481,11 @@ TEST_F(EventDetailTest, AnotherGroupOfTheEventReplacesTheShownOneAndSharingUsesT
     KROutdoorActivityInfoPtr other = eventAt(61, 3600, 6, QStringLiteral("钱塘江马拉松"));
     other->groupId = 32;
     other->subGroup = QStringLiteral("女子组");
-    platform::NotificationCenter::defaultCenter().post(kDidAddActivityNotification, nullptr,
-                                                       {{kinfoactInfoKey, QVariant::fromValue(other)}});
+    ASSERT_TRUE(manager().saveOutdoorActivity(other)); // a new row: the store announces it
     EXPECT_EQ(detail->activityInfo(), other);
     EXPECT_EQ(detail->sections()[0][1].detailText, QStringLiteral("女子组"));
-    platform::NotificationCenter::defaultCenter().post(kDidAddActivityNotification);
-    EXPECT_EQ(detail->activityInfo(), other) << "the route importer's note carries no event";
+    platform::NotificationCenter::defaultCenter().post(DidAddActivityNote{.points = {InterestPointData::create()}});
+    EXPECT_EQ(detail->activityInfo(), other) << "the points' note of the same name carries no event";
 
     detail->sharedActivity();
     ASSERT_TRUE(shared);

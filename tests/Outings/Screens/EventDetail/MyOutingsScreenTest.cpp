@@ -88,11 +88,15 @@ protected:
             }
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"insuranceMode", 0}, {"outingBriefInfos", infos}});
         });
-        server().route("POST", QStringLiteral("/outing/reqOutingSignTimes"), [this](const HttpRequestRecord &) {
+        // Answers the ids of the JSON body only, as the server reads them. Outing 12 was signed
+        // up for last, so sign-up order is not the order the list arrives in.
+        server().route("POST", QStringLiteral("/outing/reqOutingSignTimes"), [this](const HttpRequestRecord &request) {
             ++signTimeRequests;
             QVariantList times;
-            for (qint64 id = 1; id <= joinedTotal; ++id)
-                times.append(QVariantMap{{"outingId", id}, {"signTime", 1'700'000'000'000 + id * 1000}});
+            for (const QVariant &id : request.json().toMap().value(QStringLiteral("outingIds")).toList()) {
+                const qint64 order = id.toLongLong() == 12 ? 100 : id.toLongLong();
+                times.append(QVariantMap{{"outingId", id}, {"signTime", 1'700'000'000'000 + order * 1000}});
+            }
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"outingSignTimes", times}});
         });
         socket().route(QXOutingDetailLogic::kQuitCommand, [this](const SocketPacketRecord &request) {
@@ -197,8 +201,11 @@ TEST_F(MyOutingsTest, EveryPageOfMyApplicationsIsListedBySignUpTimeWithTheButton
     EXPECT_TRUE(list->emptyView()->isHidden());
     auto *first = dynamic_cast<ApplyForJoinActivityMessageLisCell *>(list->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->activityinfo()->activityID, 23) << "the latest sign-up first";
+    EXPECT_EQ(first->activityinfo()->activityID, 12) << "the latest sign-up first";
     EXPECT_EQ(first->statueLabel()->text(), QStringLiteral("报名\n成功"));
+    auto *second = dynamic_cast<ApplyForJoinActivityMessageLisCell *>(list->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->activityinfo()->activityID, 23);
     renderToPng(*navigation->view(), "Outing/MyOutings/MyActivityListViewController-applied");
 
     const auto titlesOf = [](ApplyForJoinActivityMessageLisCell *row) {

@@ -533,11 +533,11 @@ TEST_F(SignInListTest, ANewSignInOfTheSameGroupShowsAtOnceAndOthersAreIgnored)
     otherGroup->signPoints = fixtureEvent()->signPoints;
     otherGroup->signPoints[2]->signTime = localTime(2026, 5, 9, 16, 0, 0);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(kSignedActivityPointNotification, otherGroup.get(), {{QStringLiteral("activity"), QVariant::fromValue(KROutdoorActivityInfoPtr(otherGroup))}});
+    center.post(SignedActivityPointNote{otherGroup}, otherGroup.get());
     auto otherEvent = std::make_shared<KROutdoorActivityInfo>(*otherGroup);
     otherEvent->groupId = kGroup;
     otherEvent->activityID = kEvent + 1;
-    center.post(kSignedActivityPointNotification, otherEvent.get(), {{QStringLiteral("activity"), QVariant::fromValue(KROutdoorActivityInfoPtr(otherEvent))}});
+    center.post(SignedActivityPointNote{otherEvent}, otherEvent.get());
     EXPECT_EQ(screen->shownPoints().size(), 2);
 
     // The watcher's own copy of this event and group with CP2 signed: shown under the filter.
@@ -545,7 +545,7 @@ TEST_F(SignInListTest, ANewSignInOfTheSameGroupShowsAtOnceAndOthersAreIgnored)
     watched->signPoints = KROutdoorActivityInfo::initWithDict({{"points", fixturePoints()}})->signPoints;
     watched->signPoints[2]->signTime = localTime(2026, 5, 9, 16, 0, 0);
     watched->signPoints[2]->signRank = 4;
-    center.post(kSignedActivityPointNotification, watched.get(), {{QStringLiteral("activity"), QVariant::fromValue(KROutdoorActivityInfoPtr(watched))}});
+    center.post(SignedActivityPointNote{watched}, watched.get());
     EXPECT_TRUE(screen->isShowingSignedOnly());
     EXPECT_EQ(shownNames(screen), (QStringList{QStringLiteral("起点 茶园"), QStringLiteral("CP1 石门"),
                                                QStringLiteral("CP2 望江亭")}));

@@ -402,10 +402,9 @@ TEST_F(MemberInsuranceTest, LateHistoryKeepsTypedEntriesAndAPassportNameNeedNotB
 
     // The rows stay reachable above the keyboard, with 20 to spare.
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(platform::UIKeyboardWillShowNotification, nullptr,
-                {{platform::UIKeyboardFrameEndUserInfoKey, QRectF(0, 451, 375, 216)}});
+    center.post(platform::KeyboardWillShowNote{{QRectF(0, 667, 375, 216), QRectF(0, 451, 375, 216)}});
     EXPECT_EQ(form->tableView()->contentInset().bottom(), 236);
-    center.post(platform::UIKeyboardWillHideNotification);
+    center.post(platform::KeyboardWillHideNote{{QRectF(0, 451, 375, 216), QRectF(0, 667, 375, 216)}});
     EXPECT_EQ(form->tableView()->contentInset().bottom(), 0);
 
     form->tapSelectButton();

@@ -32,6 +32,7 @@
 #include "Outings/Services/Records/KRActivityInfo.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -323,7 +324,7 @@ TEST_F(OutingPublishTest, createReplyWithoutIdPublishesStoresAndAnnouncesTheOuti
     server().routeJson("POST", QStringLiteral("/outing/createOuting"), QVariantMap{{"errCode", 0}});
     QList<const void *> announced;
     const quint64 token = platform::NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("CreatNewKRActivityInfoMessage"), nullptr,
+        kCreatNewKRActivityInfoMessage, nullptr,
         [&](const platform::Notification &note) { announced.append(note.object); });
     Form *form = openForm(Form::CreateStyle);
     form->importActivity(templateOuting());
@@ -642,7 +643,7 @@ TEST_F(OutingPublishTest, anAcceptedInsuranceOfferPutsTheOutingUnderReviewAndAnn
                        QVariantMap{{"errCode", 0}, {"outingId", 90050}, {"insuranceMode", false}});
     int announced = 0;
     const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("CreatNewKRActivityInfoMessage"), nullptr, [&](const platform::Notification &) { ++announced; });
+        kCreatNewKRActivityInfoMessage, nullptr, [&](const platform::Notification &) { ++announced; });
     Form *form = openForm(Form::CreateStyle);
     KRActivityInfoPtr filled = publishedOuting(0);
     form->importActivity(filled);

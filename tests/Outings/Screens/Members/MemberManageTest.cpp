@@ -1,18 +1,22 @@
-// Member management: the three outing commands as little-endian byte vectors, the role menu,
-// the insurance lock and the snapshot removal; the rows read the role inside "memberInfo" and a
-// reused row loses its insurance badge; on the loopback servers the screen agrees to an
-// application, refuses nothing locally and keeps the list when the server refuses a role change.
+// Member management: the detail row's gather time as the place row shows it; the three outing
+// commands as little-endian byte vectors, the role menu, the insurance lock and the snapshot
+// removal; the rows read the role inside "memberInfo" and a reused row loses its insurance
+// badge; on the loopback servers the screen agrees to an application, refuses nothing locally
+// and keeps the list when the server refuses a role change.
 
 #include "Outings/Services/Business/CommentsFixture.h"
 
 #include "Controls/Overlays/ShownMessages.h"
 
+#include "Base/Dates/LocalZone.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Logic/Members/MemberManageLogic.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
+#include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
 #include "Outings/Screens/Members/MemberManageViewController.h"
 #include "support/TestUtilities.h"
 
@@ -165,27 +169,41 @@ TEST(MemberCellsTest, ReusedRowsReadTheRoleInsideMemberInfoAndDropTheOldBadge)
     EXPECT_EQ(applicant.agreeButton()->text(), QStringLiteral("同意"));
 }
 
-TEST(MemberCellsTest, DetailRowShowsGatherTimeAtUtc8AndTheFreeInsuranceText)
+// The member's gather time reads as the place row shows the same site: the publisher's clock
+// time, whatever the phone's zone.
+TEST(MemberCellsTest, DetailRowShowsGatherTimeAsThePlaceRowAndTheFreeInsuranceText)
 {
-    MMConDetailTableViewCell detail;
-    detail.resize(375, 150);
-    detail.setInsuranceStatue(KRActivityInsuranceGranted);
-    QVariantMap entry = memberEntry(7, QStringLiteral("小周"), 2);
-    QVariantMap apply = entry.value("applyInfo").toMap();
-    apply.insert("gatherSite", QStringLiteral("苹果园地铁站"));
-    apply.insert("gatherTime", qint64(978'307'200'000) - 8 * 3'600'000 + 7 * 3'600'000); // 2001-01-01 07:00 at UTC+8
-    entry.insert("applyInfo", apply);
-    detail.refreshDetailCellWithMemberDict(entry);
-    const QStringList shown = detail.shownTexts();
-    EXPECT_EQ(shown.at(1), QStringLiteral("活动前一天的下午四点统一赠送保险"));
-    EXPECT_EQ(shown.at(3), QStringLiteral("苹果园地铁站"));
-    EXPECT_EQ(shown.at(4), QStringLiteral("(07:00)"));
-    apply.remove("gatherSite");
-    apply.insert("gatherTime", 0);
-    apply.insert("insuranceType", QStringLiteral("意外险"));
-    entry.insert("applyInfo", apply);
-    detail.refreshDetailCellWithMemberDict(entry);
-    EXPECT_EQ(detail.shownTexts().mid(1, 4), (QStringList{QStringLiteral("意外险"), QString(), QString(), QString()}));
+    const qint64 gatherMs = OutingGatherTime::millisecondsOf(QTime(7, 0));
+    for (const char *zone : {"Asia/Shanghai", "America/New_York", "Europe/London"}) {
+        SCOPED_TRACE(zone);
+        const LocalZone pinned(zone);
+        MMConDetailTableViewCell detail;
+        detail.resize(375, 150);
+        detail.setInsuranceStatue(KRActivityInsuranceGranted);
+        QVariantMap entry = memberEntry(7, QStringLiteral("小周"), 2);
+        QVariantMap apply = entry.value("applyInfo").toMap();
+        apply.insert("gatherSite", QStringLiteral("苹果园地铁站"));
+        apply.insert("gatherTime", gatherMs);
+        entry.insert("applyInfo", apply);
+        detail.refreshDetailCellWithMemberDict(entry);
+        const QStringList shown = detail.shownTexts();
+        EXPECT_EQ(shown.at(1), QStringLiteral("活动前一天的下午四点统一赠送保险"));
+        EXPECT_EQ(shown.at(3), QStringLiteral("苹果园地铁站"));
+        EXPECT_EQ(shown.at(4), QStringLiteral("(07:00)"));
+
+        KRActivityBaseInfo outing;
+        KRActivityGatherSite site;
+        site.time = gatherMs;
+        EXPECT_EQ(QXOutingLocationCell::togatherPlaceTimeStringForActivity(outing, site), shown.at(4))
+            << "the place row shows the same time";
+
+        apply.remove("gatherSite");
+        apply.insert("gatherTime", 0);
+        apply.insert("insuranceType", QStringLiteral("意外险"));
+        entry.insert("applyInfo", apply);
+        detail.refreshDetailCellWithMemberDict(entry);
+        EXPECT_EQ(detail.shownTexts().mid(1, 4), (QStringList{QStringLiteral("意外险"), QString(), QString(), QString()}));
+    }
 }
 
 // The loopback API serving the member list and the message server answering the member commands.

@@ -28,6 +28,7 @@
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 #include "Safety/Screens/SOSViews/SOSAddEmergencyViewController.h"
+#include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Logic/SignUp/ApplyToJoinActivityLogic.h"
 #include "Outings/Screens/SignUp/ApplyToJoinActivityTableViewController.h"
 #include "Outings/Screens/SignUp/QXOutingApplyToJoinActivityViewController.h"
@@ -266,7 +267,8 @@ protected:
         outing = std::make_shared<KRActivityInfo>();
         outing->activityID = 5100;
         outing->activityName = QStringLiteral("周末穿越东灵山");
-        outing->gatherSites = {site(7, QStringLiteral("苹果园地铁站C口"), QDateTime(QDate(2026, 5, 1), QTime(7, 0)).toMSecsSinceEpoch())};
+        // The publisher's clock time (UTC+8); a phone in another zone shows it unchanged.
+        outing->gatherSites = {site(7, QStringLiteral("苹果园地铁站C口"), OutingGatherTime::millisecondsOf(QTime(7, 0)))};
         showScreenStack();
     }
 

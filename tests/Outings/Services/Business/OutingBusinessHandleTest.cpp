@@ -118,8 +118,7 @@ TEST_F(OutingBusinessHandleTest, StartingTheHandleLoadsBothListsAndRegistersOnce
     body.addStringData(QStringLiteral("j"));
     body.addRawData(KRActivityMemberBriefInfo().makeData());
     const KorvaneIMPackageSend package = push('O', 29, body.data());
-    platform::NotificationCenter::defaultCenter().post(kSeverDataPushNote, &package,
-        {{kSeverDataPushKey, QVariant::fromValue(std::make_shared<KorvaneIMPackageSend>(package))}});
+    platform::NotificationCenter::defaultCenter().post(SeverDataPushNote{std::make_shared<KorvaneIMPackageSend>(package)});
     ASSERT_TRUE(testing_support::waitUntil([&] { return !notices()->received().isEmpty(); }));
     settle();
     EXPECT_EQ(notices()->received().size(), 1);
@@ -217,7 +216,12 @@ TEST_F(OutingBusinessHandleTest, SingleRequestsTreatAnErrorCodeAsAFailure)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).method, QByteArray("POST"));
     EXPECT_EQ(sent.at(0).header("authCode"), kAuthCode.toUtf8());
-    EXPECT_EQ(sent.at(0).bodyValue(QStringLiteral("outingIds")), QStringLiteral("[9,10]"));
+    // The session block in the URL, the ids as a JSON list in the body.
+    EXPECT_TRUE(sent.at(0).queryValue(QStringLiteral("p_userId")).has_value());
+    EXPECT_TRUE(sent.at(0).queryValue(QStringLiteral("p_terminalType")).has_value());
+    EXPECT_FALSE(sent.at(0).isFormBody());
+    EXPECT_EQ(sent.at(0).header("Content-Type"), QByteArray("application/json"));
+    EXPECT_EQ(sent.at(0).json(), QVariant(QVariantMap{{QStringLiteral("outingIds"), QVariantList{9, 10}}}));
 }
 
 TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)

@@ -22,10 +22,11 @@
 
 namespace {
 
+// A broadcast by name with its fields as plain values, so one table can check every note.
 struct Broadcast
 {
     QString name;
-    QVariantMap userInfo;
+    QVariantMap fields;
 };
 
 class OutingBusinessPushTest : public OutingBusinessTest
@@ -34,12 +35,45 @@ protected:
     void SetUp() override
     {
         OutingBusinessTest::SetUp();
-        for (const QString &name : {kApplyJoinActivityNote, kApplyJoinResultNote, kJoinActivityInvitationNote,
-                                    kActivityMemberChangeNote, kTellOutNote, kActivityReportResultNote, kActivityZanCommentNote,
-                                    kActivityExitNote, kCancelActivityNote, kPermissionChangeNote, kActivityModifyNote,
-                                    kActivityVolunteerChangeNote})
-            m_tokens.append(platform::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this, name](const platform::Notification &note) { m_broadcasts.append({name, note.userInfo}); }));
+        const auto v = [](auto value) { return QVariant::fromValue(value); };
+        record<ApplyJoinActivityNote>([v](const ApplyJoinActivityNote &n) { return QVariantMap{{"memberInfo", v(n.member)}}; });
+        record<ApplyJoinResultNote>([v](const ApplyJoinResultNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"accept", v(n.accept)}};
+        });
+        record<JoinActivityInvitationNote>([v](const JoinActivityInvitationNote &n) {
+            return QVariantMap{{"memberInfo", v(n.inviter)}, {"activityID", v(n.activityId)}};
+        });
+        record<ActivityMemberChangeNote>([v](const ActivityMemberChangeNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"userID", v(n.userId)}, {"type", v(n.type)}};
+        });
+        record<TellOutNote>([v](const TellOutNote &n) { return QVariantMap{{"activityID", v(n.activityId)}}; });
+        record<ActivityReportResultNote>([v](const ActivityReportResultNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"baobei", v(n.result)}};
+        });
+        record<ActivityZanCommentNote>([v](const ActivityZanCommentNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"commentInfo", v(n.comment)}};
+        });
+        record<ActivityExitNote>([v](const ActivityExitNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"exiter", v(n.exiter)}};
+        });
+        record<CancelActivityNote>([v](const CancelActivityNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"type", v(n.type)}, {"memberBriefInfo", v(n.publisher)}};
+        });
+        record<PermissionChangeNote>([v](const PermissionChangeNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"role", v(n.role)}};
+        });
+        record<ActivityModifyNote>([v](const ActivityModifyNote &n) {
+            return QVariantMap{{"activityID", v(n.activityId)}, {"activityName", n.activityName}, {"content", n.content}};
+        });
+        record<ActivityVolunteerChangeNote>([v](const ActivityVolunteerChangeNote &n) {
+            return QVariantMap{{"activityId", v(n.activityId)}, {"isVolunteer", n.isVolunteer}};
+        });
+    }
+    template <platform::NoteType T>
+    void record(std::function<QVariantMap(const T &)> fields)
+    {
+        m_tokens.append(platform::NotificationCenter::defaultCenter().observe<T>(
+            [this, fields](const T &note) { m_broadcasts.append({T::name(), fields(note)}); }));
     }
     void TearDown() override
     {
@@ -102,7 +136,7 @@ TEST_F(OutingBusinessPushTest, OutingPushesBecomeNoticesAndBroadcasts)
         QString text;
         qint64 operationType;
         QString broadcast; // empty: none
-        QVariantMap userInfo; // the plain values expected in it
+        QVariantMap fields; // the plain values expected in it
     };
     const auto head = [](std::function<void(KorvaneIMPackageData &)> rest) {
         return [rest] {
@@ -122,6 +156,15 @@ TEST_F(OutingBusinessPushTest, OutingPushesBecomeNoticesAndBroadcasts)
              return data.data();
          },
          384, QStringLiteral("小李申请加入西山活动"), 0, kApplyJoinActivityNote, {}},
+        {"names holding the placeholder", 13,
+         [] {
+             KorvaneIMPackageData data(user(59, QStringLiteral("小%@李")));
+             data.addLongData(9);
+             data.addStringData(QStringLiteral("%@山"));
+             data.addStringData(QStringLiteral("12"));
+             return data.data();
+         },
+         384, QStringLiteral("小%@李申请加入%@山活动"), 0, kApplyJoinActivityNote, {}},
         {"application refused", 17,
          [] {
              KorvaneIMPackageData data(user(52, QStringLiteral("领队")));
@@ -224,8 +267,8 @@ TEST_F(OutingBusinessPushTest, OutingPushesBecomeNoticesAndBroadcasts)
         }
         ASSERT_EQ(m_broadcasts.size(), 1);
         EXPECT_EQ(m_broadcasts.first().name, c.broadcast);
-        for (auto it = c.userInfo.cbegin(); it != c.userInfo.cend(); ++it) {
-            const QVariant sent = m_broadcasts.first().userInfo.value(it.key());
+        for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it) {
+            const QVariant sent = m_broadcasts.first().fields.value(it.key());
             if (it.value().typeId() == QMetaType::QString)
                 EXPECT_EQ(sent.toString(), it.value().toString()) << it.key().toStdString();
             else
@@ -252,7 +295,7 @@ TEST_F(OutingBusinessPushTest, PushDetailsReachTheBodyAndTheBroadcast)
     apply.addStringData(QStringLiteral("12"));
     handle.revceivedSeverPushHandle(push('O', 13, apply.data()));
     ASSERT_EQ(m_broadcasts.last().name, kApplyJoinActivityNote);
-    const auto member = m_broadcasts.last().userInfo.value(QStringLiteral("memberInfo")).value<KRActivityMemberInfoPtr>();
+    const auto member = m_broadcasts.last().fields.value(QStringLiteral("memberInfo")).value<KRActivityMemberInfoPtr>();
     ASSERT_TRUE(member);
     EXPECT_EQ(member->uid, 51);
     EXPECT_EQ(member->orderNum, QStringLiteral("12"));
@@ -369,7 +412,7 @@ TEST_F(OutingBusinessPushTest, OtherOperationsAndModulesDoNothing)
     handle.revceivedSeverPushHandle(push('O', 23, change.data()));
     ASSERT_EQ(m_broadcasts.size(), 1);
     EXPECT_EQ(m_broadcasts.first().name, kActivityMemberChangeNote);
-    EXPECT_EQ(m_broadcasts.first().userInfo.value(QStringLiteral("userID")).toLongLong(), 51);
+    EXPECT_EQ(m_broadcasts.first().fields.value(QStringLiteral("userID")).toLongLong(), 51);
     platform::Dispatch::waitForGlobalQueues(2000);
     EXPECT_TRUE(notices()->received().isEmpty());
 }
@@ -390,11 +433,11 @@ TEST_F(OutingBusinessPushTest, StaffPushIsTheLoggedInUsersOnly)
     staffPush(kMe, 1);
     ASSERT_EQ(m_broadcasts.size(), 1);
     EXPECT_EQ(m_broadcasts.first().name, kActivityVolunteerChangeNote);
-    EXPECT_EQ(m_broadcasts.first().userInfo.value(QStringLiteral("activityId")).toLongLong(), 70);
-    EXPECT_TRUE(m_broadcasts.first().userInfo.value(QStringLiteral("isVolunteer")).toBool());
+    EXPECT_EQ(m_broadcasts.first().fields.value(QStringLiteral("activityId")).toLongLong(), 70);
+    EXPECT_TRUE(m_broadcasts.first().fields.value(QStringLiteral("isVolunteer")).toBool());
     staffPush(kMe, 0);
     ASSERT_EQ(m_broadcasts.size(), 2);
-    EXPECT_FALSE(m_broadcasts.last().userInfo.value(QStringLiteral("isVolunteer")).toBool());
+    EXPECT_FALSE(m_broadcasts.last().fields.value(QStringLiteral("isVolunteer")).toBool());
     ASSERT_TRUE(testing_support::waitUntil([&] { return notices()->received().size() == 2; }));
     EXPECT_EQ(notices()->received().first()->messageHeader().messageType, 392);
 }

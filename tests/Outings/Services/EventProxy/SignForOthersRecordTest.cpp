@@ -270,9 +270,8 @@ TEST_F(SignForOthersUploadTest, OnlyTheCreatorsRecordsGoAndAnAcceptanceIsStoredA
     ASSERT_TRUE(store->saveItems({mine, theirs}));
 
     QList<SignForOthersRecordModelPtr> announced;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kSignForOtherRecordDidUpdateNotification, nullptr,
-        [&](const platform::Notification &note) { announced = signForOtherRecordsOfNotification(note); });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<SignForOtherRecordDidUpdateNote>(
+        [&](const SignForOtherRecordDidUpdateNote &note) { announced = note.records; });
     std::optional<SignForOthersUploader::Outcome> outcome;
     SignForOthersUploader::uploadPendingRecords(
         HttpClientEngine::shareClientEngine(), platform::NotificationCenter::defaultCenter(),

@@ -59,13 +59,18 @@ struct StoreNotes
 {
     StoreNotes()
     {
-        auto &center = platform::NotificationCenter::defaultCenter();
-        for (const QString &name : {kDidAddActivityNotification, kDidUpdateActivityNotification,
-                                    kDidRemoveinfoOfActivitykNotification, kHasUpdateActivityFromeSeverNotification})
-            tokens.append(center.addObserver(name, nullptr, [this, name](const platform::Notification &note) {
-                names.append(name);
-                events.append(note.userInfo.value(kinfoactInfoKey).value<KROutdoorActivityInfoPtr>());
-            }));
+        record<DidAddActivityNote>();
+        record<DidUpdateActivityNote>();
+        record<DidRemoveActivityNote>();
+        record<HasUpdateActivityFromeSeverNote>();
+    }
+    template <class T>
+    void record()
+    {
+        tokens.append(platform::NotificationCenter::defaultCenter().observe<T>([this](const T &note) {
+            names.append(T::name());
+            events.append(note.event);
+        }));
     }
     ~StoreNotes()
     {
@@ -366,16 +371,20 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndASecondDeletionCancelsTh
     m_server.route("GET", kDelete, [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{"errCode", 0}}).held();
     });
-    QList<int> deleted;
+    QList<std::tuple<qint64, int, bool, QString>> deleted;
     for (qint64 group : {2, 5})
         manager().deleteActivityMessageInSeverAndLocalWithActivityInfo(
-            manager().activityInfoOfID(1, group), [&](int code, bool, const QString &) { deleted.append(code); });
+            manager().activityInfoOfID(1, group), [&deleted, group](int code, bool success, const QString &message) {
+                deleted.append({group, code, success, message});
+            });
     ASSERT_TRUE(testing_support::waitUntil([&] {
         m_server.releaseHeld();
-        return !deleted.isEmpty();
+        return deleted.size() >= 2;
     }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(deleted, QList<int>{0}) << "the cancelled deletion calls nobody";
+    const QList<std::tuple<qint64, int, bool, QString>> expected{
+        {2, -404, false, QStringLiteral("没有连接上服务器，请检查您的网络")}, {5, 0, true, QString()}};
+    EXPECT_EQ(deleted, expected) << "the cancelled deletion ends as a transport failure, each called once";
     EXPECT_EQ(groupsOf(manager().allActivityInfoOfID(1)), QList<qint64>{2}) << "and its row stays";
 }
 
@@ -424,7 +433,7 @@ TEST_F(OutingEventsTest, EventsOfNoAccountAreListedForWhoeverLogsInAndTakenOnlyW
     logIn(77);
     ASSERT_EQ(manager().getAllActivities().size(), 1) << "listed for whoever is logged in";
     EXPECT_EQ(manager().getAllActivities()[0]->userId(), 0) << "still unowned in the store";
-    EXPECT_EQ(manager().allActivityInfoOfID(1).size(), 1);
+    EXPECT_TRUE(manager().allActivityInfoOfID(1).isEmpty()) << "the group rules look at the account's rows only";
     EXPECT_EQ(manager().getTempAccountActivity().size(), 1);
     answerQuestionsWith(0);
     manager().boundAtivityToAccount();
@@ -446,6 +455,62 @@ TEST_F(OutingEventsTest, EventsOfNoAccountAreListedForWhoeverLogsInAndTakenOnlyW
     questions.clear();
     manager().boundAtivityToAccount();
     EXPECT_TRUE(questions.isEmpty()) << "nobody to ask while logged out";
+}
+
+// After "否" the unowned rows stay apart from the account: a sync of the same event and group
+// gives the account its own row (listed instead of the unowned one, with no question), and the
+// unowned row keeps its sign-ins for the next offer.
+TEST_F(OutingEventsTest, ASyncAfterDecliningLeavesTheUnownedRowsApart)
+{
+    const qint64 signedAt = 1'700'000'100'000;
+    ASSERT_TRUE(manager().saveOutdoorActivity(event(1, 2, 3, {point(1, signedAt), point(2)})));
+    ASSERT_TRUE(manager().saveOutdoorActivity(event(4, 5, 3, {point(1), point(2)})));
+    logIn(77);
+    AccountManager::saveAuthCode(QStringLiteral("00112233445566778899aabbccddeeff"));
+    AccountManager::installNetworkSession();
+    answerQuestionsWith(0);
+    manager().boundAtivityToAccount();
+    ASSERT_EQ(questions.size(), 1);
+
+    m_server.routeJson("GET", kSync,
+                       QVariantMap{{"errCode", 0},
+                                   {"activityInfo", QVariantList{eventDict(1, 2, 4, {point(1), point(2)}),
+                                                                 eventDict(4, 5, 4, {point(1), point(2)})}}});
+    const struct
+    {
+        const char *why;
+    } syncs[] = {{"first sync"}, {"a second sync finds the account's rows"}};
+    for (const auto &sync : syncs) {
+        std::optional<int> code;
+        manager().updateAllMyActivityInfoFromeSeverWithCompletionBlock([&](int c, bool, const QString &) { code = c; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return code.has_value(); })) << sync.why;
+        EXPECT_EQ(questions.size(), 1) << sync.why << ": nothing is taken, so nothing is asked";
+
+        const QList<KROutdoorActivityInfoPtr> listed = manager().getAllActivities();
+        ASSERT_EQ(listed.size(), 2) << sync.why << ": one row per event and group";
+        for (const KROutdoorActivityInfoPtr &e : listed) {
+            EXPECT_EQ(e->userId(), 77) << sync.why;
+            EXPECT_EQ(e->activityUpdateTime, 4) << sync.why;
+        }
+        const QList<KROutdoorActivityInfoPtr> unowned = manager().getTempAccountActivity();
+        ASSERT_EQ(unowned.size(), 2) << sync.why << ": the declined rows stay unowned";
+        const auto signedOne = std::find_if(unowned.cbegin(), unowned.cend(), [](const auto &e) { return e->activityID == 1; });
+        ASSERT_NE(signedOne, unowned.cend());
+        EXPECT_EQ((*signedOne)->activityUpdateTime, 3) << sync.why;
+        EXPECT_EQ((*signedOne)->signPoints.value(0)->signTime.toMSecsSinceEpoch(), signedAt) << sync.why;
+        EXPECT_FALSE(manager().activityInfoOfID(1, 2)->signPoints.value(0)->isSigned())
+            << sync.why << ": the sign-in made logged out is not taken without the question";
+    }
+
+    // Logged out they are the device's again; the next offer, agreed, brings the sign-in over.
+    logOut();
+    EXPECT_EQ(manager().getAllActivities().size(), 2);
+    logIn(77);
+    answerQuestionsWith(1);
+    manager().boundAtivityToAccount();
+    EXPECT_TRUE(manager().getTempAccountActivity().isEmpty());
+    ASSERT_EQ(manager().getAllActivities().size(), 2);
+    EXPECT_EQ(manager().activityInfoOfID(1, 2)->signPoints.value(0)->signTime.toMSecsSinceEpoch(), signedAt);
 }
 
 TEST_F(OutingEventsTest, BindingMergesSignInsMadeLoggedOutIntoTheAccountsCopy)

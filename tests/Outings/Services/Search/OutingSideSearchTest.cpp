@@ -50,7 +50,7 @@ TEST(OutingSideSearch, OnlyTheFiltersThatAreOnAreSent)
 }
 
 // Ranges at fixed moments in a zone with daylight saving: calendar days, so an end after a
-// change still falls on 00:00 local time; "next month" ends with that month.
+// change still falls on 00:00 local time; "next month" runs 31 days from the first.
 TEST(OutingSideSearch, TimeRangesFollowTheCalendarAcrossDaylightSaving)
 {
     ASSERT_TRUE(kBerlin.isValid());
@@ -69,11 +69,12 @@ TEST(OutingSideSearch, TimeRangesFollowTheCalendarAcrossDaylightSaving)
         // The Sunday of the autumn change (25 October 2026): the week ends the next day.
         {"this week on a Sunday", berlin(2026, 10, 25, 10), O::ThisWeek, ms(berlin(2026, 10, 25, 10)), ms(berlin(2026, 10, 26))},
         {"next week on a Sunday", berlin(2026, 10, 25, 10), O::NextWeek, ms(berlin(2026, 10, 26)), ms(berlin(2026, 11, 2))},
-        {"next month from 31 January", berlin(2026, 1, 31, 12), O::NextMonth, ms(berlin(2026, 2, 1)), ms(berlin(2026, 3, 1))},
+        {"next month from 31 January", berlin(2026, 1, 31, 12), O::NextMonth, ms(berlin(2026, 2, 1)), ms(berlin(2026, 3, 4))},
+        {"next month in a leap year", berlin(2028, 1, 31, 12), O::NextMonth, ms(berlin(2028, 2, 1)), ms(berlin(2028, 3, 3))},
         {"next month across the change", berlin(2026, 2, 10, 8), O::NextMonth, ms(berlin(2026, 3, 1)), ms(berlin(2026, 4, 1))},
         {"next month in December", berlin(2026, 12, 31, 23, 30), O::NextMonth, ms(berlin(2027, 1, 1)), ms(berlin(2027, 2, 1))},
-        {"half a year on: no end", berlin(2026, 3, 25, 15), O::HalfYearOn,
-         ms(berlin(2026, 3, 25, 15)) + Q_INT64_C(15768000000), 0},
+        {"half a year on: end now", berlin(2026, 3, 25, 15), O::HalfYearOn,
+         ms(berlin(2026, 3, 25, 15)) + Q_INT64_C(15768000000), ms(berlin(2026, 3, 25, 15))},
         {"expired", berlin(2026, 3, 25, 15), O::Expired, 0, ms(berlin(2026, 3, 25, 15))},
         {"all", berlin(2026, 3, 25, 15), O::All, 0, 0},
         {"custom", berlin(2026, 3, 25, 15), O::Custom, 0, 0},

@@ -11,6 +11,8 @@
 #include "Media/Screens/Editor/QXImageEditMaskViewController.h"
 #include "Media/Screens/Overlays/QXCanvasMenuView.h"
 #include "Media/Screens/Overlays/QXCanvasOverlayView.h"
+#include "Media/Screens/Camera/QXCircleProgressButton.h"
+#include "Media/Screens/Camera/TREvideoRecorderVC.h"
 #include "Platform/Device/CameraCapture.h"
 #include "Platform/Device/Permissions.h"
 #include "Platform/Foundation/Clock.h"
@@ -104,17 +106,21 @@ protected:
         auto media = std::make_unique<ScriptedMarkMedia>(m_media.path());
         m_source = media.get();
         PoiMediaSource::setCurrent(std::move(media));
-        // The camera takes the same blue photo; the real camera keeps the album copy itself.
+        // The camera takes the same blue photo and is gone at once (no stack to push onto); the
+        // real camera keeps the album copy itself.
         MediaRoutes::shared().openCamera.install([this](platform::ViewController *, const MediaRoutes::CameraRequest &request) {
             cameraUses.append(request.use);
             QImage image(200, 150, QImage::Format_RGB32);
             image.fill(QColor(30, 120, 200));
-            if (request.photoTaken)
+            if (request.photoKept)
+                request.photoKept(image, nullptr);
+            else if (request.photoTaken)
                 request.photoTaken(image);
         });
     }
     void TearDown() override
     {
+        TREvideoRecorderVC::setCaptureFactory({});
         PoiMediaSource::setCurrent(nullptr);
         platform::Permissions::setProbe({});
         MainMapTest::TearDown();
@@ -260,6 +266,58 @@ TEST_F(MarkPointAddingTest, APhotoMarkIsNamedDrawnOnAndKeepsOnlyTheDrawnPicture)
     ASSERT_EQ(album.size(), 1);
     EXPECT_TRUE(isRedAt(QImage(QDir(PhotoAlbum::albumFolder()).filePath(album.first())), 100, 75)) << "the drawn picture";
     SettingManager::defaultManager().setEnableAutoSaveImage(false);
+}
+
+// With the real camera: the naming screen goes onto the camera's stack; back there the camera is
+// live again for another photo, and the mark made from it closes the camera with the screen.
+TEST_F(MarkPointAddingTest, BackFromNamingAPhotoMarkIsTheLiveCamera)
+{
+    startRecording();
+    MediaRoutes::install();
+    TREvideoRecorderVC::setCaptureFactory([](bool withAudio) {
+        auto camera = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
+        camera->setClock([] { return platform::Clock::currentTime(); });
+        return camera;
+    });
+    screen->addPhotosToTheTrackFromPanel();
+    drain();
+    auto *stack = qobject_cast<platform::NavigationController *>(topPresented());
+    ASSERT_TRUE(stack);
+    auto *camera = qobject_cast<TREvideoRecorderVC *>(stack->topViewController());
+    ASSERT_TRUE(camera);
+    auto naming = [&]() -> QXAddImageMarkViewController * {
+        const bool shown = testing_support::waitUntil([&] {
+            drain();
+            return qobject_cast<QXAddImageMarkViewController *>(stack->topViewController()) != nullptr;
+        });
+        return shown ? qobject_cast<QXAddImageMarkViewController *>(stack->topViewController()) : nullptr;
+    };
+
+    camera->startButton()->tapView();
+    QXAddImageMarkViewController *picture = naming();
+    ASSERT_TRUE(picture) << "the photo goes on at once, without yes and no";
+    EXPECT_EQ(stack->viewControllers(), (QList<platform::ViewController *>{camera, picture}));
+    picture->goBack();
+    drain();
+    EXPECT_EQ(topPresented(), stack);
+    EXPECT_EQ(stack->topViewController(), camera) << "back to the camera";
+    EXPECT_TRUE(camera->selectedImage().isNull()) << "ready for the next shot";
+    EXPECT_TRUE(camera->startButton()->isVisible());
+    EXPECT_TRUE(filesOfType(0).isEmpty()) << "the photo left behind is dropped";
+    EXPECT_TRUE(recordedMarks().isEmpty());
+
+    camera->startButton()->tapView();
+    picture = naming();
+    ASSERT_TRUE(picture);
+    picture->textInputView()->setPlainText(QStringLiteral("山门"));
+    picture->save();
+    drain();
+    EXPECT_NE(topPresented(), stack) << "the camera closes with the naming screen";
+    const TrackPointDataList marks = recordedMarks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first()->name(), QStringLiteral("山门"));
+    EXPECT_EQ(MarkAttachment::fromFileInfo(marks.first()->fileInfo())->fileType, 0);
+    EXPECT_EQ(screen->recordingTrackMarkPoints().size(), 1);
 }
 
 TEST_F(MarkPointAddingTest, AbandonedPhotoLeavesNoFile)

@@ -384,8 +384,7 @@ TEST_F(AttachmentPage, EveryPageHidesItsVoiceButtonWhileAVoicePlays)
     shown->displayAudioDetailView();
     other->displayTextDetailView();
     auto post = [](bool playing) {
-        platform::NotificationCenter::defaultCenter().post(kAudioStartOrStopNotification, nullptr,
-                                                           QVariantMap{{kIsAudioPlayingKey, playing}});
+        platform::NotificationCenter::defaultCenter().post(AudioStartOrStopNote{playing});
     };
     post(true);
     EXPECT_TRUE(shown->audioButton()->isHidden());
@@ -404,9 +403,8 @@ TEST_F(AttachmentPage, BrowserHidesThePlayButtonsWhileItsVoicePlays)
         [](platform::ViewController *, const QString &path) { PointMediaPlayback::playSoundAtPath(path); });
     QList<bool> told;
     QObject listener;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &listener, kAudioStartOrStopNotification, nullptr,
-        [&](const platform::Notification &note) { told.append(note.userInfo.value(kIsAudioPlayingKey).toBool()); });
+    platform::NotificationCenter::defaultCenter().observe<AudioStartOrStopNote>(
+        &listener, [&](const AudioStartOrStopNote &note) { told.append(note.isAudioPlaying); });
     AttachmentItems &items = m_items;
     QByteArray amr("#!AMR\n");
     for (int frame = 0; frame < 50; ++frame)

@@ -350,7 +350,7 @@ TEST_F(LocalPointDetail, DeletingTheLastAttachmentRemovesTheHeader)
     EXPECT_EQ(detail->tableView()->y(), 0) << "under the see-through bar";
 
     p->setVoiceFileInfo(nullptr);
-    platform::NotificationCenter::defaultCenter().post(kAttachmentDidChangedNotification, p.get(), {{QStringLiteral("point"), QVariant::fromValue(p)}});
+    platform::NotificationCenter::defaultCenter().post(AttachmentDidChangeNote{p}, p.get());
     EXPECT_EQ(detail->tableView()->tableHeaderView(), nullptr);
     EXPECT_EQ(detail->tableView()->y(), 27) << "below the solid bar";
 }

@@ -1045,9 +1045,8 @@ TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)
     ASSERT_GE(types->items().size(), 2);
     renderToPng(*m_window, QStringLiteral("Points/PointTypeSelectViewController-list"));
     std::optional<qint64> posted;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        nullptr, kHasSelectTypeNotification, nullptr,
-        [&](const platform::Notification &note) { posted = note.userInfo.value(kPointTypeKey).toLongLong(); });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<HasSelectTypeNote>(
+        [&](const HasSelectTypeNote &note) { posted = note.pointType; });
     types->didSelectRowAtIndexPath(types->tableView(), {0, 1});
     QApplication::processEvents();
     platform::NotificationCenter::defaultCenter().removeObserver(token);

@@ -198,8 +198,16 @@ TEST_F(CloudPointDetail, APointSomeoneSentShowsAtOnceAndIsAddedWithoutAMessage)
 
     detail->toolBar()->tapItem(CloudPointDetailViewController::DownloadItem);
     EXPECT_EQ(listener.received, detail->pointData());
-    EXPECT_NE(store().getInterestPointWithRemoteId(3300), nullptr);
     EXPECT_FALSE(detail->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+    EXPECT_FALSE(ViewProgress::isLoading(detail->view())) << "nothing is downloaded as a backup";
+    // Kept as the user's own new point, not as a backup of the sender's server record: the
+    // user's own backup must never write to the sender's point.
+    EXPECT_EQ(store().getInterestPointWithRemoteId(3300), nullptr);
+    const InterestPointList all = store().getAllPoints();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first()->name(), QStringLiteral("Shared spot"));
+    EXPECT_FALSE(all.first()->isSynced()) << "shown as not backed up";
+    EXPECT_EQ(all.first()->upLoadId(), 0);
 }
 
 TEST_F(CloudPointDetail, ThePresentedScreenClosesByDismissalAndAPushedOneByPopping)

@@ -21,6 +21,7 @@
 #include "Points/Screens/Marks/MarkPointViewController.h"
 #include "Controls/Icons/Icons.h"
 #include "Points/Screens/Marks/QXAddImageMarkViewController.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
@@ -197,10 +198,10 @@ TEST_F(MarkPhotoScreensTest, PictureScreenNamesTheMarkFromCommonNamesAtTheCaretA
     screen->textInputView()->setPlainText(QStringLiteral("  观景台 \n"));
     int posted = 0;
     const void *postedPoint = nullptr;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kShowAddNewMarkPointAnimationNotification, nullptr, [&](const platform::Notification &note) {
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        [&](const ShowAddNewMarkPointAnimationNote &note) {
             ++posted;
-            postedPoint = note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>().get();
+            postedPoint = note.point.get();
         });
     screen->save();
     settle();
@@ -235,8 +236,8 @@ TEST_F(MarkPhotoScreensTest, PictureScreenDrawingTwiceKeepsOnlyTheSecondAndNoMar
     EXPECT_FALSE(isRedAt(*screen->editedImage(), 100, 30)) << "the first drawing is gone";
 
     int posted = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kShowAddNewMarkPointAnimationNotification, nullptr, [&](const platform::Notification &) { ++posted; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        [&](const ShowAddNewMarkPointAnimationNote &) { ++posted; });
     screen->save();
     settle();
     platform::NotificationCenter::defaultCenter().removeObserver(token);
@@ -428,8 +429,12 @@ TEST_F(MarkPhotoScreensTest, DeletingMarksKeepsThePageInRangeAndTheLastOnePopsTh
     const KorvaTrackDataPtr data = storedTrack();
     FileListViewController *browser = openBrowser(data, 2);
     QList<const void *> deleted;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kPlaceMarkDeletedNotification, nullptr, [&](const platform::Notification &note) { deleted << note.object; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<PlaceMarksDeletedNote>(
+        [&](const PlaceMarksDeletedNote &note) {
+            EXPECT_EQ(note.marks.size(), 1);
+            EXPECT_EQ(note.trackId, data->trackInfo()->storeID());
+            deleted << note.marks.value(0).get();
+        });
     const TrackPointDataPtr voice = data->placeMarks().at(2);
     const std::optional<MarkAttachment> voiceFile = MarkAttachment::fromFileInfo(voice->fileInfo());
     browser->deleteNow();
@@ -469,10 +474,9 @@ TEST_F(MarkPhotoScreensTest, DoodlingStoresANewPictureAndRemovesTheReplacedOne)
     const KorvaTrackDataPtr data = storedTrack();
     FileListViewController *browser = openBrowser(data, 0);
     int edited = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kMarkPointDidEditedNotification, nullptr, [&](const platform::Notification &note) {
-            edited += note.object == data.get();
-        });
+    QObject owner;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<MarkPointDidEditNote>(
+        &owner, data.get(), [&](const MarkPointDidEditNote &note) { edited += note.trackData == data; });
     browser->moreSheetChose(QStringLiteral("对照片进行涂鸦"));
     settle();
     auto *editor = qobject_cast<QXImageEditMaskViewController *>(m_navigation->topViewController());
@@ -548,10 +552,8 @@ TEST_F(MarkPhotoScreensTest, SharingOpensTheWatermarkOfTheShownMarkAndClosingAnn
     EXPECT_TRUE(m_navigation->isNavigationBarHidden());
 
     QList<TrackPointDataPtr> announced;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kShowAddNewMarkPointAnimationNotification, nullptr, [&](const platform::Notification &note) {
-            announced << note.userInfo.value(QStringLiteral("point")).value<TrackPointDataPtr>();
-        });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<ShowAddNewMarkPointAnimationNote>(
+        [&](const ShowAddNewMarkPointAnimationNote &note) { announced << note.point; });
     watermark->backButton()->click();
     settle();
     platform::NotificationCenter::defaultCenter().removeObserver(token);

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Points/Screens/Marks/AddMarkPointToInterestPointViewController.h"
 #include "Points/Screens/Marks/MarkPointEditorViewController.h"
+#include "Points/Services/Marks/MarkPointNotes.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
@@ -125,16 +126,19 @@ TEST_F(MarkPointsScreensTest, SelectAllTogglesAndDeletingAsksFirst)
     EXPECT_FALSE(shownAlert());
     data->trackInfo()->setTrackLoadOnMapStatus(0);
 
-    int deletedNotes = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kPlaceMarkDeletedNotification, nullptr, [&deletedNotes](const platform::Notification &) { ++deletedNotes; });
+    const TrackPointDataPtr chosen = data->placeMarks().at(1);
+    QList<PlaceMarksDeletedNote> deletedNotes;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<PlaceMarksDeletedNote>(
+        [&deletedNotes](const PlaceMarksDeletedNote &note) { deletedNotes << note; });
     screen->deleteSelectedPoints();
     ASSERT_TRUE(shownAlert());
     EXPECT_EQ(shownAlert()->title(), QStringLiteral("确定要删除这1个标注点吗？"));
     ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
     settle();
     platform::NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_EQ(deletedNotes, 1);
+    ASSERT_EQ(deletedNotes.size(), 1);
+    EXPECT_EQ(deletedNotes.first().marks, TrackPointDataList{chosen});
+    EXPECT_EQ(deletedNotes.first().trackId, data->trackInfo()->storeID()) << "a stored track's marks name it";
     EXPECT_EQ(m_manager->trackDataForTrack(data->trackInfo())->placeMarks().size(), 3);
     EXPECT_EQ(data->trackInfo()->trackBackUpMarkStatus(), 0);
 }
@@ -195,8 +199,8 @@ TEST_F(MarkPointsScreensTest, AMarkGetsAVoiceThenAPhotoIsSavedAndBecomesAnIntere
 
     editor->nameTextView()->setText(QStringLiteral("观景台"));
     int edits = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kMarkPointDidEditedNotification, nullptr, [&edits](const platform::Notification &) { ++edits; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<MarkPointDidEditNote>(
+        [&edits, data](const MarkPointDidEditNote &note) { edits += note.trackData == data; });
     editor->saveTrackPointData();
     settle();
     platform::NotificationCenter::defaultCenter().removeObserver(token);
@@ -342,8 +346,8 @@ TEST_F(MarkPointsScreensTest, MarksTheTrackStoreRefusesToDeleteStayAndTheUserIsT
     screen->toggleRow(1);
     screen->toggleRow(2);
     int deletedNotes = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kPlaceMarkDeletedNotification, nullptr, [&deletedNotes](const platform::Notification &) { ++deletedNotes; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<PlaceMarksDeletedNote>(
+        [&deletedNotes](const PlaceMarksDeletedNote &) { ++deletedNotes; });
     screen->deleteSelectedPoints();
     ASSERT_TRUE(shownAlert());
     {

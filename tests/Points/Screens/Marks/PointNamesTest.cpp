@@ -41,9 +41,8 @@ TEST_F(PointNamesTest, TheSharedListStartsWithTheDefaultsAndComesBackWhenEmptied
 
     QList<QStringList> told;
     QObject owner;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &owner, kPointNamesDidChangedNotification, nullptr,
-        [&told](const platform::Notification &note) { told << note.userInfo.value(kPointNamesInfoKey).toStringList(); });
+    platform::NotificationCenter::defaultCenter().observe<PointNamesDidChangeNote>(
+        &owner, [&told](const PointNamesDidChangeNote &note) { told << note.names; });
     ArchiverHelper::savePointNames(QStringList{"b", "a"});
     ArchiverHelper::savePointNames(std::optional<QStringList>());
     ASSERT_EQ(told.size(), 1) << "no list: nothing saved or told";

@@ -40,7 +40,7 @@ protected:
     }
     static void loginFinished()
     {
-        platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNotification);
+        platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
     }
     // Lets every started upload finish.
     void settle() { waitUntil([] { return !InterestPointUploader::sharedUploader().isUploading(); }); }
@@ -136,7 +136,7 @@ TEST_F(AutoUploadInterestPointTest, SignOutDropsThePendingListAndStopsTheUploade
     EXPECT_EQ(backup.needUploadPois(), InterestPointList{p});
 
     logOut();
-    platform::NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNotification);
+    platform::NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNote);
     EXPECT_TRUE(backup.needUploadPois().isEmpty());
     EXPECT_TRUE(InterestPointUploader::sharedUploader().isUploading()) << "the request already sent is waited for";
     server().releaseHeld();

@@ -45,9 +45,9 @@ TEST_F(InterestPointStore, GivesLocalIdsInOrderAndReusesOnlyTheLargest)
 TEST_F(InterestPointStore, BatchTakesTheFirstPointsFolderLabelAndAlwaysAnnounces)
 {
     QList<int> announced;
-    NotificationCenter::defaultCenter().addObserver(kKRPoiDidAddNotification, nullptr, [&](const platform::Notification &n) {
-        announced.append(int(static_cast<const InterestPointList *>(n.object)->size()));
-    });
+    QObject owner;
+    NotificationCenter::defaultCenter().observe<PoiDidAddNote>(
+        &owner, [&](const PoiDidAddNote &note) { announced.append(int(note.points.size())); });
     auto first = point("first");
     auto second = point("second");
     second->setFolderId(QStringLiteral("9"));
@@ -102,17 +102,18 @@ TEST_F(InterestPointStore, DeletingRemovesAttachmentFilesAndAnnouncesIds)
     p->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{photo});
     EXPECT_TRUE(store().addInterestPoints({p, point("other")}));
 
-    QVariantMap info;
-    NotificationCenter::defaultCenter().addObserver(kKRPoiArrayDidDeleteNotification, nullptr,
-                                                    [&](const platform::Notification &n) { info = n.userInfo; });
+    std::optional<PoiArrayDidDeleteNote> told;
+    QObject owner;
+    NotificationCenter::defaultCenter().observe<PoiArrayDidDeleteNote>(&owner, [&](const PoiArrayDidDeleteNote &note) { told = note; });
     EXPECT_TRUE(store().deletePointByURIRepresentation(p->dataBaseStoreUrl()));
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(info.value(kKROperationTarget).toList(), QVariantList{qint64(1)});
-    EXPECT_TRUE(info.contains(kInterestPointSotreID));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->ids, QList<qint64>{1});
+    EXPECT_FALSE(told->storeId.isEmpty());
 
     EXPECT_TRUE(store().deleteByPointIds({2, 42}, QString()));
     EXPECT_EQ(store().countOfAllPoints(), 0);
-    EXPECT_FALSE(info.contains(kInterestPointSotreID));
+    EXPECT_TRUE(told->storeId.isEmpty());
 }
 
 TEST_F(InterestPointStore, FilesThatLiveOnlyOnTheDeviceGoWithThePointWhicheverWayItIsDeleted)

@@ -41,10 +41,9 @@ protected:
         stored->setLocationInfo(QStringLiteral("Old road"));
         ASSERT_TRUE(store().addInterestPoint(stored));
         ASSERT_TRUE(store().movePointsToDirectory({stored}, folder));
-        NotificationCenter::defaultCenter().addObserver(&owner, kKRPoiDidAddNotification, nullptr,
-                                                        [this](const platform::Notification &) { notices << "added"; });
-        NotificationCenter::defaultCenter().addObserver(&owner, kKRPoiArrayDidDeleteNotification, nullptr,
-                                                        [this](const platform::Notification &) { notices << "deleted"; });
+        NotificationCenter::defaultCenter().observe<PoiDidAddNote>(&owner, [this](const PoiDidAddNote &) { notices << "added"; });
+        NotificationCenter::defaultCenter().observe<PoiArrayDidDeleteNote>(
+            &owner, [this](const PoiArrayDidDeleteNote &) { notices << "deleted"; });
     }
     void TearDown() override
     {

@@ -121,12 +121,11 @@ TEST_F(MePageLogicTest, TheHeaderCountersFollowTheNotesThatChangeThem)
         EXPECT_EQ(m_logic->teamCountAfter(c.note), c.count) << c.note.toStdString() << " logged in " << c.loggedIn;
     }
 
-    const QVariantMap announced{{QStringLiteral("count"), 5}};
     m_loggedIn = false;
-    EXPECT_FALSE(m_logic->announcedTeamCount(announced)) << "not shown logged out";
+    EXPECT_FALSE(m_logic->announcedTeamCount(5)) << "not shown logged out";
     m_loggedIn = true;
-    EXPECT_EQ(m_logic->announcedTeamCount(announced), 5u);
-    EXPECT_EQ(m_logic->announcedTeamCount({{QStringLiteral("count"), -2}}), 0u);
+    EXPECT_EQ(m_logic->announcedTeamCount(5), 5u);
+    EXPECT_EQ(m_logic->announcedTeamCount(-2), 0u);
 }
 
 TEST_F(MePageLogicTest, TheOutingCountsOfTheDeviceAreShownOnlyWhileLoggedIn)

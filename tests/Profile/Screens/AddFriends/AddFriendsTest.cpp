@@ -441,10 +441,8 @@ TEST_F(AddFriendsTest, AFriendRequestPerReplyCode)
         answerApplications(c.code, QString::fromUtf8(c.text));
         server().clearPackets();
         QList<qint64> announced;
-        const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-            kDidAddNewFriendNote, nullptr, [&](const platform::Notification &note) {
-                announced << note.userInfo.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>()->uid;
-            });
+        const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<DidAddNewFriendNote>(
+            [&](const DidAddNewFriendNote &note) { announced << note.friendInfo->uid; });
         QXUserTableViewCell *cell = rowFor(addFriendsUser(uid, QStringLiteral("Hiker")));
         ASSERT_TRUE(cell->relationShipButton()->isVisibleTo(cell));
         cell->relationShipButton()->click();

@@ -21,6 +21,7 @@
 #include "Profile/Screens/Body/MeasureWeightViewController.h"
 #include "Profile/Screens/Body/SexySettingViewController.h"
 #include "Profile/ProfileRoutes.h"
+#include "Profile/Services/Me/ProfileNotes.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
 
@@ -47,9 +48,8 @@ protected:
         platform::Animation::setEnabled(false);
         storeBody(1, 175, 70);
         server().route("POST", kBodyPropertyPath, [this](const HttpRequestRecord &) { return reply; });
-        noteToken = platform::NotificationCenter::defaultCenter().addObserver(
-            kBodyDataChangedNote, nullptr,
-            [this](const platform::Notification &note) { notes.append(note.userInfo); });
+        noteToken = platform::NotificationCenter::defaultCenter().observe<BodyDataChangedNote>(
+            [this](const BodyDataChangedNote &note) { notes.append(*body_data::make(note.sex, note.height, note.weight)); });
         ProfileRoutes::install();
         showScreenStack();
     }

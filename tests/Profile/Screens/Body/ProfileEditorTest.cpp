@@ -2,6 +2,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Profile/Logic/Body/BodyData.h"
 #include "Profile/Logic/Editor/ProfileEditorLogic.h"
+#include "Profile/Services/Me/ProfileNotes.h"
+#include "Sport/Services/SportNotes.h"
 #include "support/PendariTest.h"
 
 #include <gtest/gtest.h>
@@ -272,9 +274,7 @@ TEST_F(ProfileEditorTest, RowsShowTheRecordAndOpenTheirScreens)
     EXPECT_EQ(AccountManager::loggedInUserInfo()->height, 0) << "opening stores nothing";
 
     // The body screens stored the new values; the editor follows without sending them again.
-    platform::NotificationCenter::defaultCenter().post(
-        kBodyDataChangedNote, nullptr,
-        {{QStringLiteral("userSex"), 2}, {QStringLiteral("userHeight"), 165}, {QStringLiteral("userWeight"), 52}});
+    platform::NotificationCenter::defaultCenter().post(BodyDataChangedNote{2, 165, 52});
     EXPECT_EQ(rowValue(editor->heightCellObject()), QString::fromUtf8("165cm，52kg"));
     EXPECT_EQ(rowValue(editor->genderCellObject()), QString::fromUtf8("女"));
     QApplication::processEvents();
@@ -559,12 +559,9 @@ TEST_F(ProfileEditorTest, NoticesOfOtherScreensUpdateTheirRows)
     UserInfoProfieTableViewController *editor = openEditor();
     ASSERT_TRUE(editor);
     platform::NotificationCenter::defaultCenter().post(
-        QStringLiteral("SportTargetChange"), nullptr,
-        {{QStringLiteral("targetKcal"), QStringLiteral("500")}, {QStringLiteral("targetMileage"), QStringLiteral("8")},
-         {QStringLiteral("targetStep"), QStringLiteral("15000")}});
+        SportTargetChangeNote{QStringLiteral("8"), QStringLiteral("500"), QStringLiteral("15000")});
     EXPECT_EQ(rowValue(editor->exerciseTargetCellObject()), QString::fromUtf8("500kcal,8km,15000步"));
-    platform::NotificationCenter::defaultCenter().post(kDidUpdateAuthenticationStatusNote, nullptr,
-                                                       {{QStringLiteral("status"), 2}});
+    platform::NotificationCenter::defaultCenter().post(DidUpdateAuthenticationStatusNote{2});
     EXPECT_EQ(rowValue(editor->guideAuthObject()), QString::fromUtf8("认证中"));
     EXPECT_FALSE(editor->guideAuthObject()->showDisclosure);
 

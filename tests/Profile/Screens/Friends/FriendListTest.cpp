@@ -226,11 +226,15 @@ TEST_F(FriendListTest, FriendChangesElsewhereRebuildOnceAtTheNextHeartbeat)
     auto &center = platform::NotificationCenter::defaultCenter();
 
     // A friend accepted elsewhere, another deleted on a home page, a remark changed.
-    storeFriend(friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob")));
-    storeFriend(friendListRecord(1002, QStringLiteral("Ann"), QStringLiteral("ann")), false);
-    for (const QString &note : {kDidAddNewFriendNote, kDidRemoveFriendNote, kChangeFriendRemarkNameNote,
-                                kDidFinishLoadFriendNote, kDidAddNewFriendNote})
+    const KorvaIMBaseUserInfoPtr bob = friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob"));
+    storeFriend(bob);
+    const KorvaIMBaseUserInfoPtr ann = friendListRecord(1002, QStringLiteral("Ann"), QStringLiteral("ann"));
+    storeFriend(ann, false);
+    center.post(DidAddNewFriendNote{bob});
+    center.post(DidRemoveFriendNote{ann});
+    for (const QString &note : {kChangeFriendRemarkNameNote, kDidFinishLoadFriendNote})
         center.post(note);
+    center.post(DidAddNewFriendNote{bob});
     QApplication::processEvents();
     EXPECT_EQ(screen->refreshCount(), before) << "notes only mark the list";
     EXPECT_TRUE(screen->needsRefresh());
@@ -248,8 +252,9 @@ TEST_F(FriendListTest, FriendChangesElsewhereRebuildOnceAtTheNextHeartbeat)
     // An open search follows the rebuilt list.
     typeSearch(screen, QStringLiteral("bo"));
     EXPECT_EQ(uidsOf(screen->filteredFriends().value_or(QList<KorvaIMBaseUserInfoPtr>{})), (QSet<qint64>{1009}));
-    storeFriend(friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob")), false);
-    center.post(kDidRemoveFriendNote);
+    const KorvaIMBaseUserInfoPtr bobRemoved = friendListRecord(1009, QStringLiteral("Bob"), QStringLiteral("bob"));
+    storeFriend(bobRemoved, false);
+    center.post(DidRemoveFriendNote{bobRemoved});
     center.post(kHeartBeatNote);
     EXPECT_FALSE(screen->filteredFriends().has_value());
 }
@@ -304,9 +309,9 @@ TEST_F(FriendListTest, DeletingAFriendAfterTheConfirmation)
     EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 1);
 
     deleteCode = 0;
-    QVariantMap removed;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kDidRemoveFriendNote, nullptr, [&](const platform::Notification &note) { removed = note.userInfo; });
+    KorvaIMBaseUserInfoPtr removed;
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<DidRemoveFriendNote>(
+        [&](const DidRemoveFriendNote &note) { removed = note.friendInfo; });
     confirm(1);
     ASSERT_TRUE(waitUntil([&] { return !uidsOf(screen->friendList()).contains(1003); }));
     platform::NotificationCenter::defaultCenter().removeObserver(token);
@@ -317,8 +322,8 @@ TEST_F(FriendListTest, DeletingAFriendAfterTheConfirmation)
     EXPECT_FALSE(requests.last().rawQuery.contains("authCode")) << "the session stays out of the URL";
     EXPECT_FALSE(ContactMananger::manager()->isUserOfIdMyFriend(1003));
     EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 0);
-    ASSERT_TRUE(removed.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>());
-    EXPECT_EQ(removed.value(kFrinedInfoKey).value<KorvaIMBaseUserInfoPtr>()->uid, 1003);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->uid, 1003);
 }
 
 TEST_F(FriendListTest, SigningOutReturnsTheStackToItsRoot)

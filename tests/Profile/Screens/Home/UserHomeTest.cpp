@@ -472,8 +472,7 @@ TEST_F(UserHomeTest, AFailedPageIsAskedAgainAndTheRowsStay)
     EXPECT_TRUE(home->loadMoreControl()->isLoadedAll());
 
     // A deleted post leaves the list.
-    platform::NotificationCenter::defaultCenter().post(kDynamicDidDeleteNotification, nullptr,
-                                                       {{QStringLiteral("dynamicId"), 201}});
+    DynamicDataManager::dynamicDidDelete(201);
     EXPECT_EQ(home->logic().items().size(), 23) << ::testing::PrintToString(userHomeRowIds(home->logic().items()));
     EXPECT_EQ(home->logic().indexOfDynamicId(201), UserHomeLogic::kNotFound);
 }

@@ -434,8 +434,7 @@ TEST_F(FriendActionsTest, BarOpensTheChatAndFollowsNewFriends)
     ASSERT_EQ(barTitle(other), QString::fromUtf8("加好友"));
     auto post = [](qint64 uid) {
         std::thread([uid] {
-            platform::NotificationCenter::defaultCenter().post(
-                kDidAddNewFriendNote, nullptr, {{kFrinedInfoKey, QVariant::fromValue(KorvaIMBaseUserInfoPtr(friendActionsUser(uid, {})))}});
+            platform::NotificationCenter::defaultCenter().post(DidAddNewFriendNote{friendActionsUser(uid, {})});
         }).join();
     };
     post(99);

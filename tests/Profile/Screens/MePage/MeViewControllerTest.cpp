@@ -15,6 +15,7 @@
 #include "Account/Services/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Services/Model/DynamicInfo.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Services/Messages/AprsData.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
@@ -198,20 +199,19 @@ TEST_F(MePageTest, TheBadgeAndCountersFollowTheStoresFromLaunch)
 
     // Reading the chats: the next heartbeat takes them off.
     LocalMessageManager::manager()->clearUnreadCountForChatter(1001, 0);
-    NotificationCenter::defaultCenter().post(kDidClearAllUnreadMessagesOfChatterNote);
     NotificationCenter::defaultCenter().post(kHeartBeatNote);
     ASSERT_TRUE(testing_support::waitUntil([&] { return meTabCount() && meTabCount()->text() == QStringLiteral("1"); }));
     EXPECT_EQ(header->unReadMessageCount(), 1u);
 
     // A removal is a recount: the store still holds both friends.
-    NotificationCenter::defaultCenter().post(kDidRemoveFriendNote);
+    NotificationCenter::defaultCenter().post(DidRemoveFriendNote{});
     QApplication::processEvents();
     EXPECT_EQ(header->myFriendCount(), 2u);
 
     // Removed from a team with none stored: the counter stays at zero, not a wrapped count.
     header->setMyTeamCount(0);
-    NotificationCenter::defaultCenter().post(kTeamBeenReomvedFromTeamNote);
-    NotificationCenter::defaultCenter().post(kQuitFromTeamNote);
+    NotificationCenter::defaultCenter().post(TeamBeenReomvedFromTeamNote{});
+    NotificationCenter::defaultCenter().post(QuitFromTeamNote{});
     QApplication::processEvents();
     EXPECT_EQ(header->myTeamCount(), 0u);
 
@@ -348,9 +348,7 @@ TEST_F(MePageTest, APublishedPostIsSharedAsItsComposerAsked)
         auto post = std::make_shared<DynamicInfo>();
         post->dynamicId = 77;
         post->shareType = c.shareType;
-        NotificationCenter::defaultCenter().post(kDynamicIssueSuccessNote, post.get(),
-                                                 {{QStringLiteral("source"), c.composed},
-                                                  {QStringLiteral("dynamic"), QVariant::fromValue(DynamicInfoPtr(post))}});
+        NotificationCenter::defaultCenter().post(DynamicIssueSuccessNote{post, c.composed}, post.get());
         QApplication::processEvents();
         QList<qint64> platforms;
         for (const auto &share : m_share->shares)

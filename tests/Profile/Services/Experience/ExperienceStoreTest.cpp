@@ -158,7 +158,7 @@ TEST_F(ExperienceTest, NothingIsRecordedOrAskedWhileLoggedOut)
     LevelAchievementHandle &handler = LevelAchievementHandle::sharedInstance();
     EXPECT_FALSE(ExperienceAward::award(1003, 0, 0, ExperienceAward::Cap::Type, ExperienceAward::upTo(3, 15)));
     handler.addExpForShareWithSocialPlatformType(0, ExperienceType::kTrackShare);
-    handler.addDynamicExperience({kDynamicIssueSuccessNote, nullptr, {{QStringLiteral("source"), true}}});
+    handler.addDynamicExperience(true);
     handler.addArchivementBadgeAtMe();
     handler.uploadAllUnUploadExpreience();
     ASSERT_TRUE(settle());

@@ -1,4 +1,6 @@
 #include "Profile/Services/Experience/ExperienceTestFixture.h"
+#include "Feed/Services/Model/DynamicInfo.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 
 #include <QCoreApplication>
 
@@ -203,14 +205,15 @@ TEST_F(ExperienceTest, ComposedFeedPostsEarnTenUpToFiftyADay)
 {
     logIn(52);
     server().routeJson("POST", kUpload, ok());
+    QXDynamicIssueManager::linkExperienceGrants(); // as start-up does
     LevelAchievementHandle::sharedInstance().prepareForHandle();
     LevelAchievementHandle::sharedInstance().prepareForHandle();
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(kDynamicIssueSuccessNote, nullptr, {});
-    center.post(kDynamicIssueSuccessNote, nullptr, {{QStringLiteral("source"), false}});
+    const auto post = std::make_shared<DynamicInfo>();
+    center.post(DynamicIssueSuccessNote{post, false});
     EXPECT_EQ(rowsOf(ExperienceType::kFeedPost, 52), 0) << "posts the system made earn nothing";
     for (int i = 0; i < 6; ++i)
-        center.post(kDynamicIssueSuccessNote, nullptr, {{QStringLiteral("source"), true}});
+        center.post(DynamicIssueSuccessNote{post, true});
     EXPECT_EQ(rowsOf(ExperienceType::kFeedPost, 52), 5) << "one subscription however often prepared; the sixth earns nothing";
     EXPECT_EQ(today(ExperienceType::kFeedPost, 52), 50);
     EXPECT_TRUE(settle());

@@ -5,6 +5,7 @@
 #include "Base/Dates/DateUtility.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
+#include "Safety/Services/Traffic/TeamMateDataModel.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -56,14 +57,10 @@ protected:
         DeviceViewsTest::SetUp();
         mapNavigation = std::make_unique<MapNavigation>(window.get(), navigation);
         AppNavigation::install(mapNavigation.get());
-        platform::NotificationCenter::defaultCenter().addObserver(&notes, kAllowTemporaryTeamNote, nullptr,
-                                                                  [this](const platform::Notification &note) {
-                                                                      allowPosts << note.userInfo.value(kAllowKey).toBool();
-                                                                  });
-        platform::NotificationCenter::defaultCenter().addObserver(&notes, kTeammateDataCellClickNote, nullptr,
-                                                                  [this](const platform::Notification &note) {
-                                                                      clicked << note.userInfo.value(QStringLiteral("location")).value<platform::Location>();
-                                                                  });
+        platform::NotificationCenter::defaultCenter().observe<AllowTemporaryTeamNote>(
+            &notes, [this](const AllowTemporaryTeamNote &note) { allowPosts << note.allow; });
+        platform::NotificationCenter::defaultCenter().observe<TeammateDataCellClickNote>(
+            &notes, [this](const TeammateDataCellClickNote &note) { clicked << note.location; });
     }
     void TearDown() override
     {

@@ -20,6 +20,7 @@
 #include "Feedback/FeedbackRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Safety/Services/Aprs/APRScommunication.h"
+#include "Safety/Services/Traffic/AprsMessageManager.h"
 #include "Safety/Services/Bluetooth/BlueToothService.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 #include "Safety/Services/Emergency/RecordTimeWithSendSOSByNet.h"
@@ -92,8 +93,8 @@ protected:
         SafetyRoutes::shared().openHandMicrophone.install([this](platform::ViewController *) { ++handMicrophones; });
         KRLocationService::sharedService().userLocation()->setLocation(platform::Location(30.5, 120.25));
         auto &centre = platform::NotificationCenter::defaultCenter();
-        observers.append(centre.addObserver(kSendSOSMessageToOthersWithMicNotification, nullptr, [this](const platform::Notification &note) {
-            micStarts.append(note.userInfo.value(QStringLiteral("helpID")).toLongLong());
+        observers.append(centre.observe<SendSOSMessageToOthersWithMicNote>([this](const SendSOSMessageToOthersWithMicNote &note) {
+            micStarts.append(note.helpID);
             SettingManager::defaultManager().setShouldSendHelp(true);
         }));
         observers.append(centre.addObserver(kCancelSendSOSMessageToOthersWithMicNotification, nullptr, [this](const platform::Notification &) {

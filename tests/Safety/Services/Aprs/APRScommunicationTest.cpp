@@ -59,9 +59,10 @@ protected:
         platform::LocalNotification::setPresenter([this](const QString &body, const QString &) { m_shown.append(body); });
         auto &center = platform::NotificationCenter::defaultCenter();
         center.addObserver(kNewAprsReceivedNote, nullptr, [this](const platform::Notification &note) {
-            const auto packet = note.userInfo.value(kAprsDataKey).value<AprsDataPtr>();
-            EXPECT_EQ(note.object, static_cast<const void *>(packet.get()));
-            m_received.append(packet);
+            const auto *received = note.as<NewAprsReceivedNote>();
+            ASSERT_TRUE(received);
+            EXPECT_EQ(note.object, static_cast<const void *>(received->packet.get()));
+            m_received.append(received->packet);
         });
         center.addObserver(kReceivedPTTcommandNote, nullptr, [this](const platform::Notification &) { ++m_talks; });
     }

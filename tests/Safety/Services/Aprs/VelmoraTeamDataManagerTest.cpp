@@ -39,8 +39,8 @@ std::shared_ptr<AprsPosition> sentPosition(int minutes)
 struct Posted
 {
     QString name;
-    QVariantMap userInfo;
     const void *object;
+    platform::Notification note; // the typed note
 };
 
 class VelmoraTeamDataManagerTest : public PendariTest
@@ -52,7 +52,7 @@ protected:
         LocalFileManager::initFileDirectories();
         for (const QString &name : {kAprsDataDeletedNote, kAprsDataReadChangedNote}) {
             platform::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this](const platform::Notification &note) { m_posted.append({note.name, note.userInfo, note.object}); });
+                name, nullptr, [this](const platform::Notification &note) { m_posted.append({note.name, note.object, note}); });
         }
     }
 
@@ -144,8 +144,10 @@ TEST_F(VelmoraTeamDataManagerTest, ARepeatedHelpCallIsOneRecordThatReadAndDelete
     EXPECT_EQ(countAll(), 0);
     EXPECT_TRUE(again->storeID.isNull());
     ASSERT_EQ(m_posted.size(), 1);
-    EXPECT_EQ(m_posted.first().userInfo.value(kAprsDataTypeKey).toInt(), AprsData::kHelp);
-    EXPECT_EQ(m_posted.first().userInfo.value(kAprsDataKey).value<AprsDataPtr>(), again);
+    const auto *deleted = m_posted.first().note.as<AprsDataDeletedNote>();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->type, AprsData::kHelp);
+    EXPECT_EQ(deleted->packet, again);
 
     // The other copy of the deleted record stays deleted: marking it read makes no record.
     VelmoraTeamDataManager::markAprsHasRead(first);
@@ -215,8 +217,10 @@ TEST_F(VelmoraTeamDataManagerTest, CountsRangesAndDatesSelectTheirRecords)
     m_posted.clear();
     ASSERT_TRUE(VelmoraTeamDataManager::deleteAllAprsDataOfType(AprsData::kHelp));
     ASSERT_EQ(m_posted.size(), 1);
-    EXPECT_EQ(m_posted.first().userInfo.value(kAprsDataTypeKey).toInt(), AprsData::kHelp);
-    EXPECT_FALSE(m_posted.first().userInfo.contains(kAprsDataKey));
+    const auto *cleared = m_posted.first().note.as<AprsDataDeletedNote>();
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->type, AprsData::kHelp);
+    EXPECT_FALSE(cleared->packet);
     EXPECT_EQ(countAll(), 4);
     ASSERT_TRUE(VelmoraTeamDataManager::deleteAllAprsDataOfType(VelmoraTeamDataManager::kAllTypes));
     EXPECT_EQ(countAll(), 0);

@@ -62,10 +62,13 @@ protected:
                                     kNewPeripheralDataUpdatedNote}) {
             platform::NotificationCenter::defaultCenter().addObserver(name, nullptr, [this](const platform::Notification &note) {
                 m_events.push_back({note.name, note.object});
-                if (note.name == kNewPeripheralDataUpdatedNote)
-                    m_data.append(note.userInfo.value(kPeripheralDataKey).toByteArray());
             });
         }
+        platform::NotificationCenter::defaultCenter().observe<NewPeripheralDataUpdatedNote>(
+            [this](const NewPeripheralDataUpdatedNote &note) {
+                m_data.append(note.data);
+                m_dataCharacteristics.append(note.characteristic.uuid);
+            });
     }
 
     // As if the application started again in the same home.
@@ -137,6 +140,7 @@ protected:
     SimulatedBluetoothCentral *m_central = nullptr;
     std::vector<Event> m_events;
     QList<QByteArray> m_data;
+    QStringList m_dataCharacteristics;
 };
 
 TEST_F(BlueToothServiceTest, ScanFindsAdvertisingDevicesAndEndsWithItsCountDown)
@@ -376,6 +380,7 @@ TEST_F(BlueToothServiceTest, OnlyDataOtherThanTheAcknowledgementIsPosted)
     device->pressTalk();
     pump();
     EXPECT_THAT(m_data, ElementsAre(QByteArrayLiteral("OK\r\nX"), QByteArrayLiteral("*PTT")));
+    EXPECT_EQ(m_dataCharacteristics, QStringList(2, BlueToothService::kDataCharacteristic)) << "what notified";
 }
 
 TEST_F(BlueToothServiceTest, AutoConnectListRoundTripsThroughItsFile)

@@ -77,7 +77,7 @@ protected:
                                     kMemberPosTransmitFormAprsNote}) {
             center.addObserver(name, nullptr, [this](const platform::Notification &note) {
                 EXPECT_TRUE(platform::Dispatch::isMainThread());
-                m_posted.append({note.name, note.userInfo});
+                m_posted.append(note);
             });
         }
         manager().startService();
@@ -156,12 +156,13 @@ protected:
         advance(0.5);
     }
 
-    QList<QVariantMap> posted(const QString &name) const
+    template <class Note>
+    QList<Note> posted() const
     {
-        QList<QVariantMap> found;
-        for (const auto &[postedName, info] : m_posted) {
-            if (postedName == name)
-                found.append(info);
+        QList<Note> found;
+        for (const platform::Notification &note : m_posted) {
+            if (const Note *typed = note.as<Note>())
+                found.append(*typed);
         }
         return found;
     }
@@ -192,7 +193,7 @@ protected:
     }
 
     std::shared_ptr<Deliveries> m_deliveries = std::make_shared<Deliveries>();
-    QList<std::pair<QString, QVariantMap>> m_posted;
+    QList<platform::Notification> m_posted;
     SimulatedHandMicrophone *m_mine = nullptr;
     SimulatedHandMicrophone *m_theirs = nullptr;
 };
@@ -236,13 +237,13 @@ TEST_F(AprsMessageManagerTest, TwoPhonesExchangePositions)
     theirs.nickName = QStringLiteral("Wu");
     theirs.positions = {fixAt(31, 104)};
     theirPhoneSends(theirs);
-    const QList<QVariantMap> one = posted(kDidReceiveOnePosAprsDataNote);
+    const QList<DidReceiveOnePosAprsDataNote> one = posted<DidReceiveOnePosAprsDataNote>();
     ASSERT_EQ(one.size(), 1);
-    const auto info = one.first().value(kKorvaIMUserPosInfoKey).value<KorvaIMUserPosInfo>();
+    const KorvaIMUserPosInfo info = one.first().position;
     EXPECT_EQ(info.userID, 5005);
     EXPECT_EQ(info.nickName, QStringLiteral("Wu"));
     EXPECT_NEAR(info.coordinate.latitude, 31, 1e-5);
-    EXPECT_EQ(one.first().value(kGroupIDsKey).toList(), (QVariantList{TemporaryTeamId}));
+    EXPECT_EQ(one.first().groupIDs, (QList<qint64>{TemporaryTeamId}));
     const KorvaIMMemberInfoPtr member = contacts()->memberInfoOfID(5005, TemporaryTeamId, 0);
     ASSERT_TRUE(member);
     EXPECT_EQ(member->displayName(), QStringLiteral("Wu"));
@@ -256,8 +257,7 @@ TEST_F(AprsMessageManagerTest, HelpCallRepeatsUntilCancelled)
     linkPhones();
     const qint64 helpID = 8'000'000'000'123LL;
     // As the SOS screen posts it: the call in the user info.
-    const QVariantMap call{{kHelpIDKey, helpID}, {kNeedFowardKey, true}};
-    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, nullptr, call);
+    platform::NotificationCenter::defaultCenter().post(SendSOSMessageToOthersWithMicNote{helpID, true});
     advance(0.5);
     // No fix yet: the call is on, but no packet can say where.
     EXPECT_TRUE(settings().shouldSendHelp());
@@ -354,12 +354,13 @@ TEST_F(AprsMessageManagerTest, ForwardedPositionsFromTheOtherPhoneReachTheMap)
     m_mine->holdDeliveries(false);
     pump();
 
-    const QList<QVariantMap> forwarded = posted(kDidReceivePosAprsDatasNote);
+    const QList<DidReceivePosAprsDatasNote> forwarded = posted<DidReceivePosAprsDatasNote>();
     ASSERT_EQ(forwarded.size(), 1);
-    EXPECT_EQ(forwarded.first().value(kGroupIDKey).toLongLong(), 0);
-    const QList<QVariantMap> drawn = posted(kMemberPosTransmitFormAprsNote);
+    EXPECT_EQ(forwarded.first().groupID, 0);
+    EXPECT_EQ(forwarded.first().positions.size(), 5);
+    const QList<MemberPosTransmitFormAprsNote> drawn = posted<MemberPosTransmitFormAprsNote>();
     ASSERT_EQ(drawn.size(), 1);
-    const auto positions = drawn.first().value(kUserPositionsKey).value<QList<KorvaIMUserPosInfo>>();
+    const QList<KorvaIMUserPosInfo> positions = drawn.first().positions;
     ASSERT_EQ(positions.size(), 5);
     EXPECT_EQ(positions.at(1).userID, 0x0D0A0D0A0D0A0DLL);
     // Group 0 goes to the map only; the text is kept.
@@ -447,8 +448,7 @@ TEST_F(AprsMessageManagerTest, AnEmptyLocationIsNoFix)
     linkPhones();
     setFix(fixAt(0, 0));
     EXPECT_FALSE(manager().sendPosition());
-    const QVariantMap call{{kHelpIDKey, qint64(77)}, {kNeedFowardKey, false}};
-    platform::NotificationCenter::defaultCenter().post(kSendSOSMessageToOthersWithMicNotification, nullptr, call);
+    platform::NotificationCenter::defaultCenter().post(SendSOSMessageToOthersWithMicNote{77, false});
     tick(301);
     EXPECT_TRUE(sentPackets().isEmpty()) << "nothing says a walker is at 0,0";
 

@@ -224,11 +224,9 @@ TEST_F(TeamAprsPositionHandlerTest, TeamMateRowTakesTheMapToItsPosition)
     EXPECT_FALSE(empty.posData);
 
     QList<platform::Location> centred;
-    platform::NotificationCenter::defaultCenter().addObserver(kTeammateDataCellClickNote, nullptr,
-                                                              [&centred](const platform::Notification &note) {
-                                                                  centred.append(note.userInfo.value(QStringLiteral("location"))
-                                                                                     .value<platform::Location>());
-                                                              });
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().observe<TeammateDataCellClickNote>(
+        &owner, [&centred](const TeammateDataCellClickNote &note) { centred.append(note.location); });
     EXPECT_FALSE(empty.postCellClick());
     TeamMateDataModel mate;
     mate.location = platform::Location(31.5, 104.5);

@@ -308,16 +308,17 @@ TEST_F(SharePictureTest, TheSportCardNamesTheSportAndLeavesTheRecordAlone)
     EXPECT_EQ(data->trackInfo()->trackName(), QStringLiteral("晨跑"));
 }
 
-// Through the real share screen: a QQ share that went through awards one track share, not
-// one at the tap and another at the end; a failed share awards none.
-TEST_F(SharePictureTest, TheShareExperienceIsAwardedOnceOnSuccess)
+// Through the real share screen: choosing QQ or Qzone awards a track share at once, and each
+// share that went through awards another; a failed micro-blog share awards none.
+TEST_F(SharePictureTest, TheShareExperienceIsAwardedAtAQqChoiceAndOnSuccess)
 {
     logIn(77);
     ShareRoutes::install();
     const KorvaTrackDataPtr data = storedTrack(QStringLiteral("宝石山"));
+    data->trackInfo()->setTrackBackUpMarkStatus(2); // backed up: Qzone takes it
     NewTrackSharePicViewController *card = openCard(data, false);
     ASSERT_TRUE(card);
-    kit->installed = {1, 4};
+    kit->installed = {0, 1, 4, 5};
     kit->deferCompletion = true;
     card->shareMyTrackPic();
     QApplication::processEvents();
@@ -338,17 +339,25 @@ TEST_F(SharePictureTest, TheShareExperienceIsAwardedOnceOnSuccess)
     };
     const int qq = rowOf(ShareRowKey_QQ);
     ASSERT_GE(qq, 0);
-    kit->outcome = platform::RecordingSocialShare::Outcome::Failure;
-    screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, qq});
-    EXPECT_EQ(awarded(), 0) << "nothing at the tap";
-    ASSERT_EQ(kit->pending.size(), 1);
-    kit->pending.takeFirst()();
-    EXPECT_EQ(awarded(), 0) << "nothing for a failure";
-    kit->outcome = platform::RecordingSocialShare::Outcome::Success;
-    screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, qq});
-    ASSERT_EQ(kit->pending.size(), 1);
-    kit->pending.takeFirst()();
-    EXPECT_EQ(awarded(), 1) << "one award for the share that went through";
+    const int qzone = rowOf(ShareRowKey_Qzone);
+    const int sina = rowOf(ShareRowKey_Sina);
+    ASSERT_GE(qzone, 0);
+    ASSERT_GE(sina, 0);
+    struct Step { int row; platform::RecordingSocialShare::Outcome outcome; qint64 atTap; qint64 atEnd; const char *name; };
+    const Step steps[] = {
+        {qq, platform::RecordingSocialShare::Outcome::Failure, 1, 1, "a failed QQ share keeps the award of its tap"},
+        {qzone, platform::RecordingSocialShare::Outcome::Success, 2, 3, "a Qzone share at the tap and at its end"},
+        {sina, platform::RecordingSocialShare::Outcome::Failure, 3, 3, "nothing for a failed micro-blog share"},
+        {sina, platform::RecordingSocialShare::Outcome::Success, 3, 4, "a micro-blog share only at its end"},
+    };
+    for (const Step &step : steps) {
+        kit->outcome = step.outcome;
+        screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, step.row});
+        EXPECT_EQ(awarded(), step.atTap) << step.name;
+        ASSERT_EQ(kit->pending.size(), 1);
+        kit->pending.takeFirst()();
+        EXPECT_EQ(awarded(), step.atEnd) << step.name;
+    }
     testing_support::waitUntil([] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 0; });
 }
 

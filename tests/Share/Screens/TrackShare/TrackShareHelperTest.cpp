@@ -7,6 +7,7 @@
 #include "Core/Network/DesUtil.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/Foundation/Zip.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/DocumentInteraction.h"
 #include "Platform/UI/ImageView.h"
@@ -161,9 +162,9 @@ TEST_F(TrackShareTest, TheLinkShareCarriesTheEncipheredTrackPage)
         << "a track never backed up has no page";
 }
 
-// Through the route: the share screen pushed with the link, and experience once per share that
-// went through — never for the tap, a cancel or a failure.
-TEST_F(TrackShareTest, ALinkShareAwardsExperienceOnlyOnSuccess)
+// Through the route: the share screen pushed with the link, and experience as QQ or Qzone is
+// chosen and for each share that went through; a cancelled or failed share adds none of its own.
+TEST_F(TrackShareTest, ALinkShareAwardsExperienceAtAQqChoiceAndOnSuccess)
 {
     logIn(7);
     kit->installed = {0, 1, 2, 4, 5};
@@ -179,10 +180,11 @@ TEST_F(TrackShareTest, ALinkShareAwardsExperienceOnlyOnSuccess)
 
     struct Case { platform::RecordingSocialShare::Outcome outcome; quint64 row; qint64 awarded; const char *name; };
     const Case cases[] = {
-        {platform::RecordingSocialShare::Outcome::Cancel, ShareRowKey_QQ, 0, "a cancelled QQ share"},
-        {platform::RecordingSocialShare::Outcome::Failure, ShareRowKey_Qzone, 0, "a failed Qzone share"},
-        {platform::RecordingSocialShare::Outcome::Success, ShareRowKey_QQ, 1, "a QQ share that went through"},
-        {platform::RecordingSocialShare::Outcome::Success, ShareRowKey_Sina, 2, "a micro-blog share"},
+        {platform::RecordingSocialShare::Outcome::Cancel, ShareRowKey_QQ, 1, "a cancelled QQ share: its tap"},
+        {platform::RecordingSocialShare::Outcome::Failure, ShareRowKey_Qzone, 2, "a failed Qzone share: its tap"},
+        {platform::RecordingSocialShare::Outcome::Success, ShareRowKey_QQ, 4, "a QQ share that went through"},
+        {platform::RecordingSocialShare::Outcome::Failure, ShareRowKey_Sina, 4, "a failed micro-blog share"},
+        {platform::RecordingSocialShare::Outcome::Success, ShareRowKey_Sina, 5, "a micro-blog share"},
     };
     for (const Case &c : cases) {
         kit->outcome = c.outcome;
@@ -190,7 +192,7 @@ TEST_F(TrackShareTest, ALinkShareAwardsExperienceOnlyOnSuccess)
         QApplication::processEvents();
         EXPECT_EQ(shareExperience(7), c.awarded) << c.name;
     }
-    EXPECT_EQ(kit->shares.size(), 4);
+    EXPECT_EQ(kit->shares.size(), 5);
 }
 
 // Each file goes to the "open in" menu with its annotation, from a folder of its own, and is
@@ -295,7 +297,6 @@ TEST_F(TrackShareTest, APackageWithServerOnlyAttachmentsAsksFirst)
     RecordingMenu menu;
     const KorvaTrackDataPtr withVoice = makeTrack(QStringLiteral("voice"), 0, true);
     TrackShareHelper helper(root, withVoice);
-    ASSERT_TRUE(TrackShareHelper::hasAttachmentsOnlyOnServer(withVoice));
     // Presented by the screen's stack.
     const auto presented = [&] {
         platform::ViewController *shown = navigation->presentedViewController();
@@ -329,4 +330,62 @@ TEST_F(TrackShareTest, APackageWithServerOnlyAttachmentsAsksFirst)
     ASSERT_TRUE(testing_support::waitUntil([&] { return menu.shown.size() == 2; }, 20000));
 }
 
+// A track downloaded from the cloud keeps its attachments under their server ids: a photo,
+// voice and video at their full-size managed paths, and a photo only in a reduced size. The
+// package asks nothing and carries all four.
+TEST_F(TrackShareTest, ADownloadedTracksPackageCarriesTheAttachmentsKeptUnderTheirIds)
+{
+    RecordingMenu menu;
+    const KorvaTrackDataPtr track = makeTrack(QStringLiteral("downloaded"));
+    struct Kept
+    {
+        qint32 type;
+        qint64 id;
+        QString path; // where the download put it
+    };
+    const QList<Kept> kept{
+        {0, 51, LocalFileManager::pathForFileId(51, 0)},
+        {1, 52, LocalFileManager::pathForFileId(52, 1)},
+        {2, 53, LocalFileManager::pathForFileId(53, 2)},
+        {0, 54, LocalFileManager::pathForFile(54, 0, 92)},
+    };
+    TrackPointDataList marks;
+    for (const Kept &k : kept) {
+        ASSERT_FALSE(k.path.isEmpty());
+        QDir().mkpath(QFileInfo(k.path).absolutePath());
+        QFile file(k.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("bytes of ") + QByteArray::number(k.id));
+        file.close();
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setName(QStringLiteral("mark %1").arg(k.id));
+        mark->setCoordinate(30.001, 120.001);
+        mark->setPointNum(1);
+        mark->setPointType(5);
+        MarkAttachment attachment;
+        attachment.fileType = k.type;
+        attachment.fileId = k.id;
+        mark->setFileInfo(attachment.toFileInfo());
+        marks.append(mark);
+    }
+    track->setPlaceMarks(marks);
+    TrackShareHelper helper(root, track);
+    helper.shareTrackKMZ();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !menu.shown.isEmpty(); }, 20000)) << "nothing to ask about";
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    const auto entries = platform::Zip::list(menu.shown.first().path);
+    ASSERT_TRUE(entries.has_value());
+    QStringList names;
+    for (const platform::ZipEntry &entry : *entries)
+        names.append(entry.name);
+    for (const Kept &k : kept) {
+        const QString entry = QStringLiteral("files/") + QFileInfo(LocalFileManager::pathForFileId(k.id, k.type)).fileName();
+        ASSERT_TRUE(names.contains(entry)) << qPrintable(entry) << " in " << qPrintable(names.join(u' '));
+        EXPECT_EQ(platform::Zip::readEntry(menu.shown.first().path, entry).value_or(QByteArray()),
+                  QByteArray("bytes of ") + QByteArray::number(k.id));
+    }
+}
+
 } // namespace
+

@@ -6,7 +6,8 @@
 #include "Platform/UI/UiTestSupport.h"
 
 #include "Base/Navigation/InAppLinks.h"
-#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/KRImageView.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Map/Services/Location/KRLocationService.h"
@@ -260,8 +261,7 @@ TEST_F(SplashAdvertisementTest, AFixWithinTheWaitSendsItsPositionOnce)
     AdvertisementManager::checkToShowAdViewWithCompletionBlock({});
     ASSERT_TRUE(AdvertisementManager::shareAdvertisementManager().isWaitingForLocation());
     Clock::advance(2);
-    platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, nullptr,
-                                                       {{KRLocationKey, QVariant::fromValue(platform::Location(30.5, 104.25))}});
+    platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{platform::Location(30.5, 104.25)});
     ASSERT_TRUE(waitUntil([&] { return queries().size() == 1; }));
     EXPECT_EQ(queries().first().queryValue(QStringLiteral("longitude")).value_or(QString()).toDouble(), 104.25);
     EXPECT_EQ(queries().first().queryValue(QStringLiteral("latitude")).value_or(QString()).toDouble(), 30.5);
@@ -269,8 +269,7 @@ TEST_F(SplashAdvertisementTest, AFixWithinTheWaitSendsItsPositionOnce)
 
     // Neither a later fix nor the end of the wait asks again.
     ASSERT_TRUE(waitUntil([] { return queriesUnderWay() == 0; }));
-    platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, nullptr,
-                                                       {{KRLocationKey, QVariant::fromValue(platform::Location(31, 105))}});
+    platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{platform::Location(31, 105)});
     Clock::advance(5);
     EXPECT_EQ(queriesUnderWay(), 0);
     EXPECT_EQ(queries().size(), 1);
@@ -536,8 +535,8 @@ protected:
     {
         const qint64 picture = 9000 + id;
         if (cached)
-            KRImageLoader::sharedLoader().storeInCache(KRImageLoader::fileRequest(picture, 92).url().toString(),
-                                                       adsPicture(QSize(640, 640), QStringLiteral("露营季 %1").arg(id)));
+            ImageViewRemoteImage::loader().cacheImage(adsPicture(QSize(640, 640), QStringLiteral("露营季 %1").arg(id)),
+                                                      NSParameterHelper::fileRequestForID(picture, 92));
         return {{"id", id},         {"name", QStringLiteral("ad %1").arg(id)}, {"open_type", openType},
                 {"page_type", pageType}, {"pic_id", picture}, {"target_url", targetUrl},
                 {"target_id", 77},  {"source", 3}, {"start_time", kAdsNowMs - 1000}, {"end_time", 0}};
@@ -657,7 +656,7 @@ TEST_F(AdPopupTest, APictureThatArrivesAfterTheUserLeftKeepsItsAdvertisementPend
     appear(QStringLiteral("TrackMainViewController"));
     server().releaseHeld();
     ASSERT_TRUE(waitUntil([&] {
-        return !KRImageLoader::sharedLoader().cachedImage(KRImageLoader::fileRequest(9021, 92).url().toString()).isNull();
+        return !ImageViewRemoteImage::loader().cachedImageForRequest(NSParameterHelper::fileRequestForID(9021, 92)).isNull();
     }));
     appear(QStringLiteral("TrackMainViewController"));
     EXPECT_EQ(shownId(), std::nullopt) << "not over the map";

@@ -16,7 +16,8 @@
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/AccountManager.h"
@@ -184,7 +185,7 @@ QImage shopHomeTitlePicture(const QString &title)
 void shopHomeServePicture(qint64 fileId, const QImage &image)
 {
     for (int spec : {0, 91, 92})
-        KRImageLoader::sharedLoader().storeInCache(KRImageLoader::fileRequest(fileId, spec).url().toString(), image);
+        ImageViewRemoteImage::loader().cacheImage(image, NSParameterHelper::fileRequestForID(fileId, spec));
 }
 
 void shopHomeServePictures()

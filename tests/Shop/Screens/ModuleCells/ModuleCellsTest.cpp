@@ -3,7 +3,8 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -62,7 +63,7 @@ QImage moduleCellsPicture(QColor sky, QColor ground)
 
 void moduleCellsServePicture(qint64 fileId, int spec, const QImage &image)
 {
-    KRImageLoader::sharedLoader().storeInCache(KRImageLoader::fileRequest(fileId, spec).url().toString(), image);
+    ImageViewRemoteImage::loader().cacheImage(image, NSParameterHelper::fileRequestForID(fileId, spec));
 }
 
 ArticleInfoPtr moduleCellsArticle(qint64 id, const QString &title, const QString &content, const QString &url = {})

@@ -497,10 +497,8 @@ TEST(WeChatPayLogic, ReadsTheServersPreparedRequestFromTheLink)
 TEST_F(PaymentTest, WeChatsResponseCodesAreBroadcastAndSomeAreSaid)
 {
     QList<int> broadcast;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(WeChatPayHelper::kWechatPayNotification), nullptr, [&](const platform::Notification &n) {
-            broadcast.append(n.userInfo.value(QString::fromLatin1(WeChatPayHelper::kCodeKey)).toInt());
-        });
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<WechatPayNote>(
+        [&](const WechatPayNote &note) { broadcast.append(note.code); });
     struct Case
     {
         int response;
@@ -524,6 +522,7 @@ TEST_F(PaymentTest, WeChatsResponseCodesAreBroadcastAndSomeAreSaid)
             EXPECT_EQ(alert(), nullptr);
         }
     }
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(PaymentTest, WeChatPaysWithTheConfiguredAppIdAndCompletesOnceOnSuccess)

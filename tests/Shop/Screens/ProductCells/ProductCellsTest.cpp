@@ -1,6 +1,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ViewUtilities.h"
@@ -64,7 +65,7 @@ QImage productCellsPicture(QColor body, QSize size = {320, 320})
 
 void productCellsServePicture(qint64 fileId, int spec, const QImage &image)
 {
-    KRImageLoader::sharedLoader().storeInCache(KRImageLoader::fileRequest(fileId, spec).url().toString(), image);
+    ImageViewRemoteImage::loader().cacheImage(image, NSParameterHelper::fileRequestForID(fileId, spec));
 }
 
 QString productCellsPlainText(const QLabel *label)

@@ -3,7 +3,8 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/KRImageLoader.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -56,8 +57,8 @@ QXProductInfoPtr recommendProduct(qint64 id, const QString &name, float price, f
     product->productUrl = QStringLiteral("https://www.pendari.app/store/item_%1.htm").arg(id);
     if (withPicture) {
         const QColor bodies[] = {Palette::color(PaletteRole::Brand), Palette::color(PaletteRole::Price), Palette::color(PaletteRole::Link), Palette::color(PaletteRole::BrandPale)};
-        KRImageLoader::sharedLoader().storeInCache(
-            KRImageLoader::fileRequest(id, QXProductInfoCell::kPictureSpec).url().toString(), recommendPicture(bodies[id % 4]));
+        ImageViewRemoteImage::loader().cacheImage(recommendPicture(bodies[id % 4]),
+                                                  NSParameterHelper::fileRequestForID(id, QXProductInfoCell::kPictureSpec));
     }
     return product;
 }

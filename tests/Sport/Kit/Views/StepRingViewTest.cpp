@@ -3,11 +3,13 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/QXStepEngine.h"
 #include "Sport/Services/SportRecorderLink.h"
 #include "Sport/Kit/Views/QXCircularProgressBar.h"
 #include "Sport/Services/SportTestSupport.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "support/TestUtilities.h"
 
 #include <QFontMetricsF>
@@ -107,12 +109,17 @@ TEST_F(StepRingViewTest, ANewDayOrASavedPieceReloadsTheStoredSum)
     QXSportActivity view;
     EXPECT_EQ(view.todayStepCount(), 700u);
     EXPECT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects({piece("2016-03-05 09:00", "2016-03-05 09:10", 300)}));
-    platform::NotificationCenter::defaultCenter().post(stepEngineDidSaveOneSportInfo);
+    platform::NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
     EXPECT_EQ(view.todayStepCount(), 1000u);
 
-    Clock::setNow(at("2016-03-06 00:01"));
-    platform::NotificationCenter::defaultCenter().post(NSCalendarDayChangedNotification);
+    // The running application tells of the new day itself, at local midnight.
+    ASSERT_TRUE(platform::Application::sharedApplication().launch());
+    Clock::setNow(at("2016-03-05 23:59"));
+    Clock::advance(59);
+    EXPECT_EQ(view.sportButton()->text(), QStringLiteral("1000")) << "still the 5th";
+    Clock::advance(2);
     EXPECT_EQ(view.savedStepCount(), 0u) << "the new day has no pieces yet";
+    EXPECT_EQ(view.sportButton()->text(), QStringLiteral("0"));
 }
 
 TEST_F(StepRingViewTest, TheButtonRunsTheOwnersAction)

@@ -2,6 +2,7 @@
 
 #include "Teams/Screens/Detail/TeamDetailFixture.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Teams/Services/Load/TeamLoadNotes.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,7 @@ protected:
     platform::AlertController *shownAlert() const;
     void tapAlertButton(const QString &title);
 
-    QList<QVariantMap> postedOptions;
+    QList<TeamLoadSettingChangeNote> postedOptions;
     QList<QVariant> postedAllowTemporaryTeam;
 
 private:

@@ -24,11 +24,10 @@ void TeamLoadTest::SetUp()
     m_allowTemporaryTeam = SettingManager::defaultManager().allowTemporaryTeam();
     m_showTeammatePos = SettingManager::defaultManager().showTeammatePos();
     auto &center = platform::NotificationCenter::defaultCenter();
-    m_optionsToken = center.addObserver(kTeamLoadSettingChangeNote, nullptr,
-                                        [this](const platform::Notification &note) { postedOptions.append(note.userInfo); });
-    m_allowToken = center.addObserver(kAllowTemporaryTeamNote, nullptr, [this](const platform::Notification &note) {
-        postedAllowTemporaryTeam.append(note.userInfo.value(kAllowKey));
-    });
+    m_optionsToken = center.observe<TeamLoadSettingChangeNote>(
+        [this](const TeamLoadSettingChangeNote &note) { postedOptions.append(note); });
+    m_allowToken = center.observe<AllowTemporaryTeamNote>(
+        [this](const AllowTemporaryTeamNote &note) { postedAllowTemporaryTeam.append(note.allow); });
 }
 
 void TeamLoadTest::TearDown()

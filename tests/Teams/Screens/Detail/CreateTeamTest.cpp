@@ -144,9 +144,8 @@ TEST_F(CreateTeamTest, WithoutAPictureTheTeamIsCreatedStoredAnnouncedAndInvitati
     CreateTeamViewController *screen = open();
     screen->finishedEditText(QStringLiteral("周末徒步"), QStringLiteral("teamName"));
     KorvaIMTeamInfoPtr announced;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kJoinedToNewTeamNote, nullptr,
-        [&](const platform::Notification &note) { announced = note.userInfo.value(::kTeamInfoKey).value<KorvaIMTeamInfoPtr>(); });
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<JoinedToNewTeamNote>(
+        [&](const JoinedToNewTeamNote &note) { announced = note.team; });
     screen->completeBtnClick();
     EXPECT_TRUE(ViewProgress::isLoading(screen->view()));
     EXPECT_FALSE(screen->completeItem()->isEnabled()) << "one creation at a time";

@@ -153,8 +153,7 @@ TEST_F(TeamLiveTest, ThePageLoadsWithTheIdsAndTheShareButtonFollowsTheTeamsFlag)
     // The leader turns sharing off; the store's record says so.
     KorvaIMTeamInfoPtr newer = storeJoinedTeam(id);
     newer->teamInfoExt.isShare = 0;
-    platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, newer.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(newer)}});
+    platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{newer});
     QApplication::processEvents();
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr);
     screen->shareBtnClick();

@@ -132,7 +132,7 @@ TEST_F(TeamLoadScreensTest, TheLoadedTeamScreenShowsTheTeamAndCancelsTheLoad)
     tap(ranges->tableView(), {0, 5});
     EXPECT_TRUE(settleUntil([&] { return navigation->topViewController() == screen; }));
     ASSERT_EQ(postedOptions.size(), 1);
-    EXPECT_EQ(postedOptions.first().value(kDisplayMemberTimeRangeKey).toLongLong(), 0);
+    EXPECT_EQ(postedOptions.first().displayMemberTimeRange, 0);
     EXPECT_EQ(cellAt(table, {1, 2})->detailTextLabel()->text(), QStringLiteral("不限"));
 
     // The team row opens its detail, the message row its chat.

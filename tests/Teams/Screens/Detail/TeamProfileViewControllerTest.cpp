@@ -93,13 +93,13 @@ TEST_F(TeamProfileScreenTest, WhenTheLeaderAcceptsTheDetailReplacesTheProfile)
     // Another team's news is not this screen's.
     auto other = std::make_shared<KorvaIMTeamInfo>();
     other->teamID = team + 1;
-    platform::NotificationCenter::defaultCenter().post(kJoinedToNewTeamNote, other.get(), {{kTeamInfoKey, QVariant::fromValue(other)}});
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{other, other->teamID});
     QApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), screen);
 
     teams().addMember(team, kMe);
     KorvaIMTeamInfoPtr joined = storeJoinedTeam(team);
-    platform::NotificationCenter::defaultCenter().post(kJoinedToNewTeamNote, joined.get(), {{kTeamInfoKey, QVariant::fromValue(joined)}});
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{joined, joined->teamID});
     ASSERT_TRUE(settleUntil([&] { return qobject_cast<TeamDetailViewController *>(navigation->topViewController()); }));
     const auto stack = navigation->viewControllers();
     EXPECT_EQ(stack.size(), 2) << "going back skips the profile";

@@ -69,9 +69,10 @@ protected:
         pump();
         return qobject_cast<MyTeamTableViewCell *>(screen->tableView()->cellForRowAtIndexPath({MyTeamViewController::kTeamsSection, index}));
     }
-    static void post(const QString &name, const KorvaIMTeamInfoPtr &team)
+    template <class Note>
+    static void post(const Note &note)
     {
-        platform::NotificationCenter::defaultCenter().post(name, team.get(), {{::kTeamInfoKey, QVariant::fromValue(team)}});
+        platform::NotificationCenter::defaultCenter().post(note);
     }
 };
 
@@ -92,8 +93,8 @@ TEST_P(MyTeamPagingTest, LoadsEveryPageInARowThenAsksForTheSettingsAndTellsTheCo
     SCOPED_TRACE(c.why);
     const QList<qint64> ids = addJoinedTeams(c.joined);
     std::optional<quint64> count;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kGetMyTeamCountNote, nullptr, [&](const platform::Notification &note) { count = note.userInfo.value(kTeamCountKey).toULongLong(); });
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<GetMyTeamCountNote>(
+        [&](const GetMyTeamCountNote &note) { count = quint64(note.count); });
     MyTeamViewController *screen = open();
     ASSERT_NE(screen, nullptr);
     const bool settled = waitUntil([&] { return requestsTo(kMyTeamsSettingsPath).size() == 1; });
@@ -181,8 +182,8 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
     // A new team, announced twice (by the creation and by the server), is listed once, first.
     const qint64 fresh = teams().addTeam(kMe, QStringLiteral("新建的队"));
     const KorvaIMTeamInfoPtr created = storeJoined(fresh);
-    post(kJoinedToNewTeamNote, created);
-    post(kJoinedToNewTeamNote, created);
+    post(JoinedToNewTeamNote{created, fresh});
+    post(JoinedToNewTeamNote{created, fresh});
     ASSERT_TRUE(waitUntil([&] { return screen->teams().size() == 4; }));
     pump();
     EXPECT_EQ(screen->teams().size(), 4);
@@ -190,14 +191,19 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
 
     // Dismissed: the row goes and the message names the team.
     const KorvaIMTeamInfoPtr gone = ContactMananger::manager()->teamInfoByteamId(ids.at(1));
-    post(kTeamDismissedNote, gone);
+    post(TeamDismissedNote{gone, gone->teamID});
     ASSERT_TRUE(waitUntil([&] { return screen->teams().size() == 3; }));
     EXPECT_TRUE(testing_support::shownMessages(screen->view()).contains(QStringLiteral("“%1”已解散").arg(gone->teamName)));
+    // A push for a team whose record is not at hand still names it by its id.
+    post(TeamBeenReomvedFromTeamNote{nullptr, fresh});
+    ASSERT_TRUE(waitUntil([&] { return screen->teams().size() == 2; }));
+    for (const KorvaIMTeamInfoPtr &team : screen->teams())
+        EXPECT_NE(team->teamID, fresh);
 
     // An edited record replaces the listed one.
     auto renamed = KorvaIMTeamInfo::initWithDictionary(teams().teamDictionary(*teams().team(ids.at(0)), kMe));
     renamed->teamName = QStringLiteral("改名后的队");
-    post(kTeamInfoChangedNote, renamed);
+    post(TeamInfoChangedNote{renamed});
     ASSERT_TRUE(waitUntil([&] {
         for (const KorvaIMTeamInfoPtr &team : screen->teams())
             if (team->teamID == ids.at(0))
@@ -206,7 +212,7 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
     }));
 
     // The loaded badge is on exactly the loaded team's row.
-    platform::NotificationCenter::defaultCenter().post(kLoadingTeamChangeNote, nullptr, {{kTeamIdKey, ids.at(2)}});
+    platform::NotificationCenter::defaultCenter().post(LoadingTeamChangeNote{ids.at(2)});
     ASSERT_TRUE(waitUntil([&] { return screen->loadingTeamId() == ids.at(2); }));
     pump();
     int badges = 0;
@@ -228,7 +234,7 @@ TEST_F(MyTeamListTest, FollowsPushesAndTheLoadedTeam)
     ASSERT_NE(tempRow(), nullptr) << "the temporary team heads the list";
     EXPECT_TRUE(tempRow()->loadLabel()->isHidden());
 
-    platform::NotificationCenter::defaultCenter().post(kLoadingTeamChangeNote, nullptr, {{kTeamIdKey, TemporaryTeamId}});
+    platform::NotificationCenter::defaultCenter().post(LoadingTeamChangeNote{TemporaryTeamId});
     ASSERT_TRUE(waitUntil([&] { return screen->loadingTeamId() == TemporaryTeamId; }));
     pump();
     EXPECT_FALSE(tempRow()->loadLabel()->isHidden()) << "the temporary team is the loaded one";
@@ -306,7 +312,7 @@ TEST_F(MyTeamListTest, WithoutTeamsTheEmptyViewLeadsToSearchAndCreation)
 
     // A team joined meanwhile takes the empty view's place.
     const qint64 id = teams().addTeam(kPeer, QStringLiteral("刚加入"), {kMe});
-    post(kJoinedToNewTeamNote, storeJoined(id));
+    post(JoinedToNewTeamNote{storeJoined(id), id});
     ASSERT_TRUE(waitUntil([&] { return screen->emptyView() == nullptr; }));
     EXPECT_EQ(screen->teams().size(), 1);
 }

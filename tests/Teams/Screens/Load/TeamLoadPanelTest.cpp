@@ -65,11 +65,11 @@ TEST_F(TeamLoadPanelTest, ShowsTheTeamAndPostsAllThreeOptionsOnEveryChange)
     flip(table, {1, 0});
     flip(table, {1, 1});
     ASSERT_EQ(postedOptions.size(), 2);
-    EXPECT_EQ(postedOptions.at(0), (QVariantMap{{kIsShowMemberNameKey, false},
-                                                {kIsShowMemberLocationTimeKey, false},
-                                                {kDisplayMemberTimeRangeKey, 720}}));
-    EXPECT_EQ(postedOptions.at(1).value(kIsShowMemberLocationTimeKey), true);
-    EXPECT_EQ(postedOptions.at(1).value(kIsShowMemberNameKey), false) << "the earlier change is kept";
+    EXPECT_FALSE(postedOptions.at(0).isShowMemberName);
+    EXPECT_FALSE(postedOptions.at(0).isShowMemberLocationTime);
+    EXPECT_EQ(postedOptions.at(0).displayMemberTimeRange, 720);
+    EXPECT_TRUE(postedOptions.at(1).isShowMemberLocationTime);
+    EXPECT_FALSE(postedOptions.at(1).isShowMemberName) << "the earlier change is kept";
 
     // The time range sheet: a choice posts it, cancelling posts nothing.
     table->tableDelegate()->didSelectRowAtIndexPath(table, {1, 2});
@@ -80,7 +80,7 @@ TEST_F(TeamLoadPanelTest, ShowsTheTeamAndPostsAllThreeOptionsOnEveryChange)
     sheet->hideWithAnimated(false, 1);
     QApplication::processEvents();
     ASSERT_EQ(postedOptions.size(), 3);
-    EXPECT_EQ(postedOptions.at(2).value(kDisplayMemberTimeRangeKey).toLongLong(), 6);
+    EXPECT_EQ(postedOptions.at(2).displayMemberTimeRange, 6);
     EXPECT_EQ(cellAt(table, {1, 2})->detailTextLabel()->text(), QStringLiteral("6小时"));
     renderToPng(*window, QStringLiteral("Messaging/TeamLoad/TeamLoadSettingView"));
 }

@@ -145,8 +145,7 @@ protected:
     }
     void postRadio(const QList<KorvaIMUserPosInfo> &positions)
     {
-        platform::NotificationCenter::defaultCenter().post(kMemberPosTransmitFormAprsNote, nullptr,
-                                                           {{kUserPositionsKey, QVariant::fromValue(positions)}});
+        platform::NotificationCenter::defaultCenter().post(MemberPosTransmitFormAprsNote{positions});
         QApplication::processEvents();
     }
 
@@ -431,10 +430,7 @@ TEST_F(TeamMainMapTest, DisplayTestTimeRangeAndOptions)
     module->handleUserPos(mapPosition(kThird, 30.2, 120.2, kMapNow.addSecs(-24 * 3600)), Source::Socket);
     const TeamMemberAnnotationPtr ann = module->annotationForUser(kPeer), bob = module->annotationForUser(kThird);
 
-    platform::NotificationCenter::defaultCenter().post(
-        TeamMainMapModule::kTeamLoadSettingChangeNote, nullptr,
-        {{TeamMainMapModule::kIsShowMemberNameKey, true}, {TeamMainMapModule::kIsShowMemberLocationTimeKey, true},
-         {TeamMainMapModule::kDisplayMemberTimeRangeKey, 24}});
+    platform::NotificationCenter::defaultCenter().post(TeamLoadSettingChangeNote{true, true, 24});
     QApplication::processEvents();
     EXPECT_TRUE(module->isOnMap(ann)) << "23 h 59 min old";
     EXPECT_FALSE(module->isOnMap(bob)) << "24 h old";
@@ -465,9 +461,7 @@ TEST_F(TeamMainMapTest, DisplayTestTimeRangeAndOptions)
     cid->nickName = QStringLiteral("Cid");
     ContactMananger::manager()->saveMember(cid, team, 0);
     auto storedTeam = ContactMananger::manager()->teamInfoByteamId(team);
-    platform::NotificationCenter::defaultCenter().post(kTeamMemberPersonalSettingChangeNote, storedTeam.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(storedTeam)},
-                                                        {kPersonalSettingInfoKey, QVariant::fromValue(setting)}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberPersonalSettingChangeNote{storedTeam, setting});
     ASSERT_TRUE(waitUntil([&] { return bool(module->annotationForUser(4004)); }));
     EXPECT_FALSE(module->isOnMap(module->annotationForUser(4004)));
 
@@ -476,9 +470,7 @@ TEST_F(TeamMainMapTest, DisplayTestTimeRangeAndOptions)
     ASSERT_TRUE(module->isOnMap(ann));
     module->showMemberTrail(kPeer, false);
     EXPECT_EQ(module->memberTailUserId(), kPeer);
-    platform::NotificationCenter::defaultCenter().post(kTeamMemberQuitNote, storedTeam.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(storedTeam)},
-                                                        {kUserIdsKey, QVariantList{kPeer}}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberQuitNote{storedTeam, team, {kPeer}});
     ASSERT_TRUE(waitUntil([&] { return !module->isOnMap(ann); }));
     EXPECT_EQ(module->annotationForUser(kPeer), ann);
     EXPECT_EQ(module->memberTailUserId(), 0);
@@ -486,15 +478,12 @@ TEST_F(TeamMainMapTest, DisplayTestTimeRangeAndOptions)
     // Bob switches his sharing off: his marker goes.
     setting.userId = kThird;
     setting.isShareLocation = false;
-    platform::NotificationCenter::defaultCenter().post(kTeamMemberPersonalSettingChangeNote, storedTeam.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(storedTeam)},
-                                                        {kPersonalSettingInfoKey, QVariant::fromValue(setting)}});
+    platform::NotificationCenter::defaultCenter().post(TeamMemberPersonalSettingChangeNote{storedTeam, setting});
     ASSERT_TRUE(waitUntil([&] { return !module->isOnMap(bob); }));
 
     // The team dismissed: nothing of it stays on the map.
     TeamBusinessHandler::sharedInstance().storeLoadingTeamId(team);
-    platform::NotificationCenter::defaultCenter().post(kTeamDismissedNote, storedTeam.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(storedTeam)}});
+    platform::NotificationCenter::defaultCenter().post(TeamDismissedNote{storedTeam, team});
     ASSERT_TRUE(waitUntil([&] { return module->loadingTeamId() == 0; }));
     EXPECT_TRUE(module->teamMemberArr().isEmpty());
     EXPECT_EQ(TeamBusinessHandler::sharedInstance().loadingTeamId(), 0);

@@ -238,13 +238,9 @@ TEST_F(TeamMemberListTest, TheCreatorRemovesAMemberAfterTheQuestion)
         const IndexPath annPath = pathOf(screen, kPeer);
         ASSERT_TRUE(screen->canEditRowAtIndexPath(screen->tableView(), annPath));
 
-        QList<const void *> quitObjects;
-        QList<QVariantMap> quitInfos;
-        const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-            kTeamMemberQuitNote, nullptr, [&](const platform::Notification &note) {
-                quitObjects.append(note.object);
-                quitInfos.append(note.userInfo);
-            });
+        QList<TeamMemberQuitNote> quits;
+        const auto token = platform::NotificationCenter::defaultCenter().observe<TeamMemberQuitNote>(
+            [&](const TeamMemberQuitNote &note) { quits.append(note); });
         server().clearPackets();
         cellOf(screen, annPath);
         screen->commitEditingStyle(screen->tableView(), platform::TableViewCell::EditingStyle::Delete, annPath);
@@ -264,7 +260,7 @@ TEST_F(TeamMemberListTest, TheCreatorRemovesAMemberAfterTheQuestion)
         alert->actionButtons().at(c.confirm ? 1 : 0)->click();
         pump();
         if (c.removed) {
-            ASSERT_TRUE(waitUntil([&] { pump(); return !quitObjects.isEmpty(); })) << c.why;
+            ASSERT_TRUE(waitUntil([&] { pump(); return !quits.isEmpty(); })) << c.why;
             const QList<testing_support::SocketPacketRecord> sent = server().requestsFor(TeamAssistObject::kRemoveMemberCommand);
             ASSERT_EQ(sent.size(), 1) << c.why;
             EXPECT_EQ(sent.first().payload.right(1), QByteArray(1, c.barred ? '\x01' : '\x00')) << c.why;
@@ -276,14 +272,15 @@ TEST_F(TeamMemberListTest, TheCreatorRemovesAMemberAfterTheQuestion)
             EXPECT_EQ(team->shareLocationMemberNum, 0) << "Ann was sharing";
             EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(teamId)->memberCount, 2) << "stored";
             EXPECT_TRUE(ContactMananger::manager()->isTeamOfIdHasBennJoined(teamId));
-            EXPECT_EQ(quitObjects.first(), team.get());
-            EXPECT_EQ(quitInfos.first().value(kUserIdsKey).toList(), (QVariantList{kPeer}));
+            EXPECT_EQ(quits.first().team, team);
+            EXPECT_EQ(quits.first().teamId, teamId);
+            EXPECT_EQ(quits.first().userIds, (QList<qint64>{kPeer}));
         } else {
             pump();
             EXPECT_TRUE(server().requestsFor(TeamAssistObject::kRemoveMemberCommand).isEmpty()) << c.why;
             EXPECT_TRUE(teams().team(teamId)->member(kPeer)) << c.why;
             EXPECT_NE(pathOf(screen, kPeer).section, -1) << c.why;
-            EXPECT_TRUE(quitObjects.isEmpty());
+            EXPECT_TRUE(quits.isEmpty());
         }
         platform::NotificationCenter::defaultCenter().removeObserver(token);
         navigation->popViewController(false);

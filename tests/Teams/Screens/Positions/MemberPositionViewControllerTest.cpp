@@ -264,11 +264,11 @@ TEST_F(MemberPositionTest, MemberListRefreshOfThisTeamFetchesPositions)
     // Ann moved while the screen is open; another team's member list changes nothing here.
     shareOnServer(kPeer, 30.60, 114.40, t0 + 5000);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(kTeamAllMembersDidUpdateNote, nullptr, {{kTeamIdKey, team + 1}});
+    center.post(TeamAllMembersDidUpdateNote{team + 1});
     QApplication::processEvents();
     EXPECT_EQ(http().requestsTo(path).size(), 1);
 
-    center.post(kTeamAllMembersDidUpdateNote, nullptr, {{kTeamIdKey, team}});
+    center.post(TeamAllMembersDidUpdateNote{team});
     EXPECT_FALSE(ViewProgress::isLoading(screen->view())) << "no overlay for this refresh";
     ASSERT_TRUE(settleUntil([&] { return annotationOf(screen, kPeer)->coordinate().latitude == 30.60; }));
     EXPECT_EQ(http().requestsTo(path).size(), 2);

@@ -55,7 +55,7 @@ public:
             m_tokens.append(platform::NotificationCenter::defaultCenter().addObserver(
                 name, nullptr, [this, name](const platform::Notification &note) {
                     QMutexLocker lock(&m_mutex);
-                    m_notes.append({name, note.userInfo, note.object != nullptr});
+                    m_notes.append({name, note});
                 }));
         }
     }
@@ -67,8 +67,7 @@ public:
     struct Note
     {
         QString name;
-        QVariantMap info;
-        bool hasObject = false;
+        platform::Notification raw; // a typed note's value
     };
     QList<Note> notes(const QString &name) const
     {
@@ -231,8 +230,12 @@ TEST_F(TeamBusinessTest, APeerLeavingReachesTheAppAndTheCountsComeFromTheServer)
     EXPECT_EQ(memberIds(team), (QList<qint64>{kPeer, kMe})) << "the leaver left the store";
     const auto quits = notes.notes(kTeamMemberQuitNote);
     ASSERT_EQ(quits.size(), 1);
-    EXPECT_TRUE(quits[0].hasObject);
-    EXPECT_EQ(quits[0].info.value(kUserIdsKey).toList(), QVariantList{kThird});
+    const auto *quit = quits[0].raw.as<TeamMemberQuitNote>();
+    ASSERT_TRUE(quit);
+    ASSERT_TRUE(quit->team);
+    EXPECT_EQ(quit->team->teamID, team);
+    EXPECT_EQ(quit->teamId, team);
+    EXPECT_EQ(quit->userIds, QList<qint64>{kThird});
 }
 
 TEST_F(TeamBusinessTest, PushesOfOneModuleApplyInTheOrderTheyCame)
@@ -296,7 +299,9 @@ TEST_F(TeamBusinessTest, AnApplicationAcceptedOnTheLeadersClientMakesTheTeamJoin
     EXPECT_EQ(memberIds(team).size(), 3);
     const auto joined = notes.notes(kJoinedToNewTeamNote);
     ASSERT_EQ(joined.size(), 1);
-    EXPECT_EQ(joined[0].info.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>()->teamID, team);
+    ASSERT_TRUE(joined[0].raw.as<JoinedToNewTeamNote>());
+    ASSERT_TRUE(joined[0].raw.as<JoinedToNewTeamNote>()->team);
+    EXPECT_EQ(joined[0].raw.as<JoinedToNewTeamNote>()->team->teamID, team);
     EXPECT_EQ(notices->texts().size(), 1) << "the joining notice";
 }
 
@@ -352,11 +357,14 @@ TEST_F(TeamBusinessTest, SmallPushesFollowTheirRules)
     ASSERT_TRUE(waitUntil([&] { return !notes.notes(kTeamBeenReomvedFromTeamNote).isEmpty(); }));
     const auto positions = notes.notes(kTeamMemberPosChangeNote);
     ASSERT_EQ(positions.size(), 1);
-    EXPECT_EQ(positions[0].info.value(kUserPosInfoKey).value<KorvaIMUserPosInfo>().userID, kPeer);
+    ASSERT_TRUE(positions[0].raw.as<TeamMemberPosChangeNote>());
+    EXPECT_EQ(positions[0].raw.as<TeamMemberPosChangeNote>()->position.userID, kPeer);
     EXPECT_TRUE(notes.notes(kJoinedToNewTeamNote).isEmpty());
     const auto removed = notes.notes(kTeamBeenReomvedFromTeamNote);
-    EXPECT_FALSE(removed[0].hasObject);
-    EXPECT_FALSE(removed[0].info.contains(kTeamInfoKey));
+    const auto *removal = removed[0].raw.as<TeamBeenReomvedFromTeamNote>();
+    ASSERT_TRUE(removal);
+    EXPECT_FALSE(removal->team);
+    EXPECT_EQ(removal->teamId, 777) << "the id travels without a record";
     EXPECT_TRUE(waitUntil([&] { return notices->texts().contains(QStringLiteral("您已被移出队伍")); }));
 }
 

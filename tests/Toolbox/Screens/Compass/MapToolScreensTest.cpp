@@ -196,27 +196,25 @@ TEST_F(CompassScreenTest, HeadingsTurnTheCardAndFixesFillTheBarInTheUsersNotatio
 
     platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
     const platform::Location fix({30.5, 120.25}, 12, 5, 8, 0, 0, platform::Clock::now());
-    center.post(KRDidUpdateLocationNote, nullptr, {{KRLocationKey, QVariant::fromValue(fix)}});
+    center.post(LocationDidUpdateNote{fix});
     EXPECT_TRUE(compass->longitudeLabel()->text().contains(u'E')) << compass->longitudeLabel()->text().toStdString();
     EXPECT_TRUE(compass->longitudeLabel()->text().contains(QStringLiteral("120.25")));
     EXPECT_TRUE(compass->latitudeLabel()->text().contains(u'N'));
     EXPECT_TRUE(compass->latitudeLabel()->text().contains(QStringLiteral("30.5")));
     EXPECT_EQ(compass->accuracyLabel()->text(), QStringLiteral("±8.0m")) << "the larger accuracy";
-    center.post(KRDidUpdateLocationNote, nullptr, {});
-    EXPECT_EQ(compass->accuracyLabel()->text(), QStringLiteral("±8.0m")) << "a note without a fix changes nothing";
 
     platform::Heading heading;
     heading.trueHeading = 359.7;
-    center.post(KRDidUpdateHeadingNote, nullptr, {{KRHeadingKey, QVariant::fromValue(heading)}});
+    center.post(HeadingDidUpdateNote{heading});
     EXPECT_EQ(compass->angleLab()->text(), QStringLiteral("359˚"));
     EXPECT_NEAR(std::remainder(compass->compassImgView()->angle() + 359.7, 360.0), 0, 1e-9) << "north points north";
     heading.trueHeading = 1;
-    center.post(KRDidUpdateHeadingNote, nullptr, {{KRHeadingKey, QVariant::fromValue(heading)}});
+    center.post(HeadingDidUpdateNote{heading});
     EXPECT_NEAR(std::remainder(compass->compassImgView()->angle() + 1, 360.0), 0, 1e-9);
     EXPECT_LT(std::abs(compass->compassImgView()->angle()), 5) << "the short way round";
 
     heading.trueHeading = 62;
-    center.post(KRDidUpdateHeadingNote, nullptr, {{KRHeadingKey, QVariant::fromValue(heading)}});
+    center.post(HeadingDidUpdateNote{heading});
     renderToPng(*m_window, "Toolbox/CompassViewController");
 }
 

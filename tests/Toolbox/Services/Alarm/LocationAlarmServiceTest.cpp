@@ -76,11 +76,8 @@ protected:
         platform::LocalNotification::setPresenter([this](const QString &body, const QString &) { notices << body; });
         SettingManager::defaultManager().setIsVoiceBroadcastOpen(true);
         platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
-        platform::NotificationCenter::defaultCenter().addObserver(&owner, kApproachingLocationAlarmNote, nullptr,
-                                                                  [this](const platform::Notification &note) {
-                                                                      const auto alarm = note.userInfo.value(kRungAlarmKey).value<AlarmClockDataPtr>();
-                                                                      rung << (alarm ? alarm->pointName() : QString());
-                                                                  });
+        platform::NotificationCenter::defaultCenter().observe<ApproachingLocationAlarmNote>(
+            &owner, [this](const ApproachingLocationAlarmNote &note) { rung << (note.alarm ? note.alarm->pointName() : QString()); });
         LocationAlarmService::sharedInstance().startService();
     }
     void TearDown() override

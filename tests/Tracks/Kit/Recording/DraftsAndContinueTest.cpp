@@ -2,6 +2,8 @@
 #include "support/CategoryLog.h"
 
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Navigation/Services/Engine/NavigationManager.h"
+#include "Navigation/Services/Records/TrackNavigationData.h"
 #include "Tracks/Kit/Recording/RecordingDraftViewController.h"
 #include "Tracks/Screens/Recording/TrackContinueRecordHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -122,10 +124,21 @@ TEST_F(ContinueTest, RefusalsComeInTheirOrder)
     EXPECT_EQ(messages.last(), QStringLiteral("有正在记录的轨迹时，不能进行续航"));
     recorder().stopRecording();
 
-    timed->trackInfo()->setAttachedValue(QStringLiteral("isNavigating"), true);
+    // Navigating along the track, as the track detail starts it: the stored row read again is
+    // the same track, another track is not.
+    NavigationManager &navigation = NavigationManager::sharedManager();
+    const KorvaTrackInfoPtr row = TrackDataManager::manager()->trackFromURIRepresentation(timed->trackInfo()->storeID());
+    ASSERT_TRUE(row);
+    navigation.startNavigationTo(std::nullopt, row, std::make_shared<TrackNavigationData>(), nullptr);
+    ASSERT_EQ(navigation.status(), NavigationManager::Running);
     busy.continueTrack();
     EXPECT_EQ(messages.last(), QStringLiteral("请先取消轨迹导航再进行续航操作"));
-    timed->trackInfo()->setAttachedValue(QStringLiteral("isNavigating"), false);
+    const KorvaTrackDataPtr other = storedTrack();
+    other->trackInfo()->setTrackLoadOnMapStatus(1);
+    TrackContinueRecordHelper elsewhere(nullptr, other);
+    elsewhere.continueTrack();
+    EXPECT_EQ(messages.last(), QStringLiteral("此轨迹已经加载地图，取消加载才能续航")) << "only the navigated track is refused";
+    navigation.stopNavigation();
     timed->trackInfo()->setTrackLoadOnMapStatus(1);
     busy.continueTrack();
     EXPECT_EQ(messages.last(), QStringLiteral("此轨迹已经加载地图，取消加载才能续航"));

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Tracks/Logic/List/LocalTrackListLogic.h"
+#include "Tracks/Services/Backup/TrackUploadManager.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 #include "Tracks/Services/Store/DBTrackInfo.h"
@@ -298,7 +299,7 @@ TEST_F(LocalTrackListLogicTest, OnlyAFailedBackupOffersARetryWhichQueuesItAgain)
 
     int posts = 0;
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kUploadTrackSuccess, nullptr, [&](const platform::Notification &) { ++posts; });
+        kUploadTrackSuccessNote, nullptr, [&](const platform::Notification &) { ++posts; });
     for (qint8 state : {0, 1, 2, 3, 4, 5, 9})
         logic->backupStateReported(state);
     platform::NotificationCenter::defaultCenter().removeObserver(token);

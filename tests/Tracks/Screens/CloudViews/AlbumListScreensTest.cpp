@@ -119,19 +119,22 @@ TEST_F(AlbumListScreensTest, NotificationsAndLikesChangeTheAlbumInPlace)
 {
     MyAlbumViewController *screen = openMyAlbums(3);
     auto &center = platform::NotificationCenter::defaultCenter();
-    center.post(kAlbumUpdateNotification, nullptr, {{"albumId", 2}, {"name", QStringLiteral("新名字")}, {"privacy", 2}});
+    center.post(AlbumUpdateNote{2, QStringLiteral("新名字"), 0, QString(), TrackAlbumData::Public});
     EXPECT_EQ(screen->items().at(1)->name, QStringLiteral("新名字"));
     EXPECT_EQ(screen->items().at(1)->privacy, 0);
-    center.post(kAlbumUpdateNotification, nullptr, {{"albumId", 3}, {"privacy", 1}});
+    const QString third = screen->items().at(2)->name;
+    center.post(AlbumUpdateNote{3, third, 0, QString(), TrackAlbumData::Private});
     EXPECT_EQ(screen->items().at(2)->privacy, 1);
-    center.post(kAlbumUpdateNotification, nullptr, {{"albumId", 99}, {"name", QStringLiteral("别的")}});
+    center.post(AlbumUpdateNote{99, QStringLiteral("别的")});
+    for (const TrackAlbumDataPtr &album : screen->items())
+        EXPECT_NE(album->name, QStringLiteral("别的")) << "another album's change is none of these";
 
     screen->detailViewControllerIsLikeWithType(nullptr, 1, 3);
     EXPECT_EQ(screen->items().at(2)->likeCount, 3);
     screen->detailViewControllerIsLikeWithType(nullptr, 2, 3);
     EXPECT_EQ(screen->items().at(2)->likeCount, 2);
 
-    center.post(kAlbumDeletedNotification, nullptr, {{"albumId", 1}});
+    center.post(AlbumDeletedNote{1});
     ASSERT_EQ(screen->items().size(), 2);
     EXPECT_EQ(screen->items().at(0)->albumId, 2);
 }
@@ -173,7 +176,7 @@ TEST_F(AlbumListScreensTest, SigningOutLeavesTheAlbumScreensForTheRoot)
     screen->didSelectRowAtIndexPath(screen->tableView(), platform::IndexPath{0, 1});
     settle(0.3);
     ASSERT_TRUE(qobject_cast<TrackAlbumDetailViewController *>(m_navigation->topViewController()));
-    platform::NotificationCenter::defaultCenter().post(kSignOutTriggedNote, nullptr, {});
+    platform::NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
     settle(0.5);
     EXPECT_EQ(m_navigation->topViewController(), screen);
 }

@@ -9,6 +9,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Screens/CloudViews/CloudTrackInfoViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackViewController.h"
@@ -237,8 +238,8 @@ TEST_F(CloudTrackDetailTest, DownloadAndPraiseFromTheBottomBar)
         << "on the phone: nothing more to download";
 
     int praises = 0;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kPraiseTrackNotification, nullptr, [&](const platform::Notification &) { ++praises; });
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<PraiseTrackNote>(
+        [&](const PraiseTrackNote &note) { praises += note.trackId == 70; });
     map->bottomClickView(map->bottomView(), 0);
     ASSERT_TRUE(waitUntil([&] { return praises == 1; }));
     const auto sent = socket.requestsFor(NewCloudTrackDetailViewController::kPraiseTrackCommand);

@@ -12,6 +12,7 @@
 #include "Tracks/Screens/CloudViews/SearchCloudTrackViewController.h"
 #include "Tracks/Screens/CloudViews/TrackCell.h"
 #include "Tracks/Screens/List/NewMyTrackViewController.h"
+#include "Tracks/Services/Backup/TrackUploadManager.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Tracks/Services/Model/TrackInfoLayout.h"
 
@@ -458,7 +459,7 @@ TEST_F(CloudTrackListTest, TheUploadNoticeReloadsTheList)
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == 1; }));
     server().routeJson("GET", "/reqmytracks", listReply(1, 2));
-    platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccess);
+    platform::NotificationCenter::defaultCenter().post(kUploadTrackSuccessNote);
     ASSERT_TRUE(waitUntil([&] { return list->items().size() == 2; }));
 }
 

@@ -117,18 +117,19 @@ TEST_F(CreateAlbumScreenTest, AnEditSendsTheAlbumAsItWasUnlessChangedAndBroadcas
     CreateAlbumViewController *form = openForm(albumToEdit(2));
     EXPECT_EQ(form->privacy(), 1u) << "any privacy but 0 edits as private";
     EXPECT_TRUE(form->doneButton()->isEnabled());
-    QVariantMap broadcast;
+    std::optional<AlbumUpdateNote> broadcast;
     QObject owner;
-    platform::NotificationCenter::defaultCenter().addObserver(
-        &owner, kAlbumUpdateNotification, nullptr, [&](const platform::Notification &note) { broadcast = note.userInfo; });
+    platform::NotificationCenter::defaultCenter().observe<AlbumUpdateNote>(
+        &owner, [&](const AlbumUpdateNote &note) { broadcast = note; });
     server().routeJson("GET", "/updateTrackAlbum", QVariantMap{{"errCode", 0}});
     form->saveDescription(QStringLiteral("新描述"));
     form->doneButtonClick();
-    ASSERT_TRUE(waitUntil([&] { return !broadcast.isEmpty(); }));
-    EXPECT_EQ(broadcast.value("albumId").toLongLong(), 31);
-    EXPECT_EQ(broadcast.value("cover").toLongLong(), 900);
-    EXPECT_EQ(broadcast.value("desc").toString(), QStringLiteral("新描述"));
-    EXPECT_EQ(broadcast.value("privacy").toInt(), 1);
+    ASSERT_TRUE(waitUntil([&] { return broadcast.has_value(); }));
+    EXPECT_EQ(broadcast->albumId, 31);
+    EXPECT_EQ(broadcast->albumName, albumToEdit(2)->name);
+    EXPECT_EQ(broadcast->cover, 900);
+    EXPECT_EQ(broadcast->desc, QStringLiteral("新描述"));
+    EXPECT_EQ(broadcast->privacy, 1);
     EXPECT_TRUE(server().requestsTo("/f/upfile").isEmpty()) << "no cover picked, nothing uploaded";
     const auto sent = server().requestsTo("/updateTrackAlbum").last();
     EXPECT_EQ(sent.queryValue("cover").value_or(QString()), QStringLiteral("900"));

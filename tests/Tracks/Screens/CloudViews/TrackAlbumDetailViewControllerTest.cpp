@@ -152,13 +152,9 @@ TEST_F(AlbumDetailScreenTest, ALikeCountsOnlyWhenTheMessageServerTakesIt)
 TEST_F(AlbumDetailScreenTest, AnEditedAlbumUpdatesTheOpenScreen)
 {
     TrackAlbumDetailViewController *screen = openAlbum(kUserId, 1, 1);
-    platform::NotificationCenter::defaultCenter().post(
-        kAlbumUpdateNotification, nullptr,
-        {{"albumId", kAlbumId + 1}, {"name", QStringLiteral("别的专辑")}});
+    platform::NotificationCenter::defaultCenter().post(AlbumUpdateNote{kAlbumId + 1, QStringLiteral("别的专辑")});
     EXPECT_EQ(screen->trackAlbum()->name, QStringLiteral("海边")) << "another album's change is not this one's";
-    platform::NotificationCenter::defaultCenter().post(
-        kAlbumUpdateNotification, nullptr,
-        {{"albumId", kAlbumId}, {"name", QStringLiteral("山里")}, {"privacy", 2}});
+    platform::NotificationCenter::defaultCenter().post(AlbumUpdateNote{kAlbumId, QStringLiteral("山里"), 0, QString(), TrackAlbumData::Public});
     QApplication::processEvents();
     EXPECT_EQ(screen->trackAlbum()->name, QStringLiteral("山里"));
     EXPECT_EQ(screen->trackAlbum()->privacy, 0);

@@ -38,6 +38,8 @@
 #include "Tracks/Screens/Detail/BasicTrackDetailViewController.h"
 #include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/Detail/LocalTrackInfoViewController.h"
+#include "Map/Services/Annotation/LocationAnnotation.h"
+#include "Tracks/Screens/Detail/QXLineChartView.h"
 #include "Tracks/Screens/Detail/NewLocalTrackDetailViewController.h"
 #include "Tracks/Screens/Detail/SplitTrackViewController.h"
 #include "Tracks/Screens/Detail/TagEditorView.h"
@@ -324,8 +326,8 @@ TEST_F(TrackDetailScreensTest, ATrackShownOnTheMainMapRefusesOnlyTheEditsThatRew
 
     // Repairing stores the track.
     int changes = 0;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+        [&changes](const TrackDataHasBeenChangeNote &note) { changes += note.trackInfo != nullptr; });
     detail->didSelecteIndex(nullptr, Detail::MenuRepair);
     EXPECT_TRUE(testing_support::waitUntil([&] { QApplication::processEvents(); return changes > 0; }));
     platform::NotificationCenter::defaultCenter().removeObserver(token);
@@ -921,6 +923,33 @@ TEST_F(TrackDetailScreensTest, ATrackOfSeveralSegmentsWithPausesAndRepeatedMarkN
     EXPECT_NEAR(chart->chartView()->lines().first()->lastPoint().distance, 1080, 5);
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/NewLocalTrackDetailViewController-chart"));
 
+    // A finger on the chart puts the touched point's marker on the map, with its panel; lifted,
+    // the marker goes.
+    QXLineChartView *lines = chart->chartView();
+    const QPointF at(lines->width() * 0.75, lines->height() / 2.0);
+    auto touch = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, lines->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lines, &event);
+        settle();
+    };
+    touch(QEvent::MouseButtonPress);
+    touch(QEvent::MouseMove);
+    const ChartLinePtr touched = lines->lines().first();
+    ASSERT_TRUE(touched->hasSelection());
+    const ChartPointRecord point = touched->pointAtIndex(quint64(touched->selectIndex()));
+    EXPECT_GT(point.distance, 600) << "three quarters along the chart";
+    const std::shared_ptr<LocationAnnotation> marker = page->locationAnnotation();
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(page->mapView()->annotations().contains(marker));
+    EXPECT_FLOAT_EQ(marker->distence(), point.distance);
+    EXPECT_NEAR(marker->coordinate().latitude, point.point.latitude, 1e-6);
+    EXPECT_NEAR(marker->coordinate().longitude, point.point.longitude, 1e-6);
+    ASSERT_TRUE(page->pointDetailView());
+    EXPECT_TRUE(page->pointDetailView()->isVisible());
+    touch(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(page->mapView()->annotations().contains(marker));
+
     detail->showPage(1);
     settle();
     const QString rest = detailOf(detail->infoVC()->trackAltitudeArr(), KRLocalizedString(QStringLiteral("休息时间:")));
@@ -966,8 +995,8 @@ TEST_F(TrackDetailScreensTest, RepairWorksOnACopyAndStoresTheSortedTrack)
     ASSERT_TRUE(m_manager->saveTrackData(data));
     LocalTrackDetailTransitionViewController *detail = openDetail(data);
     int changes = 0;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+        [&changes](const TrackDataHasBeenChangeNote &note) { changes += note.trackInfo != nullptr; });
     detail->repairTrack();
     // The repair shows itself in the one progress view, without a cancel: a half-stored track
     // would be worse than waiting.

@@ -138,8 +138,8 @@ TEST_F(AltitudeCorrectTest, ALongTrackIsAskedInChunksAndCorrectedOnConfirm)
     EXPECT_EQ(data->trackSegments().at(0).pointAtIndex(3).altitude, 10) << "cancelled: unchanged";
 
     int changes = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+        [&changes](const TrackDataHasBeenChangeNote &note) { changes += note.trackInfo != nullptr; });
     screen->confirmBtnClick();
     ASSERT_TRUE(QXAlertView::currentAlert());
     EXPECT_EQ(QXAlertView::currentAlert()->messageLabel()->text(), QStringLiteral("纠偏后，轨迹所有的海拔数据将被修正，并且不可恢复"));

@@ -172,8 +172,8 @@ TEST_F(TrackInfoEditorTest, ANewTrackIsWrittenOnceOnConfirm)
     EXPECT_EQ(typeRow->detailText, KorvaTrackInfo::nameOfTrackType(3)) << "the row shows the working copy";
 
     int changes = 0;
-    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        kTrackDataHasBeenChangeNotification, nullptr, [&changes](const platform::Notification &) { ++changes; });
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+        [&changes](const TrackDataHasBeenChangeNote &note) { changes += note.trackInfo != nullptr; });
     QPointer<TrackInfoEditorViewController> alive(editor);
     editor->saveTheTrackInfo();
     settle();

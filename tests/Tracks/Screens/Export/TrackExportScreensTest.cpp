@@ -9,6 +9,7 @@
 #include "Share/Screens/TrackShare/TrackShareHelper.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/Export/ShareTrackFileViewController.h"
+#include "Tracks/Services/Files/TrackAttachmentCheck.h"
 #include "Tracks/Screens/Export/TrackExportImageHelper.h"
 #include "Tracks/Screens/Import/ImportBottomView.h"
 #include "Tracks/Screens/Import/QXImportTrackHelpViewController.h"
@@ -64,9 +65,9 @@ TEST_F(TrackExportScreensTest, ExportScreenOffersFourFormatsThroughOneHelper)
     KorvaTrackDataPtr track = fixtureTrack();
     track->trackInfo()->setTrackName(QStringLiteral("Ridge / loop: day*1"));
     // A voice note only on the server makes the package ask first; without it, it goes at once.
-    EXPECT_TRUE(TrackShareHelper::hasAttachmentsOnlyOnServer(track));
+    EXPECT_TRUE(TrackAttachmentCheck::hasUndownloadFile(*track));
     track->setPlaceMarks(TrackPointDataList{track->placeMarks()[0], track->placeMarks()[1]});
-    EXPECT_FALSE(TrackShareHelper::hasAttachmentsOnlyOnServer(track));
+    EXPECT_FALSE(TrackAttachmentCheck::hasUndownloadFile(*track));
     screen.setTrackData(track);
     screen.view()->resize(375, 667);
     EXPECT_EQ(screen.title(), QString::fromUtf8("导出轨迹文件"));

@@ -189,9 +189,8 @@ TEST_F(TracksOnMapTest, RemovingTheMilestoneTrackHidesItsPosts)
     LocalTrackStoreActions::addTracksToMap({a}, true);
     platform::UserDefaults::standardUserDefaults().setObject(a->storeID(), kMilestoneIdentifier);
     QList<bool> requests;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kUpdateMileStoneNotification, nullptr,
-        [&](const platform::Notification &n) { requests.append(n.userInfo.value(kIsShowMileStone).toBool()); });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<UpdateMileStoneNote>(
+        [&](const UpdateMileStoneNote &n) { requests.append(n.isShowMileStone); });
     auto *screen = new ImportTrackViewController;
     show(screen);
     screen->removeAtIndexPath({0, 0});

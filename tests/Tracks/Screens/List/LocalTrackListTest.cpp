@@ -335,8 +335,8 @@ TEST_F(FolderDeleteTest, DeletingAFolderLeavesNoFileNoLineNoColourNoPosts)
     ASSERT_TRUE(TrackColorInfoDataManager::shareTrackColorInfoDataManager().trackColorInfoByTrackUrl(key));
     platform::UserDefaults::standardUserDefaults().setObject(key, kMilestoneIdentifier);
     bool hidden = false;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kUpdateMileStoneNotification, nullptr, [&](const platform::Notification &n) { hidden = !n.userInfo.value(kIsShowMileStone).toBool(); });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<UpdateMileStoneNote>(
+        [&](const UpdateMileStoneNote &n) { hidden = !n.isShowMileStone; });
 
     auto *list = new NewLocalTrackViewController;
     list->setCurrentDirectory(m_manager->trackTopDirectory());

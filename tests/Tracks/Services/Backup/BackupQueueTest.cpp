@@ -38,8 +38,10 @@ TEST_F(BackupQueueTest, AttachmentsFirstThenZippedKmlAndTheServerIdComesBack)
     const KorvaTrackInfoPtr info = data->trackInfo();
     info->setUploadattAchment(true);
     int successNotes = 0;
-    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kBackUpOneTrackSuccessNote, nullptr, [&](const platform::Notification &) { ++successNotes; });
+    const auto token = platform::NotificationCenter::defaultCenter().observe<BackUpOneTrackSuccessNote>(
+        [&](const BackUpOneTrackSuccessNote &note) {
+            successNotes += note.trackData && note.trackData->trackInfo() && note.trackData->trackInfo()->storeID() == info->storeID();
+        });
 
     EXPECT_TRUE(queue().addTrackBackUpTaskForTrack(info).isEmpty());
     ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp));

@@ -58,7 +58,7 @@ TEST_F(CloudRoundTripTest, ARecordingBackedUpAfterLoginComesBackWhole)
     // Recorded while nobody was logged in; the login that follows backs it up.
     logIn(7);
     AutoBackupHelper::sharedInstance();
-    platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNotification);
+    platform::NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
     ASSERT_TRUE(waitForState(original->trackInfo(), TrackBackUpManager::kStateBackedUp));
     ASSERT_EQ(m_uploadedZips.size(), 1);
     const QByteArray sentZip = m_uploadedZips.first();

@@ -3,6 +3,7 @@
 #include "Tracks/Services/Store/TrackStoreFixture.h"
 
 #include "Controls/Alerts/QXAlertView.h"
+#include "Core/Setting/WebServiceSettings.h"
 #include "Navigation/Services/Routes/ScreenRoutes.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/AlertController.h"
@@ -33,6 +34,8 @@ protected:
         ScreenRoutes::install();
         platform::Animation::setEnabled(false);
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC));
+        // Lists name the places of the tracks they show: never through the real geocoder.
+        WebServiceSettings::setWebGeocoderBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
         m_window = std::make_unique<platform::Window>();
         m_window->resize(375, 667);
     }

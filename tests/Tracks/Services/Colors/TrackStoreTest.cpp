@@ -17,7 +17,7 @@ namespace {
 struct Posted
 {
     QString name;
-    QVariantMap userInfo;
+    platform::Notification note;
     bool storeLockFree = false;
 };
 
@@ -38,7 +38,7 @@ public:
                     }
                 });
                 probe.join();
-                posted.append({n.name, n.userInfo, free});
+                posted.append({n.name, n, free});
             });
         }
     }
@@ -72,7 +72,8 @@ TEST_F(TrackStoreTest, SavingPostsAddedOnceAndChangedOnlyWhenTheStoreMarkChanges
     EXPECT_FALSE(info->storeID().isEmpty());
     EXPECT_EQ(info->storeID(), row->objectID().uriRepresentation());
     ASSERT_EQ(notes.names(), QStringList{kAddNewTrackToDataBaseNote});
-    EXPECT_EQ(qvariant_cast<KorvaTrackInfoPtr>(notes.posted[0].userInfo.value(kNewTrackInfoKey)), info);
+    ASSERT_TRUE(notes.posted[0].note.as<AddNewTrackToDataBaseNote>());
+    EXPECT_EQ(notes.posted[0].note.as<AddNewTrackToDataBaseNote>()->info, info);
 
     info->setTrackName(QStringLiteral("walk, renamed"));
     ASSERT_TRUE(m_manager->saveTrackRecord(info));
@@ -81,8 +82,11 @@ TEST_F(TrackStoreTest, SavingPostsAddedOnceAndChangedOnlyWhenTheStoreMarkChanges
     info->setStoreMark(KorvaTrackInfo::StoreMarkTrack | KorvaTrackInfo::StoreMarkSport);
     ASSERT_TRUE(m_manager->saveTrackRecord(info));
     ASSERT_EQ(notes.names(), (QStringList{kAddNewTrackToDataBaseNote, kTrackSgtoreChangedNote}));
-    EXPECT_EQ(notes.posted[1].userInfo.value(kPreStoreMark).toInt(), 1);
-    EXPECT_EQ(notes.posted[1].userInfo.value(kSotreID).toString(), info->storeID());
+    const auto *changed = notes.posted[1].note.as<TrackStoreChangedNote>();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->info, info);
+    EXPECT_EQ(changed->preStoreMark, 1);
+    EXPECT_EQ(changed->storeId, info->storeID());
 
     for (const Posted &p : notes.posted)
         EXPECT_TRUE(p.storeLockFree) << p.name.toStdString() << " was posted while the store lock was held";
@@ -187,7 +191,9 @@ TEST_F(TrackStoreTest, RemovingFromOneStoreKeepsTheRowUntilTheLastMarkGoes)
     EXPECT_TRUE(m_manager->removeTrack(info, KorvaTrackInfo::StoreMarkTrack));
     EXPECT_EQ(info->storeMark(), KorvaTrackInfo::StoreMarkSport);
     EXPECT_EQ(notes.names(), QStringList{kTrackStoreRemovedNotification});
-    EXPECT_EQ(notes.posted[0].userInfo.value(kSotreID).toString(), storeId);
+    ASSERT_TRUE(notes.posted[0].note.as<TrackStoreRemovedNote>());
+    EXPECT_EQ(notes.posted[0].note.as<TrackStoreRemovedNote>()->storeId, storeId);
+    EXPECT_EQ(notes.posted[0].note.as<TrackStoreRemovedNote>()->info, info);
     EXPECT_EQ(m_manager->numberOfLocalTracks(), 0);
     EXPECT_EQ(m_manager->numberOfLocalSports(), 1);
     EXPECT_TRUE(QFile::exists(TrackDataManager::pointsCachePathForTrackFileName(name)));

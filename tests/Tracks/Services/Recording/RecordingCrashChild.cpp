@@ -45,8 +45,7 @@ int main(int argc, char **argv)
     const QDateTime t0 = QDateTime::currentDateTimeUtc();
     for (int i = 0;; ++i) {
         const platform::Location fix({30.0 + i * 0.0001, 120.0}, 100, 5, 5, 0, 1.5, t0.addSecs(i));
-        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                           {{KRLocationKey, QVariant::fromValue(fix)}});
+        platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{fix}, &KRLocationService::sharedService());
         platform::Dispatch::waitForGlobalQueues();
         std::printf("%d\n", i + 1);
         std::fflush(stdout);

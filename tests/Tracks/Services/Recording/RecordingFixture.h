@@ -98,8 +98,7 @@ protected:
 
     static void feed(const platform::Location &location)
     {
-        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                           {{KRLocationKey, QVariant::fromValue(location)}});
+        platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{location}, &KRLocationService::sharedService());
         settle();
     }
 

@@ -718,8 +718,7 @@ TEST_F(RecordingTest, ABurstOfFixesIsWrittenInTheOrderAccepted)
     start();
     const quint64 before = recorder().recordedPointsCount();
     for (int i = 0; i < 40; ++i)
-        platform::NotificationCenter::defaultCenter().post(KRDidUpdateLocationNote, &KRLocationService::sharedService(),
-                                                           {{KRLocationKey, QVariant::fromValue(fix(i, i))}});
+        platform::NotificationCenter::defaultCenter().post(LocationDidUpdateNote{fix(i, i)}, &KRLocationService::sharedService());
     settle();
     const QList<TrackPointRecord> records = recordsOnDisk();
     ASSERT_EQ(quint64(records.size()), before + 40);

@@ -97,8 +97,7 @@ TEST_F(RecordingTest, RecorderMirrorsItsFiguresAndTheReaderDerivesPaces)
 
     platform::Heading heading;
     heading.trueHeading = 123.456789;
-    platform::NotificationCenter::defaultCenter().post(KRDidUpdateHeadingNote, nullptr,
-                                                       {{KRHeadingKey, QVariant::fromValue(heading)}});
+    platform::NotificationCenter::defaultCenter().post(HeadingDidUpdateNote{heading});
     EXPECT_DOUBLE_EQ(TodayDataHelper::lastHeading(), double(float(123.456789)));
     EXPECT_NE(TodayDataHelper::lastHeading(), 123.456789);
 
@@ -143,8 +142,7 @@ TEST_F(RecordingTest, TheWidgetFileChangesOnlyWithWhatTheWidgetShows)
     platform::Heading heading;
     heading.trueHeading = 42;
     tick(3);
-    platform::NotificationCenter::defaultCenter().post(KRDidUpdateHeadingNote, nullptr,
-                                                       {{KRHeadingKey, QVariant::fromValue(heading)}});
+    platform::NotificationCenter::defaultCenter().post(HeadingDidUpdateNote{heading});
     settle();
     EXPECT_TRUE(suite().synchronize());
     EXPECT_EQ(fileStamp(suite().filePath()), idle);

@@ -20,6 +20,7 @@
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
@@ -80,10 +81,10 @@ void InputControl::setKeyboardObserved(bool observed)
         centre.removeObserver(this);
         return;
     }
-    centre.addObserver(this, platform::UIKeyboardWillShowNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillShowHide(note, true); });
-    centre.addObserver(this, platform::UIKeyboardWillHideNotification, nullptr,
-                       [this](const platform::Notification &note) { keyboardWillShowHide(note, false); });
+    centre.observe<platform::KeyboardWillShowNote>(
+        this, [this](const platform::KeyboardWillShowNote &note) { keyboardWillShowHide(note.keyboard, true); });
+    centre.observe<platform::KeyboardWillHideNote>(
+        this, [this](const platform::KeyboardWillHideNote &note) { keyboardWillShowHide(note.keyboard, false); });
 }
 
 double InputControl::singleLineHeight()
@@ -379,20 +380,19 @@ void InputControl::moveTo(const QRectF &from, const QRectF &to, double seconds)
                                  });
 }
 
-void InputControl::keyboardWillShowHide(const platform::Notification &notification, bool show)
+void InputControl::keyboardWillShowHide(const platform::KeyboardFrames &note, bool show)
 {
     QWidget *host = parentWidget();
     if (m_popUpPanFlag || !host)
         return;
-    const QRectF end = notification.userInfo.value(platform::UIKeyboardFrameEndUserInfoKey).toRectF();
+    const QRectF end = note.frameEnd;
     QWidget *window = host->window();
     double top = host->mapFrom(window, end.topLeft().toPoint()).y();
     top = qMin(top, double(host->height()));
     double y = top - height();
     if (!show)
         y -= m_resetGapToButtom;
-    const double seconds = notification.userInfo.value(platform::UIKeyboardAnimationDurationUserInfoKey).toDouble();
-    moveTo(geometry(), QRectF(x(), y, width(), height()), seconds);
+    moveTo(geometry(), QRectF(x(), y, width(), height()), note.animationDuration);
 }
 
 void InputControl::resizeForText()

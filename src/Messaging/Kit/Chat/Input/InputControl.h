@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Device/Location.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Keyboard.h"
 
 #include <QList>
 #include <QPointer>
@@ -182,7 +182,7 @@ private:
     void leaveVoiceMode();
     void resizeForText();
     void moveTo(const QRectF &from, const QRectF &to, double seconds);
-    void keyboardWillShowHide(const platform::Notification &notification, bool show);
+    void keyboardWillShowHide(const platform::KeyboardFrames &note, bool show);
     bool textViewShouldBeginEditing();
     bool textViewShouldChange(int start, int length, const QString &replacement);
     void textChanged();

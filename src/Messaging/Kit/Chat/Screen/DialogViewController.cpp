@@ -342,9 +342,14 @@ void DialogViewController::viewDidLoad()
 
     MessageHandler::sharedInstance().addMessageObserver(m_observer);
     auto &center = NotificationCenter::defaultCenter();
-    auto deleted = [this](const platform::Notification &note) { messageDeleteHandle(note); };
-    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesOfChatterNote, nullptr, deleted));
-    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, deleted));
+    m_observers.append(center.observe<DidDeleteAllMessagesOfChatterNote>(this, [this](const DidDeleteAllMessagesOfChatterNote &note) {
+        if (m_logic.applyChatterDeletion(note.chatterId, note.chatterType))
+            loadedMessagesRemoved();
+    }));
+    m_observers.append(center.addObserver(this, kDidDeleteAllMessagesInDataBaseNote, nullptr, [this](const platform::Notification &) {
+        m_logic.removeAllLoadedMessages();
+        loadedMessagesRemoved();
+    }));
     m_observers.append(center.addObserver(this, kHeartBeatNote, nullptr,
                                           [this](const platform::Notification &) { secondEventHandle(); }));
     observeTeamNotifications();
@@ -570,10 +575,8 @@ void DialogViewController::addMessage(const KorvaIMMessagePtr &message, int row)
     }, this);
 }
 
-void DialogViewController::messageDeleteHandle(const platform::Notification &note)
+void DialogViewController::loadedMessagesRemoved()
 {
-    if (!m_logic.applyDeletionNote(note.name, note.userInfo))
-        return;
     m_heights.clear();
     m_hasOlderMessages = false;
     updateLoadMoreHeader();
@@ -1107,7 +1110,7 @@ void DialogViewController::inputControlDidInputAtCharacter(InputControl *)
 void DialogViewController::observeTeamNotifications()
 {
     QPointer<DialogViewController> self(this);
-    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const platform::Notification &note) {
+    TeamBusinessHandler::sharedInstance().addBusinessObserver(this, [self](const TeamBusinessChange &note) {
         if (!self)
             return;
         if (note.name == kTeamMemberPersonalSettingChangeNote)
@@ -1123,22 +1126,21 @@ void DialogViewController::observeTeamNotifications()
             self->teamMemberQuitNotificationHandle(note);
     });
     auto &center = NotificationCenter::defaultCenter();
-    m_observers.append(center.addObserver(this, kUpdateTeamInfoNote, nullptr,
-                                          [self](const platform::Notification &note) {
-                                              if (self)
-                                                  self->teamInfoChangedHandle(note);
-                                          }));
-    m_observers.append(center.addObserver(this, kLoadingTeamChangeNote, nullptr, [self](const platform::Notification &) {
+    m_observers.append(center.observe<UpdateTeamInfoNote>(this, [self](const UpdateTeamInfoNote &note) {
+        if (self)
+            self->teamInfoChangedHandle({kUpdateTeamInfoNote, note.team});
+    }));
+    m_observers.append(center.observe<LoadingTeamChangeNote>(this, [self](const LoadingTeamChangeNote &) {
         if (self)
             self->loadingTeamChangeNotificationHandle();
     }));
 }
 
-void DialogViewController::onTeamNote(const platform::Notification &note,
+void DialogViewController::onTeamNote(const TeamBusinessChange &note,
                                       std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
                                                          const std::shared_ptr<KorvaIMTeamInfo> &team)> work)
 {
-    const KorvaIMTeamInfoPtr team = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    const KorvaIMTeamInfoPtr team = note.team;
     QPointer<DialogViewController> self(this);
     Dispatch::asyncOnMain([self, team, work = std::move(work)] {
         if (self && self->m_logic.isOpenTeam(team.get()))
@@ -1146,7 +1148,7 @@ void DialogViewController::onTeamNote(const platform::Notification &note,
     });
 }
 
-void DialogViewController::teamPersonalSettingChangedHandle(const platform::Notification &note)
+void DialogViewController::teamPersonalSettingChangedHandle(const TeamBusinessChange &note)
 {
     onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
         partner->shareLocationMemberNum = team->shareLocationMemberNum;
@@ -1154,7 +1156,7 @@ void DialogViewController::teamPersonalSettingChangedHandle(const platform::Noti
     });
 }
 
-void DialogViewController::teamInfoChangedHandle(const platform::Notification &note)
+void DialogViewController::teamInfoChangedHandle(const TeamBusinessChange &note)
 {
     onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
         DialogLogic::mergeTeamInfo(*partner, *team);
@@ -1168,7 +1170,7 @@ void DialogViewController::teamInfoChangedHandle(const platform::Notification &n
     });
 }
 
-void DialogViewController::teamRemoveNotificationHandle(const platform::Notification &note)
+void DialogViewController::teamRemoveNotificationHandle(const TeamBusinessChange &note)
 {
     const bool removed = note.name == kTeamBeenReomvedFromTeamNote;
     onTeamNote(note, [this, removed](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
@@ -1178,7 +1180,7 @@ void DialogViewController::teamRemoveNotificationHandle(const platform::Notifica
     });
 }
 
-void DialogViewController::teamMemberQuitNotificationHandle(const platform::Notification &note)
+void DialogViewController::teamMemberQuitNotificationHandle(const TeamBusinessChange &note)
 {
     onTeamNote(note, [this](const KorvaIMTeamInfoPtr &partner, const KorvaIMTeamInfoPtr &team) {
         // The stored record the handler posts may be the chat's own, already changed: the
@@ -1357,9 +1359,9 @@ void DialogViewController::applyToJoinTeamFailedWithMsg(const QString &text)
     }, this);
 }
 
-void DialogViewController::refreshTourismTeamWrningView(const platform::Notification &note)
+void DialogViewController::refreshTourismTeamWrningView(const TeamBusinessChange &note)
 {
-    const KorvaIMTeamInfoPtr noted = note.userInfo.value(kTeamInfoKey).value<KorvaIMTeamInfoPtr>();
+    const KorvaIMTeamInfoPtr noted = note.team;
     if (!noted)
         return;
     QPointer<DialogViewController> self(this);

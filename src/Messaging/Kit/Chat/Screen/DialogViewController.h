@@ -25,6 +25,7 @@ class KorvaIMUserInfo;
 class KorvaTrackData;
 class TeamAssistObject;
 class TeamChatLeaderCommands;
+struct TeamBusinessChange;
 
 namespace platform {
 class ActivityIndicatorView;
@@ -85,7 +86,7 @@ public:
     void editApplyMsgViewController(const QString &text);
     void applyToJoinTeamFailedWithMsg(const QString &text);
     // A membership change of the open team: its record fetched again from the server.
-    void refreshTourismTeamWrningView(const platform::Notification &note);
+    void refreshTourismTeamWrningView(const TeamBusinessChange &note);
     // The team requests of the consultation; made on first use.
     TeamAssistObject &teamAssistObject();
     // The banner of the members sharing their position, for a joined team.
@@ -192,7 +193,8 @@ private:
     // The pull-down header over the rows, shown while older messages are left.
     void updateLoadMoreHeader();
     void chatterDetail();
-    void messageDeleteHandle(const platform::Notification &note);
+    // After the loaded rows were emptied by a deletion.
+    void loadedMessagesRemoved();
     // Tells the dispatcher which conversation is on screen, for the workers storing arrivals.
     void publishOpenConversation();
     void didReceiveMessage(const KorvaIMMessagePtr &message);
@@ -203,12 +205,12 @@ private:
     std::shared_ptr<KorvaIMTeamInfo> teamPartner() const;
     void observeTeamNotifications();
     // Runs work on the main queue for a team notification about the open team.
-    void onTeamNote(const platform::Notification &note, std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
+    void onTeamNote(const TeamBusinessChange &note, std::function<void(const std::shared_ptr<KorvaIMTeamInfo> &partner,
                                                                            const std::shared_ptr<KorvaIMTeamInfo> &team)> work);
-    void teamPersonalSettingChangedHandle(const platform::Notification &note);
-    void teamInfoChangedHandle(const platform::Notification &note);
-    void teamRemoveNotificationHandle(const platform::Notification &note);
-    void teamMemberQuitNotificationHandle(const platform::Notification &note);
+    void teamPersonalSettingChangedHandle(const TeamBusinessChange &note);
+    void teamInfoChangedHandle(const TeamBusinessChange &note);
+    void teamRemoveNotificationHandle(const TeamBusinessChange &note);
+    void teamMemberQuitNotificationHandle(const TeamBusinessChange &note);
     void loadingTeamChangeNotificationHandle();
     void removeMemberSharePosView();
     // The first message of a consultation enters the user as a visitor; true when it did so.

@@ -149,13 +149,10 @@ void DialogLogic::publishOpenConversation(bool onScreen) const
         m_services.withdrawConversation();
 }
 
-bool DialogLogic::applyDeletionNote(const QString &name, const QVariantMap &userInfo)
+bool DialogLogic::applyChatterDeletion(qint64 chatterId, quint8 chatterType)
 {
-    if (name == kDidDeleteAllMessagesOfChatterNote) {
-        if (userInfo.value(kChatterIDKey).toLongLong() != chatterId()
-            || quint8(userInfo.value(kChatterTypeKey).toUInt()) != m_receiverType)
-            return false;
-    }
+    if (chatterId != this->chatterId() || chatterType != m_receiverType)
+        return false;
     removeAllLoadedMessages();
     return true;
 }

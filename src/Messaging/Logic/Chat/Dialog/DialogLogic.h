@@ -107,8 +107,8 @@ public:
     // The conversation on screen, for the dispatcher: the partner's while the screen shows
     // one, none otherwise.
     void publishOpenConversation(bool onScreen) const;
-    // A deletion note: true when it empties the rows (every message, or this conversation's).
-    bool applyDeletionNote(const QString &name, const QVariantMap &userInfo);
+    // The deletion of a conversation's messages: true when it was this one's and emptied the rows.
+    bool applyChatterDeletion(qint64 chatterId, quint8 chatterType);
 
     // ---- loaded rows
     int loadedMessageCount() const { return int(m_messageSource.size()); }

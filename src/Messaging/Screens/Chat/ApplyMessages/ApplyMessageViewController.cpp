@@ -289,8 +289,7 @@ void ApplyMessageViewController::agreeFriendApply(const KorvaIMMessagePtr &messa
                 if (user) {
                     if (const auto contacts = ContactMananger::manager())
                         contacts->saveUserInfo(user, true);
-                    platform::NotificationCenter::defaultCenter().post(kDidAddNewFriendNote, nullptr,
-                                                                       {{kFrinedInfoKey, QVariant::fromValue(user)}});
+                    platform::NotificationCenter::defaultCenter().post(DidAddNewFriendNote{user});
                 }
                 auto response = std::make_shared<MessageSubFriendApplyResponse>();
                 response->applyFriend = user;
@@ -396,8 +395,7 @@ void ApplyMessageViewController::operateCompleted(const KorvaIMMessagePtr &messa
     setting.userId = MessagingAccount::myUid();
     team->personalSetting = setting;
     contacts->saveTeamInfo(team, true);
-    platform::NotificationCenter::defaultCenter().post(kJoinedToNewTeamNote, team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(team)}});
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team});
     TeamBusinessHandler::sharedInstance().getMemberFromTeam(team->teamID);
     MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*applyListJoiningUser(), team->teamID));
 }

@@ -8,6 +8,7 @@
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
@@ -43,8 +44,6 @@ enum : quint16 {
     kNoticeOutingPraise = 393,
     kNoticeOutingComment = 395,
 };
-
-const QString kPostCommentedNote = QStringLiteral("didPraisedAndCommentDynamicNotification");
 
 // Hears new notices on whatever queue the dispatcher calls from; the list may be gone by then.
 class FeedNoticeObserver : public MessageHandleDelegate
@@ -424,10 +423,7 @@ void TrackMessageViewController::inputControlDidFinishTextInput(InputControl *co
                         if (created)
                             post->comments.append(created);
                         std::ignore = store->saveDynamicInfo(post); // a cached copy of the server's post
-                        QVariantMap info{{QStringLiteral("dynamic"), QVariant::fromValue(post)}};
-                        if (created)
-                            info.insert(QStringLiteral("newCommnetInfo"), QVariant::fromValue(created));
-                        platform::NotificationCenter::defaultCenter().post(kPostCommentedNote, post.get(), info);
+                        DynamicPostActions::postPraised(post, created);
                     }
                 }
                 if (self)

@@ -60,7 +60,7 @@ RecentViewController::RecentViewController(QObject *parent) : UIBaseTableViewCon
     m_observer = std::make_shared<RecentMessageObserver>(m_logic);
     MessageHandler::sharedInstance().addMessageObserver(m_observer);
     QPointer<RecentViewController> self(this);
-    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observeForNotification(kHeartBeatNote, nullptr, [self](const void *) {
         if (self)
             self->heartBeat();
     });
@@ -92,22 +92,36 @@ void RecentViewController::viewDidLoad()
     });
     insetBelowTranslucentNavigationBar();
 
-    for (const QString &name : {kDidDeleteAllMessagesOfChatterNote, kDidDeleteAllMessagesInDataBaseNote,
-                                kDidClearAllUnreadMessagesOfChatterNote, kDidDeleteMessageNote,
-                                kDidDeletePartMessagesOfChatterNote}) {
-        m_observers.observeForNotification(name, nullptr, [self, name](const void *object, const QVariantMap &userInfo) {
-            if (self)
-                self->handleDeleteOrClear(name, object, userInfo);
-        });
-    }
+    m_observers.observe<DidDeleteMessageNote>([self](const DidDeleteMessageNote &note) {
+        if (self && self->isViewLoaded() && note.message)
+            self->messageDeleted(*note.message);
+    });
+    m_observers.observe<DidDeleteAllMessagesOfChatterNote>([self](const DidDeleteAllMessagesOfChatterNote &note) {
+        if (self && self->isViewLoaded())
+            self->chatterMessagesDeleted(note.chatterId, note.chatterType);
+    });
+    m_observers.observe<DidClearAllUnreadMessagesOfChatterNote>([self](const DidClearAllUnreadMessagesOfChatterNote &note) {
+        if (self && self->isViewLoaded())
+            self->chatterMessagesRead(note.chatterId, note.chatterType);
+    });
+    m_observers.observe<DidDeletePartMessagesOfChatterNote>([self](const DidDeletePartMessagesOfChatterNote &) {
+        if (self && self->isViewLoaded())
+            self->m_logic->noteChange();
+    });
+    m_observers.observeForNotification(kDidDeleteAllMessagesInDataBaseNote, nullptr, [self](const void *) {
+        if (self && self->isViewLoaded())
+            self->loadRecentMessages();
+    });
     // The help calls' row follows the packet store: its unread count and its deletes.
-    for (const QString &name : {kAprsDataDeletedNote, kAprsDataReadChangedNote}) {
-        m_observers.observeForNotification(name, nullptr, [self](const void *, const QVariantMap &) {
-            if (self)
-                self->m_logic->noteChange();
-        });
-    }
-    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *, const QVariantMap &) {
+    m_observers.observe<AprsDataDeletedNote>([self](const AprsDataDeletedNote &) {
+        if (self)
+            self->m_logic->noteChange();
+    });
+    m_observers.observe<AprsDataReadChangedNote>([self](const AprsDataReadChangedNote &) {
+        if (self)
+            self->m_logic->noteChange();
+    });
+    m_observers.observeForNotification(kSignOutTriggedNote, nullptr, [self](const void *) {
         if (self && self->navigationController())
             self->navigationController()->popToRootViewController(true);
     });
@@ -325,59 +339,49 @@ void RecentViewController::commitEditingStyle(platform::TableView *, platform::T
     });
 }
 
-void RecentViewController::handleDeleteOrClear(const QString &name, const void *object, const QVariantMap &userInfo)
+void RecentViewController::messageDeleted(const KorvaIMMessage &deleted)
 {
-    if (!isViewLoaded())
+    const std::optional<int> row = RecentChatsLogic::rowOfMessage(m_rows, deleted);
+    if (!row)
         return;
-    if (name == kDidDeleteAllMessagesInDataBaseNote) {
-        loadRecentMessages();
-        return;
-    }
-    if (name == kDidDeletePartMessagesOfChatterNote) {
-        m_logic->noteChange();
-        return;
-    }
     platform::TableView *table = tableView();
-    if (name == kDidDeleteMessageNote) {
-        const auto *deleted = static_cast<const KorvaIMMessage *>(object);
-        const std::optional<int> row = deleted ? RecentChatsLogic::rowOfMessage(m_rows, *deleted) : std::nullopt;
-        if (!row)
-            return;
-        ++m_generation;
-        const KorvaIMMessage &shown = *m_rows[*row].message;
-        const auto messages = LocalMessageManager::manager();
-        const qint64 chatter = shown.chatterID();
-        const quint8 type = shown.messageHeader().receiverType;
-        const qint64 left = messages->countOfMessageOfChatter(chatter, type);
-        const QList<KorvaIMMessagePtr> last = left > 0 ? messages->loadMessageWithChatter(chatter, type, {0, 1}, true)
-                                                       : QList<KorvaIMMessagePtr>{};
-        if (!last.isEmpty()) {
-            m_rows[*row] = {last.first(), messages->countOfUnreadMessageOfChatter(chatter, type)};
-            table->reloadRowsAtIndexPaths({{0, *row}});
-        } else {
-            m_rows.removeAt(*row);
-            table->deleteRowsAtIndexPaths({{0, *row}});
-        }
-        return;
+    ++m_generation;
+    const KorvaIMMessage &shown = *m_rows[*row].message;
+    const auto messages = LocalMessageManager::manager();
+    const qint64 chatter = shown.chatterID();
+    const quint8 type = shown.messageHeader().receiverType;
+    const qint64 left = messages->countOfMessageOfChatter(chatter, type);
+    const QList<KorvaIMMessagePtr> last = left > 0 ? messages->loadMessageWithChatter(chatter, type, {0, 1}, true)
+                                                   : QList<KorvaIMMessagePtr>{};
+    if (!last.isEmpty()) {
+        m_rows[*row] = {last.first(), messages->countOfUnreadMessageOfChatter(chatter, type)};
+        table->reloadRowsAtIndexPaths({{0, *row}});
+    } else {
+        m_rows.removeAt(*row);
+        table->deleteRowsAtIndexPaths({{0, *row}});
     }
-    const qint64 chatter = userInfo.value(kChatterIDKey).toLongLong();
-    const quint8 type = quint8(userInfo.value(kChatterTypeKey).toUInt());
+}
+
+void RecentViewController::chatterMessagesDeleted(qint64 chatter, quint8 type)
+{
     const QList<int> rows = RecentChatsLogic::rowsOfChatter(m_rows, chatter, type);
-    if (name == kDidDeleteAllMessagesOfChatterNote) {
-        ++m_generation;
-        QList<platform::IndexPath> paths;
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            m_rows.removeAt(*it);
-            paths.prepend({0, *it});
-        }
-        if (!paths.isEmpty())
-            table->deleteRowsAtIndexPaths(paths);
-    } else if (name == kDidClearAllUnreadMessagesOfChatterNote) {
-        // Every matching row, chatter 0 being all of the type: the badge blanks, no rebuild.
-        for (const int row : rows) {
-            m_rows[row].unread = 0;
-            if (auto *cell = qobject_cast<RecentChatCell *>(table->cellForRowAtIndexPath({0, row})))
-                cell->setBadgeText(QString());
-        }
+    ++m_generation;
+    QList<platform::IndexPath> paths;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        m_rows.removeAt(*it);
+        paths.prepend({0, *it});
+    }
+    if (!paths.isEmpty())
+        tableView()->deleteRowsAtIndexPaths(paths);
+}
+
+void RecentViewController::chatterMessagesRead(qint64 chatter, quint8 type)
+{
+    // Every matching row, chatter 0 being all of the type: the badge blanks, no rebuild.
+    platform::TableView *table = tableView();
+    for (const int row : RecentChatsLogic::rowsOfChatter(m_rows, chatter, type)) {
+        m_rows[row].unread = 0;
+        if (auto *cell = qobject_cast<RecentChatCell *>(table->cellForRowAtIndexPath({0, row})))
+            cell->setBadgeText(QString());
     }
 }

@@ -54,7 +54,9 @@ private:
     void applyRows(const QList<RecentChat> &rows);
     void setRow(const RecentChat &row, RecentChatCell *cell);
     std::shared_ptr<KorvaIMProfileBasicInfoProtocol> profileFor(const KorvaIMMessage &message);
-    void handleDeleteOrClear(const QString &name, const void *object, const QVariantMap &userInfo);
+    void messageDeleted(const KorvaIMMessage &deleted);
+    void chatterMessagesDeleted(qint64 chatter, quint8 type);
+    void chatterMessagesRead(qint64 chatter, quint8 type);
 
     std::shared_ptr<RecentChatsLogic> m_logic = std::make_shared<RecentChatsLogic>();
     std::shared_ptr<MessageHandleDelegate> m_observer;

@@ -155,8 +155,7 @@ void TeamChatLeaderCommands::shareAnswered(const std::shared_ptr<KorvaIMTeamInfo
                 contacts->saveMember(member, team->teamID, 0);
             }
         }
-        platform::NotificationCenter::defaultCenter().post(kTeamInfoChangedNote, team.get(),
-                                                           {{kTeamInfoKey, QVariant::fromValue(team)}});
+        platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
         // The own upload switches on and takes this team's periods.
         handler.recomputeLocationShare();
     }

@@ -12,6 +12,7 @@
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
+#include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Kit/NoticeRows/TribeCommondMessageTableViewCell.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -345,8 +346,11 @@ TEST_F(FeedNoticesTest, RepliesGoOutByTheNoticesKind)
     post->extInfo->commentNum = 3;
     ASSERT_TRUE(DynamicDataManager::manager()->saveDynamicInfo(post));
     int notes = 0;
-    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("didPraisedAndCommentDynamicNotification"), nullptr, [&](const platform::Notification &) { ++notes; });
+    const platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<DidPraisedAndCommentDynamicNote>(
+        [&](const DidPraisedAndCommentDynamicNote &note) {
+            EXPECT_EQ(note.post ? note.post->dynamicId : 0, 9001);
+            ++notes;
+        });
 
     LocalMessageManager::manager()->saveMessages({trackNotice(1, 1), postNotice(0, 0, 2), outingNotice(395, 3)});
     TrackMessageViewController *screen = open();

@@ -11,6 +11,7 @@
 #include "Messaging/Screens/Chat/Input/ZBMessageTextView.h"
 #include "Messaging/Services/Messages/TextMessageFormat.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/PageControl.h"
@@ -379,23 +380,24 @@ TEST_F(ChatInputTest, TheSwitchButtonsSwapPanelsAndComeBackToTheKeyboard)
 
 TEST_F(ChatInputTest, TheKeyboardLiftsTheBarAndNeverPushesItBelowTheEdge)
 {
-    auto post = [](const QString &name, const QRectF &end) {
-        platform::NotificationCenter::defaultCenter().post(
-            name, nullptr,
-            {{platform::UIKeyboardFrameEndUserInfoKey, end}, {platform::UIKeyboardAnimationDurationUserInfoKey, 0.25}});
+    auto show = [](const QRectF &end) {
+        platform::NotificationCenter::defaultCenter().post(platform::KeyboardWillShowNote{{QRectF(), end, 0.25}});
     };
-    post(platform::UIKeyboardWillShowNotification, QRectF(0, 667 - 216, 375, 216));
+    auto hide = [](const QRectF &end) {
+        platform::NotificationCenter::defaultCenter().post(platform::KeyboardWillHideNote{{QRectF(), end, 0.25}});
+    };
+    show(QRectF(0, 667 - 216, 375, 216));
     EXPECT_EQ(bar->y(), 667 - 216 - 44);
     ASSERT_FALSE(owner.moves.isEmpty());
     EXPECT_DOUBLE_EQ(owner.moves.last().duration, 0.25);
-    post(platform::UIKeyboardWillHideNotification, QRectF(0, 900, 375, 216));
+    hide(QRectF(0, 900, 375, 216));
     EXPECT_EQ(bar->y(), 667 - 44) << "a keyboard below the screen counts as its bottom";
 
     // Parked out of sight: shown only while the keyboard is up.
     bar->setResetGapToButtom(-44);
-    post(platform::UIKeyboardWillShowNotification, QRectF(0, 667 - 216, 375, 216));
+    show(QRectF(0, 667 - 216, 375, 216));
     EXPECT_EQ(bar->y(), 667 - 216 - 44);
-    post(platform::UIKeyboardWillHideNotification, QRectF(0, 667, 375, 216));
+    hide(QRectF(0, 667, 375, 216));
     EXPECT_EQ(bar->y(), 667);
 }
 

@@ -517,20 +517,19 @@ TEST_F(DialogLogicTest, RowsFollowNewMessagesDeletionsAndReading)
 
     struct Deletion
     {
-        QString name;
-        QVariantMap userInfo;
+        qint64 chatter;
+        quint8 type;
         bool clears;
     };
     const QList<Deletion> deletions = {
-        {kDidDeleteAllMessagesOfChatterNote, {{kChatterIDKey, kDialogPeer + 1}, {kChatterTypeKey, 0}}, false},
-        {kDidDeleteAllMessagesOfChatterNote, {{kChatterIDKey, kDialogPeer}, {kChatterTypeKey, 1}}, false},
-        {kDidDeleteAllMessagesOfChatterNote, {{kChatterIDKey, kDialogPeer}, {kChatterTypeKey, 0}}, true},
-        {kDidDeleteAllMessagesInDataBaseNote, {}, true},
+        {kDialogPeer + 1, 0, false},
+        {kDialogPeer, 1, false},
+        {kDialogPeer, 0, true},
     };
     for (const Deletion &d : deletions) {
         rules.removeAllLoadedMessages();
         rules.addNewLoadMessage(mine);
-        EXPECT_EQ(rules.applyDeletionNote(d.name, d.userInfo), d.clears) << d.name.toStdString() << d.userInfo.size();
+        EXPECT_EQ(rules.applyChatterDeletion(d.chatter, d.type), d.clears) << d.chatter << " " << int(d.type);
         EXPECT_EQ(rules.loadedMessageCount(), d.clears ? 0 : 1);
     }
 

@@ -124,15 +124,17 @@ protected:
         return team;
     }
 
-    static void post(const QString &name, const KorvaIMTeamInfoPtr &team)
+    template <class Note>
+    static void post(const Note &note)
     {
-        platform::NotificationCenter::defaultCenter().post(name, team.get(), {{kTeamInfoKey, QVariant::fromValue(team)}});
+        platform::NotificationCenter::defaultCenter().post(note);
     }
 
     // Posted from a socket worker, as the business handler does.
-    static void postFromWorker(const QString &name, const KorvaIMTeamInfoPtr &team)
+    template <class Note>
+    static void postFromWorker(const Note &note)
     {
-        std::thread worker([&] { post(name, team); });
+        std::thread worker([&] { post(note); });
         worker.join();
     }
 
@@ -199,14 +201,14 @@ TEST_F(TeamChatTest, TheBannerCountsTheSharingMembersMovesTheTableAndOpensTheirP
     const int restTop = chat->tableView()->geometry().top();
 
     // Three start sharing, reported from a worker thread.
-    postFromWorker(kTeamMemberPersonalSettingChangeNote, reported(3, false));
+    postFromWorker(TeamMemberPersonalSettingChangeNote{reported(3, false)});
     ASSERT_TRUE(settleUntil([&] { return !banner->isHidden(); }));
     EXPECT_EQ(banner->text(), kSharing3);
     EXPECT_EQ(banner->geometry(), QRect(0, restTop, 375, MemberSharePosView::kHeight)) << "over the top of the chat";
     EXPECT_EQ(chat->tableView()->geometry().top(), restTop + 32) << "the table moves down under it";
 
     // The user shares too: the text says so, the table stays.
-    post(kTeamInfoChangedNote, reported(3, true));
+    post(TeamInfoChangedNote{reported(3, true)});
     ASSERT_TRUE(settleUntil([&] { return banner->text() == kSharing3AndMe; }));
     EXPECT_EQ(chat->tableView()->geometry().top(), restTop + 32);
     EXPECT_TRUE(chat->chatter() && std::static_pointer_cast<KorvaIMTeamInfo>(chat->chatter())->personalSetting->isShareLocation);
@@ -218,22 +220,22 @@ TEST_F(TeamChatTest, TheBannerCountsTheSharingMembersMovesTheTableAndOpensTheirP
     // Another team's news changes nothing here.
     KorvaIMTeamInfoPtr other = reported(0, false);
     other->teamID = m_team + 1;
-    post(kTeamMemberQuitNote, other);
+    post(TeamMemberQuitNote{other});
     QApplication::processEvents();
     EXPECT_FALSE(banner->isHidden());
 
     // Back to nobody: hidden, and the table returns.
-    post(kTeamMemberQuitNote, reported(0, true));
+    post(TeamMemberQuitNote{reported(0, true)});
     ASSERT_TRUE(settleUntil([&] { return banner->isHidden(); }));
     EXPECT_EQ(chat->tableView()->geometry().top(), restTop);
 
     // Dismissed while shown: the banner goes, the table keeps its place, the way in answers
     // that the team is gone.
-    post(kTeamMemberPersonalSettingChangeNote, reported(2, true));
+    post(TeamMemberPersonalSettingChangeNote{reported(2, true)});
     ASSERT_TRUE(settleUntil([&] { return !banner->isHidden(); }));
     EXPECT_EQ(banner->text(), QStringLiteral("2人正在共享位置，我已共享位置"));
     ContactMananger::manager()->saveTeamAsDismissed(m_team);
-    post(kTeamDismissedNote, reported(2, true));
+    post(TeamDismissedNote{reported(2, true)});
     ASSERT_TRUE(settleUntil([&] { return chat->memberSharePosView() == nullptr; }));
     EXPECT_EQ(chat->tableView()->geometry().top(), restTop + 32);
     chat->gotoTeamMemeberLocationView();

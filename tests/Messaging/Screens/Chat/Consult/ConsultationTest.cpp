@@ -221,8 +221,7 @@ TEST_F(ConsultationTest, BecomingAMemberRemovesTheWarningAndMovesTheTableBack)
 
     teams().team(m_team)->member(kMe)->identity = 0;
     const KorvaIMTeamInfoPtr team = ContactMananger::manager()->teamInfoByteamId(m_team);
-    platform::NotificationCenter::defaultCenter().post(kJoinedToNewTeamNote, team.get(),
-                                                       {{kTeamInfoKey, QVariant::fromValue(team)}});
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team, m_team});
     ASSERT_TRUE(settleUntil([&] { return chat->tourismWarningView() == nullptr; }));
     EXPECT_EQ(chat->tableView()->geometry().top(), tableTop);
     EXPECT_EQ(chat->view()->palette().color(QPalette::Window), QColor(246, 246, 246));

@@ -10,3 +10,6 @@ inline const QString kDeleteRoadCacheDataNotification = QStringLiteral("DeleteRo
 // Posted by the colour picker after every change of a source's terrain colours.
 inline const QString kContourOrTrackNetColorDidChangeNotification =
     QStringLiteral("ContourOrTrackNetColorDidChangeNotification");
+// Posted by the map layer panel after the user switched the contour or road-network layer.
+inline const QString kDisplayContoursSettingChanged = QStringLiteral("DisplayContoursSettingChanged");
+inline const QString kDisplayRoadNetworkSettingChanged = QStringLiteral("DisplayRoadNetworkSettingChanged");
