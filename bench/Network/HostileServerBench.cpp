@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Network/ReplyClock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -305,8 +306,10 @@ void BM_EndlessHeaderSection(benchmark::State &state)
         Meter meter;
         const qint64 start = serverBytesWritten();
         engine->httpRequest(QStringLiteral("headers"), {}, {}, false, into(stuck));
-        meter.waitFor([start] { return serverBytesWritten() - start > (qint64(64) << 20); }, 20000);
-        platform::Clock::advance(HttpClientEngine::kRequestTimeout + 1);
+        // What the flood gets to write in three seconds (the relay lets the server go at its bound).
+        meter.waitFor([start] { return serverBytesWritten() - start > (qint64(64) << 20); }, 3000);
+        state.counters["flood_MiB"] = double(serverBytesWritten() - start) / (1 << 20);
+        platform::Clock::advance(platform::ReplyClock::kHeaderTimeout + 1);
         meter.waitFor([&] { return stuck.done; }, 10000);
         engine->httpRequest(QStringLiteral("plain"), {}, {}, false, into(next));
         meter.waitFor([&] { return next.done; }, 5000);

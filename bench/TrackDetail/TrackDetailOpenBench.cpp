@@ -6,7 +6,7 @@
 #include "Platform/UI/Window.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 #include "Tracks/Kit/List/TrackListLinks.h"
 #include "Tracks/Services/Store/TrackDataManager.h"

@@ -124,6 +124,10 @@ public:
         // Of an album video, in whole seconds.
         int maxVideoTimeLength = 60;
         int minVideoTimeLength = 3;
+        // False while the caller holds pictures that a video may not join: the album offers
+        // photos only, and "拍摄视频" calls `videoRefused` instead of opening the camera.
+        bool allowVideo = true;
+        std::function<void()> videoRefused;
         std::function<void(const QList<QImage> &photos, bool isSelectOriginalPhoto)> photosPicked;
         // The album video's file.
         std::function<void(const QUrl &video)> videoPicked;

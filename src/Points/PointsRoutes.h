@@ -32,8 +32,13 @@ struct PointChoiceRequest
     bool multiple = false;
     // The grouped table style.
     bool grouped = false;
-    // Checked from the start.
+    // Checked from the start (local ids); they are not held to the limit.
     QList<qint64> selectedIds;
+    // Multiple mode: the most points that can be checked; a tap past it says so and checks
+    // nothing. None: no limit.
+    std::optional<qint64> limit;
+    // Local ids of points listed but never checked.
+    QList<qint64> excludedIds;
     // Confirming also shows the checked points on every map, and hides those of `selectedIds`
     // that were unchecked.
     bool showOnMaps = false;

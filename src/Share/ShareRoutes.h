@@ -11,6 +11,8 @@
 
 class KorvaTrackData;
 using KorvaTrackDataPtr = std::shared_ptr<KorvaTrackData>;
+class DynamicInfo;
+using DynamicInfoPtr = std::shared_ptr<DynamicInfo>;
 
 namespace platform {
 class ViewController;
@@ -99,7 +101,7 @@ public:
     Route<platform::ViewController *(platform::ViewController *from, const KorvaTrackDataPtr &track, bool isSportShare,
                                      qint32 lineDrawValueType)>
         shareTrackPicture{this, "the track share picture"};
-    // The platforms a feed post is shared to ("动态分享"), pushed; the post by its id, taken from
-    // the feed store.
-    Route<void(platform::ViewController *from, qint64 postId)> openPostShareList{this, "a post's share list"};
+    // The platforms a feed post is shared to ("动态分享"), pushed over `from`. Only a published post
+    // (id above 0) has a page to link to; nothing opens for another.
+    Route<void(platform::ViewController *from, const DynamicInfoPtr &post)> openPostShareList{this, "a post's share list"};
 };

@@ -79,6 +79,11 @@ public:
     Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
                std::function<void(const KorvaTrackInfoPtr &track)> saved)>
         openTrackInfoEditor{this, "the track information editor"};
+    // The same editor pushed onto the stack of `from`: its back button leaves without a word,
+    // as nothing is lost by leaving (a sport record saved as a track stays a sport record).
+    Route<void(platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
+               std::function<void(const KorvaTrackInfoPtr &track)> saved)>
+        pushTrackInfoEditor{this, "the track information editor, pushed"};
     // The cloud tracks a keyword finds, within `area` when one is given; `searchedAgain` with
     // each keyword the user searches for on that screen.
     Route<void(platform::ViewController *from, const QString &keyword, const NSAreaModelPtr &area,

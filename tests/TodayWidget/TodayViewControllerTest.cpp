@@ -4,6 +4,7 @@
 #include "TodayWidget/TodayDataInfoView.h"
 #include "TodayWidget/TodayDirectionView.h"
 #include "TodayWidget/TodayRecordActionView.h"
+#include "TodayWidget/TodayWidgetLook.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -135,23 +136,60 @@ TEST_F(TodayWidgetControllerTest, EachButtonSendsItsCommandOnly)
                                       kActionOpenApp}));
 }
 
+// The two faces as drawn: idle, only the outlined start button on the panel; live, the
+// compass with its heading, the three figures under their captions, the activity and the pause
+// button, which turns into resume while paused.
 TEST_F(TodayWidgetControllerTest, BothFacesArePictured)
 {
+    const todaylook::Colours &look = todaylook::colours();
     setStatus(0);
     openWidget(360);
     tick();
-    EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("TodayWidget/TodayViewController-idle")).isEmpty());
+    const QImage idle = testing_support::renderPicture(*window, QStringLiteral("TodayWidget/TodayViewController-idle"));
+    ASSERT_FALSE(idle.isNull());
+    EXPECT_TRUE(testing_support::closeColours(testing_support::colourAt(idle, *window, *window, {3, 3}), look.background, 4));
+    ASSERT_TRUE(showsStart());
+    EXPECT_EQ(controller->startButton()->text(), QStringLiteral("开始记录"));
+    EXPECT_GT(testing_support::shareOfColour(idle, *window, *controller->startButton(), look.buttonBorder, 40), 0.02)
+        << "the button's outline is drawn";
+    EXPECT_FALSE(controller->todayInfoView()->isVisible());
 
     setRecording(0, 18);
     setStatus(2);
     suite().setValues({{kTotalDistance, 3210.0}, {kTotalCalorie, 186.0}, {kMovingTime, 1925}, {kLastHeading, 237.8}});
     controller->setDataRefreshRate(TodayViewController::kForceRebuild);
     tick();
+    const QImage live = testing_support::renderPicture(*window, QStringLiteral("TodayWidget/TodayViewController-live"));
+    ASSERT_FALSE(live.isNull());
+    ASSERT_TRUE(showsLive());
+    EXPECT_FALSE(controller->startButton()->isVisible());
+    const QStringList captions{QStringLiteral("里程(km)"), QStringLiteral("热量消耗(kcal)"), QStringLiteral("运动耗时(s)")};
+    const QStringList values{QStringLiteral("3.2"), QStringLiteral("186"), QStringLiteral("32:05")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(controller->dataInfoView()->captionLabel(i)->text(), captions.at(i));
+        EXPECT_EQ(controller->dataInfoView()->valueLabel(i)->text(), values.at(i));
+        EXPECT_TRUE(controller->dataInfoView()->valueLabel(i)->isVisible());
+        EXPECT_GT(controller->dataInfoView()->valueLabel(i)->geometry().top(),
+                  controller->dataInfoView()->captionLabel(i)->geometry().top())
+            << "each figure under its caption";
+    }
+    EXPECT_EQ(controller->directionView()->directionValueLabel()->text(), QStringLiteral("237°"));
+    EXPECT_EQ(controller->directionView()->directionStringLabel()->text(), QStringLiteral("西南偏西"));
+    EXPECT_GT(testing_support::shareOfColour(live, *window, *controller->directionView(), look.roseNorth, 40), 0.005)
+        << "the rose's north point is drawn";
     EXPECT_EQ(controller->recordActionView()->stateLabel()->text(), QStringLiteral("徒步中"));
-    EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("TodayWidget/TodayViewController-live")).isEmpty());
+    QAbstractButton *pause = controller->recordActionView()->pauseButton();
+    EXPECT_EQ(controller->recordActionView()->pauseImageName(), QStringLiteral("icon_today_pause"));
+    EXPECT_GT(testing_support::shareOfColour(live, *window, *pause, look.text, 40), 0.03) << "the pause bars are drawn";
 
     setStatus(1);
     controller->setDataRefreshRate(TodayViewController::kForceRebuild);
     tick();
-    EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("TodayWidget/TodayViewController-paused")).isEmpty());
+    const QImage paused = testing_support::renderPicture(*window, QStringLiteral("TodayWidget/TodayViewController-paused"));
+    ASSERT_FALSE(paused.isNull());
+    EXPECT_EQ(controller->recordActionView()->stateLabel()->text(), QStringLiteral("暂停中"));
+    EXPECT_NE(controller->recordActionView()->pauseImageName(), QStringLiteral("icon_today_pause"));
+    const QRect button(pause->mapTo(window.get(), QPoint(0, 0)), pause->size());
+    EXPECT_NE(live.copy(button), paused.copy(button)) << "the button shows resume in place of pause";
+    EXPECT_EQ(controller->dataInfoView()->valueLabel(2)->text(), QStringLiteral("32:05")) << "the figures stay";
 }

@@ -209,6 +209,7 @@ LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
+    m_clock.start();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
@@ -283,6 +284,15 @@ std::optional<QByteArray> LoopbackHttpServer::file(qint64 fileId) const
 QByteArray LoopbackHttpServer::fileContentType(qint64 fileId) const
 {
     return m_files.value(fileId).second;
+}
+
+QList<LoopbackHttpServer::OpenRequest> LoopbackHttpServer::openRequests() const
+{
+    QList<OpenRequest> out;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        if (it->busy)
+            out.append({it->path, m_clock.elapsed() - it->takenMs});
+    return out;
 }
 
 QList<HttpRequestRecord> LoopbackHttpServer::requestsTo(const QString &path) const
@@ -377,6 +387,8 @@ void LoopbackHttpServer::processBuffer(QTcpSocket *socket)
         if (contentType.startsWith("multipart/form-data"))
             request.parts = parseMultipart(request.body, headerParameter(contentType, "boundary"));
         m_requests << request;
+        it->path = request.path;
+        it->takenMs = m_clock.elapsed();
 
         HttpResponse response = dispatch(request);
         if (response.hold) {
@@ -395,7 +407,7 @@ HttpResponse LoopbackHttpServer::dispatch(const HttpRequestRecord &request)
     if (it == m_routes.constEnd())
         it = m_routes.constFind({QByteArray("*"), request.path});
     if (it == m_routes.constEnd())
-        return HttpResponse::text("<html><body>404 Not Found</body></html>", "text/html", 404);
+        return m_fallback ? m_fallback(request) : HttpResponse::text("<html><body>404 Not Found</body></html>", "text/html", 404);
     return (*it)(request);
 }
 
@@ -440,7 +452,10 @@ void LoopbackHttpServer::startStream(QTcpSocket *socket, const HttpResponse &res
     m_streams.insert(socket, Stream{response, 0});
     if (response.endlessHeaders) {
         socket->write(head);
-        feedStream(socket);
+        if (response.trickleMs > 0)
+            feedEvery(socket, response.trickleMs);
+        else
+            feedStream(socket);
         return;
     }
     const qint64 length = response.streamedBytes >= 0 ? response.streamedBytes : response.body.size();
@@ -451,16 +466,21 @@ void LoopbackHttpServer::startStream(QTcpSocket *socket, const HttpResponse &res
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     if (response.trickleMs > 0) {
-        auto *timer = new QTimer(socket);
-        QPointer<QTcpSocket> guarded(socket);
-        connect(timer, &QTimer::timeout, this, [this, guarded] {
-            if (guarded)
-                feedStream(guarded);
-        });
-        timer->start(response.trickleMs);
+        feedEvery(socket, response.trickleMs);
         return;
     }
     feedStream(socket);
+}
+
+void LoopbackHttpServer::feedEvery(QTcpSocket *socket, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    QPointer<QTcpSocket> guarded(socket);
+    connect(timer, &QTimer::timeout, this, [this, guarded] {
+        if (guarded)
+            feedStream(guarded);
+    });
+    timer->start(intervalMs);
 }
 
 void LoopbackHttpServer::feedStream(QTcpSocket *socket)
@@ -470,6 +490,10 @@ void LoopbackHttpServer::feedStream(QTcpSocket *socket)
         return;
     const HttpResponse &response = it->response;
     constexpr qint64 kPiece = 64 << 10;
+    if (response.endlessHeaders && response.trickleMs > 0) {
+        socket->write("X-Slow-" + QByteArray::number(it->sent++) + ": s\r\n");
+        return;
+    }
     if (response.endlessHeaders) {
         while (socket->bytesToWrite() < 4 * kPiece) {
             const QByteArray line = "X-Pad-" + QByteArray::number(it->sent++) + ": " + QByteArray(1000, 'h') + "\r\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -63,6 +64,7 @@ struct HttpResponse
     bool chunked = false;      // the body (or the streamed one) in chunked transfer coding
     int trickleMs = 0;         // the body one byte every trickleMs milliseconds
     bool endlessHeaders = false; // a header section that never ends, as fast as the socket drains
+                                 // (with trickleMs, one short line every trickleMs milliseconds)
 
     static HttpResponse json(const QVariant &value, int status = 200);
     static HttpResponse text(const QByteArray &body, const QByteArray &contentType = "text/plain", int status = 200);
@@ -99,6 +101,8 @@ public:
     // query or as a POST with a form body; read it with HttpRequestRecord::parameter).
     void route(const QByteArray &method, const QString &path, Handler handler);
     void routeJson(const QByteArray &method, const QString &path, const QVariant &json, int status = 200);
+    // What answers a request no route takes (by default a 404 page).
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
 
     // Multipart uploads at path: the part "Filedata" is stored and its new id answered as text.
     void serveUploads(const QString &path);
@@ -122,6 +126,14 @@ public:
     qint64 bytesWritten() const { return m_bytesWritten; }
     // Connections open now (a client that stopped reading still holds one).
     int openConnectionCount() const { return int(m_connections.size()); }
+    // Requests still being answered (held, or streaming a hostile answer), with how long ago
+    // each came, in milliseconds.
+    struct OpenRequest
+    {
+        QString path;
+        qint64 ageMs = 0;
+    };
+    QList<OpenRequest> openRequests() const;
 
 private:
     struct Connection
@@ -129,6 +141,8 @@ private:
         QPointer<QTcpSocket> socket;
         QByteArray buffer;
         bool busy = false; // a held request waits on this connection
+        QString path;      // of the request last taken
+        qint64 takenMs = 0;
     };
     struct Held
     {
@@ -143,10 +157,12 @@ private:
     void send(QTcpSocket *socket, const HttpResponse &response);
     void startStream(QTcpSocket *socket, const HttpResponse &response);
     void feedStream(QTcpSocket *socket);
+    void feedEvery(QTcpSocket *socket, int intervalMs);
 
     QTcpServer *m_server;
     QHash<QTcpSocket *, Connection> m_connections;
     QMap<QPair<QByteArray, QString>, Handler> m_routes;
+    Handler m_fallback;
     QList<HttpRequestRecord> m_requests;
     QList<Held> m_held;
     int m_maxHeld = 0;
@@ -159,6 +175,7 @@ private:
     };
     QHash<QTcpSocket *, Stream> m_streams;
     qint64 m_bytesWritten = 0;
+    QElapsedTimer m_clock;
 };
 
 } // namespace testing_support

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QThread>
@@ -47,6 +48,52 @@ QString renderToPng(QWidget &widget, const QString &name)
     if (!file.open(QIODevice::WriteOnly) || !widget.grab().save(&file, "PNG") || !file.commit())
         return QString();
     return path;
+}
+
+QImage renderPicture(QWidget &widget, const QString &name)
+{
+    if (!widget.testAttribute(Qt::WA_WState_Polished))
+        widget.ensurePolished();
+    const QImage picture = widget.grab().toImage();
+    const QString path = QDir(testOutputFolder()).filePath(name + QStringLiteral(".png"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+        return QImage();
+    return picture;
+}
+
+namespace {
+QRect pixelsOf(const QImage &picture, const QWidget &root, const QWidget &view, const QRectF &inView)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRectF points(QPointF(view.mapTo(&root, QPoint(0, 0))) + inView.topLeft(), inView.size());
+    return QRectF(points.topLeft() * ratio, points.size() * ratio).toAlignedRect().intersected(picture.rect());
+}
+} // namespace
+
+QColor colourAt(const QImage &picture, const QWidget &root, const QWidget &view, const QPointF &inView)
+{
+    const QRect pixel = pixelsOf(picture, root, view, QRectF(inView, QSizeF(0.01, 0.01)));
+    return pixel.isEmpty() ? QColor() : picture.pixelColor(pixel.topLeft());
+}
+
+bool closeColours(const QColor &a, const QColor &b, int tolerance)
+{
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance
+           && std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+double shareOfColour(const QImage &picture, const QWidget &root, const QWidget &view, const QColor &colour, int tolerance)
+{
+    const QRect area = pixelsOf(picture, root, view, QRectF(QPointF(), QSizeF(view.size())));
+    if (area.isEmpty())
+        return 0;
+    qint64 matching = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            matching += closeColours(picture.pixelColor(x, y), colour, tolerance) ? 1 : 0;
+    return double(matching) / (qint64(area.width()) * area.height());
 }
 
 QByteArray toneSamples(double hertz, int milliseconds, int sampleRate)

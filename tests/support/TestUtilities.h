@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -14,6 +17,16 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
 
 // Renders widget to <build>/test-output/<name>.png and returns the path (empty on failure).
 QString renderToPng(QWidget &widget, const QString &name);
+// The same, returning the picture written, for checks of what it shows (null on failure).
+QImage renderPicture(QWidget &widget, const QString &name);
+// What a picture of root shows at a point of view, a widget inside root (points).
+QColor colourAt(const QImage &picture, const QWidget &root, const QWidget &view, const QPointF &inView);
+// The share, 0 to 1, of the pixels over view in a picture of root that are within tolerance of
+// colour in every channel.
+double shareOfColour(const QImage &picture, const QWidget &root, const QWidget &view, const QColor &colour,
+                     int tolerance = 24);
+// Whether two colours are within tolerance of each other in every channel.
+bool closeColours(const QColor &a, const QColor &b, int tolerance = 24);
 
 // Before the application object of a test program (the test main calls it): the engine's process set-up, and every address
 // but the loopback ones sent to a dead end, so that no page reaches the network.

@@ -231,6 +231,9 @@ bool AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
     {
         QMutexLocker lock(&s.mutex);
         if (s.user && user && user->uid == s.user->uid) {
+            // A record that never heard the signature (a log-in reply) keeps the one known.
+            if (!user->signature)
+                user->signature = s.user->signature;
             s.user->copyPropertiesFromSourceObject(*user);
         } else {
             anotherUser = s.user != nullptr;
@@ -244,9 +247,15 @@ bool AccountManager::saveLoggedUserInfo(const KorvaIMPositionUserInfoPtr &user)
     if (keeps) {
         const bool written = writeUserArchive(*user);
         storeOpenApiToken(*user);
-        // Chats and lists look the user up in the contacts store like anyone else.
-        if (auto contacts = ContactMananger::manager())
-            contacts->saveUserInfo(KorvaIMUserInfo::fromPositionUserInfo(*user));
+        // Chats and lists look the user up in the contacts store like anyone else. A record
+        // that never heard the signature keeps the one the row has.
+        if (auto contacts = ContactMananger::manager()) {
+            const KorvaIMUserInfoPtr row = KorvaIMUserInfo::fromPositionUserInfo(*user);
+            if (!user->signature)
+                if (const auto stored = std::dynamic_pointer_cast<KorvaIMUserInfo>(contacts->userInfoByUserId(user->uid)))
+                    row->setSignature(stored->signature());
+            contacts->saveUserInfo(row);
+        }
         return written;
     }
     setHasLoggedIn(false);

@@ -44,21 +44,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_button) {
-            switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::ZOrderChange:
+        // The type first: the button may be on its way out, when reading the guard is undefined.
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            if (watched == m_button)
                 follow();
-                break;
-            case QEvent::ParentChange:
+            break;
+        case QEvent::ParentChange:
+            if (watched == m_button)
                 deleteLater();
-                break;
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
         return false;
     }

@@ -59,9 +59,13 @@ void TouchButton::watchParent()
 // one that starts in the enlarged area belongs to the button until it is released.
 bool TouchButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_watched)
+    // The type first: what is watched may be on its way out, when reading the guard is undefined.
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                       || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (!mouse || watched != m_watched)
         return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -175,9 +175,9 @@ QSizeF PictureGridView::knownSizeOfSinglePicture() const
     if (const KorvaFileDto *dto = asDto(picture); dto && dto->height() > 0)
         return QSizeF(dto->width(), dto->height());
     if (picture->fileID() > 0) {
-        const QImage stored = LocalFileManager::imageOfID(picture->fileID(), kSingleSpec);
-        if (!stored.isNull())
-            return stored.size();
+        // From the header: someone else's picture is not decoded to learn its size.
+        if (const QSize stored = LocalFileManager::imageSizeOfID(picture->fileID(), kSingleSpec); stored.isValid())
+            return QSizeF(stored);
     }
     const QString local = existingLocalFile(*picture);
     return local.isEmpty() ? QSizeF() : QSizeF(QImageReader(local).size());

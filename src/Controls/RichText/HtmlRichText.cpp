@@ -4,6 +4,8 @@
 #include "Controls/Images/ImageExtension.h"
 #include "Base/Images/ImageScaling.h"
 #include "Base/Text/HtmlSanitizer.h"
+#include "Core/Network/HttpClientEngine.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Controls/RichText/HtmlString.h"
 #include "Controls/RichText/RichTextImagePolicy.h"
 #include "Controls/Style/Palette.h"
@@ -11,8 +13,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -40,7 +41,10 @@ QImage transparentPixel()
     return image;
 }
 
-// Decodes without trusting the header: pictures past the size limit are not decoded at all.
+constexpr double kShownShorterSide = 300;
+
+// Decodes without trusting the header: pictures past the size limit are not decoded at all,
+// and a larger one is decoded straight to the size it is shown at where its format can.
 QImage decodeLimited(const QByteArray &data)
 {
     QBuffer buffer;
@@ -48,10 +52,29 @@ QImage decodeLimited(const QByteArray &data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > RichTextImagePolicy::kMaxImageSide
+    if (!size.isValid() || size.isEmpty() || size.width() > RichTextImagePolicy::kMaxImageSide
         || size.height() > RichTextImagePolicy::kMaxImageSide)
         return {};
+    const int shorter = std::min(size.width(), size.height());
+    if (shorter > kShownShorterSide)
+        reader.setScaledSize(size * (kShownShorterSide / shorter));
     return reader.read();
+}
+
+// What a downloaded picture shows as: at most the shown size, re-encoded so that nothing the
+// file carried besides its pixels stays. Runs on a worker.
+QImage preparedPicture(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QImage scaled = ImageScaling::resizeByShorterSideLimit(image, kShownShorterSide);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    scaled.save(&buffer, "JPEG", 60);
+    QImage decoded = QImage::fromData(jpeg, "JPEG");
+    decoded.setDevicePixelRatio(scaled.devicePixelRatio());
+    return decoded;
 }
 
 } // namespace
@@ -142,32 +165,50 @@ void HtmlRichText::load(int index)
     if (!RichTextImagePolicy::isAllowedImageUrl(url))
         return; // keeps its placeholder
 
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(30000);
-    // A redirect could lead anywhere, including plain http; the file server never needs one.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
+    // Through the engine's outside transports: a deadline however the bytes trickle, a bound
+    // on the header section and on the body, no redirect followed (the file server never needs
+    // one, and one could lead anywhere).
     ++m_pending;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > RichTextImagePolicy::kMaxImageBytes || total > RichTextImagePolicy::kMaxImageBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, index, reply] { finished(index, reply); });
+    QPointer<HtmlRichText> self(this);
+    const HttpOperationPtr operation = HttpClientEngine::httpGetRequest(
+        QNetworkRequest(url), {},
+        [self, index](const QVariant &response, bool ok) {
+            if (!self)
+                return;
+            const QByteArray data = ok && response.typeId() == QMetaType::QByteArray ? response.toByteArray() : QByteArray();
+            if (data.isEmpty()) {
+                self->loaded(index, {}, false);
+                return;
+            }
+            // Someone else's picture: decoded, scaled and re-encoded off the main thread.
+            platform::Dispatch::async(platform::QueuePriority::Default, [self, index, data] {
+                QImage picture = preparedPicture(decodeLimited(data));
+                platform::Dispatch::asyncOnMain([self, index, picture = std::move(picture)] {
+                    if (self)
+                        self->loaded(index, picture, true);
+                });
+            });
+        },
+        RichTextImagePolicy::kMaxImageBytes, false);
+    if (operation)
+        m_operations.append(operation);
 }
 
-void HtmlRichText::finished(int index, QNetworkReply *reply)
+void HtmlRichText::loaded(int index, const QImage &picture, bool answered)
 {
-    reply->deleteLater();
     --m_pending;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        const QByteArray data = reply->readAll();
-        if (!data.isEmpty())
-            applyImage(index, decodeLimited(data));
-    }
+    if (!picture.isNull())
+        applyPrepared(index, picture);
+    else if (answered)
+        applyImage(index, {}); // no picture in what came: the placeholder goes
     report();
+}
+
+HtmlRichText::~HtmlRichText()
+{
+    for (const std::weak_ptr<HQHTTPRequestOperation> &weak : std::as_const(m_operations))
+        if (const HttpOperationPtr operation = weak.lock())
+            operation->cancel();
 }
 
 void HtmlRichText::applyImage(int index, const QImage &image)
@@ -179,15 +220,15 @@ void HtmlRichText::applyImage(int index, const QImage &image)
         setPicture(imageIndex, {}, QSizeF(0, 0));
         return;
     }
-    // Re-encoding drops whatever the file carried besides its pixels.
-    const QImage scaled = ImageScaling::resizeByShorterSideLimit(image, 300);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    scaled.save(&buffer, "JPEG", 60);
-    QImage decoded = QImage::fromData(jpeg, "JPEG");
-    decoded.setDevicePixelRatio(scaled.devicePixelRatio());
-    const QSizeF size = scaled.deviceIndependentSize();
+    applyPrepared(index, preparedPicture(image));
+}
+
+void HtmlRichText::applyPrepared(int index, const QImage &decoded)
+{
+    if (index < 0 || index >= m_pieces.size())
+        return;
+    const int imageIndex = m_imageOfPiece.at(index);
+    const QSizeF size = decoded.deviceIndependentSize();
     const QSizeF bounds = size.width() > 100 ? QSizeF(m_maxWidth, m_maxWidth / size.width() * size.height()) : size;
     m_pieces.at(index)->setImage(decoded);
     setPicture(imageIndex, decoded, bounds);

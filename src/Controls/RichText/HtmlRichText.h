@@ -8,9 +8,9 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class HQHTTPRequestOperation;
 
 // A document that shows only the pictures handed to it: nothing is ever read from disk or the
 // network on its own behalf (no remote frames, no CSS backgrounds, no file probes).
@@ -38,6 +38,7 @@ public:
     // cancels the downloads still running.
     static HtmlRichText *paserHtmlStringInRenderMaxWidth(const QString &html, float maxWidth, QObject *owner,
                                                          Callback callback);
+    ~HtmlRichText() override;
 
     QTextDocument *document() const { return m_document; }
     const QList<QXRichModelImagePtr> &pieces() const { return m_pieces; }
@@ -52,7 +53,8 @@ private:
     HtmlRichText(float maxWidth, QObject *owner, Callback callback);
     void start(const QString &html);
     void load(int index);
-    void finished(int index, QNetworkReply *reply);
+    void loaded(int index, const QImage &picture, bool answered);
+    void applyPrepared(int index, const QImage &decoded);
     void setPicture(int imageIndex, const QImage &image, const QSizeF &size);
     void report();
 
@@ -61,6 +63,6 @@ private:
     QPointer<RichTextDocument> m_document;
     QList<QXRichModelImagePtr> m_pieces;
     QList<int> m_imageOfPiece; // piece -> index of its img tag
-    QNetworkAccessManager *m_network = nullptr;
+    QList<std::weak_ptr<HQHTTPRequestOperation>> m_operations;
     int m_pending = 0;
 };

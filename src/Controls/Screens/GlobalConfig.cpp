@@ -40,6 +40,18 @@ GlobalConfigScreen *answersOf(ViewController &screen)
     return dynamic_cast<GlobalConfigScreen *>(&screen);
 }
 
+// Whether a view shows the point: it lies inside the view and every view around it, so a page
+// scrolled out of its container does not.
+bool showsPoint(const QWidget *view, const QPointF &globalPoint)
+{
+    if (!view->isVisible())
+        return false;
+    for (const QWidget *widget = view; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget())
+        if (!widget->rect().contains(widget->mapFromGlobal(globalPoint).toPoint()))
+            return false;
+    return true;
+}
+
 bool isContainer(const ViewController &screen)
 {
     return dynamic_cast<const TabBarController *>(&screen) || dynamic_cast<const NavigationController *>(&screen);
@@ -105,6 +117,21 @@ bool GlobalConfig::navigationControllerShouldPopBack(ViewController &screen)
 {
     auto *answers = answersOf(screen);
     return !answers || answers->navigationControllerShouldPopBack();
+}
+
+bool GlobalConfig::interactivePopShouldBegin(ViewController &screen, const QPointF &globalPoint)
+{
+    if (auto *answers = answersOf(screen); answers && !answers->interactivePopShouldBegin())
+        return false;
+    for (ViewController *page : screen.childViewControllers()) {
+        if (!page->isViewLoaded())
+            continue;
+        if (!showsPoint(page->view(), globalPoint))
+            continue;
+        if (!interactivePopShouldBegin(*page, globalPoint))
+            return false;
+    }
+    return true;
 }
 
 bool GlobalConfig::viewControllerShouldDismiss(ViewController &screen)
@@ -215,10 +242,13 @@ void GlobalConfig::afterViewWillAppear(ViewController &screen, bool animated)
         return;
     QPointer<ViewController> delegate(&screen);
     QPointer<NavigationController> stack(navigation);
-    navigation->interactivePopGestureRecognizer()->setShouldBegin([delegate, stack](platform::GestureRecognizer &) {
+    navigation->interactivePopGestureRecognizer()->setShouldBegin([delegate, stack](platform::GestureRecognizer &gesture) {
         if (!stack || stack->viewControllers().size() <= 1)
             return false;
-        return !delegate || navigationControllerShouldPopBack(*delegate);
+        if (!delegate)
+            return true;
+        QWidget *where = gesture.view();
+        return interactivePopShouldBegin(*delegate, where ? where->mapToGlobal(gesture.locationInView(where)) : QPointF());
     });
     if (NavigationBarConfit::applyGlobalConfig(*navigation))
         navigation->setNavigationBarHidden(hideNavigationBarOnViewAppear(screen), animated);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,9 @@ public:
     static bool shouldShowPopButton(platform::ViewController &screen);
     static bool navigationControllerShouldPopBack(platform::ViewController &screen);
     static bool viewControllerShouldDismiss(platform::ViewController &screen);
+    // The swipe back starting at globalPoint: the screen's answer, and that of each page it
+    // holds whose view is on screen under that point (a map page inside a container).
+    static bool interactivePopShouldBegin(platform::ViewController &screen, const QPointF &globalPoint);
     static bool defaultShouldShowPopButton(const platform::ViewController &screen);
 
     // What the back buttons do.

@@ -12,5 +12,8 @@ public:
     // Default: the screen's navigation stack holds more than one screen.
     virtual bool shouldShowPopButton();
     virtual bool navigationControllerShouldPopBack() { return true; }
+    // The swipe back from the left edge. A screen whose own drags start there (a map that pans)
+    // answers no and keeps its back button.
+    virtual bool interactivePopShouldBegin() { return navigationControllerShouldPopBack(); }
     virtual bool viewControllerShouldDismiss() { return true; }
 };

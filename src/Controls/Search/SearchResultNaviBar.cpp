@@ -157,7 +157,7 @@ void SearchResultNaviBar::returnPressed()
 
 bool SearchResultNaviBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == textField() && event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && watched == textField())
         beginFocusAnimation();
     return QWidget::eventFilter(watched, event);
 }

@@ -38,7 +38,7 @@ QString managedPath(const FileReferenceRegistry::File &file)
 
 } // namespace
 
-void FileReferenceRegistry::setCheck(const QString &name, Check check)
+void FileReferenceRegistry::installCheck(const QString &name, Check check)
 {
     Checks &all = checks();
     QMutexLocker lock(&all.mutex);

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <concepts>
+#include <cstddef>
+#include <type_traits>
+
 #include <functional>
 #include <limits>
 #include <optional>
@@ -28,8 +32,16 @@ public:
     // The count of a store that could not be read: more than any number of leaving records.
     static constexpr qint64 kUnreadable = std::numeric_limits<qint64>::max();
 
-    // An empty check removes the named one.
-    static void setCheck(const QString &name, Check check);
+    // A check answers a count or nothing, never a bare number: a store that answers 0 when it
+    // cannot be read would let a named file go.
+    template <class F>
+        requires std::same_as<std::invoke_result_t<const F &, const File &>, std::optional<qint64>>
+    static void setCheck(const QString &name, F check)
+    {
+        installCheck(name, Check(std::move(check)));
+    }
+    // Removes the named check.
+    static void setCheck(const QString &name, std::nullptr_t) { installCheck(name, {}); }
     // Records of every store naming the file, but the store named except; kUnreadable when a
     // store could not be read.
     static qint64 referenceCount(const File &file, const QString &except = QString());
@@ -44,4 +56,7 @@ public:
     static Removal removeIfUnnamed(const File &file);
     // Whether two records name one file.
     static bool sameFile(const File &a, const File &b);
+
+private:
+    static void installCheck(const QString &name, Check check);
 };

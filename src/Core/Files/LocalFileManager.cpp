@@ -1,5 +1,8 @@
 #include "Core/Files/LocalFileManager.h"
 
+#include "Core/Network/RemoteImage/RemoteImageLoader.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
+
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -13,9 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPainter>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QUuid>
@@ -358,10 +363,40 @@ bool LocalFileManager::saveImage(const QImage &image, qint64 fileId, qint32 spec
     return !encoded.isEmpty() && saveImageData(encoded, fileId, spec);
 }
 
-QImage LocalFileManager::imageOfID(qint64 fileId, qint32 spec)
+QImage LocalFileManager::imageOfID(qint64 fileId, qint32 spec, const QSize &bound)
 {
     const QString path = pathForImage(fileId, spec);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : RemoteImageLoader::decodeFileScaled(path, bound);
+}
+
+void LocalFileManager::imageOfIDAsync(qint64 fileId, qint32 spec, const QSize &bound, const QObject *context,
+                                      std::function<void(const QImage &image)> done)
+{
+    const QString path = pathForImage(fileId, spec);
+    if (path.isEmpty()) {
+        QPointer<const QObject> guard(context);
+        platform::Dispatch::asyncOnMain([guard, done = std::move(done)] {
+            if (guard && done)
+                done(QImage());
+        });
+        return;
+    }
+    ScaledPicture::decodeFileAsync(path, bound, context, std::move(done));
+}
+
+bool LocalFileManager::hasImageOfID(qint64 fileId, qint32 spec)
+{
+    return imageSizeOfID(fileId, spec).isValid();
+}
+
+QSize LocalFileManager::imageSizeOfID(qint64 fileId, qint32 spec)
+{
+    const QString path = pathForImage(fileId, spec);
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
 QImage LocalFileManager::thumbnailImageOfID(qint64 fileId)

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
+
+class QObject;
 
 // The folder locations every subsystem shares (absolute paths). They are empty until
 // LocalFileManager::initFileDirectories has run; gUserDirectory until the launch (and every
@@ -67,7 +70,17 @@ public:
     [[nodiscard]] static bool saveImageData(const QByteArray &data, qint64 fileId, qint32 spec);
     // False also for an image that cannot be scaled or encoded.
     [[nodiscard]] static bool saveImage(const QImage &image, qint64 fileId, qint32 spec);
-    static QImage imageOfID(qint64 fileId, qint32 spec);
+    // A stored picture, decoded within bound (the pixels it is shown at; empty: the largest
+    // side a decode may have), never past the decoder's allocation limit, whatever its file
+    // claims. Other people's pictures go through imageOfIDAsync, off the main thread.
+    static QImage imageOfID(qint64 fileId, qint32 spec, const QSize &bound = {});
+    // The same decoded on a worker; done runs on the main thread (an empty image when there is
+    // none), and not at all once context is gone.
+    static void imageOfIDAsync(qint64 fileId, qint32 spec, const QSize &bound, const QObject *context,
+                               std::function<void(const QImage &image)> done);
+    // Whether a readable picture is stored, and its size, from its header alone.
+    static bool hasImageOfID(qint64 fileId, qint32 spec);
+    static QSize imageSizeOfID(qint64 fileId, qint32 spec);
     static QImage thumbnailImageOfID(qint64 fileId);
     static QImage thumbnailImageForFileAtPath(const QString &path);
     // The picture scaled as a spec asks (unchanged for specs that do not scale).

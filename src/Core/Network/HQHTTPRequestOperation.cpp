@@ -4,6 +4,8 @@
 #include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Network/ReplyClock.h"
+#include "Platform/Network/TransportRelay.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -193,10 +195,12 @@ HttpReplyResolution resolveHttpReply(const QByteArray &body, const QString &mime
         return out;
     const bool statusOk = statusCode >= 200 && statusCode < 300;
     const bool typeOk = serializer.acceptableContentTypes.contains(mimeType);
+    // Counted whatever it starts with: a fragment is parsed inside "[...]", where a body of
+    // "0,{...},{...}" would be a list of millions.
+    if (const QString refusal = refusalBeforeParsing(body); !refusal.isEmpty())
+        return HttpReplyResolution{QVariant(), refusal};
     // Anything but an object or an array is read as a fragment below; one parse either way.
     if (startsAsContainer(body)) {
-        if (const QString refusal = refusalBeforeParsing(body); !refusal.isEmpty())
-            return HttpReplyResolution{QVariant(), refusal};
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         if (error.error == QJsonParseError::NoError) {
@@ -327,8 +331,9 @@ void HQHTTPRequestOperation::send()
     } else {
         m_reply = transport->sendCustomRequest(m_request, m_method, m_body);
     }
-    // The body is taken as it arrives; Qt's network thread holds no more than this meanwhile.
-    m_reply->setReadBufferSize(kReadBufferBytes);
+    // The body is taken as it arrives; Qt's network thread holds no more than this meanwhile
+    // (through the relay, the relay's bounds hold it instead).
+    m_reply->setReadBufferSize(platform::TransportRelay::readBufferSizeFor(transport, m_request.url(), kReadBufferBytes));
     connect(m_reply, &QNetworkReply::finished, this, &HQHTTPRequestOperation::onReplyFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &HQHTTPRequestOperation::onReadyRead);
     connect(m_reply, &QNetworkReply::redirected, this, &HQHTTPRequestOperation::onRedirected);
@@ -351,6 +356,15 @@ void HQHTTPRequestOperation::send()
         if (m_uploadProgress && total > 0)
             m_uploadProgress(done, total);
     });
+    // The header section must end within its own time, whatever the wait for data allows.
+    new platform::ReplyClock(
+        m_reply, {0, m_headerTimeout, 0}, [this](const QString &why) {
+            if (!m_reply || m_state != State::Executing)
+                return;
+            m_timedOut = true;
+            m_timeoutText = why;
+            m_reply->abort();
+        });
     armTimeout();
 }
 
@@ -464,7 +478,9 @@ void HQHTTPRequestOperation::onRedirected(const QUrl &target)
         return;
     const QUrl next = m_currentUrl.resolved(target);
     QString refusal;
-    if (!sameOrigin(m_request.url(), next)) {
+    if (!m_followsRedirects)
+        refusal = QStringLiteral("refused: a redirect");
+    else if (!sameOrigin(m_request.url(), next)) {
         if (!m_otherOrigins)
             refusal = QStringLiteral("refused: a redirect to another origin, %1://%2").arg(next.scheme(), next.host());
         else if (isTls(m_currentUrl) && !isTls(next))
@@ -614,22 +630,25 @@ void HQHTTPRequestOperation::finish(bool success)
 
 QVariant HQHTTPRequestOperation::responseObject()
 {
+    // Never parsed here, on the main thread: a call that failed before its reply was resolved
+    // (cut, cancelled, past a cap or a clock) has none.
     QMutexLocker lock(&m_resolveMutex);
-    if (m_resolved || m_state != State::Finished)
-        return m_responseObject;
-    // A failed call is read here, if anyone asks.
-    m_resolved = true;
-    m_responseObject = resolveHttpReply(m_responseData, m_mimeType, m_statusCode, m_serializer).value;
     return m_responseObject;
 }
 
 std::optional<QVariant> HQHTTPRequestOperation::parseJsonFragment(const QByteArray &body)
 {
+    if (!refusalBeforeParsing(body).isEmpty())
+        return std::nullopt;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson("[" + body + "]", &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         return std::nullopt;
-    return document.array().first().toVariant();
+    Conversion conversion;
+    const QVariant value = conversion.convert(document.array().first(), 0);
+    if (!conversion.refusal.isEmpty())
+        return std::nullopt;
+    return value;
 }
 
 QVariant HQHTTPRequestOperation::removingNulls(const QVariant &value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Network/ReplyClock.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QMutex>
@@ -80,9 +82,15 @@ public:
     // Longest the whole request may take, however the data trickles; 0 waits for ever.
     void setDeadline(double seconds) { m_deadline = seconds; }
     double deadline() const { return m_deadline; }
+    // Longest the server may take to send its header section once the request has left; never
+    // re-armed by what comes. 0 waits for ever.
+    void setHeaderTimeout(double seconds) { m_headerTimeout = seconds; }
+    double headerTimeout() const { return m_headerTimeout; }
     // For outside services only: a redirect may lead to another host (never from TLS to
     // plain HTTP). API calls stay on their origin.
     void setAllowsRedirectsToOtherOrigins(bool allows) { m_otherOrigins = allows; }
+    // Off: no redirect is followed at all; the call fails on one.
+    void setFollowsRedirects(bool follows) { m_followsRedirects = follows; }
     // Off for callers that report failures themselves (once per outage, not per request).
     void setLogsFailure(bool logs) { m_logsFailure = logs; }
     // The most body bytes the reply may have; past it the transfer stops and fails, keeping
@@ -119,8 +127,10 @@ public:
     QString mimeType() const { return m_mimeType; }
     QByteArray responseData() const { return m_responseData; }
     QString errorString() const { return m_errorString; }
-    // Resolved once, when the reply ended: media types give the raw body; otherwise the
-    // serializer's JSON, or any JSON value, or the raw body; an empty body gives nothing.
+    // Resolved once on a worker, when the reply ended: media types give the raw body; otherwise
+    // the serializer's JSON, or any JSON value, or the raw body; an empty body gives nothing,
+    // and so does a reply refused for its values or a call that failed before it was resolved.
+    // Read this rather than parsing responseData() again.
     QVariant responseObject();
 
     static QVariant removingNulls(const QVariant &value);
@@ -154,7 +164,9 @@ private:
     HttpResponseSerializer m_serializer;
     double m_timeout = 0;
     double m_deadline = 0;
+    double m_headerTimeout = platform::ReplyClock::kHeaderTimeout;
     bool m_otherOrigins = false;
+    bool m_followsRedirects = true;
     bool m_logsFailure = true;
     qint64 m_maxResponseBytes = kDefaultMaximumResponseBytes;
     QByteArray m_multiPartFields;

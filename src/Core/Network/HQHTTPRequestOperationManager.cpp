@@ -2,6 +2,7 @@
 
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NetworkLogging.h"
+#include "Platform/Network/TransportRelay.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,6 +96,7 @@ HttpOperationPtr HQHTTPRequestOperationManager::HTTPRequestOperationWithRequest(
     operation->setResponseSerializer(m_serializer);
     operation->setTimeoutInterval(m_timeout);
     operation->setDeadline(m_deadline);
+    operation->setHeaderTimeout(m_headerTimeout);
     operation->setCompletionBlock(std::move(success), std::move(failure));
     return operation;
 }
@@ -185,7 +187,7 @@ QNetworkAccessManager *HQHTTPRequestOperationManager::transportForNextOperation(
 {
     const int wanted = (m_queue.maxConcurrentOperationCount() + kConnectionsPerTransport - 1) / kConnectionsPerTransport;
     while (m_transports.size() < wanted) {
-        auto *transport = new QNetworkAccessManager(this);
+        QNetworkAccessManager *transport = platform::TransportRelay::makeTransport(m_transportReplyCap, this);
         // One cookie jar for the manager, whichever transport carries a request.
         if (!m_cookieJar) {
             m_cookieJar = transport->cookieJar();
@@ -243,8 +245,10 @@ void HQHTTPRequestOperationManager::releaseIdleRetired()
             ++it;
             continue;
         }
-        if (transport)
+        if (transport) {
+            platform::TransportRelay::cut(transport);
             transport->deleteLater();
+        }
         it = m_retired.erase(it);
     }
 }

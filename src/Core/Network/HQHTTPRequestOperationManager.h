@@ -27,6 +27,10 @@ public:
     void setDeadline(double seconds) { m_deadline = seconds; }
     double deadline() const { return m_deadline; }
     static constexpr double kDefaultDeadline = 120;
+    // The longest the server may take to send a header section once a request has left.
+    void setHeaderTimeout(double seconds) { m_headerTimeout = seconds; }
+    // The most one reply may bring on this manager's transports, headers and all.
+    void setTransportReplyCap(qint64 bytes) { m_transportReplyCap = bytes; }
 
     // For tests and diagnostics: transports that carry new requests, and those set aside.
     int transportCount() const { return int(m_transports.size()); }
@@ -72,12 +76,17 @@ private:
     HttpResponseSerializer m_serializer;
     double m_timeout = 60;
     double m_deadline = kDefaultDeadline;
+    double m_headerTimeout = platform::ReplyClock::kHeaderTimeout;
+    // Above any call's own cap (a picture or a video held whole may ask for more than an API
+    // reply), so that the call's cap is what fails it.
+    qint64 m_transportReplyCap = qint64(64) << 20;
     // Qt opens at most six connections per host and transport; enough transports to let the
     // queue's limit, not the transport's, decide how many requests run at once.
     QList<QNetworkAccessManager *> m_transports;
-    // Transports a server stopped answering on. Qt's network thread of such a transport may be
-    // stuck (a header section that never ends keeps it reading), so no new call goes there
-    // and the calls that got nothing back move to a fresh one; it goes when nothing runs on it.
+    // Transports a server stopped answering on: no new call goes there and the calls that got
+    // nothing back move to a fresh one; it is cut and goes when nothing runs on it. Every
+    // transport goes through the relay, so a header section without end cannot keep Qt's
+    // network thread reading (see TransportRelay).
     QList<QPointer<QNetworkAccessManager>> m_retired;
     QPointer<QNetworkCookieJar> m_cookieJar;
 };

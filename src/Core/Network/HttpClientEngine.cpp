@@ -7,6 +7,7 @@
 #include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/Network/TransportPool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,14 +45,25 @@ struct ResolverSlot
     HttpClientEngine::ManagedPathResolver resolver;
 };
 
-// Requests to outside services share one transport and no queue.
+// Requests to outside services share their transports and no queue; a transport a server
+// stopped answering on is set aside for a fresh one.
 struct OutsideServices
 {
     OutsideServices()
     {
-        onMain([this] { transport = std::make_unique<QNetworkAccessManager>(); });
+        // The largest an outside call may ask for is a picture.
+        onMain([this] {
+            pool = std::make_unique<platform::TransportPool>(
+                std::max(HttpClientEngine::kMaxApiReplyBytes, HttpClientEngine::kMaxPictureBytes));
+        });
     }
-    std::unique_ptr<QNetworkAccessManager> transport;
+    ~OutsideServices()
+    {
+        // Made on the main thread, and gone with it.
+        if (pool && pool->thread() != QThread::currentThread())
+            pool.release()->deleteLater();
+    }
+    std::unique_ptr<platform::TransportPool> pool;
 };
 
 const char kHexDigits[] = "0123456789ABCDEF";
@@ -152,9 +164,12 @@ public:
 
     HQHTTPRequestOperationManager &client()
     {
-        if (!m_client)
+        if (!m_client) {
             m_client = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), maxRequestConcurrentCount,
                                                          apiSerializer(), this);
+            // Files held whole come on the API queue too.
+            m_client->setTransportReplyCap(std::max(HttpClientEngine::kMaxApiReplyBytes, HttpClientEngine::kMaxVideoBytes));
+        }
         return *m_client;
     }
 
@@ -163,7 +178,7 @@ public:
         if (!m_gManager) {
             m_gManager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::uploadBaseUrl()), 1,
                                                            uploadSerializer(), this);
-            m_gManager->setDeadline(HttpClientEngine::kUploadDeadline);
+            HttpClientEngine::applyUploadClocks(*m_gManager);
             connect(&m_gManager->operationQueue(), &HQHTTPOperationQueue::becameEmpty, this, [this] {
                 if (m_orphaned)
                     deleteLater();
@@ -172,11 +187,11 @@ public:
         return *m_gManager;
     }
 
-    QNetworkAccessManager &sessionManager()
+    platform::TransportPool &downloads()
     {
-        if (!m_session)
-            m_session = new QNetworkAccessManager(this);
-        return *m_session;
+        if (!m_downloads)
+            m_downloads = new platform::TransportPool(DownloadCap::offlineMapPackage().bytes(), this);
+        return *m_downloads;
     }
 
     HQHTTPRequestOperationManager *existingClient() const { return m_client; }
@@ -224,7 +239,7 @@ public:
 private:
     HQHTTPRequestOperationManager *m_client = nullptr;
     HQHTTPRequestOperationManager *m_gManager = nullptr;
-    QNetworkAccessManager *m_session = nullptr;
+    platform::TransportPool *m_downloads = nullptr;
     QMutex m_blockMutex;
     QHash<QString, QList<HttpClientEngine::FileDataCompletion>> m_blockMap;
     bool m_orphaned = false;
@@ -551,7 +566,8 @@ HttpOperationPtr HttpClientEngine::uploadFileData(const QByteArray &data, int fi
                 // digits are exact.
                 bool exact = false;
                 if (fileId != 0 && response.typeId() != QMetaType::QByteArray) {
-                    const qint64 digits = leadingInteger(QString::fromUtf8(operation.responseData()), &exact);
+                    // A number has at most 20 digits; the rest of a long body is not read.
+                    const qint64 digits = leadingInteger(QString::fromUtf8(operation.responseData().left(64)), &exact);
                     if (exact)
                         fileId = digits;
                 }
@@ -598,7 +614,7 @@ HttpClientEngine::TaskPtr HttpClientEngine::downloadFileFromUrl(const QString &u
             if (weak)
                 weak->deleteLater();
         });
-        task->start(&m_core->sessionManager());
+        task->start(m_core->downloads());
     });
     return task;
 }
@@ -721,7 +737,14 @@ void HttpClientEngine::cancelHttpOperationWithMethod(const QString &method, cons
 
 HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request,
                                                   const QMap<QString, QString> &headerFields, Completion completion,
-                                                  qint64 maxBytes)
+                                                  qint64 maxBytes, bool followsRedirects)
+{
+    return outsideGet(request, headerFields, std::move(completion), maxBytes, false, followsRedirects);
+}
+
+HttpOperationPtr HttpClientEngine::outsideGet(const QNetworkRequest &request, const QMap<QString, QString> &headerFields,
+                                              Completion completion, qint64 maxBytes, bool carriesParameters,
+                                              bool followsRedirects)
 {
     HttpOperationPtr operation = makeHttpOperation(request, "GET");
     operation->setCustomerHeaderField(headerFields);
@@ -729,7 +752,10 @@ HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request
     operation->setResponseSerializer(HttpResponseSerializer());
     operation->setTimeoutInterval(kRequestTimeout);
     operation->setDeadline(kRequestDeadline);
-    operation->setAllowsRedirectsToOtherOrigins(true);
+    // A call that carries fields of its own (a partner's key, a user's token) stays on its
+    // origin; only a plain address (a picture) may be sent on elsewhere.
+    operation->setAllowsRedirectsToOtherOrigins(headerFields.isEmpty() && !carriesParameters);
+    operation->setFollowsRedirects(followsRedirects);
     auto shared = std::make_shared<Completion>(std::move(completion));
     operation->setCompletionBlock(
         [shared](HQHTTPRequestOperation &, const QVariant &response) {
@@ -748,7 +774,17 @@ HttpOperationPtr HttpClientEngine::httpGetRequest(const QNetworkRequest &request
     auto keepAlive = std::make_shared<HttpOperationPtr>(operation);
     QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
                      [keepAlive]() mutable { Dispatch::asyncOnMain([keepAlive] { keepAlive->reset(); }); });
-    onMain([&] { operation->start(Shared<OutsideServices>::instance().transport.get()); });
+    onMain([&] {
+        platform::TransportPool *pool = Shared<OutsideServices>::instance().pool.get();
+        QNetworkAccessManager *transport = pool ? pool->acquire() : nullptr;
+        QPointer<platform::TransportPool> guardedPool = pool;
+        QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
+                         [guardedPool, transport, op = operation.get()] {
+                             if (guardedPool)
+                                 guardedPool->ended(transport, op->endedStalled());
+                         });
+        operation->start(transport);
+    });
     return operation;
 }
 
@@ -765,8 +801,8 @@ HttpOperationPtr HttpClientEngine::getRequestToHost(const QString &url, const QV
     const QString query = queryStringFromParameters(urlParameters);
     if (!query.isEmpty())
         text += (text.contains(u'?') ? u'&' : u'?') + query;
-    return httpGetRequest(QNetworkRequest(QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode)), headerFields,
-                          std::move(completion));
+    return outsideGet(QNetworkRequest(QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode)), headerFields,
+                      std::move(completion), kMaxApiReplyBytes, !urlParameters.isEmpty());
 }
 
 QString HttpClientEngine::queryStringFromParameters(const QVariant &parameters)
@@ -830,6 +866,12 @@ qint64 HttpClientEngine::fileIdFromUploadResponse(const QVariant &response)
     case QMetaType::Bool: return response.toLongLong();
     default: return 0;
     }
+}
+
+void HttpClientEngine::applyUploadClocks(HQHTTPRequestOperationManager &manager)
+{
+    manager.setDeadline(kUploadDeadline);
+    manager.setHeaderTimeout(kUploadHeaderTimeout);
 }
 
 void HttpClientEngine::setManagedPathResolver(ManagedPathResolver resolver)

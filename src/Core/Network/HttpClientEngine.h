@@ -15,6 +15,7 @@
 #include <memory>
 
 class HttpClientEngineCore;
+class HQHTTPRequestOperationManager;
 
 // The one way to the maker's servers: API requests (at most 10 at a time per engine), file
 // uploads (one at a time per engine), downloads by file id and into files, and GETs to outside
@@ -44,6 +45,8 @@ public:
     // The longest a whole transfer may take, however slowly its data trickles in.
     static constexpr double kRequestDeadline = 120;
     static constexpr double kUploadDeadline = 600;
+    // An upload's server may think a while before its header section.
+    static constexpr double kUploadHeaderTimeout = 60;
     static constexpr double kDownloadDeadline = 1800;
     // The most a transfer of each kind may bring; past it the transfer fails and keeps nothing.
     static constexpr qint64 kMaxApiReplyBytes = HQHTTPRequestOperation::kDefaultMaximumResponseBytes; // 16 MiB
@@ -117,10 +120,14 @@ public:
     void cancelRequestWithTag(qint64 tag);
     void cancelHttpOperationWithMethod(const QString &method, const QString &path);
 
-    // Outside web services: started at once, outside any queue.
+    // Outside web services: started at once, outside any queue. A GET with header fields or
+    // parameters (a partner's key, a user's token) follows no redirect to another origin.
     // maxBytes: the most the reply may bring (an outside picture asks for less, never none).
+    // followsRedirects off: the call fails on any redirect (a picture of the application's own
+    // servers, which never need one).
     static HttpOperationPtr httpGetRequest(const QNetworkRequest &request, const QMap<QString, QString> &headerFields,
-                                           Completion completion, qint64 maxBytes = kMaxApiReplyBytes);
+                                           Completion completion, qint64 maxBytes = kMaxApiReplyBytes,
+                                           bool followsRedirects = true);
     static HttpOperationPtr getRequestToFulUrl(const QString &url, const QMap<QString, QString> &headerFields,
                                                Completion completion);
     static HttpOperationPtr getRequestToHost(const QString &url, const QVariantMap &urlParameters,
@@ -135,6 +142,9 @@ public:
     static qint64 fileIdFromUploadResponse(const QVariant &response);
 
     static void setManagedPathResolver(ManagedPathResolver resolver);
+    // An upload's clocks for a manager of its own: the upload deadline, and the longer wait for
+    // the header section while the server takes in what was sent.
+    static void applyUploadClocks(HQHTTPRequestOperationManager &manager);
 
     // For tests and diagnostics: the live operation counts of the two queues.
     int apiOperationCount() const;
@@ -142,5 +152,9 @@ public:
     int uploadOperationCount() const;
 
 private:
+    static HttpOperationPtr outsideGet(const QNetworkRequest &request, const QMap<QString, QString> &headerFields,
+                                       Completion completion, qint64 maxBytes, bool carriesParameters,
+                                       bool followsRedirects = true);
+
     QPointer<HttpClientEngineCore> m_core;
 };

@@ -7,6 +7,9 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Network/ReplyClock.h"
+#include "Platform/Network/TransportPool.h"
+#include "Platform/Network/TransportRelay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,12 +51,15 @@ HttpDownloadTask::HttpDownloadTask(const QUrl &url, const QString &destination, 
     , m_url(url)
     , m_destination(destination)
     , m_timeout(timeoutSeconds)
+    , m_headerTimeout(platform::ReplyClock::kHeaderTimeout)
     , m_maxBytes(cap.bytes())
 {
 }
 
 HttpDownloadTask::~HttpDownloadTask()
 {
+    if (auto release = std::exchange(m_releaseTransport, nullptr))
+        release(false);
     if (m_timeoutPerform)
         RunLoop::main().cancel(m_timeoutPerform);
     if (m_deadlinePerform)
@@ -93,17 +99,24 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
         return;
     }
     m_reply = transport->get(request);
-    m_reply->setReadBufferSize(HQHTTPRequestOperation::kReadBufferBytes);
+    m_reply->setReadBufferSize(
+        platform::TransportRelay::readBufferSizeFor(transport, m_url, HQHTTPRequestOperation::kReadBufferBytes));
     connect(m_reply, &QNetworkReply::redirected, this, &HttpDownloadTask::onRedirected);
     if (m_deadline > 0)
         m_deadlinePerform = RunLoop::main().schedule(
             m_deadline,
             [this] {
                 m_deadlinePerform = 0;
-                if (m_reply)
+                if (m_reply) {
+                    m_timedOut = true;
                     stopWith(QStringLiteral("the download took longer than its deadline"));
+                }
             },
             platform::RunLoopMode::Common, this);
+    new platform::ReplyClock(m_reply, {0, m_headerTimeout, 0}, [this](const QString &why) {
+        m_timedOut = true;
+        stopWith(why);
+    });
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 announced = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() : 0;
         if (announced > m_maxBytes)
@@ -117,6 +130,17 @@ void HttpDownloadTask::start(QNetworkAccessManager *transport)
             m_progress(done, total);
     });
     armTimeout();
+}
+
+void HttpDownloadTask::start(platform::TransportPool &pool)
+{
+    QNetworkAccessManager *transport = pool.acquire();
+    QPointer<platform::TransportPool> guarded(&pool);
+    m_releaseTransport = [guarded, transport](bool stalled) {
+        if (guarded)
+            guarded->ended(transport, stalled);
+    };
+    start(transport);
 }
 
 void HttpDownloadTask::cancel()
@@ -190,13 +214,17 @@ void HttpDownloadTask::onReadyRead()
         return;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray chunk = m_reply->readAll();
-    if (status < 200 || status >= 300 || !m_errorString.isEmpty())
-        return; // an error page is never written where the file belongs
-    m_written += chunk.size();
-    if (m_written > m_maxBytes) {
+    if (!m_errorString.isEmpty())
+        return;
+    // An error page counts against the cap too, though it is never kept.
+    m_received += chunk.size();
+    if (m_received > m_maxBytes) {
         stopWith(QStringLiteral("the download is larger than its cap of %1 bytes").arg(m_maxBytes));
         return;
     }
+    if (status < 200 || status >= 300)
+        return; // an error page is never written where the file belongs
+    m_written += chunk.size();
     if (!m_file->write(chunk))
         stopWith(QStringLiteral("cannot write the file: %1").arg(m_file->errorString()));
 }
@@ -246,6 +274,8 @@ void HttpDownloadTask::end(bool success)
         }
         m_file.reset();
     }
+    if (auto release = std::exchange(m_releaseTransport, nullptr))
+        release(m_timedOut);
     // Nothing partial ever stands at the destination, and what stood there before stays.
     if (m_cancelled)
         return;

@@ -13,6 +13,7 @@ class QNetworkReply;
 
 namespace platform {
 class AtomicFileWriter;
+class TransportPool;
 }
 
 // The most bytes one download may bring, named after what it fetches. There is no form
@@ -57,9 +58,16 @@ public:
     // Called once when the task ends, but never after cancel().
     void setCompletionBlock(Completion completion) { m_completion = std::move(completion); }
     // The longest the whole transfer may take, however slowly the data comes; 0: no limit.
+    // A task has kDefaultDeadline unless told otherwise.
     void setDeadline(double seconds) { m_deadline = seconds; }
+    double deadline() const { return m_deadline; }
+    static constexpr double kDefaultDeadline = 1800;
+    // The longest the server may take to send its header section once the request has left.
+    void setHeaderTimeout(double seconds) { m_headerTimeout = seconds; }
 
     void start(QNetworkAccessManager *transport);
+    // On a transport of pool, which hears when the task ends and whether its server stalled.
+    void start(platform::TransportPool &pool);
     void cancel(); // any thread
 
     QUrl url() const { return m_url; }
@@ -69,6 +77,9 @@ public:
     QString errorString() const { return m_errorString; }
     int httpStatus() const { return m_httpStatus; } // 0 until a reply came
     qint64 maximumBytes() const { return m_maxBytes; }
+    // Ended because the server stopped answering: the wait for data, the headers' clock or the
+    // deadline ran out.
+    bool endedStalled() const { return m_timedOut; }
 
 private:
     void onReadyRead();
@@ -82,13 +93,15 @@ private:
     QString m_destination;
     double m_timeout;
     quint64 m_timeoutPerform = 0;
-    double m_deadline = 0;
+    double m_deadline = kDefaultDeadline;
+    double m_headerTimeout;
     quint64 m_deadlinePerform = 0;
     QUrl m_currentUrl;
     Progress m_progress;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<platform::AtomicFileWriter> m_file;
+    std::function<void(bool stalled)> m_releaseTransport;
     bool m_cancelled = false;
     bool m_timedOut = false;
     bool m_finished = false;
@@ -96,4 +109,5 @@ private:
     int m_httpStatus = 0;
     qint64 m_maxBytes;
     qint64 m_written = 0;
+    qint64 m_received = 0; // every body byte, an error page's too
 };

@@ -12,24 +12,24 @@
 #include <optional>
 
 // A map of records kept in the user defaults under one key and saved at once on each change: an
-// ended process must not forget what was sent.
+// ended process must not forget what was sent. A change the file refuses is not made here
+// either, and says so.
 class StoredRecords
 {
 protected:
     explicit StoredRecords(QString defaultsKey) : m_key(std::move(defaultsKey)) {}
 
     QVariantMap stored() const { return platform::UserDefaults::standardUserDefaults().dictionaryForKey(m_key); }
-    void store(const QVariantMap &all) const
+    [[nodiscard]] bool store(const QVariantMap &all) const
     {
-        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
-        defaults.synchronize();
+        return platform::UserDefaults::standardUserDefaults().storeObject(all.isEmpty() ? QVariant() : QVariant(all), m_key);
     }
+    // Refused, the record stays: it costs a lookup before the next post, never a second copy.
     void forgetRecord(const QString &id)
     {
         QVariantMap all = stored();
-        if (all.remove(id) > 0)
-            store(all);
+        if (all.remove(id) > 0 && !store(all))
+            qWarning("a settled record could not be forgotten");
     }
 
 private:
@@ -45,16 +45,18 @@ class UnansweredPosts : private StoredRecords
 public:
     explicit UnansweredPosts(QString defaultsKey) : StoredRecords(std::move(defaultsKey)) {}
 
-    // Just before the post goes out; a key already held keeps its first time.
-    void sent(const QString &id)
+    // Just before the post goes out; a key already held keeps its first time. False when the
+    // record could not be stored: the post must not go then, for a lost answer and a restart
+    // would post a second copy without looking for the first.
+    [[nodiscard]] bool sent(const QString &id)
     {
         if (id.isEmpty())
-            return;
+            return true;
         QVariantMap all = stored();
         if (all.contains(id))
-            return;
+            return true;
         all.insert(id, platform::Clock::now().toMSecsSinceEpoch());
-        store(all);
+        return store(all);
     }
     // Once an answer was read, whatever it said.
     void answered(const QString &id) { forgetRecord(id); }
@@ -111,7 +113,9 @@ public:
         e.insert(QStringLiteral("count"), count);
         e.insert(QStringLiteral("next"), platform::Clock::now().toMSecsSinceEpoch() + qint64(delay * 1000));
         all.insert(id, e);
-        store(all);
+        // Refused, the count is this process's only: the next launch may try sooner.
+        if (!store(all))
+            qWarning("a refusal count could not be stored");
         return count;
     }
     void forget(const QString &id) { forgetRecord(id); }

@@ -5,7 +5,6 @@
 // Colours only the map screens use.
 namespace MapStyle {
 
-inline QColor profileChartFill() { return QColor(54, 166, 108, 110); } // area under the recording's altitude profile
 inline QColor radarRing() { return QColor(34, 213, 171); } // rings of the radar
 inline QColor terrainCacheLink() { return QColor(9, 102, 225); } // links of the terrain cache list
 inline QColor droppedPin() { return QColor(226, 60, 50); } // dropped map pin

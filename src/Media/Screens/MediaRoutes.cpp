@@ -369,6 +369,8 @@ void pickPhotoOrVideo(platform::ViewController *from, const MediaRoutes::PhotoOr
                                                                              const QList<platform::PhotoAsset> &, bool original) {
             done(photos, original);
         };
+    helper->allowVideo = request.allowVideo;
+    helper->videoRefused = request.videoRefused;
     helper->didFinishPickingVideoPathHandle = request.videoPicked;
     helper->recordComplete = request.videoRecorded;
     helper->recordImageComplete = request.photoTaken;

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -344,6 +345,40 @@ QVariantMap UserDefaults::dictionaryRepresentation() const
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         all.insert(it.key(), it.value());
     return all;
+}
+
+bool UserDefaults::storeObject(const QVariant &value, const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    std::unique_ptr<QLockFile> fileLock;
+    if (m_shared) {
+        fileLock = lockSharedFile(m_path);
+        reloadIfChanged();
+    }
+    const auto held = m_values.constFind(key);
+    const std::optional<QVariant> before = held != m_values.constEnd() ? std::optional(*held) : std::nullopt;
+    const auto waiting = m_pending.constFind(key);
+    const std::optional<QVariant> pendingBefore = waiting != m_pending.constEnd() ? std::optional(*waiting) : std::nullopt;
+    if (!changeLocked({{key, value}})) {
+        // Held already; stored only once nothing is left unsaved.
+        if (m_pending.isEmpty())
+            return true;
+        m_lastSaveOk = saveLocked();
+        return m_lastSaveOk;
+    }
+    m_lastSaveOk = saveLocked();
+    if (m_lastSaveOk)
+        return true;
+    // Refused: this process goes on with what the file holds, as the next launch would.
+    if (before)
+        m_values.insert(key, *before);
+    else
+        m_values.remove(key);
+    if (pendingBefore)
+        m_pending.insert(key, *pendingBefore);
+    else
+        m_pending.remove(key);
+    return false;
 }
 
 bool UserDefaults::synchronize()

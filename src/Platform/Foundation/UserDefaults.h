@@ -52,6 +52,10 @@ public:
     QVariantMap dictionaryRepresentation() const; // stored values over registered ones
     // Saves pending changes and re-reads a shared suite; false if the last save failed.
     bool synchronize();
+    // For a value that carries a record (what was sent, what was deleted): sets it and saves at
+    // once. False when the file refused it; the value is then as stored before, here too, so
+    // that nobody acts on what a restart would forget.
+    [[nodiscard]] bool storeObject(const QVariant &value, const QString &key);
     // synchronize() on every store opened so far.
     static void synchronizeAll();
 

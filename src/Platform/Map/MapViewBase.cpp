@@ -1147,7 +1147,7 @@ void MapViewBase::setUserRotating(bool rotating)
 void MapViewBase::handleTap(const QPointF &point)
 {
     const double now = Clock::currentTime();
-    const bool second = m_pendingTap != 0 && now - m_lastTapTime <= TapGestureRecognizer::kMultiTapInterval
+    const bool second = m_pendingTap != 0 && now - m_lastTapTime <= TapGestureRecognizer::multiTapInterval()
                         && distance(point, m_lastTapPoint) <= TapGestureRecognizer::kMultiTapDistance;
     if (second) {
         // A double tap on the map zooms in on that spot and is no tap of its own.
@@ -1177,7 +1177,7 @@ void MapViewBase::handleTap(const QPointF &point)
     const LocationCoordinate2D coordinate = convertPointToCoordinate(point);
     m_pendingTapCoordinate = coordinate;
     m_pendingTap = RunLoop::main().schedule(
-        TapGestureRecognizer::kMultiTapInterval,
+        TapGestureRecognizer::multiTapInterval(),
         [this, coordinate] {
             m_pendingTap = 0;
             if (m_delegate)

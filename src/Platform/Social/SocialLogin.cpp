@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Network/ReplyClock.h"
+#include "Platform/Network/TransportRelay.h"
 #include "Platform/Social/SocialAuthorizationViewController.h"
 #include "Platform/Social/SocialEndpoints.h"
 #include "Platform/UI/NavigationController.h"
@@ -23,7 +25,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+constexpr double kTransferTimeout = 30; // seconds without data
 constexpr qint64 kReadBufferBytes = qint64(64) << 10;
 
 using Fields = QList<QPair<QString, QString>>;
@@ -122,7 +124,7 @@ class SocialLoginSession : public QObject
 public:
     SocialLoginSession(int platformCode, const SocialAppKeys &keys, SocialLogin::Callback callback)
         : m_platform(platformCode), m_keys(keys), m_endpoints(SocialEndpointTable::endpoints(platformCode)),
-          m_callback(std::move(callback))
+          m_callback(std::move(callback)), m_network(TransportRelay::makeTransport(SocialLogin::kMaxReplyBytes, this))
     {
         m_redirect = keys.redirectUri.isEmpty() ? SocialEndpointTable::defaultRedirectUri(platformCode)
                                                 : QUrl(keys.redirectUri);
@@ -151,7 +153,7 @@ private:
     QUrl m_redirect;
     QString m_state;
     QPointer<SocialAuthorizationViewController> m_screen;
-    QNetworkAccessManager m_network;
+    QNetworkAccessManager *m_network;
     bool m_finished = false;
     bool m_codeReceived = false;
     QString m_accessToken;
@@ -368,16 +370,20 @@ void SocialLoginSession::finishUserInfo(const QVariantMap &reply)
 void SocialLoginSession::send(const QString &step, const QUrl &url, const QByteArray *formBody, Then then)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    // The calls carry the app secret, the code or the token: a redirect may only stay on the
+    // platform's own origin (a 307 would send the body on).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = nullptr;
     if (formBody) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply = m_network.post(request, *formBody);
+        reply = m_network->post(request, *formBody);
     } else {
-        reply = m_network.get(request);
+        reply = m_network->get(request);
     }
+    // However slowly its bytes come, a call ends in time.
+    new ReplyClock(reply, {kTransferTimeout, ReplyClock::kHeaderTimeout, SocialLogin::kCallDeadline});
     // Read as it arrives, within the cap: these replies are a few fields, never a page.
-    reply->setReadBufferSize(kReadBufferBytes);
+    reply->setReadBufferSize(TransportRelay::readBufferSizeFor(m_network, url, kReadBufferBytes));
     auto body = std::make_shared<QByteArray>();
     auto overCap = std::make_shared<bool>(false);
     auto take = [reply, body, overCap] {

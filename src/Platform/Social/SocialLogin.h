@@ -29,6 +29,8 @@ public:
     static constexpr qint32 kAuthorizationFailedCode = 2002;
     // The most a platform's reply may bring; a longer one fails the sign-in.
     static constexpr qint64 kMaxReplyBytes = qint64(256) << 10;
+    // The longest one call to a platform may take, however slowly its reply comes.
+    static constexpr double kCallDeadline = 60;
 
     // (result, 0, empty) on success: "uid", "openid", "name", "gender", "iconurl" and
     // "isUserInfo"; (a map with "message", error code, the message) on failure.

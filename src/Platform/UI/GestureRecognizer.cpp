@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 
@@ -140,6 +141,12 @@ TapGestureRecognizer::TapGestureRecognizer(QWidget *view)
 {
 }
 
+double TapGestureRecognizer::multiTapInterval()
+{
+    const int desktopMs = qApp ? QGuiApplication::styleHints()->mouseDoubleClickInterval() : 0;
+    return std::max(kShortestMultiTapInterval, desktopMs / 1000.0);
+}
+
 void TapGestureRecognizer::setNumberOfTapsRequired(int taps)
 {
     if (taps >= 1)
@@ -156,7 +163,7 @@ bool TapGestureRecognizer::tapShouldFire(const QPointF &global)
     const double now = Clock::currentTime();
     const QPointF fromLast = global - m_lastTapPoint;
     if (m_taps > 0
-        && (now - m_lastTapTime > kMultiTapInterval || std::hypot(fromLast.x(), fromLast.y()) > kMultiTapDistance))
+        && (now - m_lastTapTime > multiTapInterval() || std::hypot(fromLast.x(), fromLast.y()) > kMultiTapDistance))
         m_taps = 0;
     ++m_taps;
     m_lastTapTime = now;
@@ -223,7 +230,8 @@ void LongPressGestureRecognizer::pressTimedOut()
 
 bool LongPressGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto type = event->type();
+    // A double click's second press comes as a double-click event: it may be held too.
+    const auto type = event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
     if (m_sendingCancel || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
                             && type != QEvent::MouseButtonRelease))
         return false;
@@ -462,7 +470,7 @@ SingleOrDoubleTap::SingleOrDoubleTap(QWidget *view, std::function<void()> single
         // It may still be the first of two.
         RunLoop::main().cancel(m_pending);
         m_pending = RunLoop::main().schedule(
-            TapGestureRecognizer::kMultiTapInterval,
+            TapGestureRecognizer::multiTapInterval(),
             [this, single] {
                 m_pending = 0;
                 if (single)
@@ -485,6 +493,8 @@ SingleOrDoubleTap::SingleOrDoubleTap(QWidget *view, std::function<void()> single
 SingleOrDoubleTap::~SingleOrDoubleTap()
 {
     cancelPendingSingleTap();
+    delete m_single.data();
+    delete m_double.data();
 }
 
 void SingleOrDoubleTap::cancelPendingSingleTap()

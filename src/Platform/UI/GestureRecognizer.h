@@ -96,13 +96,16 @@ private:
 };
 
 // A tap, or several in a row, that ends inside the view. Taps count as one series while each
-// follows the last within kMultiTapInterval (timed by Clock) and near where it landed.
+// follows the last within multiTapInterval() (timed by Clock) and near where it landed.
 class TapGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
 public:
-    static constexpr double kMultiTapInterval = 0.35;
+    static constexpr double kShortestMultiTapInterval = 0.35;
     static constexpr double kMultiTapDistance = 45.0;
+    // The longer of kShortestMultiTapInterval and the desktop's double-click interval, in
+    // seconds: a second click the desktop calls a double click is always the second tap.
+    static double multiTapInterval();
 
     explicit TapGestureRecognizer(QWidget *view);
 
@@ -231,7 +234,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(platform::SwipeGestureRecognizer::Directions)
 
 // A single tap told only once it can no longer become the first of a double tap, and the
 // double tap, on one view. The pending single tap goes with a double tap, with
-// cancelPendingSingleTap() or with the view.
+// cancelPendingSingleTap(), with this object or with the view; deleting this object takes its
+// recognizers off the view.
 class SingleOrDoubleTap : public QObject
 {
     Q_OBJECT
@@ -244,8 +248,9 @@ public:
     void cancelPendingSingleTap();
 
 private:
-    TapGestureRecognizer *m_single = nullptr;
-    TapGestureRecognizer *m_double = nullptr;
+    // The recognizers sit on the view; these go with it or take them along.
+    QPointer<TapGestureRecognizer> m_single;
+    QPointer<TapGestureRecognizer> m_double;
     quint64 m_pending = 0;
 };
 

@@ -99,7 +99,9 @@ void TouchDispatcher::reset()
 
 bool TouchDispatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto type = event->type();
+    // The second click of a double click comes as a double-click event in place of a press:
+    // it starts a touch of its own, so that tap clients can count it.
+    const auto type = event->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event->type();
     if (m_sendingCancel || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
                             && type != QEvent::MouseButtonRelease))
         return false;

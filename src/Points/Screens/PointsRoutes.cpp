@@ -183,6 +183,9 @@ void choosePoints(platform::ViewController *from, const PointChoiceRequest &requ
     if (request.grouped)
         chooser->setStyle(platform::TableView::Style::Grouped);
     chooser->setDefaultSelectedIds(request.selectedIds);
+    chooser->setSelectionExcludedIds(request.excludedIds);
+    if (request.limit)
+        chooser->setLimitCount(*request.limit);
     chooser->setPointSel(request.showOnMaps);
     if (chosen) {
         chooser->setDidSelectPointBlock([chosen](InterestPointChoiceViewController *, const InterestPointDataPtr &point) {

@@ -3,7 +3,6 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/Screens/RouteSupport.h"
-#include "Feed/Services/Store/DynamicDataManager.h"
 #include "Navigation/Kit/SearchViews/LocationSearchSowResultViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/Shared.h"
@@ -43,13 +42,9 @@ static void installSharePictureRoutes(ShareRoutes &routes)
 // The platforms one feed post is shared to.
 static void installSharePostRoutes(ShareRoutes &routes)
 {
-    routes.openPostShareList.install([](platform::ViewController *from, qint64 postId) {
-        // Only a published post has a page to link to, and only a stored one says what it shows.
-        if (postId <= 0)
-            return;
-        const auto store = DynamicDataManager::manager();
-        const DynamicInfoPtr post = store ? store->dynamicInfoWithId(postId) : nullptr;
-        if (!post)
+    routes.openPostShareList.install([](platform::ViewController *from, const DynamicInfoPtr &post) {
+        // Only a published post has a page to link to.
+        if (!post || post->dynamicId <= 0)
             return;
         routes::push(from, new DynamicSharelistViewController(post));
     });

@@ -14,6 +14,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 
 #include <cmath>
@@ -248,8 +249,20 @@ void SportChartView::updateSelection(double x)
         m_selectNum[period] = m_whitchSelSwitch;
 }
 
+double SportChartView::minimumOffsetX() const
+{
+    return -6 * m_minOffset;
+}
+
+double SportChartView::maximumOffsetX() const
+{
+    // The insets of six bars let the first and the newest bar reach the centre, no further.
+    return std::max(minimumOffsetX(), double(getAllDataArray() - 7) * m_minOffset);
+}
+
 void SportChartView::setContentOffsetX(double x)
 {
+    x = std::clamp(x, minimumOffsetX(), maximumOffsetX());
     m_offsetX = x;
     const qint64 s = snapIndex(x);
     updateSelection(x);

@@ -61,7 +61,10 @@ public:
     double contentOffsetX() const { return m_offsetX; }
     // Scrolling as the collection would report it: an offset change, then the end of a drag
     // without deceleration or the end of deceleration (both snap to a whole bar).
+    // Held between the offsets that centre the first and the newest bar.
     void setContentOffsetX(double x);
+    double minimumOffsetX() const;
+    double maximumOffsetX() const;
     void scrollEnded();
     qint64 snapIndex(double x);
     qint64 centreBar(double x) const;

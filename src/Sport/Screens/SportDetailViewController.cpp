@@ -220,7 +220,7 @@ void SportDetailViewController::saveAsTrack()
     if (!data)
         return;
     QPointer<SportDetailViewController> self(this);
-    TracksRoutes::shared().openTrackInfoEditor(this, data, KRLocalizedString(QStringLiteral("保存轨迹")), [self](const KorvaTrackInfoPtr &saved) {
+    TracksRoutes::shared().pushTrackInfoEditor(this, data, KRLocalizedString(QStringLiteral("保存轨迹")), [self](const KorvaTrackInfoPtr &saved) {
         if (self)
             self->didSaveTrack(saved);
     });

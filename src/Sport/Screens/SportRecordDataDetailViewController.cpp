@@ -2,10 +2,12 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Base/Helpers/TextFormat.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Sport/Logic/Figures/SportFigures.h"
+#include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -66,11 +68,9 @@ void SportRecordDataDetailViewController::viewDidLoad()
     m_tableView->registerClass(QStringLiteral("AltitudeCellIdentifier"), [] {
         auto *cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("AltitudeCellIdentifier"));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        auto *summary = new QLabel(cell->contentView());
+        // The same panel as the map page's, so both pages name and write the figures alike.
+        auto *summary = new TrackDetailSubInfoView(QRect(0, 0, platform::kDefaultWindowSize.width(), 120), cell->contentView());
         summary->setObjectName(QStringLiteral("summary"));
-        summary->setAlignment(Qt::AlignCenter);
-        summary->setWordWrap(true);
-        summary->setGeometry(0, 0, platform::kDefaultWindowSize.width(), 120);
         return cell;
     });
     m_tableView->setDataSource(this);
@@ -154,18 +154,8 @@ TableViewCell *SportRecordDataDetailViewController::cellForRowAtIndexPath(platfo
     const KorvaTrackInfoPtr info = m_trackData ? m_trackData->trackInfo() : nullptr;
     if (indexPath.row == 1) {
         TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("AltitudeCellIdentifier"));
-        if (auto *summary = cell->findChild<QLabel *>(QStringLiteral("summary")); summary && info) {
-            const QString last = info->stepCount() > 0
-                                     ? SportFigures::stepFigure(info->stepCount())
-                                     : formatText(KRLocalizedString(QStringLiteral("配速 %@")),
-                                                  {SportFigures::timeStringFormTimestamp(
-                                                      info->totalMileage() > 0 ? info->movingTime() / (info->totalMileage() / 1000) : 0)});
-            summary->setText(formatText(KRLocalizedString(QStringLiteral("%@公里  %@  %.1f公里/小时\n%@千卡  %@")),
-                                        {SportFigures::kilometreFigure(info->totalMileage()),
-                                         SportFigures::timeStringFormTimestamp(info->movingTime()),
-                                         SportFigures::speedKmPerHour(info->totalMileage(), info->movingTime()),
-                                         SportFigures::calorieFigure(info->caloriesExhausted()), last}));
-        }
+        if (auto *summary = summaryPanelOf(cell); summary && info)
+            summary->refreshTrackData(info, false);
         return cell;
     }
     TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cellIdentifier"));
@@ -173,12 +163,19 @@ TableViewCell *SportRecordDataDetailViewController::cellForRowAtIndexPath(platfo
         cell->textLabel()->setText(info ? timeRange(info->startTime(), info->endTime()) : QString());
         cell->textLabel()->setFont(KitStyle::font(FontRole::Body));
         cell->detailTextLabel()->setText(QString());
+        cell->imageView()->setImage(Icons::imageForName(QStringLiteral("new_trackMarkTime"), 18));
         return cell;
     }
+    cell->imageView()->setImage(QImage()); // a reused time-range cell keeps no clock
     const QVariantMap row = itemsForSection(indexPath.section).value(indexPath.row);
     cell->textLabel()->setText(row.value(QStringLiteral("title")).toString());
     cell->detailTextLabel()->setText(row.value(QStringLiteral("subTitle")).toString());
     return cell;
+}
+
+TrackDetailSubInfoView *SportRecordDataDetailViewController::summaryPanelOf(TableViewCell *cell)
+{
+    return cell ? cell->findChild<TrackDetailSubInfoView *>(QStringLiteral("summary")) : nullptr;
 }
 
 double SportRecordDataDetailViewController::heightForRowAtIndexPath(platform::TableView *, const IndexPath &indexPath)

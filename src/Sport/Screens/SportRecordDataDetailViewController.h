@@ -5,6 +5,8 @@
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <QPointer>
+
+class TrackDetailSubInfoView;
 #include <QMap>
 #include <QVariantMap>
 
@@ -31,6 +33,8 @@ public:
     static QString &resourcePath();
 
     platform::TableView *tableView() const { return m_tableView; }
+    // The summary panel a row-1 cell holds.
+    static TrackDetailSubInfoView *summaryPanelOf(platform::TableViewCell *cell);
 
     int numberOfSectionsInTableView(platform::TableView *) override;
     int numberOfRowsInSection(platform::TableView *, int section) override;

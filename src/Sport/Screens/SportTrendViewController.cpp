@@ -15,6 +15,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Sport/Services/QXStepDataManager.h"
+#include "Sport/Services/SportAccount.h"
 #include "Sport/Services/SportHelper.h"
 #include "Sport/Screens/SportTrendViews.h"
 #include "Controls/Icons/Icons.h"
@@ -275,6 +276,9 @@ void SportTrendViewController::getMaxMileageAndKcalInDBdata(SportControlState::M
     std::optional<QDateTime> before;
     if (const QXStepObjectPtr first = steps->firstStepInfo(); first && first->endTime().isValid())
         before = first->endTime().addSecs(-100);
+    // As the bars and the summary count them: another account's pieces not yet sent are not
+    // this user's and set no scale.
+    const platform::Predicate owned = QXStepDataManager::ownedBy(SportAccount::loggedInUserId());
     struct Period { int kind; const char *key; SportControlState::Maxima *maxima; };
     const Period periods[] = {{2, "daysSince", &day}, {0, "weekSince", &week}, {3, "monthSince", &month}};
     constexpr qint64 kPage = 30;
@@ -293,7 +297,7 @@ void SportTrendViewController::getMaxMileageAndKcalInDBdata(SportControlState::M
                 break;
         }
         for (qint64 offset = 0;; offset += kPage) {
-            const QList<QVariantMap> stepPage = steps->stepMilesAndCaloriesSumValueBasedOnUnit(period.kind, {offset, kPage});
+            const QList<QVariantMap> stepPage = steps->stepMilesAndCaloriesSumValueBasedOnUnit(period.kind, {offset, kPage}, owned);
             for (const QVariantMap &entry : stepPage) {
                 const qint64 unit = entry.value(key).toLongLong();
                 const auto sum = SportChartView::sumSportInfo(units.contains(unit) ? std::optional(units.value(unit)) : std::nullopt, entry);

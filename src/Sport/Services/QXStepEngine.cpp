@@ -61,6 +61,12 @@ QXStepEngine::QXStepEngine()
         m_currentStep = QXStepObject::decode(archived->toMap());
         m_archived = true;
     }
+    if (const auto held = platform::KeyedArchiver::unarchiveObjectWithFile(heldDayPiecesArchivePath())) {
+        for (const QVariant &piece : held->toList()) {
+            if (QXStepObjectPtr decoded = QXStepObject::decode(piece.toMap()))
+                m_heldDayPieces.append(decoded);
+        }
+    }
     m_lastSeenDay = DateUtility::datePart(Clock::now());
     markNowDate();
     if (SportAccount::hasLoggedIn()) {
@@ -98,6 +104,17 @@ KorvaStepDetector &QXStepEngine::stepDetector()
 QString QXStepEngine::currentStepArchivePath()
 {
     return QDir(LocalFileManager::documentDirectory()).filePath(QStringLiteral("currentStepObject"));
+}
+
+QString QXStepEngine::heldDayPiecesArchivePath()
+{
+    return QDir(LocalFileManager::documentDirectory()).filePath(QStringLiteral("heldStepObjects"));
+}
+
+QList<QXStepObjectPtr> QXStepEngine::heldDayPieces() const
+{
+    std::lock_guard lock(const_cast<std::recursive_mutex &>(m_lock));
+    return m_heldDayPieces;
 }
 
 // ---- lifecycle
@@ -396,6 +413,7 @@ void QXStepEngine::saveStepDataByTillAction(const std::function<void(const QXSte
 void QXStepEngine::saveCurrentStepData()
 {
     std::lock_guard lock(m_lock);
+    storeHeldDayPieces();
     const QXStepObjectPtr piece = m_currentStep;
     if (!piece || piece->stepCount() <= 0 || !(piece->startTime() < piece->endTime()))
         return;
@@ -449,12 +467,64 @@ void QXStepEngine::resetCurrentStepInfo()
     NotificationCenter::defaultCenter().post(stepEngineCurrentStepDidChanged, fresh.get());
 }
 
+void QXStepEngine::holdDayPiece(const QXStepObjectPtr &piece)
+{
+    std::lock_guard lock(m_lock);
+    m_heldDayPieces.append(piece);
+    writeHeldDayPieces();
+    // Today starts a piece of its own; the old one lives on in the held list and its file.
+    if (m_currentStep == piece) {
+        m_currentStep.reset();
+        m_archivePending = false;
+        QFile::remove(currentStepArchivePath());
+        m_archived = false;
+        const QXStepObjectPtr fresh = currentStep();
+        NotificationCenter::defaultCenter().post(stepEngineCurrentStepDidChanged, fresh.get());
+    }
+}
+
+void QXStepEngine::storeHeldDayPieces()
+{
+    std::lock_guard lock(m_lock);
+    if (m_heldDayPieces.isEmpty())
+        return;
+    auto store = QXStepDataManager::manager();
+    if (!store)
+        return;
+    const qsizetype before = m_heldDayPieces.size();
+    m_heldDayPieces.removeIf([&](const QXStepObjectPtr &piece) { return store->saveStepInfo(piece); });
+    if (m_heldDayPieces.size() == before)
+        return;
+    writeHeldDayPieces();
+    NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
+}
+
+void QXStepEngine::writeHeldDayPieces()
+{
+    if (m_heldDayPieces.isEmpty()) {
+        QFile::remove(heldDayPiecesArchivePath());
+        return;
+    }
+    QVariantList pieces;
+    for (const QXStepObjectPtr &piece : std::as_const(m_heldDayPieces))
+        pieces.append(piece->encode());
+    QString error;
+    // Refused, the pieces are held in memory: only an end of the process before the store
+    // takes them loses them, and never into another day.
+    if (!platform::KeyedArchiver::archiveRootObject(pieces, heldDayPiecesArchivePath(), &error))
+        qCWarning(lcStepEngine).noquote() << "cannot keep the steps of a past day:" << error;
+}
+
 void QXStepEngine::saveNowDataOnNewDayComing()
 {
     const QDateTime midnight = DateUtility::today();
     if (m_currentStep)
         m_currentStep->setEndTime(midnight.addSecs(-1));
+    const QXStepObjectPtr dayBefore = m_currentStep;
     saveCurrentStepData();
+    // Still current with its steps: the store refused it. It waits beside today's piece.
+    if (dayBefore && m_currentStep == dayBefore && dayBefore->stepCount() > 0)
+        holdDayPiece(dayBefore);
     SportRecorderLink::shared().resetDayStatistics();
     if (!m_isSport)
         tryAutoCreatSportRecordUntilDate(midnight.addSecs(-1));

@@ -132,6 +132,10 @@ public:
     static bool isTrackRecording();
     void showCMPedometerAlert();
     static QString currentStepArchivePath();
+    // Pieces of finished days the store refused, kept beside today's piece until stored: a
+    // refused midnight save must not hand yesterday's steps to today.
+    static QString heldDayPiecesArchivePath();
+    QList<QXStepObjectPtr> heldDayPieces() const;
     // True while a gap of the platform's history is being synced or waits for it.
     bool isSyncingGap() const;
 
@@ -147,6 +151,9 @@ private:
     bool isStepSportRecording() const;
     void mergeHistoryStep(quint64 offset, qint64 uid);
     void checkDayChange();
+    void holdDayPiece(const QXStepObjectPtr &piece);
+    void storeHeldDayPieces();
+    void writeHeldDayPieces();
     struct PedometerWindow
     {
         QDateTime from, to;
@@ -162,6 +169,7 @@ private:
     qint64 m_stopCheck = 0;
     qint64 m_saveSportCheck = 0;
     QXStepObjectPtr m_currentStep;
+    QList<QXStepObjectPtr> m_heldDayPieces;
     qint64 m_sportType = -1;
     float m_checkRate = 2.0f;
     float m_checkEnd = 3.0f;

@@ -30,19 +30,21 @@ public:
             .arg(piece.endTime().toMSecsSinceEpoch())
             .arg(piece.stepCount());
     }
-    // Just before the post goes out; an entry already held keeps its time and id.
-    void sent(const QString &key)
+    // Just before the post goes out; an entry already held keeps its time and id. False when
+    // the entry could not be stored: the post must not go then.
+    [[nodiscard]] bool sent(const QString &key)
     {
         QVariantMap all = stored();
         if (all.contains(key))
-            return;
+            return true;
         const qint64 now = platform::Clock::now().toMSecsSinceEpoch();
         // Entries of pieces long gone are let go.
         for (auto it = all.begin(); it != all.end();)
             it = now - it.value().toMap().value(QStringLiteral("at")).toLongLong() > kKeptMs ? all.erase(it) : std::next(it);
         all.insert(key, QVariantMap{{QStringLiteral("at"), now}, {QStringLiteral("id"), qint64(0)}});
-        store(all);
+        return store(all);
     }
+    // Refused, the id is looked up again before the piece is posted again.
     void answered(const QString &key, qint64 id)
     {
         QVariantMap all = stored();
@@ -51,7 +53,8 @@ public:
         if (!entry.contains(QStringLiteral("at")))
             entry.insert(QStringLiteral("at"), platform::Clock::now().toMSecsSinceEpoch());
         all.insert(key, entry);
-        store(all);
+        if (!store(all))
+            qCWarning(lcStepBackup) << "a step piece's id could not be kept; it is looked up again";
     }
     void forget(const QString &key) { forgetRecord(key); }
     // None: never posted, or known not to have arrived. Else the id of its answer, 0 when none came.
@@ -123,7 +126,12 @@ void SportBackupLink::uploadThroughServer(const QXStepObjectPtr &piece, IdComple
 
 void SportBackupLink::post(const QString &key, const QVariantMap &form, IdCompletion completion)
 {
-    sentPieces().sent(key);
+    if (!sentPieces().sent(key)) {
+        qCWarning(lcStepBackup) << "a step piece was not posted: its record could not be stored";
+        if (completion)
+            completion(0);
+        return;
+    }
     // One piece per request, so one refused piece never holds back the others.
     m_stepAssist->uploadStepData(
         {form}, [key, completion](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {

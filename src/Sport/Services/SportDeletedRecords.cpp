@@ -27,12 +27,12 @@ QList<qint64> read()
     return ids;
 }
 
-void write(const QList<qint64> &ids)
+[[nodiscard]] bool write(const QList<qint64> &ids)
 {
     QVariantList list;
     for (qint64 id : ids)
         list.append(id);
-    platform::UserDefaults::standardUserDefaults().setObject(list, kDeletedSportIds);
+    return platform::UserDefaults::standardUserDefaults().storeObject(list, kDeletedSportIds);
 }
 
 } // namespace
@@ -47,11 +47,14 @@ bool SportDeletedRecords::deleteSportRecordLocally(const KorvaTrackInfoPtr &reco
     // The tombstone comes first: a stop after the removal must not let the next download
     // bring the record back.
     const bool tombstoned = record->sportId() > 0 && !contains(record->sportId());
-    if (tombstoned)
-        add(record->sportId());
+    if (tombstoned && !add(record->sportId())) {
+        qCWarning(lcSportDeleted) << "the sport record's tombstone could not be stored; it is not removed";
+        return false;
+    }
     if (!tracks->removeTrack(record, KorvaTrackInfo::StoreMarkSport)) {
-        if (tombstoned)
-            remove(record->sportId());
+        // A tombstone left over would have the server delete a record this device keeps.
+        if (tombstoned && !remove(record->sportId()))
+            qCWarning(lcSportDeleted) << "a kept sport record's tombstone could not be taken back";
         qCWarning(lcSportDeleted) << "the sport record could not be removed; it stays with its steps";
         return false;
     }
@@ -69,24 +72,23 @@ bool SportDeletedRecords::contains(qint64 sportId)
     return read().contains(sportId);
 }
 
-void SportDeletedRecords::add(qint64 sportId)
+bool SportDeletedRecords::add(qint64 sportId)
 {
     if (sportId <= 0)
-        return;
+        return true;
     QMutexLocker lock(&mutex());
     QList<qint64> ids = read();
-    if (!ids.contains(sportId)) {
-        ids.append(sportId);
-        write(ids);
-    }
+    if (ids.contains(sportId))
+        return true;
+    ids.append(sportId);
+    return write(ids);
 }
 
-void SportDeletedRecords::remove(qint64 sportId)
+bool SportDeletedRecords::remove(qint64 sportId)
 {
     QMutexLocker lock(&mutex());
     QList<qint64> ids = read();
-    if (ids.removeAll(sportId) > 0)
-        write(ids);
+    return ids.removeAll(sportId) == 0 || write(ids);
 }
 
 QList<qint64> SportDeletedRecords::all()
@@ -101,6 +103,7 @@ void SportDeletedRecords::pruneToServerIds(const QList<qint64> &serverIds)
     QList<qint64> ids = read();
     const qsizetype before = ids.size();
     ids.removeIf([&](qint64 id) { return !serverIds.contains(id); });
-    if (ids.size() != before)
-        write(ids);
+    // Refused, the settled ones stay: asking the server again costs nothing.
+    if (ids.size() != before && !write(ids))
+        qCWarning(lcSportDeleted) << "settled tombstones could not be forgotten";
 }

@@ -16,8 +16,9 @@ public:
     [[nodiscard]] static bool deleteSportRecordLocally(const KorvaTrackInfoPtr &record);
 
     static bool contains(qint64 sportId);
-    static void add(qint64 sportId);
-    static void remove(qint64 sportId);
+    // False when the list could not be stored; it is then as it was.
+    [[nodiscard]] static bool add(qint64 sportId);
+    [[nodiscard]] static bool remove(qint64 sportId);
     static QList<qint64> all();
     // Forgets the ids the server no longer lists: their deletion went through.
     static void pruneToServerIds(const QList<qint64> &serverIds);

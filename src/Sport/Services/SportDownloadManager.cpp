@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include "Platform/Network/TransportPool.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -29,7 +31,8 @@ constexpr qint64 kMaxTrackFileBytes = qint64(64) << 20;
 
 } // namespace
 
-SportDownloadManager::SportDownloadManager() : m_sessionManager(new QNetworkAccessManager(this))
+SportDownloadManager::SportDownloadManager()
+    : m_sessionManager(new platform::TransportPool(DownloadCap::trackArchive().bytes(), this))
 {
     m_operationQueue.setMaxThreadCount(1);
     m_reader = [](const QString &path) { return RouteParser::loadRouteFromFilePath(path); };
@@ -100,6 +103,7 @@ void SportDownloadManager::startDownload(qint64 sportId)
     auto *task = new HttpDownloadTask(url, archivePathForSportId(sportId), DownloadCap::trackArchive(), kTransferTimeout,
                                       this);
     task->setObjectName(QString::number(sportId)); // the task's description is its sport id
+    task->setDeadline(HttpClientEngine::kDownloadDeadline);
     QPointer<HttpDownloadTask> guarded(task);
     task->setCompletionBlock([this, guarded, sportId](bool success) {
         transferEnded(sportId, success, guarded ? guarded->errorString() : QString());
@@ -110,7 +114,7 @@ void SportDownloadManager::startDownload(qint64 sportId)
         std::lock_guard lock(m_mutex);
         m_tasks.insert(sportId, task);
     }
-    task->start(m_sessionManager);
+    task->start(*m_sessionManager);
 }
 
 void SportDownloadManager::cancelAllTask()

@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-class QNetworkAccessManager;
+namespace platform { class TransportPool; }
 class SportDownloadManager;
 
 class SportDownloadManagerDelegate
@@ -63,7 +63,7 @@ private:
     void transferEnded(qint64 sportId, bool success, const QString &error);
     void reportFailure(qint64 sportId);
 
-    QNetworkAccessManager *m_sessionManager;
+    platform::TransportPool *m_sessionManager; // a transport that stalls is set aside
     QThreadPool m_operationQueue;
     std::weak_ptr<SportDownloadManagerDelegate> m_delegate;
     TrackReader m_reader;

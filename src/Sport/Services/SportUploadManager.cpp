@@ -1,6 +1,7 @@
 #include "Sport/Services/SportUploadManager.h"
 
 #include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -33,21 +34,18 @@ using platform::Dispatch;
 
 namespace {
 
-// The sport id of a reply that took the record; nothing with the reason otherwise.
-std::optional<qint64> acceptedSportId(const QByteArray &body, KRError *error)
+// The sport id of a reply that took the record; nothing with the reason otherwise. Read from
+// the reply as the engine resolved it, off the main thread.
+std::optional<qint64> acceptedSportId(const QVariant &response, KRError *error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (!document.isObject()) {
-        *error = KRError(parseError.error == QJsonParseError::NoError ? -1 : qint64(parseError.error),
-                         parseError.error == QJsonParseError::NoError ? QStringLiteral("not an object")
-                                                                       : parseError.errorString());
+    if (response.typeId() != QMetaType::QVariantMap) {
+        *error = KRError(-1, QStringLiteral("not an object"));
         return std::nullopt;
     }
-    const QJsonObject reply = document.object();
-    const qint64 code = reply.value(QStringLiteral("errCode")).toVariant().toLongLong();
-    const QJsonValue idValue = reply.value(QStringLiteral("sportId"));
-    const qint64 sportId = idValue.isString() ? idValue.toString().toLongLong() : idValue.toVariant().toLongLong();
+    const QVariantMap reply = response.toMap();
+    const qint64 code = reply.value(QStringLiteral("errCode")).toLongLong();
+    // The id may come as a number or as digits.
+    const qint64 sportId = reply.value(QStringLiteral("sportId")).toLongLong();
     if (!reply.contains(QStringLiteral("errCode")) || code != 0 || sportId <= 0) {
         *error = KRError(code, reply.value(QStringLiteral("errMsg")).toString());
         return std::nullopt;
@@ -165,9 +163,9 @@ private:
 };
 
 // A reply was read: whatever it said, no record can have been made unseen.
-bool replyWasRead(const QByteArray &body)
+bool replyWasRead(const QVariant &response)
 {
-    return QJsonDocument::fromJson(body).isObject();
+    return response.typeId() == QMetaType::QVariantMap;
 }
 
 } // namespace
@@ -474,6 +472,7 @@ HQHTTPRequestOperationManager &SportUploadManager::kmlOperationManager()
         serializer.acceptableContentTypes = {QStringLiteral("text/plain"), QStringLiteral("text/html"),
                                              QStringLiteral("text/json")};
         m_kmlOperationManager = new HQHTTPRequestOperationManager(QUrl(base), 1, serializer, this);
+        HttpClientEngine::applyUploadClocks(*m_kmlOperationManager);
         m_managerBaseUrl = base;
     }
     return *m_kmlOperationManager;
@@ -554,17 +553,21 @@ void SportUploadManager::post(const KorvaTrackInfoPtr &record, qint64 owner, con
     if (mime.isEmpty() || mime == QLatin1String("application/octet-stream") || mime == QLatin1String("text/plain"))
         mime = QStringLiteral("application/octet-stream");
     std::weak_ptr<bool> alive = m_alive;
-    if (record->sportId() == 0)
-        unansweredSportPosts().sent(record->storeID());
+    // Not posted when the record of the post cannot be kept: a lost answer would post it twice.
+    if (record->sportId() == 0 && !unansweredSportPosts().sent(record->storeID())) {
+        QFile::remove(zipPath);
+        fail(record, std::nullopt);
+        return;
+    }
     const HttpOperationPtr request = kmlOperationManager().POST(
         QStringLiteral("uploadSportRecord"), parameters, bytes, QStringLiteral("Filedata"), fileName, mime,
-        [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
+        [this, alive, record, owner, zipPath](HQHTTPRequestOperation &, const QVariant &response) {
             QFile::remove(zipPath);
             KRError error;
-            const std::optional<qint64> sportId = acceptedSportId(operation.responseData(), &error);
+            const std::optional<qint64> sportId = acceptedSportId(response, &error);
             // A reply without an id made no record; one with an id is forgotten only once
             // the id is stored.
-            if (!sportId && replyWasRead(operation.responseData()))
+            if (!sportId && replyWasRead(response))
                 unansweredSportPosts().answered(record->storeID());
             if (!alive.lock())
                 return;
@@ -578,7 +581,7 @@ void SportUploadManager::post(const KorvaTrackInfoPtr &record, qint64 owner, con
         },
         [this, alive, record, owner, zipPath](HQHTTPRequestOperation &operation, const QString &errorText) {
             QFile::remove(zipPath);
-            if (replyWasRead(operation.responseData()))
+            if (replyWasRead(operation.responseObject()))
                 unansweredSportPosts().answered(record->storeID());
             if (!alive.lock())
                 return;

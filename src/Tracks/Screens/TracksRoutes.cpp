@@ -200,6 +200,24 @@ private:
 
 } // namespace
 
+// The editor of a new track made elsewhere (drawn, or a sport record), which tells `saved`
+// only of a track it stored.
+static TrackInfoEditorViewController *newTrackInfoEditor(const KorvaTrackDataPtr &data, const QString &title,
+                                                         std::function<void(const KorvaTrackInfoPtr &track)> saved)
+{
+    auto *editor = new TrackInfoEditorViewController;
+    editor->setTrackData(data);
+    // Stored as a track of the user's own, not as a sport record.
+    if (const KorvaTrackInfoPtr edited = editor->changedTrackInfo())
+        edited->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+    editor->setTitle(title);
+    editor->setCompletionBlock([saved = std::move(saved)](const KorvaTrackInfoPtr &track, bool stored) {
+        if (stored && saved)
+            saved(track);
+    });
+    return editor;
+}
+
 static void installTrackRoutes(TracksRoutes &routes)
 {
     routes.openLocalTrackDetail.install([](platform::ViewController *from, const KorvaTrackDataPtr &data) {
@@ -266,17 +284,11 @@ static void installTrackRoutes(TracksRoutes &routes)
     });
     routes.openTrackInfoEditor.install([](platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
                                           std::function<void(const KorvaTrackInfoPtr &track)> saved) {
-        auto *editor = new TrackInfoEditorViewController;
-        editor->setTrackData(data);
-        // Stored as a track of the user's own, not as a sport record.
-        if (const KorvaTrackInfoPtr edited = editor->changedTrackInfo())
-            edited->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
-        editor->setTitle(title);
-        editor->setCompletionBlock([saved = std::move(saved)](const KorvaTrackInfoPtr &track, bool stored) {
-            if (stored && saved)
-                saved(track);
-        });
-        routes::present(from, editor);
+        routes::present(from, newTrackInfoEditor(data, title, std::move(saved)));
+    });
+    routes.pushTrackInfoEditor.install([](platform::ViewController *from, const KorvaTrackDataPtr &data, const QString &title,
+                                          std::function<void(const KorvaTrackInfoPtr &track)> saved) {
+        routes::pushWithoutTabBar(from, newTrackInfoEditor(data, title, std::move(saved)));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Controls/Collections/CollectionHeaders.h"
 #include "Controls/Collections/QXTextCollectionViewCell.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/ControlsTest.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/UI/ImageView.h"
@@ -29,9 +30,21 @@ TEST_F(CollectionCellsTest, ChipShowsTheDeleteBadgeOnlyWhileEditing)
     cell.setEditing(true);
     EXPECT_TRUE(cell.editing());
     EXPECT_TRUE(cell.deleteButton()->isVisible());
-    EXPECT_FALSE(testing_support::renderToPng(cell, QStringLiteral("Collections/QXTextCollectionViewCell-editing")).isEmpty());
+    // As drawn: the bordered chip with its text and, while editing, the red badge on its corner.
+    const QColor badgeRed = Palette::color(Icons::defaultRole(IconId::CellDelete));
+    const QImage editing = testing_support::renderPicture(cell, QStringLiteral("Collections/QXTextCollectionViewCell-editing"));
+    ASSERT_FALSE(editing.isNull());
+    EXPECT_GT(testing_support::shareOfColour(editing, cell, *cell.deleteButton(), badgeRed, 40), 0.3);
+    const QColor edge = testing_support::colourAt(editing, cell, *cell.textLabel(), QPointF(0.5, 15));
+    EXPECT_TRUE(testing_support::closeColours(edge, Palette::color(PaletteRole::TagBorder), 40)) << edge.name().toStdString();
+    EXPECT_GT(testing_support::shareOfColour(editing, cell, *cell.textLabel(), Palette::color(PaletteRole::TextHeavy), 60), 0.01)
+        << "the text is drawn in the chip";
+
     cell.setEditing(false);
     EXPECT_FALSE(cell.deleteButton()->isVisible());
+    const QImage done = testing_support::renderPicture(cell, QStringLiteral("Collections/QXTextCollectionViewCell"));
+    ASSERT_FALSE(done.isNull());
+    EXPECT_LT(testing_support::shareOfColour(done, cell, *cell.deleteButton(), badgeRed, 40), 0.01) << "no badge after editing";
 }
 
 TEST_F(CollectionCellsTest, BadgeCallsTheHandlerWithTheCellWhenThereIsOne)
@@ -81,7 +94,15 @@ TEST_F(CollectionCellsTest, HeadersShowTheirTitles)
     EXPECT_EQ(bold->titleLabel()->geometry(), QRect(0, 0, 375, 40)) << "pinned to all four edges";
     bold->resize(200, 30);
     EXPECT_EQ(bold->titleLabel()->geometry(), QRect(0, 0, 200, 30));
-    EXPECT_FALSE(testing_support::renderToPng(page, QStringLiteral("Collections/CollectionHeaders")).isEmpty());
+    const QImage picture = testing_support::renderPicture(page, QStringLiteral("Collections/CollectionHeaders"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(testing_support::shareOfColour(picture, page, *bold->titleLabel(), Qt::black, 60), 0.01)
+        << "the bold title is drawn in black";
+    EXPECT_EQ(plain->cTitleLabel()->text(), QStringLiteral("Tags"));
+    EXPECT_GT(testing_support::shareOfColour(picture, page, *plain->cTitleLabel(),
+                                             plain->cTitleLabel()->palette().color(QPalette::WindowText), 60),
+              0.002)
+        << "and the plain one in its own colour";
 }
 
 TEST_F(CollectionCellsTest, EmotionCellMakesItsImageViewOnceAtTheSizeItHasThen)

@@ -41,9 +41,7 @@ protected:
     void doubleTap(const QPointF &inView)
     {
         const QPointF point = view->mapTo(window.get(), inView);
-        ui_testing::tap(window.get(), point);
-        platform::Clock::advance(0.1);
-        ui_testing::tap(window.get(), point);
+        ui_testing::doubleTap(window.get(), point);
         platform::Clock::advance(1);
     }
 

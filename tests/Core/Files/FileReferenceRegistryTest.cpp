@@ -100,7 +100,7 @@ TEST_F(FileReferenceRegistryTest, AFileGoesOnlyOnceTheLastRecordNamingItIsDelete
 TEST_F(FileReferenceRegistryTest, AStoreThatCannotBeReadKeepsTheFile)
 {
     const QString picture = written(QStringLiteral("unread.jpg"));
-    FileReferenceRegistry::setCheck(QStringLiteral("none"), [](const FileReferenceRegistry::File &) { return qint64(0); });
+    FileReferenceRegistry::setCheck(QStringLiteral("none"), [](const FileReferenceRegistry::File &) { return std::optional<qint64>(0); });
     const auto forget = qScopeGuard([] { FileReferenceRegistry::setCheck(QStringLiteral("none"), {}); });
     const FileReferenceRegistry::File file{0, 0, picture};
     EXPECT_FALSE(FileReferenceRegistry::isReferenced(file)) << "readable and unnamed";

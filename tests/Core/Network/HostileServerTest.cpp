@@ -6,6 +6,8 @@
 #include "Core/Network/NetworkSession.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Network/ReplyClock.h"
+#include "Platform/Network/TransportRelay.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,17 +250,26 @@ TEST_F(HostileServerTest, RepliesHoldBoundedValuesAndServerTextsAreCut)
         return body + "]}";
     };
     const int limit = HttpReplyLimits::kMaxValues;
+    // A body that is no object or array is read as one value inside "[...]"; it is counted
+    // the same way first.
+    QByteArray fragments = "0";
+    for (int i = 0; i < limit; ++i)
+        fragments += ",{\"a\":1}";
     struct Case
     {
         const char *why;
         QByteArray body;
         bool wantSuccess;
+        QVariant wantValue = {};
     };
     const Case cases[] = {
         {"values up to the limit", objects(limit - 3), true},
         {"one value past the limit", objects(limit - 2), false},
         {"nested up to the limit", QByteArray(HttpReplyLimits::kMaxDepth, '[') + QByteArray(HttpReplyLimits::kMaxDepth, ']'), true},
         {"nested one deeper", QByteArray(HttpReplyLimits::kMaxDepth + 1, '[') + QByteArray(HttpReplyLimits::kMaxDepth + 1, ']'), false},
+        {"values past the limit after a number", fragments, false},
+        {"a number alone", "4294967297", true, QVariant(qint64(4294967297))},
+        {"a text alone", "\"ok, fine\"", true, QVariant(QStringLiteral("ok, fine"))},
     };
     HttpClientEngine engine;
     for (const Case &c : cases) {
@@ -267,6 +278,9 @@ TEST_F(HostileServerTest, RepliesHoldBoundedValuesAndServerTextsAreCut)
         engine.httpRequest(QStringLiteral("bounded"), {}, {}, false, recordInto(reply));
         ASSERT_TRUE(waitUntil([&] { return reply.done; }, 20000)) << c.why;
         EXPECT_EQ(reply.success, c.wantSuccess) << c.why;
+        if (c.wantValue.isValid()) {
+            EXPECT_EQ(reply.response, c.wantValue) << c.why;
+        }
     }
 
     // A login refused with a page-long text, and one of the length a screen may show.
@@ -334,28 +348,78 @@ TEST_F(HostileServerTest, ABodyThatFailsToDecompressIsAFailure)
     }
 }
 
-// A header section that never ends ties up the transport's network thread; the calls given to
-// that transport would wait unsent behind it. The call ends at its deadline, and the next calls
-// go out on a fresh transport.
-TEST_F(HostileServerTest, CallsAfterAnEndlessHeaderSectionStillGoOut)
+// A header section that never ends, or one that comes a line at a time, is bounded on every
+// transport the engine has: the server writes little more than the relay's bound before it is
+// let go, the call ends at its clock (the headers' clock, which no header line re-arms, or a
+// download's shorter wait for data), and the next call the same way goes out. Before, Qt's
+// network thread went on reading the flood after the call had ended, and the transport took no
+// other call.
+TEST_F(HostileServerTest, HeaderSectionsAreBoundedOnEveryTransport)
 {
-    HttpResponse endless;
-    endless.endlessHeaders = true;
-    server().route("GET", QStringLiteral("/headers"), [endless](const HttpRequestRecord &) { return endless; });
+    HttpResponse flood;
+    flood.endlessHeaders = true;
+    HttpResponse slow = flood;
+    slow.trickleMs = 5;
+    server().route("GET", QStringLiteral("/flood"), [flood](const HttpRequestRecord &) { return flood; });
+    server().route("GET", QStringLiteral("/slow"), [slow](const HttpRequestRecord &) { return slow; });
     server().routeJson("GET", QStringLiteral("/plain"), QVariantMap{{QStringLiteral("errCode"), 0}});
     platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
 
     HttpClientEngine engine;
     engine.setMaxRequestConcurrentCount(1); // one transport, so the next call would go to the same one
-    Reply stuck;
-    engine.httpRequest(QStringLiteral("headers"), {}, {}, false, recordInto(stuck));
-    ASSERT_TRUE(waitUntil([&] { return server().bytesWritten() > (qint64(4) << 20); }, 20000));
-    platform::Clock::advance(HttpClientEngine::kRequestTimeout + 1);
-    ASSERT_TRUE(waitUntil([&] { return stuck.done; }));
-    EXPECT_FALSE(stuck.success);
+    using Call = std::function<void(const QString &path, Reply &reply)>;
+    struct Way
+    {
+        const char *why;
+        Call call;
+        double endsAfter = platform::ReplyClock::kHeaderTimeout; // a download's wait for data is shorter
+    };
+    const QString file = QDir(home()).filePath(QStringLiteral("header.bin"));
+    const Way ways[] = {
+        {"an API call",
+         [&](const QString &path, Reply &reply) { engine.httpRequest(path.mid(1), {}, {}, false, recordInto(reply)); }},
+        {"a download into a file",
+         [&](const QString &path, Reply &reply) {
+             engine.downloadFileFromUrl(server().url(path), file, {},
+                                        [&reply](bool ok) {
+                                            reply.done = true;
+                                            reply.success = ok;
+                                        },
+                                        DownloadCap::mapTile());
+         },
+         HttpClientEngine::kSessionTimeout},
+        {"an outside service",
+         [&](const QString &path, Reply &reply) {
+             HttpClientEngine::getRequestToFulUrl(server().url(path), {}, [&reply](const QVariant &response, bool ok) {
+                 reply.done = true;
+                 reply.success = ok;
+                 reply.response = response;
+             });
+         }},
+    };
+    for (const Way &way : ways) {
+        for (const QString attack : {QStringLiteral("/flood"), QStringLiteral("/slow")}) {
+            const std::string why = std::string(way.why) + " answered " + attack.toStdString();
+            const qint64 before = server().bytesWritten();
+            Reply stuck;
+            way.call(attack, stuck);
+            ASSERT_TRUE(waitUntil([&] { return !server().requestsTo(attack).isEmpty(); })) << why;
+            server().clearRequests();
+            waitUntil([] { return false; }, 1000);
+            EXPECT_LT(server().bytesWritten() - before, qint64(4) << 20) << why << ": the flood is let go";
+            platform::Clock::advance(way.endsAfter - 1);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(stuck.done) << why << ": ended before its clock ran out";
+            platform::Clock::advance(2);
+            ASSERT_TRUE(waitUntil([&] { return stuck.done; })) << why;
+            EXPECT_FALSE(stuck.success) << why;
 
-    Reply next;
-    engine.httpRequest(QStringLiteral("plain"), {}, {}, false, recordInto(next));
-    ASSERT_TRUE(waitUntil([&] { return next.done; }, 10000)) << "the next call went out";
-    EXPECT_TRUE(next.success);
+            Reply next;
+            way.call(QStringLiteral("/plain"), next);
+            ASSERT_TRUE(waitUntil([&] { return next.done; }, 10000)) << why << ": the next call went out";
+            EXPECT_TRUE(next.success) << why;
+        }
+    }
+    EXPECT_TRUE(waitUntil([&] { return platform::TransportRelay::openConnectionCount() <= 3; }))
+        << "what the bounded calls held is let go";
 }

@@ -9,6 +9,7 @@
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Network/ReplyClock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/LocalFileManager.h"
@@ -115,7 +116,9 @@ TEST_F(HttpClientEngineTest, RepliesResolveByTypeAndOnlyRealRepliesSucceed)
     }
 }
 
-TEST_F(HttpClientEngineTest, ASilentServerTimesOutWhenTheClockPassesSixtySeconds)
+// Once the request has left, the server has the headers' clock to begin its answer, however
+// long the wait for data would allow.
+TEST_F(HttpClientEngineTest, ASilentServerTimesOutWhenItsHeadersDoNotComeInTime)
 {
     server().route("GET", QStringLiteral("/slow"), [](const HttpRequestRecord &) { return HttpResponse::json({}).held(); });
     platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
@@ -123,7 +126,8 @@ TEST_F(HttpClientEngineTest, ASilentServerTimesOutWhenTheClockPassesSixtySeconds
     Reply reply;
     engine.httpRequest(QStringLiteral("slow"), {}, {}, false, recordInto(reply));
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
-    platform::Clock::advance(59);
+    ASSERT_LT(platform::ReplyClock::kHeaderTimeout, HttpClientEngine::kRequestTimeout);
+    platform::Clock::advance(platform::ReplyClock::kHeaderTimeout - 1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(reply.done);
     platform::Clock::advance(2);

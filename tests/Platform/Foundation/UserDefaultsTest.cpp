@@ -1,4 +1,5 @@
 #include "support/PendariTest.h"
+#include "support/FileSizeLimit.h"
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -165,6 +166,33 @@ TEST_F(UserDefaultsTest, ChangesMadeSoonReachTheFileWithinTheSaveDelay)
     rehome(home());
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("f"));
     platform::Clock::resume();
+}
+
+// A value that carries a record is stored and answered: refused by the file (a full disk), it
+// is not held here either, so nobody acts on what the next launch would not know; an earlier
+// value stays in both. With room it is stored and read back after a relaunch.
+TEST_F(UserDefaultsTest, AStoredRecordIsHeldOnlyWhenTheFileTookIt)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    ASSERT_TRUE(defaults.storeObject(QStringLiteral("first"), QStringLiteral("sentPosts")));
+    defaults.setObject(7, QStringLiteral("other"));
+    {
+        testing_support::FileSizeLimit full(16);
+        ASSERT_TRUE(full.isActive());
+        EXPECT_FALSE(defaults.storeObject(QStringLiteral("second"), QStringLiteral("sentPosts")));
+        EXPECT_FALSE(defaults.storeObject(QStringLiteral("new"), QStringLiteral("tombstones")));
+    }
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("sentPosts")), QStringLiteral("first"));
+    EXPECT_FALSE(defaults.objectForKey(QStringLiteral("tombstones")).isValid());
+    relaunch();
+    auto &again = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(again.stringForKey(QStringLiteral("sentPosts")), QStringLiteral("first"));
+    EXPECT_FALSE(again.objectForKey(QStringLiteral("tombstones")).isValid());
+    EXPECT_EQ(again.integerForKey(QStringLiteral("other")), 7);
+
+    EXPECT_TRUE(again.storeObject(QStringLiteral("second"), QStringLiteral("sentPosts")));
+    relaunch();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("sentPosts")), QStringLiteral("second"));
 }
 
 class AppGroupDefaultsTest : public PendariTest

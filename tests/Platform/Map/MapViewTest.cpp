@@ -204,9 +204,7 @@ TEST_F(MapViewTest, WheelAndDoubleTapZoomAboutThePointerAndASingleTapReportsTheM
     EXPECT_NEAR(now.x(), at.x(), 1e-6);
     EXPECT_NEAR(now.y(), at.y(), 1e-6);
 
-    ui_testing::tap(map.get(), at);
-    Clock::advance(0.1);
-    ui_testing::tap(map.get(), at);
+    ui_testing::doubleTap(map.get(), at);
     EXPECT_DOUBLE_EQ(map->zoomLevel(), 11.5);
     now = map->convertCoordinateToPoint(under);
     EXPECT_NEAR(now.x(), at.x(), 1e-6);

@@ -2,6 +2,8 @@
 #include "Platform/Social/SocialEndpoints.h"
 #include "Platform/Social/SocialLogin.h"
 
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Network/ReplyClock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -300,6 +302,57 @@ TEST_F(SocialLoginTest, RefusedOrFailingPlatformCallsAnswerAuthorisationFailedAn
             EXPECT_FALSE(line.contains(u'?')) << "no query in " << line.toStdString();
         }
     }
+}
+
+// The token call carries the app secret and the code: a 307 to another host is not followed,
+// so that host hears nothing, and the sign-in fails. A reply that trickles, or a header section
+// that never ends, ends at its clock (on the driven clock: a byte re-arms only the wait for
+// data), the sign-in answers failed, and nothing of the platform's server is held.
+TEST_F(SocialLoginTest, AHostilePlatformGetsNoSecretAndHoldsNoCallForEver)
+{
+    LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.routeJson("*", "/stolen", QVariantMap{{"access_token", kToken}});
+    HttpResponse trickle = HttpResponse::text(QByteArray(1 << 16, ' '), "application/json");
+    trickle.trickleMs = 5;
+    HttpResponse flood = HttpResponse::text({}, "application/json");
+    flood.endlessHeaders = true;
+    struct Case
+    {
+        int platformCode;
+        const char *why;
+        HttpResponse token;
+        double endsAfter; // on the driven clock; 0: at once
+    };
+    const Case cases[] = {
+        {Sina, "a form POST answered 307 to another host", HttpResponse::redirect(elsewhere.url("/stolen"), 307), 0},
+        {Wechat, "a GET answered 302 to another host", HttpResponse::redirect(elsewhere.url("/stolen"), 302), 0},
+        {QQ, "a token reply a byte at a time", trickle, SocialLogin::kCallDeadline},
+        {Sina, "a header section without end", flood, platform::ReplyClock::kHeaderTimeout},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(waitUntil([&] { return !root->presentedViewController(); }));
+        server.clearRequests();
+        answer = {};
+        platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
+        server.route("*", "/token", [&c](const HttpRequestRecord &) { return c.token; });
+        start(c.platformCode);
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/token").isEmpty(); }));
+        if (c.endsAfter > 0) {
+            for (double passed = 0; passed + 5 < c.endsAfter; passed += 5) {
+                waitUntil([] { return false; }, 20);
+                platform::Clock::advance(5);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(answer.calls, 0) << "answered before the call's clock ran out";
+            platform::Clock::advance(6);
+        }
+        ASSERT_TRUE(answered(10000));
+        EXPECT_EQ(answer.code, SocialLogin::kAuthorizationFailedCode);
+        platform::Clock::resume();
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the other host heard neither the secret nor the code";
 }
 
 TEST_F(SocialLoginTest, WhatCannotSignInAnswersFailedWithoutShowingAPage)

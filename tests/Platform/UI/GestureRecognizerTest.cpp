@@ -6,9 +6,11 @@
 #include "Platform/UI/Window.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 using namespace platform;
@@ -78,6 +80,70 @@ TEST_F(GestureRecognizerTest, TapFiresOnlyForItsCountOfQuickNearbyTaps)
     TapGestureRecognizer recognizer(area);
     recognizer.setNumberOfTapsRequired(0);
     EXPECT_EQ(recognizer.numberOfTapsRequired(), 1) << "no tap count below one";
+}
+
+// The desktop sends the second click of a double click as a double-click event, not a press:
+// it is still the second tap, within the desktop's double-click interval even where that is
+// longer than the recognizers' own shortest window.
+TEST_F(GestureRecognizerTest, ADesktopDoubleClickIsTheSecondTap)
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int desktopInterval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(600);
+    EXPECT_DOUBLE_EQ(TapGestureRecognizer::multiTapInterval(), 0.6);
+
+    struct Case
+    {
+        const char *name;
+        double between; // seconds between the clicks
+        bool desktopDoubleClick; // the desktop calls the second click a double click
+        int doubles;
+        int singles;
+    };
+    const QList<Case> cases = {
+        {"a quick double click", 0.1, true, 1, 0},
+        {"a double click slower than the shortest window", 0.5, true, 1, 0},
+        {"two clicks too far apart in time", 0.7, false, 0, 2},
+    };
+    for (const Case &c : cases) {
+        int doubles = 0;
+        int singles = 0;
+        auto *taps = new SingleOrDoubleTap(area, [&] { ++singles; }, [&](GestureRecognizer &) { ++doubles; });
+        if (c.desktopDoubleClick) {
+            ui_testing::doubleTap(&window, {120, 140}, c.between);
+        } else {
+            ui_testing::tap(&window, {120, 140});
+            Clock::advance(c.between);
+            ui_testing::tap(&window, {120, 140});
+        }
+        Clock::advance(1);
+        EXPECT_EQ(doubles, c.doubles) << c.name;
+        EXPECT_EQ(singles, c.singles) << c.name;
+        delete taps;
+        Clock::advance(1);
+    }
+
+    // Held down, the second click of a double click is a long press.
+    auto *hold = new LongPressGestureRecognizer(area);
+    watch(hold);
+    ui_testing::tap(&window, {120, 140});
+    Clock::advance(0.1);
+    const QPointF at(120, 140);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    second.setTimestamp(ulong(Clock::currentMSecsSinceEpoch()));
+    QApplication::sendEvent(area, &second);
+    Clock::advance(hold->minimumPressDuration() + 0.01);
+    EXPECT_EQ(states, QList<State>{State::Began});
+    QMouseEvent lifted(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(area, &lifted);
+    EXPECT_EQ(states, (QList<State>{State::Began, State::Ended}));
+    delete hold;
+
+    hints->setMouseDoubleClickInterval(desktopInterval);
+    EXPECT_DOUBLE_EQ(TapGestureRecognizer::multiTapInterval(),
+                     std::max(TapGestureRecognizer::kShortestMultiTapInterval, desktopInterval / 1000.0));
 }
 
 TEST_F(GestureRecognizerTest, LongPressBeginsOnlyWhenItsTimeIsUpAndTakesTheTouch)

@@ -72,6 +72,18 @@ void tap(QWidget *window, const QPointF &point)
     release(window, point);
 }
 
+void doubleTap(QWidget *window, const QPointF &point, double secondsBetween)
+{
+    tap(window, point);
+    if (platform::Clock::isFrozen())
+        platform::Clock::advance(secondsBetween);
+    QWidget *target = window->childAt(point.toPoint());
+    g_grabber = target ? target : window;
+    g_buttons = Qt::LeftButton;
+    send(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+    release(window, point);
+}
+
 void drag(QWidget *window, const QPointF &from, const QPointF &to, int steps, double secondsPerStep)
 {
     press(window, from);

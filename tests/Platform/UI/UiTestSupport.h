@@ -35,6 +35,9 @@ void press(QWidget *window, const QPointF &point);
 void move(QWidget *window, const QPointF &point);
 void release(QWidget *window, const QPointF &point);
 void tap(QWidget *window, const QPointF &point);
+// A double click as the desktop delivers it: press, release, then the second press as a
+// double-click event, and its release; the frozen clock moves secondsBetween between clicks.
+void doubleTap(QWidget *window, const QPointF &point, double secondsBetween = 0.1);
 // A drag in steps, each step secondsPerStep apart on the frozen clock.
 void drag(QWidget *window, const QPointF &from, const QPointF &to, int steps = 8, double secondsPerStep = 0.02);
 

@@ -20,10 +20,18 @@
 #include "Tracks/TracksRoutes.h"
 #include "Share/Services/ShareData/ShareData.h"
 #include "Sport/Services/SportScreenSupport.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"
+#include "Tracks/Screens/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Controls/Overlays/ShownMessages.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/NavigationController.h"
 #include "support/TestUtilities.h"
 
 #include <QLabel>
@@ -110,6 +118,45 @@ TEST_F(SportRecordViewsTest, ARecordWithPointsOpensItsMapAndFigures)
     EXPECT_EQ(navigation->topViewController(), from);
 }
 
+// The figures page heads its list with the time span and the same summary panel as the map
+// page: the five figures with their names, the pace in minutes a kilometre for a ride without
+// steps.
+TEST_F(SportRecordViewsTest, TheFiguresPageShowsTheSummaryPanelOfTheMapPage)
+{
+    const KorvaTrackInfoPtr ride = storeRide("2016-03-10 07:00");
+    auto *from = show(new KorvaViewController);
+    SportRecordOpener::open(from, ride, {});
+    settle();
+    auto *detail = qobject_cast<SportDetailTransitionController *>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    detail->segmentControl()->setSelectedSegmentIndex(1, false);
+    detail->segmentedControlChangedValue(detail->segmentControl());
+    settle();
+    SportRecordDataDetailViewController *figures = detail->sportRecordDataVC();
+    ASSERT_TRUE(figures && figures->tableView());
+    platform::TableViewCell *span = figures->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(span->textLabel()->text(), QStringLiteral("2016-03-10 07:00 - 07:09"));
+    EXPECT_FALSE(span->imageView()->image().isNull()) << "the clock in front of the span";
+    platform::TableViewCell *row = figures->tableView()->cellForRowAtIndexPath({0, 1});
+    ASSERT_NE(row, nullptr);
+    TrackDetailSubInfoView *panel = SportRecordDataDetailViewController::summaryPanelOf(row);
+    ASSERT_NE(panel, nullptr) << "the sport panel, not a line of text";
+    EXPECT_EQ(panel->geometry().size(), QSize(375, 120));
+    const TrackDetailSubInfoView *onMap = detail->sportDetailVC()->subInfoView();
+    ASSERT_NE(onMap, nullptr);
+    EXPECT_EQ(panel->firLab()->text(), onMap->firLab()->text());
+    EXPECT_EQ(panel->firUnitLab()->text(), onMap->firUnitLab()->text());
+    const char *names[] = {"运动耗时", "运动匀速", "消耗热量", "平均配速"};
+    for (int cell = 0; cell < 4; ++cell) {
+        EXPECT_EQ(panel->captionLabel(cell)->text(), KRLocalizedString(QString::fromUtf8(names[cell]))) << cell;
+        EXPECT_EQ(panel->valueLabel(cell)->text(), onMap->valueLabel(cell)->text()) << cell;
+        EXPECT_TRUE(sport_test::shownRect(*panel->valueLabel(cell)).isValid()) << "figure " << cell << " in sight";
+    }
+    EXPECT_TRUE(panel->valueLabel(3)->text().contains(QStringLiteral("min/km")));
+    testing_support::renderToPng(*window, QStringLiteral("Sport/SportRecordDataDetailViewController"));
+}
+
 TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
 {
     const KorvaTrackInfoPtr ride = storeRide("2016-03-10 07:00");
@@ -180,21 +227,39 @@ TEST_F(SportRecordViewsTest, TheMapPageChartsGoesFullScreenAndSharesItsPicture)
     EXPECT_TRUE(pictures.first().isSportShare);
     EXPECT_EQ(pictures.first().lineStyle, 0);
 
-    // Saving as a track hands a plain copy to the editor and keeps the sport record.
-    KorvaTrackDataPtr edited;
-    TracksRoutes::shared().openTrackInfoEditor.install(
-        [&](platform::ViewController *, const KorvaTrackDataPtr &data, const QString &,
-            std::function<void(const KorvaTrackInfoPtr &)> saved) {
-            edited = data;
-            if (saved)
-                saved(data->trackInfo());
-        });
+    // Saving as a track pushes the editor over the record, with a plain copy: going back says
+    // nothing of deleting, as nothing is deleted, and stores nothing.
+    TracksRoutes::install();
+    const qint64 tracksBefore = TrackDataManager::manager()->numberOfLocalTracks();
     page->bottomClickView(page->bottomBar(), 1);
-    TracksRoutes::shared().openTrackInfoEditor.install({});
-    ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->trackInfo()->storeID(), QString()) << "a new track, not the record";
-    EXPECT_TRUE(edited->trackInfo()->trackName().startsWith(QStringLiteral("骑行 ")));
+    settle();
+    auto *editor = qobject_cast<TrackInfoEditorViewController *>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr) << "pushed onto the record's stack, not presented";
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation->viewControllers().value(navigation->viewControllers().size() - 2), detail);
+    EXPECT_EQ(editor->navigationItem()->leftBarButtonItem(), nullptr) << "the back button, no \"取消\"";
+    ASSERT_TRUE(editor->trackData());
+    EXPECT_EQ(editor->trackData()->trackInfo()->storeID(), QString()) << "a new track, not the record";
+    EXPECT_TRUE(editor->trackData()->trackInfo()->trackName().startsWith(QStringLiteral("骑行 ")));
+    EXPECT_FALSE(editor->navigationControllerShouldPopBack());
+    settle();
+    EXPECT_EQ(QXAlertView::currentAlert(), nullptr) << "no warning of a deletion that does not happen";
+    EXPECT_EQ(navigation->topViewController(), detail);
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), tracksBefore);
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1);
+
+    // Confirming stores the track, returns to the record and says so there.
+    page->bottomClickView(page->bottomBar(), 1);
+    settle();
+    editor = qobject_cast<TrackInfoEditorViewController *>(navigation->topViewController());
+    ASSERT_NE(editor, nullptr);
+    const QString name = editor->changedTrackInfo()->trackName();
+    editor->saveTheTrackInfo();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), detail);
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), tracksBefore + 1);
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1) << "the sport record stays";
+    EXPECT_EQ(testing_support::lastShownMessage(page->view()), QStringLiteral("已保存为轨迹：") + name);
 }
 
 TEST_F(SportRecordViewsTest, TheListPagesFiveDaysAndMarksItsSeparators)

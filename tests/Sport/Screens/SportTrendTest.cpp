@@ -26,9 +26,13 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/TestUtilities.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextDocument>
+
+#include <cmath>
 
 using platform::Clock;
 using sport_test::at;
@@ -169,6 +173,68 @@ TEST_F(SportTrendTest, TheSummaryAndThePeriodSwitchAreInSight)
     segments->button(1)->click();
     EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
     EXPECT_EQ(screen->chartView()->lastSel(), 1);
+}
+
+// A finger drags the chart as far as it likes: the selection and its date stop at the first
+// and at the newest bar, never on a period without one.
+TEST_F(SportTrendTest, DraggingStopsAtTheFirstAndTheNewestBar)
+{
+    storeRecord("2016-03-20 08:00", "2016-03-20 09:00", 2, 3000, 100);
+    auto *screen = openTrend(0);
+    SportChartView *chart = screen->chartView();
+    const qint64 bars = chart->getAllDataArray();
+    ASSERT_EQ(bars, 11) << "20 March to 30 March";
+    const auto drag = [chart](int dx) {
+        const QPointF from(chart->width() / 2.0, chart->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(chart, &press);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i) {
+            const QPointF at = from + QPointF(double(dx) * i / steps, 0);
+            QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(chart, &move);
+        }
+        const QPointF to = from + QPointF(dx, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(chart, &release);
+    };
+    struct Case { int dx; qint64 bar; const char *date; const char *why; };
+    const Case cases[] = {
+        {-4000, bars - 1, "2016.03.30", "dragged far past the newest bar"},
+        {4000, 0, "2016.03.20", "dragged far past the first bar"},
+        {-int(std::lround(3 * chart->barWidth())), 3, "2016.03.23", "three bars on from the first"},
+        {-4000, bars - 1, "2016.03.30", "back to the newest"},
+    };
+    for (const Case &c : cases) {
+        drag(c.dx);
+        EXPECT_EQ(chart->whitchSelSwitch(), c.bar) << c.why;
+        EXPECT_EQ(screen->currentDateLab()->text(), QString::fromLatin1(c.date)) << c.why;
+        EXPECT_GE(chart->contentOffsetX(), chart->minimumOffsetX()) << c.why;
+        EXPECT_LE(chart->contentOffsetX(), chart->maximumOffsetX()) << c.why;
+    }
+    drag(4000);
+    EXPECT_TRUE(screen->subInfoView()->valueLabel(1)->text().contains(QStringLiteral("3.00"))) << "the first day's ride";
+}
+
+// Pieces another account counted and has not sent yet stay in the store after a switch of
+// account; they are not this user's and set none of the chart's scales.
+TEST_F(SportTrendTest, AnotherAccountsUnsentStepsSetNoScale)
+{
+    sport_test::logIn(7);
+    storeRecord("2016-03-29 08:00", "2016-03-29 09:00", 2, 2000, 100);
+    ASSERT_TRUE(QXStepDataManager::manager()->saveMoreStepObjects(
+        {piece("2016-03-28 08:00", "2016-03-28 10:00", 3000, 0, 7), piece("2016-03-27 08:00", "2016-03-27 10:00", 60000, 0, 9)}));
+    SportControlState::Maxima day, week, month;
+    SportTrendViewController::getMaxMileageAndKcalInDBdata(day, week, month);
+    EXPECT_EQ(day.step, 3000) << "only this user's day";
+    EXPECT_EQ(week.step, 3000);
+    EXPECT_EQ(month.step, 3000);
+
+    SportControlState::shareSportControlState().setMileageOrKcal(2);
+    auto *screen = openTrend(0);
+    EXPECT_EQ(SportControlState::shareSportControlState().maxStepInData(), 3000);
+    EXPECT_EQ(screen->chartView()->scaleText(0), QStringLiteral("7000")) << "the daily target of 7000 steps is the scale";
+    sport_test::logOut();
 }
 
 TEST_F(SportTrendTest, WithoutRecordsOnlyThePictureShows)

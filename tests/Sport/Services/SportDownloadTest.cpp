@@ -14,6 +14,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
+#include "support/RefusedDefaults.h"
 
 #include <QDir>
 #include <QNetworkReply>
@@ -236,6 +237,16 @@ TEST_F(SportDownloadTest, ARecordDeletedHereDoesNotComeBack)
     auto steps = QXStepDataManager::manager();
     EXPECT_TRUE(steps->saveMoreStepObjects({sport_test::piece("2016-03-05 17:59:55", "2016-03-05 18:20", 900),
                                 sport_test::piece("2016-03-05 19:00", "2016-03-05 19:10", 300)}));
+
+    {
+        // The tombstone goes first: one that cannot be stored deletes nothing, for a record
+        // deleted without it would come back with the next download after a restart.
+        testing_support::RefusedDefaults refusal;
+        EXPECT_FALSE(SportDeletedRecords::deleteSportRecordLocally(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport)));
+    }
+    EXPECT_FALSE(SportDeletedRecords::contains(321));
+    ASSERT_TRUE(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport)) << "kept, with its steps";
+    EXPECT_EQ(steps->fetchStepObjectsFrom(at("2016-03-05 00:00"), at("2016-03-05 23:59")).value().size(), 2);
 
     ASSERT_TRUE(SportDeletedRecords::deleteSportRecordLocally(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport)));
     EXPECT_FALSE(tracks->trackInfoByTrackOrSportID(321, KorvaTrackInfo::StoreMarkSport));

@@ -1,6 +1,7 @@
 #include "Sport/Services/SportAssistObject.h"
 #include "Sport/Services/SportUploadManager.h"
 
+#include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -221,8 +222,36 @@ TEST_F(SportUploadTest, AnUploadEndedByLogoutKeepsItsOwnerWhenTheReplyComesLate)
 
 // The server takes the record and the connection drops before the answer: after a restart the
 // record is found among the user's records on the server and bound, not posted again.
+// Whether the answer was cut, or too large for the engine to read (the worker refuses it, and
+// nobody reads it again on the main thread), the post may have made the record: it is looked
+// up at the next run, never posted again.
 TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
 {
+    struct Lost
+    {
+        const char *why;
+        std::function<HttpResponse(qint64 id)> answer;
+    };
+    const Lost losses[] = {
+        {"an answer cut short",
+         [](qint64 id) {
+             HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", id}});
+             reply.cutAfter = 3;
+             return reply;
+         }},
+        {"an answer of more values than a reply may hold",
+         [](qint64 id) {
+             QByteArray body = "{\"errCode\":0,\"sportId\":" + QByteArray::number(id) + ",\"pad\":[0";
+             for (int i = 0; i < HttpReplyLimits::kMaxValues; ++i)
+                 body += ",0";
+             return HttpResponse::text(body + "]}", "application/json");
+         }},
+    };
+    qint64 firstId = 21; // each case its own ids, so that nothing of the last one is found
+    for (const Lost &loss : losses) {
+    SCOPED_TRACE(loss.why);
+    firstId += 10;
+    m_server.clearRequests();
     QMap<qint64, QByteArray> onServer;
     onServer.insert(20, QByteArray("an older record's archive"));
     QTemporaryDir scratch;
@@ -244,11 +273,9 @@ TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
         return zipped.open(QIODevice::ReadOnly) ? zipped.readAll() : QByteArray();
     };
     m_server.route("POST", QStringLiteral("/uploadSportRecord"), [&](const HttpRequestRecord &r) {
-        const qint64 id = 31 + onServer.size();
+        const qint64 id = firstId + onServer.size();
         onServer.insert(id, asDownload(r.part(QStringLiteral("Filedata")) ? r.part(QStringLiteral("Filedata"))->data : QByteArray()));
-        HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"sportId", id}});
-        reply.cutAfter = 3;
-        return reply;
+        return loss.answer(id);
     });
     m_server.route("GET", QStringLiteral("/querySportIds"), [&](const HttpRequestRecord &) {
         QVariantList ids;
@@ -260,7 +287,8 @@ TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
         const qint64 id = r.queryValue(QStringLiteral("sportId")).value_or(QString()).toLongLong();
         return HttpResponse::text(onServer.value(id), "application/zip");
     });
-    const KorvaTrackInfoPtr record = storedRecord(QStringLiteral("lost answer"));
+    const QString name = QString::fromLatin1(loss.why);
+    const KorvaTrackInfoPtr record = storedRecord(name);
     // Its start and length, as a recorded sport has them.
     const KorvaTrackDataPtr data = TrackDataManager::manager()->trackDataForTrack(record);
     ASSERT_TRUE(data);
@@ -268,19 +296,20 @@ TEST_F(SportUploadTest, APostWhoseAnswerWasLostIsFoundOnTheServerAfterARestart)
     ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(record));
     ASSERT_GT(reread(record)->totalMileage(), 100);
     SportUploadManager::sharedInstance().uploadSportData(record);
-    ASSERT_TRUE(waitUntil([&] { return m_recorder.failed.contains(QStringLiteral("lost answer")); }));
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.failed.contains(name); }, 10000));
     ASSERT_EQ(onServer.size(), 2);
     const qint64 arrived = onServer.lastKey();
 
     platform::Shared<SportUploadManager>::reset();
     SportUploadManager::sharedInstance().setDelegate(&m_recorder);
     SportUploadManager::sharedInstance().uploadSportData(reread(record));
-    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(QStringLiteral("lost answer")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.done.contains(name); }, 10000));
     EXPECT_EQ(m_server.requestsTo(QStringLiteral("/uploadSportRecord")).size(), 1) << "not posted a second time";
     EXPECT_EQ(onServer.size(), 2);
     EXPECT_EQ(reread(record)->sportId(), arrived);
     EXPECT_EQ(reread(record)->sportsBackUpMarkStatus(), 2);
     EXPECT_EQ(m_server.requestsTo(QStringLiteral("/downloadSportRecord")).size(), 1) << "the newest is read first";
+    }
 }
 
 // The server took the record and answered, but the device could not store the id: the

@@ -12,11 +12,14 @@
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportRecorderLink.h"
 #include "Sport/Services/SportTestSupport.h"
+#include "support/FileSizeLimit.h"
+#include "support/RefusedTable.h"
 #include "support/TestUtilities.h"
 
 #include <QFile>
 
 #include <atomic>
+#include <optional>
 #include <cmath>
 
 using platform::Clock;
@@ -242,6 +245,64 @@ TEST_F(StepEngineTest, TheFirstStepOfANewDaySavesTheDayBefore)
     EXPECT_EQ(stored().first()->stepCount(), 20);
     EXPECT_EQ(engine().currentStep()->stepCount(), 1);
     EXPECT_EQ(engine().currentStep()->startTime(), at("2016-03-05 00:00:29")) << "a second before its first step";
+}
+
+// A midnight save the store refuses (refused rows, a full disk) keeps the day before's steps
+// apart from today's, across a restart too, and stores them as that day's once it can.
+TEST_F(StepEngineTest, TheDayBeforeRefusedAtMidnightNeverCountsForToday)
+{
+    enum class Refusal { RefusedRows, FullDisk };
+    const auto when = [](const QString &local) { return at(local.toUtf8().constData()); };
+    for (const Refusal kind : {Refusal::RefusedRows, Refusal::FullDisk}) {
+        const char *why = kind == Refusal::RefusedRows ? "refused rows" : "full disk";
+        auto store = QXStepDataManager::manager();
+        const qsizetype before = stored().size();
+        const QString day = kind == Refusal::RefusedRows ? QStringLiteral("2016-03-04") : QStringLiteral("2016-03-05");
+        const QString next = kind == Refusal::RefusedRows ? QStringLiteral("2016-03-05") : QStringLiteral("2016-03-06");
+        Clock::setNow(when(day + QStringLiteral(" 23:59:30")));
+        engine().startEngine();
+        steps(20);
+        {
+            std::optional<testing_support::RefusedTable> refused;
+            std::optional<testing_support::FileSizeLimit> full;
+            if (kind == Refusal::RefusedRows)
+                refused.emplace(store->persistentStoreCoordinator(), QString::fromLatin1(QXStepDataManager::kEntityName));
+            else
+                full.emplace(16);
+            Clock::setNow(when(next + QStringLiteral(" 00:00:30")));
+            NotificationCenter::defaultCenter().post(kHeartBeatNote);
+        }
+        EXPECT_EQ(stored().size(), before) << why;
+        ASSERT_EQ(engine().heldDayPieces().size(), 1) << why;
+        EXPECT_EQ(engine().heldDayPieces().first()->stepCount(), 20) << why;
+        EXPECT_EQ(engine().currentStep()->stepCount(), 0) << why << ": today starts with none of them";
+        EXPECT_EQ(engine().currentStep()->startTime().toLocalTime().date(), when(next + QStringLiteral(" 00:00")).toLocalTime().date()) << why;
+
+        // A restart keeps them apart still (the held file was written, or the disk was full
+        // and they are only in memory: the restart is tried with room).
+        if (kind == Refusal::RefusedRows) {
+            engine().stopEngine();
+            platform::Shared<QXStepEngine>::reset();
+            ASSERT_EQ(engine().heldDayPieces().size(), 1) << why;
+            engine().startEngine();
+        }
+        steps(30);
+        engine().saveCurrentStepData();
+        const QList<QXStepObjectPtr> all = stored();
+        ASSERT_EQ(all.size(), before + 2) << why;
+        EXPECT_TRUE(engine().heldDayPieces().isEmpty()) << why;
+        qint64 dayBefore = 0, today = 0;
+        for (const QXStepObjectPtr &p : all.mid(before)) {
+            if (p->endTime().toLocalTime().date() == when(day + QStringLiteral(" 12:00")).toLocalTime().date())
+                dayBefore += p->stepCount();
+            else
+                today += p->stepCount();
+        }
+        EXPECT_EQ(dayBefore, 20) << why;
+        EXPECT_EQ(today, 30) << why;
+        EXPECT_FALSE(QFile::exists(QXStepEngine::heldDayPiecesArchivePath())) << why;
+        engine().stopEngine();
+    }
 }
 
 // Where the clocks go forward at midnight the new day starts at 01:00.

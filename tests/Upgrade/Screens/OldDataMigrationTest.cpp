@@ -234,7 +234,7 @@ TEST_F(OldDataMigrationTest, AnOldTrackKeepsTheEventItWasMadeFor)
 
     EXPECT_FALSE(KDRouteRecordManager::trackFromDBEntity(routeRecord(2)).convertedTrackInfo()->activityInfo())
         << "a track of no event";
-    ActivityDataManager::manager()->deleteOutdoorActivity(event);
+    EXPECT_TRUE(ActivityDataManager::manager()->deleteOutdoorActivity(event));
     EXPECT_FALSE(KDRouteRecordManager::trackFromDBEntity(
                      routeRecord(3, {{"outdoorActivity", event->storeID->uriRepresentation()}}))
                      .activityInfo)

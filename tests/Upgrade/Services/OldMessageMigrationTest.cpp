@@ -65,12 +65,12 @@ TEST_F(OldMessageMigrationTest, MentionsAreRewrittenAndNoticesRefiledOnceForTheL
     auto store = LocalMessageManager::manager();
     // Five mentions: more than one page of four.
     for (int i = 0; i < 5; ++i)
-        store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000 + i, QStringLiteral("@USER_1024_hi %1").arg(i)));
-    store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'010, QStringLiteral("@USER__no id")));
-    store->saveMessage(message(440, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'020));
-    store->saveMessage(message(440, -7, KorvaIMMessage::NoticeReceiver, 1'600'000'021));
-    store->saveMessage(message(393, -7, KorvaIMMessage::NoticeReceiver, 1'600'000'022));
-    store->saveMessage(message(392, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'023));
+        EXPECT_TRUE(store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000 + i, QStringLiteral("@USER_1024_hi %1").arg(i))));
+    EXPECT_TRUE(store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'010, QStringLiteral("@USER__no id"))));
+    EXPECT_TRUE(store->saveMessage(message(440, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'020)));
+    EXPECT_TRUE(store->saveMessage(message(440, -7, KorvaIMMessage::NoticeReceiver, 1'600'000'021)));
+    EXPECT_TRUE(store->saveMessage(message(393, -7, KorvaIMMessage::NoticeReceiver, 1'600'000'022)));
+    EXPECT_TRUE(store->saveMessage(message(392, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'023)));
 
     EXPECT_FALSE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered()) << "the messages wait for their steps";
     ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
@@ -99,8 +99,8 @@ TEST_F(OldMessageMigrationTest, MentionsAreRewrittenAndNoticesRefiledOnceForTheL
     EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
 
     // A marker of an older layout refiles again; the mentions are not looked at again.
-    store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'030, QStringLiteral("@USER_7_late")));
-    store->saveMessage(message(441, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'031));
+    EXPECT_TRUE(store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'030, QStringLiteral("@USER_7_late"))));
+    EXPECT_TRUE(store->saveMessage(message(441, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'031)));
     defaults.setObject(QStringLiteral("5.2.1"), TrackDataBaseUpdateTransfer::kMessageConvertedVersionKey);
     EXPECT_FALSE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
     ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
@@ -121,7 +121,7 @@ TEST_F(OldMessageMigrationTest, AUserWithoutMessagesGetsTheMarkersWithoutTheUpgr
     // Logged out, the message steps are neither run nor waited for.
     defaults.removeObjectForKey(TrackDataBaseUpdateTransfer::kAtMessageUpdatedKey);
     defaults.removeObjectForKey(TrackDataBaseUpdateTransfer::kMessageConvertedVersionKey);
-    LocalMessageManager::manager()->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000, QStringLiteral("@USER_1_x")));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000, QStringLiteral("@USER_1_x"))));
     AccountManager::setHasLoggedIn(false);
     EXPECT_TRUE(TrackDataBaseUpdateTransfer::oldVersionDataTransfered());
     ASSERT_TRUE(TrackDataBaseUpdateTransfer::runUpdate());
@@ -133,8 +133,8 @@ TEST_F(OldMessageMigrationTest, AUserWithoutMessagesGetsTheMarkersWithoutTheUpgr
 TEST_F(OldMessageMigrationTest, RefusedRewritesLeaveTheirMarkersUnsetForTheNextLaunch)
 {
     auto store = LocalMessageManager::manager();
-    store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000, QStringLiteral("@USER_1024_hi")));
-    store->saveMessage(message(440, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'020));
+    EXPECT_TRUE(store->saveMessage(message(0, kMe, KorvaIMMessage::UserReceiver, 1'600'000'000, QStringLiteral("@USER_1024_hi"))));
+    EXPECT_TRUE(store->saveMessage(message(440, -2, KorvaIMMessage::NoticeReceiver, 1'600'000'020)));
     const platform::StorePtr file = store->persistentStoreCoordinator();
     ASSERT_TRUE(file);
     auto refuse = [&](bool on) {

@@ -357,15 +357,15 @@ QList<DynamicDetailLogic::MenuItem> DynamicDetailLogic::floatingMenuItems() cons
     return items;
 }
 
-bool DynamicDetailLogic::deleteDynamic()
+void DynamicDetailLogic::deleteDynamic()
 {
     if (!m_dynamic)
-        return false;
-    const bool queued = m_dynamic->dynamicId <= 0;
+        return;
+    // A queued post the queue could not let go of would still be published: its refusal is
+    // reported like the server's.
     QPointer<DynamicDetailLogic> self(this);
-    DynamicPostActions::deleteDynamic(m_dynamic, [self, queued](bool deleted, const QString &message) {
-        if (self && !queued)
+    DynamicPostActions::deleteDynamic(m_dynamic, [self](bool deleted, const QString &message) {
+        if (self)
             Q_EMIT self->deleteFinished(deleted, message);
     });
-    return queued;
 }

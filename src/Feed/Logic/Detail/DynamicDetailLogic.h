@@ -106,9 +106,9 @@ public:
     bool isSendingComment() const { return m_sendingComment; }
 
     QList<MenuItem> floatingMenuItems() const;
-    // Deletes the post: a queued one from the queue at once (true), a published one on the
-    // server (deleteFinished follows; false).
-    bool deleteDynamic();
+    // Deletes the post: a queued one from the queue at once, a published one on the server;
+    // deleteFinished follows either way (at once for a queued post).
+    void deleteDynamic();
 
     // The creator's uid when it is above 0, else 0.
     qint64 createrUid() const;

@@ -154,6 +154,8 @@ FoundInfoPtr NewDiscoverActionsLogic::praiseOuting(const QList<FoundInfoPtr> &li
             continue;
         const auto outing = item->payload<FoundActivityInfo>();
         if (outing && outing->activityBaseInfo && outing->activityBaseInfo->activityID == activityId) {
+            if (item->isPraised)
+                return nullptr; // counted already
             outing->praiseNum += 1;
             item->isPraised = true;
             return item;
@@ -164,11 +166,12 @@ FoundInfoPtr NewDiscoverActionsLogic::praiseOuting(const QList<FoundInfoPtr> &li
 
 FoundInfoPtr NewDiscoverActionsLogic::praiseTrack(const QList<FoundInfoPtr> &list, qint64 trackId)
 {
+    // The cloud detail says so each time it shows a praised track: a praise is counted once.
     const FoundInfoPtr item = trackItem(list, trackId);
-    if (item) {
-        item->payload<FoundTrackInfo>()->praiseNum += 1;
-        item->isPraised = true;
-    }
+    if (!item || item->isPraised)
+        return nullptr;
+    item->payload<FoundTrackInfo>()->praiseNum += 1;
+    item->isPraised = true;
     return item;
 }
 

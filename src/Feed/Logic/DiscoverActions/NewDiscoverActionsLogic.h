@@ -69,7 +69,7 @@ public:
 
     // ---- broadcasts into the list; each changes the first matching item only.
 
-    // One more praise and praised; the changed item or null.
+    // One more praise and praised, for an item not yet praised; the changed item or null.
     static FoundInfoPtr praiseOuting(const QList<FoundInfoPtr> &list, qint64 activityId);
     static FoundInfoPtr praiseTrack(const QList<FoundInfoPtr> &list, qint64 trackId);
     // The first post item the note names.

@@ -215,6 +215,12 @@ void DynamicComposeImageView::addVideoOrImage()
     request.columnNumber = 4;
     request.maxVideoTimeLength = DynamicComposeLogic::kMaxVideoSeconds;
     request.minVideoTimeLength = DynamicComposeLogic::kMinVideoSeconds;
+    // A video never joins pictures: refused before the camera opens, none offered in the album.
+    request.allowVideo = m_originalImages.isEmpty();
+    request.videoRefused = [self] {
+        if (self)
+            self->showMessage(text("不能同时选择视频和图片"));
+    };
     request.photosPicked = [self](const QList<QImage> &photos, bool) {
         if (self)
             self->addPictures(photos);
@@ -223,12 +229,18 @@ void DynamicComposeImageView::addVideoOrImage()
         if (self)
             self->addPictures({photo});
     };
-    // Camera and album videos go through the same conversion and checks.
+    // Camera and album videos go through the same conversion and checks; the camera's file is
+    // ours and goes once it was converted or refused.
     request.videoPicked = [self](const QUrl &video) {
         if (self)
             self->takeVideo(video);
     };
-    request.videoRecorded = request.videoPicked;
+    request.videoRecorded = [self](const QUrl &video) {
+        if (self)
+            self->takeVideo(video, true);
+        else if (video.isLocalFile())
+            QFile::remove(video.toLocalFile());
+    };
     MediaRoutes::shared().pickPhotoOrVideo(hostScreen(), request);
 }
 
@@ -269,27 +281,44 @@ void DynamicComposeImageView::addPictures(const QList<QImage> &pictures)
         refreshView(true);
 }
 
-void DynamicComposeImageView::takeVideo(const QUrl &video)
+void DynamicComposeImageView::takeVideo(const QUrl &video, bool ownsSource)
 {
+    const auto dropSource = [video, ownsSource] {
+        if (ownsSource && video.isLocalFile())
+            QFile::remove(video.toLocalFile());
+    };
     if (!m_originalImages.isEmpty()) {
+        dropSource();
         showMessage(text("不能同时选择视频和图片"));
         return;
     }
     if (hasMovieFile()) {
+        dropSource();
         showMessage(text("最多只能添加一个视频"));
         return;
     }
-    if (isConvertingVideo())
+    if (isConvertingVideo()) {
+        dropSource();
         return;
+    }
     std::weak_ptr<bool> alive = m_alive;
     QPointer<DynamicComposeImageView> self(this);
     m_conversion = VideoConversionTask::start(video, text("视频压缩中"), text("视频压缩失败请重试"),
-                                              [self, alive](const QUrl &output) {
+                                              [self, alive, dropSource](const QUrl &output) {
+                                                  dropSource();
                                                   if (!alive.expired() && self)
                                                       self->acceptConvertedVideo(output);
                                                   else if (output.isLocalFile())
                                                       QFile::remove(output.toLocalFile());
                                               });
+    // A cancelled conversion calls nobody: the camera's file goes then too.
+    if (ownsSource && m_conversion) {
+        LongTask *task = m_conversion.get();
+        QObject::connect(task, &LongTask::stateChanged, task, [dropSource](const TaskState &state) {
+            if (state.kind == TaskState::Kind::Cancelled)
+                dropSource();
+        });
+    }
     TaskProgressView::showInView(this, m_conversion);
 }
 

@@ -62,8 +62,9 @@ public:
     // Results of the sheet, as it hands them over.
     void addPictures(const QList<QImage> &pictures);
     // A camera or album video: converted to MPEG-4 and checked for its size and length first.
-    // The conversion shows its progress over the grid and may be cancelled there.
-    void takeVideo(const QUrl &video);
+    // The conversion shows its progress over the grid and may be cancelled there. With
+    // `ownsSource` (the camera's file) the source is removed once converted or refused.
+    void takeVideo(const QUrl &video, bool ownsSource = false);
     void removePictureAt(int index);
     void pictureEditedAt(int index, const QImage &edited);
     // Opens the image browser on a picture, or plays the video.

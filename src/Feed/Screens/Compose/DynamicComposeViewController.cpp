@@ -4,6 +4,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Controls/RichText/InputTextHandler.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
@@ -37,6 +38,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <tuple>
 
 namespace {
 
@@ -737,7 +739,7 @@ void DynamicComposeViewController::publish()
                     const KorvaFileInfoPtr record = DynamicComposeLogic::videoRecord(path);
                     platform::Dispatch::runOnMain([self, record] {
                         if (self)
-                            self->continueWithFiles({record});
+                            self->continueWithFiles({record}, false); // the grid's own movie
                     });
                 });
                 return;
@@ -755,7 +757,7 @@ void DynamicComposeViewController::publish()
                             ViewControllerProgress::showMessage(self.data(), platform::keytext::text("图片保存失败，请检查存储空间后重试"));
                             return;
                         }
-                        self->continueWithFiles(*records);
+                        self->continueWithFiles(*records, true);
                     });
                 });
                 return;
@@ -764,15 +766,25 @@ void DynamicComposeViewController::publish()
         });
 }
 
-void DynamicComposeViewController::continueWithFiles(const QList<KorvaFileInfoPtr> &files)
+void DynamicComposeViewController::continueWithFiles(const QList<KorvaFileInfoPtr> &files, bool ownFiles)
 {
     setPublishing(false);
-    startPublishDynamicInfo(newDynamicInfoWithFileInfos(files));
+    if (startPublishDynamicInfo(newDynamicInfoWithFileInfos(files)) || !ownFiles)
+        return;
+    // Written again from the grid at the next try; nothing else names them.
+    for (const KorvaFileInfoPtr &file : files) {
+        if (file)
+            FileReferenceRegistry::removeIfUnnamed({file->fileID(), file->fileType(), file->filePath()});
+    }
 }
 
-void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr &post)
+bool DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr &post)
 {
-    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+    if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
+        // Nothing queued: the text and the media stay on the screen for another try.
+        ViewControllerProgress::showMessage(this, QXDynamicIssueManager::notStoredText());
+        return false;
+    }
     platform::NavigationController *stack = navigationController();
     if (m_issueCompletionAction == 1 && stack) {
         // On to the feed tabs on this modal stack; their back closes the whole stack. Pushed
@@ -784,6 +796,7 @@ void DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr 
         closeScreen();
     }
     platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{post}, post.get());
+    return true;
 }
 
 void DynamicComposeViewController::cancel()

@@ -115,8 +115,10 @@ private:
     void setPlainText(const QString &text, int cursor);
     void lowerKeyboard();
     void setPublishing(bool publishing);
-    void continueWithFiles(const QList<KorvaFileInfoPtr> &files);
-    void startPublishDynamicInfo(const DynamicInfoPtr &post);
+    // ownFiles: the files were written for this post alone, and go when it cannot be queued.
+    void continueWithFiles(const QList<KorvaFileInfoPtr> &files, bool ownFiles);
+    // False when the post could not be queued: the screen stays, with the failure shown.
+    bool startPublishDynamicInfo(const DynamicInfoPtr &post);
     void closeScreen();
     QString composedText() const;
 

@@ -107,8 +107,12 @@ void DynamicComposeEntry::showImageAndVideoPicker()
     };
     // The camera keeps its recordings short: they go without the size check.
     request.videoRecorded = [self](const QUrl &video) {
-        if (self && video.isLocalFile())
+        if (!video.isLocalFile())
+            return;
+        if (self)
             self->showEditDynamicVCWith({}, KorvaFileInfo::initWithFileAtPath(video.toLocalFile(), LocalFileManager::Video));
+        else
+            QFile::remove(video.toLocalFile()); // the camera's file is ours, and nobody takes it now
     };
     request.photoTaken = [self](const QImage &photo) {
         if (self && !photo.isNull())

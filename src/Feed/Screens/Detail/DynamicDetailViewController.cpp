@@ -24,7 +24,6 @@
 #include "Feed/Screens/MyPosts/DynamicOpeners.h"
 #include "Feed/Screens/PostRows/DynamicViewerCountCell.h"
 #include "Feed/Screens/PostRows/DynamicZanerCountCell.h"
-#include "Feed/Services/Store/DynamicDataManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
@@ -228,13 +227,16 @@ void DynamicDetailViewController::viewDidLoad()
 
 bool DynamicDetailViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() && event->type() == QEvent::Resize) {
-        placeInputControl();
-        placeScrollTopButton();
+    // The type first: what is watched may be on its way out, when reading a guard is undefined.
+    if (event->type() == QEvent::Resize) {
+        if (watched == view()) {
+            placeInputControl();
+            placeScrollTopButton();
+        }
+        // The grid lays its tiles out on its own resize, after this filter: the player follows then.
+        if (m_playerView && watched == m_playerView->parentWidget())
+            QMetaObject::invokeMethod(this, &DynamicDetailViewController::placeVideoPlayer, Qt::QueuedConnection);
     }
-    // The grid lays its tiles out on its own resize, after this filter: the player follows then.
-    if (m_playerView && watched == m_playerView->parentWidget() && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &DynamicDetailViewController::placeVideoPlayer, Qt::QueuedConnection);
     return UIBaseTableViewController::eventFilter(watched, event);
 }
 
@@ -929,11 +931,7 @@ void DynamicDetailViewController::sharePost()
     const DynamicInfoPtr post = dynamic();
     if (!post || post->dynamicId <= 0)
         return;
-    // The share list reads the post from the store.
-    // A copy of the server's post: unstored, the list opens on the copy stored before, if any.
-    if (const auto store = DynamicDataManager::manager())
-        std::ignore = store->saveDynamicInfo(post);
-    ShareRoutes::shared().openPostShareList(this, post->dynamicId);
+    ShareRoutes::shared().openPostShareList(this, post);
 }
 
 void DynamicDetailViewController::reportDynamic(const DynamicInfoPtr &post)
@@ -989,8 +987,7 @@ void DynamicDetailViewController::confirmDelete()
                                   [self](int button) {
         if (!self || button != 1)
             return;
-        if (self->m_logic->deleteDynamic())
-            self->popOrClose();
+        self->m_logic->deleteDynamic();
     });
 }
 

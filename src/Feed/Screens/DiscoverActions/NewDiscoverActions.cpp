@@ -465,7 +465,7 @@ void NewDiscoverActions::operateDynamic(DynamicListTableViewCell *cell, const Dy
     const FoundInfoPtr item = cell->foundInfo();
     switch (operateType) {
     case DynamicOperateShare:
-        ShareRoutes::shared().openPostShareList(screen(), post->dynamicId);
+        ShareRoutes::shared().openPostShareList(screen(), post);
         break;
     case DynamicOperateComment:
         if (item)

@@ -127,7 +127,11 @@ void WonderfulDynamicCollectionViewCell::pictureTapped()
 
 bool WonderfulDynamicCollectionViewCell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_contentImageView)
+    // The type first: the picture may be on its way out, when reading the guard is undefined.
+    const QEvent::Type type = event->type();
+    const bool touch = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+                       || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (!touch || watched != m_contentImageView)
         return platform::CollectionViewCell::eventFilter(watched, event);
     auto *view = static_cast<QWidget *>(watched);
     switch (event->type()) {

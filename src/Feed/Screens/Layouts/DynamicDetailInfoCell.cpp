@@ -219,7 +219,10 @@ void DynamicDetailInfoCell::statusBtnClick()
                                       [self, post](int index) {
                                           if (index != 1 || !post)
                                               return;
-                                          QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+                                          if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
+                                              UIAlertViewUtility::showMsg(QXDynamicIssueManager::notStoredText());
+                                              return;
+                                          }
                                           if (self)
                                               self->setStatusBtnWith(QXDynamicIssueTask::Uploading);
                                       });

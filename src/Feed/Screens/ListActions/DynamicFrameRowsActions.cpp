@@ -15,7 +15,6 @@
 #include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
-#include "Feed/Services/Store/DynamicDataManager.h"
 #include "Feed/Screens/TopicPage/QXDynamicTagSubjectViewController.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -286,7 +285,11 @@ void DynamicFrameRowsActions::confirmRepublish(const DynamicInfoPtr &post, std::
                                   text("确定"), [post, yes](int index) {
                                       if (index != 1 || !post)
                                           return;
-                                      QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+                                      // Not queued, the row stays failed and says why.
+                                      if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
+                                          UIAlertViewUtility::showMsg(QXDynamicIssueManager::notStoredText());
+                                          return;
+                                      }
                                       if (yes)
                                           yes();
                                   });
@@ -304,13 +307,10 @@ void DynamicFrameRowsActions::republish(DynamicListTableViewCell *cell, const Dy
 
 void DynamicFrameRowsActions::sharePost(const DynamicInfoPtr &post)
 {
-    // The share list reads the post from the store.
+    // Only a published post has a page to share.
     if (post->dynamicId <= 0)
         return;
-    // A copy of the server's post: unstored, the list opens on the copy stored before, if any.
-    if (const auto store = DynamicDataManager::manager())
-        std::ignore = store->saveDynamicInfo(post);
-    ShareRoutes::shared().openPostShareList(m_screen, post->dynamicId);
+    ShareRoutes::shared().openPostShareList(m_screen, post);
 }
 
 // ---- comments

@@ -268,7 +268,10 @@ void MyDynamicViewController::cellDidReUploadDynamicInfo(DynamicCell *, const Dy
 {
     if (!post)
         return;
-    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+    if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
+        ViewControllerProgress::showMessage(this, QXDynamicIssueManager::notStoredText());
+        return;
+    }
     m_list.sortItems();
     reloadRows();
 }

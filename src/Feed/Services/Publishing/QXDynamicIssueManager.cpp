@@ -165,7 +165,7 @@ QXDynamicIssueManager::QXDynamicIssueManager()
 
     std::weak_ptr<bool> alive = m_alive;
     // The media of posts waiting to be published count for every file deletion.
-    FileReferenceRegistry::setCheck(QString::fromLatin1(kFileReferenceName), [this, alive](const FileReferenceRegistry::File &wanted) {
+    FileReferenceRegistry::setCheck(QString::fromLatin1(kFileReferenceName), [this, alive](const FileReferenceRegistry::File &wanted) -> std::optional<qint64> {
         qint64 count = 0;
         if (alive.expired())
             return count;
@@ -317,17 +317,23 @@ QXDynamicIssueTaskPtr QXDynamicIssueManager::issueNewDynamic(const DynamicInfoPt
     QXDynamicIssueTaskPtr task = taskByDynamic(post);
     if (!task) {
         task = QXDynamicIssueTask::initWithDynamic(post);
-        addNewDynamicTask(task);
+        if (!addNewDynamicTask(task))
+            return nullptr;
     } else if (task->issueState() == QXDynamicIssueTask::Failed) {
         issueDynamic(task, true);
     }
     return task;
 }
 
-void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
+QString QXDynamicIssueManager::notStoredText()
+{
+    return KRLocalizedString(QStringLiteral("动态保存失败，请检查存储空间后重试"));
+}
+
+bool QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
 {
     if (!task || !task->dynamicInfo())
-        return;
+        return false;
     {
         QMutexLocker lock(&m_mutex);
         const bool known = std::any_of(m_tasks.cbegin(), m_tasks.cend(), [&](const QXDynamicIssueTaskPtr &other) {
@@ -337,7 +343,7 @@ void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
             lock.unlock();
             if (task->issueState() == QXDynamicIssueTask::Failed)
                 issueDynamic(task, true);
-            return;
+            return true;
         }
         const DynamicInfoPtr post = task->dynamicInfo();
         if (!post->extInfo)
@@ -350,10 +356,14 @@ void QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
         if (task->uid() == 0)
             task->setUid(issueCurrentUid());
         m_tasks.append(task);
+        // Stored before it goes: the queue's file is what survives a restart.
+        if (!writeTasks(m_tasks)) {
+            m_tasks.removeAll(task);
+            return false;
+        }
     }
-    // Not stored, the post still goes out now; only a restart before it is published loses it.
-    std::ignore = save();
     issueDynamic(task, true);
+    return true;
 }
 
 bool QXDynamicIssueManager::mayPublish(const QXDynamicIssueTaskPtr &task) const
@@ -726,7 +736,9 @@ void QXDynamicIssueManager::backUpOneTrackSuccess(const KorvaTrackDataPtr &track
         if (!post)
             return;
         post->site = site;
-        addNewDynamicTask(QXDynamicIssueTask::initWithDynamic(post));
+        // An automatic post; the track itself is backed up whatever becomes of it.
+        if (!addNewDynamicTask(QXDynamicIssueTask::initWithDynamic(post)))
+            qCWarning(lcDynamicIssue) << "a backed-up track's post could not be queued";
     });
 }
 

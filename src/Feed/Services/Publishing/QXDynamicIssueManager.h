@@ -70,8 +70,14 @@ public:
     // start-up, as the handler's services come before these.
     static void linkExperienceGrants();
 
-    QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
-    void addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
+    // The post's task, published from here on; null when the queue's file refused the new task
+    // (nothing is queued or sent then: a post sent unstored is lost at a restart while
+    // unpublished, and its media with it).
+    [[nodiscard]] QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
+    // False when the queue's file refused the new task; it is not queued then.
+    [[nodiscard]] bool addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
+    // What a screen says when its post could not be queued.
+    static QString notStoredText();
     void issueDynamic(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     QXDynamicIssueTaskPtr taskByDynamic(const DynamicInfoPtr &post) const;
     // The one publishing state every row shows: a post with a server id is published, one

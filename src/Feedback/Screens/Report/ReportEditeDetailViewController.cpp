@@ -105,7 +105,7 @@ bool ReportEditeDetailViewController::eventFilter(QObject *watched, QEvent *even
             textViewDidBeginEditing();
         else if (event->type() == QEvent::FocusOut)
             textViewDidEndEditing();
-    } else if (isViewLoaded() && watched == view() && event->type() == QEvent::MouseButtonPress) {
+    } else if (event->type() == QEvent::MouseButtonPress && isViewLoaded() && watched == view()) {
         // Only presses that no control took reach the screen's own view.
         tapView();
     }

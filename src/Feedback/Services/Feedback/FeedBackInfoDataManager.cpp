@@ -146,13 +146,28 @@ FeedBackInfoDataManager::FeedBackInfoDataManager()
     FileReferenceRegistry::setCheck(QStringLiteral("feedback"), &FeedBackInfoDataManager::picturesNamingFile);
 }
 
-qint64 FeedBackInfoDataManager::picturesNamingFile(const FileReferenceRegistry::File &wanted)
+std::optional<qint64> FeedBackInfoDataManager::picturesNamingFile(const FileReferenceRegistry::File &wanted)
 {
     const auto store = manager();
-    if (!store || !store->context())
-        return 0;
+    auto request = store && store->isStoreAvailable() ? store->fetchRequest() : std::nullopt;
+    if (!request)
+        return std::nullopt;
+    QList<FeedBackInfoPtr> records;
+    {
+        auto lock = store->lockStore();
+        const auto rows = store->context()->executeFetchRequest(*request);
+        if (!rows)
+            return std::nullopt; // unread is not unnamed
+        for (const ManagedObjectPtr &row : *rows) {
+            FeedBackInfoPtr info = cachedObjectForManagedObject<FeedBackInfo>(row);
+            if (!info)
+                info = DBFeedBackInfo::feedbackInfo(row);
+            if (info)
+                records.append(info);
+        }
+    }
     qint64 count = 0;
-    for (const FeedBackInfoPtr &info : store->feedbackInfosSortByCreatTimeInRange(kAll)) {
+    for (const FeedBackInfoPtr &info : std::as_const(records)) {
         for (const QString &id : info->picIDs) {
             if (FileReferenceRegistry::sameFile(wanted, {id.toLongLong(), 0, QString()}))
                 ++count;

@@ -46,8 +46,9 @@ public:
     // Launch: every waiting or uploading record (an earlier run ended under it) is failed.
     // False when a record could not be stored so; it is tried again at the next launch.
     [[nodiscard]] bool resetWaitOrUpdatingData();
-    // The file registry's check: the pictures of stored feedback naming the file.
-    static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
+    // The file registry's check: the pictures of stored feedback naming the file; nothing when
+    // the store cannot be read.
+    static std::optional<qint64> picturesNamingFile(const FileReferenceRegistry::File &file);
 
 private:
     QList<FeedBackInfoPtr> recordsInRange(const std::optional<qint32> &status, StoreRange range);

@@ -185,8 +185,14 @@ void FeedbackBusinessHandle::postFeedback(const FeedBackInfoPtr &info, const QSt
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("p_terminalType"), QStringLiteral("3"));
     info->setMutDictionary(parameters);
-    // Kept until an answer is read, so that a lost one is looked for before the next submission.
-    unansweredFeedbackPosts().sent(key);
+    // Kept until an answer is read, so that a lost one is looked for before the next submission;
+    // not sent when it cannot be kept.
+    if (!unansweredFeedbackPosts().sent(key)) {
+        qCWarning(lcFeedbackService) << "a feedback was not sent: its record could not be stored";
+        if (completionBlock)
+            completionBlock(info, false, KRLocalizedString(QStringLiteral("提交失败")));
+        return;
+    }
     HttpClientEngine::shareClientEngine().sessionPostRequest(
         kFeedbackNewPath, submitBody(info->content), kFeedbackFormContentType, parameters,
         [info, key, completionBlock = std::move(completionBlock)](const QVariant &response, bool success) {

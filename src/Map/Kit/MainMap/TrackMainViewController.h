@@ -300,6 +300,8 @@ public:
     void didReachTargetPoint(NavigationManager *manager, const platform::Location &target) override;
     void underNavigationStatusChanged(NavigationManager *manager, bool underLine) override;
     void willBroadcastMarkPoint(NavigationManager *manager, const TrackPointDataPtr &point, double distance) override;
+    // What follows the arrival once it was announced: the reached mark's marker goes and the
+    // arrival banner shows while the destination marker is on the map.
     void reachTarget();
     void reachConfirmButtonClicked();
     void clearNavigationTrack();

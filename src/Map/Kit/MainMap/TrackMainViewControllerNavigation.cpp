@@ -200,6 +200,9 @@ void TrackMainViewController::drawNavigation(NavigationManager &engine)
 
 void TrackMainViewController::didReachTargetPoint(NavigationManager *manager, const platform::Location &target)
 {
+    // Said while the trip still runs: a trip that speaks with the global voice switch off has
+    // its voice only until the engine stops.
+    m_logic.announceArrival();
     manager->stopNavigation();
     QXMapView *map = mapView();
     if (map && m_navigation) {
@@ -216,7 +219,6 @@ void TrackMainViewController::didReachTargetPoint(NavigationManager *manager, co
 
 void TrackMainViewController::reachTarget()
 {
-    m_logic.announceArrival();
     removeBoardCastPoint();
     if (!m_navigation || !mapView() || !m_navigation->targetMark
         || !mapView()->annotations().contains(m_navigation->targetMark))

@@ -14,9 +14,9 @@ class AnnotationView;
 class AnnotationUtility
 {
 public:
-    static inline const QString kRouteReuseIdentifier = QStringLiteral("RouteAnnotation");
-
-    // A view with the node's icon, taken from the map's reuse queue when one waits there.
+    // A view with the node's icon whose tap shows the node's title, taken from the map's reuse
+    // queue of its kind when one waits there; none for a kind without a view.
     static platform::AnnotationView *getRouteAnnotationView(KRMapView *mapView, const RouteAnnotationPtr &annotation);
+    static QString reuseIdentifierForNodeType(RouteAnnotation::NodeType type);
     static QImage imageForNodeType(RouteAnnotation::NodeType type);
 };

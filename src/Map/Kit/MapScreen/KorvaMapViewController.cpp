@@ -10,6 +10,8 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Map/Screens/AnnotationViews/MarkPointClusterAnnotationView.h"
 #include "Map/Screens/AnnotationViews/MilepostAnnotationView.h"
+#include "Map/Screens/AnnotationViews/NorthCornorAnnotationView.h"
+#include "Map/Screens/AnnotationViews/SelectedPointAnnotationView.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Screens/LayerPanels/SetMapLayerView.h"
 #include "Map/Services/Overlays/KROverLayExt.h"
@@ -290,6 +292,33 @@ platform::AnnotationView *KorvaMapViewController::viewForAnnotation(KRMapView *m
         return new MilepostAnnotationView(annotation, kMilepostReuseIdentifier);
     }
     return nullptr;
+}
+
+platform::AnnotationView *KorvaMapViewController::cornerViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *mapView)
+{
+    if (!annotation || !mapView)
+        return nullptr;
+    const QString identifier = QStringLiteral("cornerAnnotationIdentifier");
+    auto *view = dynamic_cast<NorthCornorAnnotationView *>(mapView->dequeueReusableAnnotationViewWithIdentifier(identifier));
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = new NorthCornorAnnotationView(annotation, identifier);
+    view->update();
+    return view;
+}
+
+platform::AnnotationView *KorvaMapViewController::longPressViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *mapView)
+{
+    if (!annotation || !mapView)
+        return nullptr;
+    const QString identifier = QStringLiteral("PointAnnotationViewIdentifier");
+    auto *view = dynamic_cast<SelectedPointAnnotationView *>(mapView->dequeueReusableAnnotationViewWithIdentifier(identifier));
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = new SelectedPointAnnotationView(annotation, identifier);
+    return view;
 }
 
 void KorvaMapViewController::configureMarkPointView(MarkPointAnnotationView *view, const TrackPointData &point)

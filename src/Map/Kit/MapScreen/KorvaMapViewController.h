@@ -94,6 +94,11 @@ public:
     // Re-places the kilometre posts and schedules the terrain data check.
     void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
 
+    // The long-press tool's views: the bearing sector with its degrees at the user's place, and
+    // the pin on the pressed point (reused or new).
+    static platform::AnnotationView *cornerViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *mapView);
+    static platform::AnnotationView *longPressViewForAnnotation(const platform::AnnotationPtr &annotation, KRMapView *mapView);
+
     // --- Taps of the annotation views (the argument is the tapped view) --------------------
     virtual void attachClicked(platform::AnnotationView *view);
     virtual void markPointClusterClicked(platform::AnnotationView *view);

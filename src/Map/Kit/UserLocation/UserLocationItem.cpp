@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/TouchDispatcher.h"
 
 #include <QApplication>
@@ -22,9 +23,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kMultiTapInterval = 0.35;
-constexpr double kMultiTapDistance = 45;
 
 // No position: (0, 0), or the invalid coordinate the map gives before the first fix.
 bool isZero(const platform::LocationCoordinate2D &coordinate)
@@ -126,8 +124,9 @@ private:
         const double now = platform::Clock::currentTime();
         const QPointF at = mouse->globalPosition();
         const QPointF fromLast = at - m_lastTapPoint;
-        const bool second = now - m_lastTapTime <= kMultiTapInterval
-                            && std::hypot(fromLast.x(), fromLast.y()) <= kMultiTapDistance;
+        // The map counts double taps the same way.
+        const bool second = now - m_lastTapTime <= platform::TapGestureRecognizer::multiTapInterval()
+                            && std::hypot(fromLast.x(), fromLast.y()) <= platform::TapGestureRecognizer::kMultiTapDistance;
         m_pressed = true;
         m_panReported = false;
         m_pressPoint = at;

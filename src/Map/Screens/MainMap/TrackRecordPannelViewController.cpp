@@ -10,7 +10,6 @@
 #include "Navigation/Services/Speech/TextSpeaker.h"
 #include "Controls/Icons/Icons.h"
 #include "Map/Services/MainMap/MainMapNotes.h"
-#include "Map/Screens/MainMap/RecordingAnalysisChartView.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Screens/MainMap/TrackRecordPannelDataView.h"
 #include "Platform/Foundation/Localization.h"
@@ -100,6 +99,8 @@ TrackRecordPannelViewController::~TrackRecordPannelViewController()
 {
     for (quint64 token : m_settingObservers)
         SettingManager::defaultManager().removeObserver(token);
+    // Shown over the window, the chart would outlive the panel there.
+    delete m_analysisChartView.data();
 }
 
 void TrackRecordPannelViewController::viewDidLoad()
@@ -228,13 +229,12 @@ void TrackRecordPannelViewController::pannelCTrDisBtnClick()
     dismissSelfAnimated();
 }
 
-RecordingAnalysisChartView *TrackRecordPannelViewController::analysisChartView()
+QXAnalysisChartView *TrackRecordPannelViewController::analysisChartView()
 {
     if (!m_analysisChartView) {
-        platform::Window *window = platform::Window::keyWindow();
-        QWidget *host = window ? static_cast<QWidget *>(window) : view();
-        m_analysisChartView = new RecordingAnalysisChartView(host);
-        m_analysisChartView->setTrackData(m_logic.recordedTrackData());
+        // The points recorded so far; a touch on the chart marks nothing here.
+        m_analysisChartView = new QXAnalysisChartView(160, m_logic.recordedTrackData(), [](const ChartLinePtr &) {});
+        m_analysisChartView->setParent(view());
         m_analysisChartView->hide();
     }
     return m_analysisChartView;
@@ -242,22 +242,21 @@ RecordingAnalysisChartView *TrackRecordPannelViewController::analysisChartView()
 
 bool TrackRecordPannelViewController::isAnalysisChartShown() const
 {
-    return m_analysisChartView && m_analysisChartView->isVisible();
+    return m_analysisChartView && m_analysisChartView->isShowing();
 }
 
 void TrackRecordPannelViewController::analysisButtonItemAction()
 {
     const KorvaTrackDataPtr fresh = m_logic.recordedTrackData();
-    RecordingAnalysisChartView *chart = analysisChartView();
-    if (chart->isVisible()) {
-        chart->hide();
+    QXAnalysisChartView *chart = analysisChartView();
+    if (chart->isShowing()) {
+        chart->hideWithAnimate(true, {});
         return;
     }
+    // Fresh data at every opening: the chart does not grow while it stays open.
     chart->setTrackData(fresh);
-    QWidget *host = chart->parentWidget();
-    chart->setGeometry(0, host->height() - 160, host->width(), 160);
-    chart->show();
-    chart->raise();
+    platform::Window *window = platform::Window::keyWindow();
+    chart->showInView(window ? static_cast<QWidget *>(window) : view(), true, true, {});
 }
 
 void TrackRecordPannelViewController::picButtonItemAction()

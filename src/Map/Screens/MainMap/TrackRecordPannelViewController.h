@@ -2,9 +2,9 @@
 
 #include "Base/Extensions/NotificationExt.h"
 #include "Controls/Screens/KorvaViewController.h"
-#include "Map/Screens/MainMap/RecordingAnalysisChartView.h"
 #include "Map/Screens/MainMap/RoundIconButton.h"
 #include "Map/Logic/MainMap/TrackRecordPanelLogic.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 
 #include <QFont>
 #include <QLabel>
@@ -40,7 +40,7 @@ public:
     double ButtonLen() const { return m_buttonLen; }
     // Null until first shown.
     QLabel *autoPauseLabel() const { return m_autoPause; }
-    RecordingAnalysisChartView *analysisChart() const { return m_analysisChartView; }
+    QXAnalysisChartView *analysisChart() const { return m_analysisChartView; }
     bool isAnalysisChartShown() const;
 
     void heartBeatHandler();
@@ -68,7 +68,7 @@ private:
     void addContinueAndStopButton();
     void setbackGroundGrassOrNot(bool dark);
     QLabel *autoPause();
-    RecordingAnalysisChartView *analysisChartView();
+    QXAnalysisChartView *analysisChartView();
     void showMessage(const QString &text);
 
     TrackRecordPanelLogic m_logic;
@@ -86,7 +86,7 @@ private:
     QPointer<QLabel> m_autoPause;
     double m_buttonLen = 120;
     QFont m_font;
-    QPointer<RecordingAnalysisChartView> m_analysisChartView;
+    QPointer<QXAnalysisChartView> m_analysisChartView;
     NotificationExt m_observers;
     quint64 m_statusConnection = 0;
     QList<quint64> m_settingObservers;

@@ -10,7 +10,7 @@
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Location/KRLocationConverter.h"
-#include "Map/Screens/OfflineViews/OfflineTexts.h"
+#include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Map/Services/Terrain/ContourConfigDataManager.h"
 #include "Map/Services/Terrain/RoadNetworkConfigDataManager.h"
@@ -20,7 +20,6 @@
 #include "Platform/Map/Overlay.h"
 #include "Platform/Map/PolygonRenderer.h"
 #include "Platform/Map/PolylineRenderer.h"
-#include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
@@ -28,7 +27,6 @@
 #include "Map/Screens/MapStyle.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -78,7 +76,11 @@ Coordinate scaled(const Coordinate &c)
 }
 } // namespace
 
-MapAreaSelectionViewController::MapAreaSelectionViewController(QObject *parent) : KorvaMapViewController(parent) {}
+MapAreaSelectionViewController::MapAreaSelectionViewController(QObject *parent) : CoordinatePickerViewController(parent)
+{
+    // The back button is the screen's own, whether pushed or presented.
+    setIsPush(true);
+}
 
 MapAreaSelectionViewController::~MapAreaSelectionViewController()
 {
@@ -107,40 +109,48 @@ QString MapAreaSelectionViewController::getPromptLabNomalText()
 
 void MapAreaSelectionViewController::viewDidLoad()
 {
-    KorvaMapViewController::viewDidLoad();
+    // The picker makes its map from the shared source, and centres it where the main map is.
+    setupMapSource();
+    CoordinatePickerViewController::viewDidLoad();
     setTitle(KRLocalizedString(QStringLiteral("选择下载区域")));
     view()->setAutoFillBackground(true);
     navigationItem()->setLeftBarButtonItem(
         AKBarButtonItem::backButtonItemWithTarget(this, [this] { areaSelectionBackButtonTapped(); }));
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
-        Icons::image(IconId::MapLayers, 20, PaletteRole::Brand, 1), platform::BarButtonItem::Style::Plain,
-        [this](platform::BarButtonItem *) { moreButtonTapped(); }, navigationItem()));
+    // The picker's more menu and place search stay; its centre mark and confirm button go.
+    if (centerImageView())
+        centerImageView()->hide();
+    delete confirmButton();
     setupMapView();
     setupBottomView();
     m_prompt = new PromptLabel(getPromptLabNomalText(), view());
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setAutoFillBackground(true);
     m_prompt->setStyleSheet(QStringLiteral("background: %2; color: %3; font-size: %1;").arg(KitStyle::cssFontSize(FontRole::Body)).arg(Palette::css(MapStyle::downloadAreaVeil()), Palette::css(PaletteRole::FrostHint)));
+    m_built = true;
+    viewDidLayoutSubviews();
 }
 
-void MapAreaSelectionViewController::setupMapView()
+void MapAreaSelectionViewController::setupMapSource()
 {
     if (!m_mapType || m_mapType->tileUrlTemplate().isEmpty())
         m_mapType = KRMapSourceManager::defaultManager().getMapSourceWithId(KRMapSourceManager::kDefaultMapSourceId);
     if (m_mapType)
         KRMapViewData::sharedInstance().setMapSource(m_mapType);
-    auto *map = new QXMapView(view());
+}
+
+void MapAreaSelectionViewController::setupMapView()
+{
+    QXMapView *map = mapView();
+    if (!map)
+        return;
     map->setRotateEnabled(false);
     map->setShowContourLines(false);
     map->setIgnoreRemindDownload(true);
     map->setShowsUserLocation(true);
     map->setIsJustShowCanDownloadMapType(m_areaType == Tiles);
-    setMapView(map);
-    map->setDelegate(this);
+    // The map stays north up, and its compass button would sit under the prompt bar.
+    map->setShowsCompass(false);
     map->lower();
-    QList<QWidget *> left = defaultLeftItems();
-    map->setLeftToolItems(left);
-    map->setRightToolItems(defaultRightItems());
 }
 
 void MapAreaSelectionViewController::setupBottomView()
@@ -163,35 +173,46 @@ void MapAreaSelectionViewController::setupBottomView()
 
 void MapAreaSelectionViewController::viewDidLayoutSubviews()
 {
+    CoordinatePickerViewController::viewDidLayoutSubviews();
+    // The picker lays itself out while it is still being built.
+    if (!m_built || !mapView())
+        return;
     const QRect bounds = view()->rect();
-    if (mapView())
-        mapView()->setGeometry(0, 0, bounds.width(), int(bounds.height() - kBarHeight));
+    const int top = mapView()->geometry().top();
+    mapView()->setGeometry(0, top, bounds.width(), int(bounds.height() - kBarHeight) - top);
     const double width = (bounds.width() - 50) / 3.0;
     double x = 15;
     for (QPushButton *button : {m_undo, m_next, m_reset}) {
         button->setGeometry(int(x), int(bounds.height() - kBarHeight), int(width), int(kBarHeight));
         x += width + 10;
     }
-    if (m_prompt)
-        m_prompt->setGeometry(0, 0, bounds.width(), int(kBarHeight));
+    if (m_prompt) {
+        m_prompt->setGeometry(0, top, bounds.width(), int(kBarHeight));
+        m_prompt->raise();
+    }
     showGuideTrack();
+}
+
+void MapAreaSelectionViewController::placeMapAtStart()
+{
+    if (!mapView() || mapView()->width() <= 0 || mapView()->height() <= 0)
+        return;
+    if (m_guideRegion)
+        mapView()->setRegion(mapView()->regionThatFits(*m_guideRegion));
+    else
+        initMapRectAndCenterCoordinate();
 }
 
 void MapAreaSelectionViewController::viewDidAppear(bool animated)
 {
-    KorvaMapViewController::viewDidAppear(animated);
-    if (mapView()) {
-        mapView()->viewWillAppear();
-        if (mapView()->mapSource())
-            m_mapType = mapView()->mapSource();
-    }
-}
-
-void MapAreaSelectionViewController::viewWillDisappear(bool animated)
-{
-    KorvaMapViewController::viewWillDisappear(animated);
-    if (mapView())
-        mapView()->viewWillDisappear();
+    CoordinatePickerViewController::viewDidAppear(animated);
+    // A hidden map learns its size only once shown, so the first view (the main map's place
+    // and scale, or the whole guide track) is taken when the screen first shows.
+    if (!m_appeared)
+        placeMapAtStart();
+    m_appeared = true;
+    if (mapView() && mapView()->mapSource())
+        m_mapType = mapView()->mapSource();
 }
 
 void MapAreaSelectionViewController::showGuideTrack()
@@ -201,6 +222,14 @@ void MapAreaSelectionViewController::showGuideTrack()
     m_guideShown = true;
     TrackMapRegion region;
     const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
+    // Copies in the map's system: the track's own marks keep their GPS positions.
+    QList<BasicPointDataPtr> marks;
+    for (const TrackPointDataPtr &mark : m_trackData->placeMarks())
+        marks.append(mark);
+    for (const BasicPointDataPtr &copy : TrackHelper::convertGpsAnnotations(marks, system))
+        m_guideMarks.append(KRPointAnnotation::annotationWithPoint(copy));
+    if (!m_guideMarks.isEmpty())
+        mapView()->addAnnotationsToGroup(m_guideMarks, kGuideMarkGroup);
     for (const TrackPolylinePtr &line : TrackHelper::getTrackPolylinesFromTrack(m_trackData, system, &region)) {
         std::vector<platform::MapPoint> points;
         for (const QPointF &p : line->mapPoints)
@@ -210,8 +239,8 @@ void MapAreaSelectionViewController::showGuideTrack()
         mapView()->addOverlay(overlay);
     }
     if (region.latitudeDelta > 0 || region.longitudeDelta > 0)
-        mapView()->setRegion(mapView()->regionThatFits(
-            {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}));
+        m_guideRegion = platform::CoordinateRegion{{region.centerLatitude, region.centerLongitude},
+                                                   {region.latitudeDelta, region.longitudeDelta}};
 }
 
 void MapAreaSelectionViewController::areaSelectionBackButtonTapped()
@@ -500,7 +529,7 @@ platform::AnnotationView *MapAreaSelectionViewController::viewForAnnotation(KRMa
         view->setImage(cornerDot());
         return view;
     }
-    return KorvaMapViewController::viewForAnnotation(mapView, annotation);
+    return CoordinatePickerViewController::viewForAnnotation(mapView, annotation);
 }
 
 std::shared_ptr<platform::OverlayRenderer> MapAreaSelectionViewController::rendererForOverlay(KRMapView *mapView,
@@ -520,50 +549,12 @@ std::shared_ptr<platform::OverlayRenderer> MapAreaSelectionViewController::rende
         renderer->setLineDashPattern({5, 5});
         return renderer;
     }
-    return KorvaMapViewController::rendererForOverlay(mapView, overlay);
+    return CoordinatePickerViewController::rendererForOverlay(mapView, overlay);
 }
 
 void MapAreaSelectionViewController::moreButtonTapped()
 {
-    QPointer<MapAreaSelectionViewController> self(this);
-    OfflineTexts::sheet(this, QString(), {QStringLiteral("输入经纬度")}, [self](int index) {
-        if (self && index == 0)
-            self->searchLocation();
-    });
-}
-
-void MapAreaSelectionViewController::searchLocation()
-{
-    if (!mapView())
-        return;
-    const quint32 system = mapView()->mapSource() ? mapView()->mapSource()->coordinateSystem() : 0;
-    const Coordinate centre = KRLocationConverter::gpsCoordinateFromMapCoordinate(mapView()->centerCoordinate(), system);
-    auto *alert = new platform::AlertController(KRLocalizedString(QStringLiteral("输入经纬度")), QString(),
-                                                platform::AlertController::Style::Alert);
-    alert->addTextFieldWithConfigurationHandler([centre](QLineEdit *field) {
-        field->setPlaceholderText(KRLocalizedString(QStringLiteral("纬度")));
-        field->setText(QString::number(centre.latitude, 'f', 6));
-    });
-    alert->addTextFieldWithConfigurationHandler([centre](QLineEdit *field) {
-        field->setPlaceholderText(KRLocalizedString(QStringLiteral("经度")));
-        field->setText(QString::number(centre.longitude, 'f', 6));
-    });
-    alert->addAction({KRLocalizedString(QStringLiteral("取消")), platform::AlertAction::Style::Cancel, {}});
-    QPointer<platform::AlertController> weakAlert(alert);
-    QPointer<MapAreaSelectionViewController> self(this);
-    alert->addAction({KRLocalizedString(QStringLiteral("确定")), platform::AlertAction::Style::Default,
-                      [self, weakAlert, system](const platform::AlertAction &) {
-                          if (!self || !weakAlert || weakAlert->textFields().size() < 2 || !self->mapView())
-                              return;
-                          bool latOk = false, lonOk = false;
-                          const double lat = weakAlert->textFields().at(0)->text().toDouble(&latOk);
-                          const double lon = weakAlert->textFields().at(1)->text().toDouble(&lonOk);
-                          if (!latOk || !lonOk || std::abs(lat) > 90 || std::abs(lon) > 180) {
-                              self->showMessage(KRLocalizedString(QStringLiteral("经纬度格式不正确")));
-                              return;
-                          }
-                          self->mapView()->setCenterCoordinate(
-                              KRLocationConverter::mapCoordinateFromGpsCoordinate({lat, lon}, system));
-                      }});
-    presentViewController(alert, true);
+    // The picker's menu: the typed coordinate opens the coordinate screen in picking mode on
+    // the map centre, the interest point the chooser; each answer only centres the map.
+    sortButtonClick();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Map/Screens/OfflineViews/CreatedProviderViewController.h"
-#include "Map/Kit/MapScreen/KorvaMapViewController.h"
+#include "Navigation/Kit/PlaceViews/CoordinatePickerViewController.h"
 
 #include <QPointer>
 
@@ -31,7 +31,10 @@ public:
 
 // The user outlines an area on the map, corner by corner, as a closed polygon whose edges
 // never cross, and asks for its map tiles (area type 0), contours (1) or road network (2).
-class MapAreaSelectionViewController : public KorvaMapViewController, public CreatedProviderViewControllerDelegate
+// A position picker without its centre mark and confirm button: it opens where the main map
+// is, and its place search and more menu (a typed coordinate, an own interest point) only
+// move the map.
+class MapAreaSelectionViewController : public CoordinatePickerViewController, public CreatedProviderViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -48,7 +51,8 @@ public:
     void setMapType(const KRMapSourcePtr &source) { m_mapType = source; }
     KorvaTrackDataPtr trackData() const { return m_trackData; }
     void setTrackData(const KorvaTrackDataPtr &track) { m_trackData = track; }
-    // Not owned; a delegate that is a QObject is held weakly.
+    // Not owned; a delegate that is a QObject is held weakly. Takes the picker's slot: the
+    // picker's own answers are never sent from this screen.
     void setDelegate(MapAreaSelectionDelegate *delegate);
     MapAreaSelectionDelegate *delegate() const;
 
@@ -67,9 +71,14 @@ public:
     void addRedPoint(const Coordinate &coordinate);
     void deleteLastPoint();
     void okButtonTapped();
-    void cancelButtonTapped();
+    // "重置".
+    void cancelButtonTapped() override;
     void cleanMapView();
+    // "输入经纬度" and "选择兴趣点"; either answer becomes the map centre.
     void moreButtonTapped();
+    // The guide track's mark points on the map (group 10), once it is drawn.
+    KRAnnotationList guideMarkAnnotations() const { return m_guideMarks; }
+    static constexpr qint64 kGuideMarkGroup = 10;
     void areaSelectionBackButtonTapped();
 
     // Segment A-B against C-D; touching counts as crossing.
@@ -97,17 +106,17 @@ protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
 private:
+    void setupMapSource();
     void setupMapView();
     void setupBottomView();
     void showGuideTrack();
+    void placeMapAtStart();
     void creatPointViewWith(const Coordinate &coordinate);
     void addMapLineWithA(const Coordinate &a, const Coordinate &b, bool isEnd);
     void removeLine(int index);
     void addMapOVerlay();
-    void searchLocation();
     void showMessage(const QString &text, double seconds = 2);
 
     qint64 m_areaType = Tiles;
@@ -123,7 +132,11 @@ private:
     std::shared_ptr<platform::Polyline> m_endMapLine;
     std::shared_ptr<platform::Polygon> m_polygon;
     QList<KROverlayPtr> m_guideOverlays;
+    KRAnnotationList m_guideMarks;
+    std::optional<platform::CoordinateRegion> m_guideRegion;
     bool m_guideShown = false;
+    bool m_built = false;
+    bool m_appeared = false;
     QLabel *m_prompt = nullptr;
     QPushButton *m_undo = nullptr;
     QPushButton *m_next = nullptr;

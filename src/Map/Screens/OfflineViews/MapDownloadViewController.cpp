@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 using State = MapDownloadTaskProvider::State;
 
@@ -197,7 +198,8 @@ void MapDownloadViewController::didSelectedAreaPointArray(MapAreaSelectionViewCo
         provider->setName(name);
         provider->setMapType(mapType);
         provider->setCreatedDate(platform::Clock::now());
-        MapDownloader::sharedInstance().addDownloadTaskProvider(provider);
+        // A refusal is told by the downloader; the list shows only stored tasks.
+        std::ignore = MapDownloader::sharedInstance().addDownloadTaskProvider(provider);
     });
     setMapSource(mapType);
 }

@@ -170,7 +170,22 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
 {
     if (m_deleting || !source)
         return;
+    // The catalogue change is stored first: refused, the source keeps its offline maps and
+    // stays listed, and nothing is left half done. Its tiles go only once it is gone.
+    KRMapSourceManager &manager = KRMapSourceManager::defaultManager();
+    if (!manager.removeMapSourceWithId(source->uuid())) {
+        ViewControllerProgress::showMessage(this, KRLocalizedString(QStringLiteral("删除失败")));
+        return;
+    }
     m_deleting = true;
+    // The maps never keep showing a source that is gone.
+    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
+    if (common && common->uuid() == source->uuid()) {
+        if (KRMapSourcePtr fallback = manager.getMapSourceWithId(KRMapSourceManager::kDefaultMapSourceId)) {
+            SettingManager::defaultManager().setDefaultMapSourceId(fallback->uuid());
+            KRMapViewData::sharedInstance().setMapSource(fallback);
+        }
+    }
     // A deleted map's tiles do not come back: the delete runs to its end.
     m_deleteTask = LongTask::create(KRLocalizedString(QStringLiteral("正在删除图源...")), TaskCancel::None);
     m_deleteTask->setProgress(0);
@@ -193,23 +208,12 @@ void MapSourceViewController::deleteMapSource(const KRMapSourcePtr &source)
             deleteTask->finish();
             if (*alive && self)
                 self->finishDeletion(source);
-            else if (!KRMapSourceManager::defaultManager().removeMapSourceWithId(source->uuid()))
-                qCWarning(lcMapSourceList) << "a map source whose tiles were deleted stays listed";
         });
     });
 }
 
 void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
 {
-    KRMapSourceManager &manager = KRMapSourceManager::defaultManager();
-    const KRMapSourcePtr common = KRMapViewData::sharedInstance().mapSource();
-    m_mapSources = manager.allMapSources();
-    if (!manager.removeMapSourceWithId(source->uuid())) {
-        // Still in the catalogue: it stays listed (its downloaded tiles are gone).
-        m_tableView->reloadData();
-        ViewControllerProgress::showMessage(this, KRLocalizedString(QStringLiteral("删除失败")));
-        return;
-    }
     int row = -1;
     for (int i = 0; i < m_mapSources.size(); ++i)
         if (m_mapSources.at(i)->uuid() == source->uuid())
@@ -218,14 +222,8 @@ void MapSourceViewController::finishDeletion(const KRMapSourcePtr &source)
         m_mapSources.removeAt(row);
         m_tableView->deleteRowsAtIndexPaths({{0, row}});
     } else {
+        m_mapSources = KRMapSourceManager::defaultManager().allMapSources();
         m_tableView->reloadData();
-    }
-    // The maps never keep showing a source that is gone.
-    if (common && common->uuid() == source->uuid()) {
-        if (KRMapSourcePtr fallback = manager.getMapSourceWithId(KRMapSourceManager::kDefaultMapSourceId)) {
-            SettingManager::defaultManager().setDefaultMapSourceId(fallback->uuid());
-            KRMapViewData::sharedInstance().setMapSource(fallback);
-        }
     }
     m_deleting = false;
     ViewControllerProgress::showMessageWithStatus(this, KRLocalizedString(QStringLiteral("图源已删除")), MessageStatus::Success);

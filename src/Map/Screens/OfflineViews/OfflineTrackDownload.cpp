@@ -13,6 +13,8 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 
+#include <QPointer>
+
 OfflineTrackDownload::OfflineTrackDownload(platform::ViewController *trackScreen, const KorvaTrackDataPtr &track)
     : QObject(trackScreen), m_screen(trackScreen), m_track(track)
 {
@@ -102,7 +104,9 @@ void OfflineTrackDownload::didSelectedAreaPointArray(CreatedProviderViewControll
     auto task = MapTracklineDownloadTaskProvider::create(m_track, zoomLevels, mapType);
     task->setName(name);
     task->setCreatedDate(platform::Clock::now());
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    // Announced only once stored; the downloader tells a refusal itself.
+    if (!MapDownloader::sharedInstance().addDownloadTaskProvider(task))
+        return;
     if (m_screen)
         ViewControllerProgress::showMessage(m_screen, KRLocalizedString(QStringLiteral("已添加到下载队列")));
     pushTaskList(mapType);
@@ -114,14 +118,22 @@ void OfflineTrackDownload::didSelectedAreaPointArray(MapAreaSelectionViewControl
 {
     if (zoomLevels.isEmpty() || !mapType || mapType->tileUrlTemplate().isEmpty())
         return;
-    platform::Dispatch::async(platform::QueuePriority::Default, [points, name, mapType, zoomLevels] {
+    // Announced only once made and stored; the downloader tells a refusal itself.
+    QPointer<OfflineTrackDownload> self(this);
+    platform::Dispatch::async(platform::QueuePriority::Default, [self, points, name, mapType, zoomLevels] {
         auto task = MapAreaDownloadTaskProvider::create(points, zoomLevels);
         task->setName(name);
         task->setMapType(mapType);
         task->setCreatedDate(platform::Clock::now());
-        MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+        const bool added = MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+        platform::Dispatch::runOnMain([self, added, mapType] {
+            if (!self || !added)
+                return;
+            if (self->m_screen)
+                ViewControllerProgress::showMessage(self->m_screen, KRLocalizedString(QStringLiteral("已添加到下载队列")));
+            self->pushTaskList(mapType);
+        });
     });
-    pushTaskList(mapType);
 }
 
 void OfflineTrackDownload::pushTaskList(const KRMapSourcePtr &source)

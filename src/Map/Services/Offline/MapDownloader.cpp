@@ -1,8 +1,11 @@
 #include "Map/Services/Offline/MapDownloader.h"
 
 #include "Base/Lifecycle/KeepScreenWake.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
+#include "Platform/Foundation/Localization.h"
 #include "Base/Network/InternetReachability.h"
 #include "Core/Network/HttpDownloadTask.h"
+#include "Platform/Network/TransportPool.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -147,12 +150,9 @@ void MapDownloader::updateProviderOnDisk(const MapDownloadTaskProviderPtr &provi
 {
     if (!provider || provider->state() == State::Deleted)
         return;
-    const QString folder = downloadTaskFolder();
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcMapDownloader) << "发生错误" << "未能创建下载文件夹";
+    if (!makeArchiveFolder())
         return;
-    }
-    const QString path = folder + u'/' + fileNameForProvider(*provider);
+    const QString path = downloadTaskFolder() + u'/' + fileNameForProvider(*provider);
     const QVariantMap archive = provider->encode(); // a snapshot of this moment
     std::weak_ptr<MapDownloadTaskProvider> weak = provider;
     m_archiveQueue->start([path, archive, weak] {
@@ -163,6 +163,25 @@ void MapDownloader::updateProviderOnDisk(const MapDownloadTaskProviderPtr &provi
         if (!platform::KeyedArchiver::archiveRootObject(archive, path, &error))
             qCWarning(lcMapDownloader) << "Saving Provider Failed!" << error;
     });
+}
+
+bool MapDownloader::makeArchiveFolder()
+{
+    if (QDir().mkpath(downloadTaskFolder())) {
+        m_folderFailureTold = false;
+        return true;
+    }
+    qCWarning(lcMapDownloader) << "the download folder could not be made";
+    // Told once while it lasts: every state change of every task would ask again.
+    if (!m_folderFailureTold.exchange(true))
+        tellNotStored(KRLocalizedString(QStringLiteral("未能创建下载文件夹")));
+    return false;
+}
+
+void MapDownloader::tellNotStored(const QString &message)
+{
+    ServiceAlerts::show({KRLocalizedString(QStringLiteral("发生错误")), message,
+                         {{KRLocalizedString(QStringLiteral("我知道了")), ServiceAlert::Button::Role::Cancel, {}, {}}}});
 }
 
 void MapDownloader::removeProviderFromDisk(const MapDownloadTaskProviderPtr &provider)
@@ -230,17 +249,32 @@ void MapDownloader::setAllTaskStartOrPausedWith(int status)
 
 // ---- the queue
 
-void MapDownloader::addDownloadTaskProvider(const MapDownloadTaskProviderPtr &provider)
+bool MapDownloader::addDownloadTaskProvider(const MapDownloadTaskProviderPtr &provider)
 {
     if (!provider)
-        return;
+        return false;
     {
         QMutexLocker lock(&m_mutex);
         if (m_providers.contains(provider))
-            return;
+            return true;
+    }
+    // Stored before it is queued: what downloads must be there at the next launch.
+    m_folderFailureTold = false; // a new task is told whatever was told before
+    if (!makeArchiveFolder())
+        return false;
+    QString error;
+    const QString path = downloadTaskFolder() + u'/' + fileNameForProvider(*provider);
+    if (!platform::KeyedArchiver::archiveRootObject(provider->encode(), path, &error)) {
+        qCWarning(lcMapDownloader) << "Saving Provider Failed!" << error;
+        tellNotStored(KRLocalizedString(QStringLiteral("未能保存下载任务")));
+        return false;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_providers.contains(provider))
+            return true;
         m_providers.append(provider);
     }
-    updateProviderOnDisk(provider);
     if (m_delegate)
         m_delegate->didAddProvider(*this, provider);
     NotificationCenter::defaultCenter().post(kMapDownloaderAddTask);
@@ -249,6 +283,7 @@ void MapDownloader::addDownloadTaskProvider(const MapDownloadTaskProviderPtr &pr
             MapDownloader::sharedInstance().start();
     });
     SettingManager::defaultManager().setKeepScreenWake(true);
+    return true;
 }
 
 void MapDownloader::start()
@@ -292,12 +327,13 @@ MapDownloadTaskPtr MapDownloader::getNextTask()
     }
 }
 
-QNetworkAccessManager *MapDownloader::sessionManager()
+platform::TransportPool &MapDownloader::sessionManager()
 {
-    auto *session = m_context->findChild<QNetworkAccessManager *>();
-    if (!session)
-        session = new QNetworkAccessManager(m_context.get());
-    return session;
+    // A transport a tile server stopped answering on is set aside for a fresh one.
+    auto *pool = m_context->findChild<platform::TransportPool *>();
+    if (!pool)
+        pool = new platform::TransportPool(DownloadCap::mapTile().bytes(), m_context.get());
+    return *pool;
 }
 
 void MapDownloader::startTask(const MapDownloadTaskPtr &task)
@@ -321,6 +357,7 @@ void MapDownloader::startTask(const MapDownloadTaskPtr &task)
     const QString path = documents() + u'/' + task->savePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto *request = new HttpDownloadTask(task->url(), path, DownloadCap::mapTile(), kTileTimeout, m_context.get());
+    request->setDeadline(kTileDeadline); // however slowly its bytes come
     m_request = request;
     request->setCompletionBlock([this, task, request, path](bool success) {
         const int status = request->httpStatus();

@@ -8,12 +8,13 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 
+#include <atomic>
 #include <memory>
 
 namespace platform { template <class T> class Shared; }
 
 class HttpDownloadTask;
-class QNetworkAccessManager;
+namespace platform { class TransportPool; }
 class QThreadPool;
 
 inline const QString kMapDownloaderAddTask = QStringLiteral("mapDownloaderAddTask");
@@ -31,6 +32,7 @@ public:
     static constexpr double kFirstRetryDelay = 0.2; // seconds, doubled per retry of the same tile
     static constexpr double kMaxRetryDelay = 30;
     static constexpr double kTileTimeout = 60;     // seconds without data
+    static constexpr double kTileDeadline = 120;   // seconds a tile may take in all
     static constexpr double kDefaultTileSize = 45000;
 
     static MapDownloader &sharedInstance();
@@ -47,7 +49,10 @@ public:
     void setDelegate(MapDownloaderDelegate *delegate) { m_delegate = delegate; }
     MapDownloaderDelegate *delegate() const { return m_delegate; }
 
-    void addDownloadTaskProvider(const MapDownloadTaskProviderPtr &provider);
+    // Stores the task's archive first, then queues it: false, with nothing queued and the user
+    // told, when the archive could not be written (a task downloaded unstored would be gone at
+    // the next launch, and its tiles with nobody to delete them).
+    [[nodiscard]] bool addDownloadTaskProvider(const MapDownloadTaskProviderPtr &provider);
     void start();
     void startProvider(const MapDownloadTaskProviderPtr &provider);
     void pauseProvider(const MapDownloadTaskProviderPtr &provider);
@@ -60,6 +65,9 @@ public:
     bool hasUnFinishedTask() const;
     bool isReachableViaWiFi() const;
 
+    // The archive of a state change, queued behind the earlier ones; a folder that cannot be
+    // made is told (once until a save goes through), a refused write logged: the next change
+    // writes the whole task again.
     void updateProviderOnDisk(const MapDownloadTaskProviderPtr &provider);
     void removeProviderFromDisk(const MapDownloadTaskProviderPtr &provider);
     void resetTileSize();
@@ -74,13 +82,16 @@ private:
     MapDownloader();
 
     void restoreTasksFromDisk();
+    // Makes the archive folder, telling the user when it cannot be made.
+    bool makeArchiveFolder();
+    static void tellNotStored(const QString &message);
     MapDownloadTaskPtr getNextTask();
     void startTask(const MapDownloadTaskPtr &task);
     void taskDownloadSuccessHandler(const MapDownloadTaskPtr &task);
     void taskFailedHandler(const MapDownloadTaskPtr &task, int httpStatus, const QString &error);
     // Stops the tile in flight (its request or its pending retry) and clears currentTask.
     void stopInFlight();
-    QNetworkAccessManager *sessionManager();
+    platform::TransportPool &sessionManager();
     bool wifiOnlyForbids() const;
     int networkStatus() const;
 
@@ -96,4 +107,5 @@ private:
     std::unique_ptr<QThreadPool> m_archiveQueue;
     quint64 m_settingObserver = 0;
     quint64 m_reachabilityObserver = 0;
+    std::atomic<bool> m_folderFailureTold{false};
 };

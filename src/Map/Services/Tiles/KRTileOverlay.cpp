@@ -2,10 +2,12 @@
 
 #include "Base/Network/ServiceBackoff.h"
 #include "Core/Network/HQHTTPRequestOperation.h"
+#include "Core/Network/HttpDownloadTask.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Map/TileUrlCache.h"
+#include "Platform/Network/TransportPool.h"
 #include "Core/Files/LocalFileManager.h"
 
 #include <QBuffer>
@@ -24,7 +26,9 @@ using platform::Dispatch;
 
 namespace {
 
-// The loader every source overlay shares; it lives on the main thread, where requests run.
+// The loader every source overlay shares; it lives on the main thread, where requests run. A
+// transport a tile server stopped answering on is set aside for a fresh one, which keeps the
+// one cache.
 struct TileLoader
 {
     TileLoader()
@@ -32,14 +36,14 @@ struct TileLoader
         const QString folder = QDir(platform::Paths::caches()).filePath(KRTileOverlay::kCacheFolderName);
         cache = new platform::TileUrlCache(KRTileOverlay::kMemoryCacheCapacity, KRTileOverlay::kDiskCacheCapacity,
                                            folder);
-        session = new QNetworkAccessManager;
-        session->setCache(cache); // the session owns the cache
+        pool = new platform::TransportPool(DownloadCap::mapTile().bytes());
+        pool->setCache(cache); // the pool owns the cache
         if (QCoreApplication::instance())
-            session->moveToThread(QCoreApplication::instance()->thread());
+            pool->moveToThread(QCoreApplication::instance()->thread());
     }
-    ~TileLoader() { session->deleteLater(); }
+    ~TileLoader() { pool->deleteLater(); }
 
-    QNetworkAccessManager *session;
+    platform::TransportPool *pool;
     platform::TileUrlCache *cache;
 };
 
@@ -183,6 +187,9 @@ void KRTileOverlay::fetchRemote(const QUrl &url, const WorkerQueue &workers, std
     // repeated tiles.
     HttpOperationPtr operation = makeHttpOperation(QNetworkRequest(url), "GET");
     operation->setTimeoutInterval(kRequestTimeout);
+    // However slowly its bytes come, a tile gives its connection back in time.
+    operation->setDeadline(kRequestDeadline);
+    operation->setMaximumResponseBytes(DownloadCap::mapTile().bytes());
     operation->setLogsFailure(false); // the back-off reports the server's failures
     auto finish = [url, workers, codec, tileSize, withData, done, server, ticket = *ticket](
                       HQHTTPRequestOperation &operation, const QString &error) {
@@ -216,7 +223,15 @@ void KRTileOverlay::fetchRemote(const QUrl &url, const WorkerQueue &workers, std
     auto keepAlive = std::make_shared<HttpOperationPtr>(operation);
     QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
                      [keepAlive]() mutable { Dispatch::asyncOnMain([keepAlive] { keepAlive->reset(); }); });
-    operation->start(mapLoadSession());
+    platform::TransportPool *pool = platform::Shared<TileLoader>::instance().pool;
+    QNetworkAccessManager *transport = pool->acquire();
+    QPointer<platform::TransportPool> guardedPool = pool;
+    QObject::connect(operation.get(), &HQHTTPRequestOperation::finished, operation.get(),
+                     [guardedPool, transport, op = operation.get()] {
+                         if (guardedPool)
+                             guardedPool->ended(transport, op->endedStalled());
+                     });
+    operation->start(transport);
 }
 
 KRTileOverlay::Prepared KRTileOverlay::prepare(const TileCodec &codec, const QByteArray &data, const QString &error,
@@ -234,7 +249,12 @@ KRTileOverlay::Prepared KRTileOverlay::prepare(const TileCodec &codec, const QBy
 
 QNetworkAccessManager *KRTileOverlay::mapLoadSession()
 {
-    return platform::Shared<TileLoader>::instance().session;
+    return platform::Shared<TileLoader>::instance().pool->current();
+}
+
+int KRTileOverlay::retiredSessionCount()
+{
+    return platform::Shared<TileLoader>::instance().pool->retiredCount();
 }
 
 platform::TileUrlCache *KRTileOverlay::tileCache()

@@ -20,6 +20,7 @@ public:
     static constexpr qint64 kDiskCacheCapacity = 524288000;   // 500 MiB
     static inline const QString kCacheFolderName = QStringLiteral("KRMapTiles");
     static constexpr double kRequestTimeout = 60; // seconds without data before a tile fails
+    static constexpr double kRequestDeadline = 60; // seconds a tile may take, however it trickles
 
     // Reads and decodes tile files, on workers only. Workers hold it, so it may outlive the
     // overlay that asked; it keeps no state of its own.
@@ -54,7 +55,9 @@ public:
     // Empty when the source's id cannot be a folder name.
     static QString offlineFilePathForTile(const KRMapTile &tile, const KRMapSource &source);
 
+    // The transport the next tile goes out on; one a server stopped answering on is set aside.
     static QNetworkAccessManager *mapLoadSession();
+    static int retiredSessionCount(); // for tests and diagnostics
     static platform::TileUrlCache *tileCache();
     static void clearTileCache();
     static qint64 cachedDiskCapacity();

@@ -157,21 +157,10 @@ void TREvideoRecorderVC::viewDidLoad()
     getAuthorization();
 
     // A single tap waits until it cannot be the first of a double tap.
-    m_singleTapDelay = new QTimer(this);
-    m_singleTapDelay->setSingleShot(true);
-    m_singleTapDelay->setInterval(int(platform::TapGestureRecognizer::kMultiTapInterval * 1000));
-    connect(m_singleTapDelay, &QTimer::timeout, this, [this] { singleTap(m_pendingTap); });
-    auto *single = new platform::TapGestureRecognizer(m_videoView);
-    single->setAction([this](platform::GestureRecognizer &recognizer) {
-        m_pendingTap = recognizer.locationInView(m_videoView);
-        m_singleTapDelay->start();
-    });
-    auto *twice = new platform::TapGestureRecognizer(m_videoView);
-    twice->setNumberOfTapsRequired(2);
-    twice->setAction([this](platform::GestureRecognizer &) {
-        m_singleTapDelay->stop();
-        doubleTap();
-    });
+    m_taps = new platform::SingleOrDoubleTap(
+        m_videoView,
+        [this] { singleTap(m_taps->singleRecognizer()->locationInView(m_videoView)); },
+        [this](platform::GestureRecognizer &) { doubleTap(); });
 }
 
 void TREvideoRecorderVC::setupUI()
@@ -482,9 +471,17 @@ void TREvideoRecorderVC::tapYesButton()
                 return;
             QString output = converted;
             if (output.isEmpty()) {
-                // The unconverted recording goes on instead, and stays where it is.
+                // The unconverted recording goes on instead, in a file of its own: the recording
+                // file is replaced by the next recording, and whatever holds the video with it.
                 qCWarning(lcCameraScreen) << "conversion failed, handing on the recording:" << error;
-                output = self->tempFileURL();
+                output = self->recordingOfItsOwn();
+                if (output.isEmpty()) {
+                    // Nothing handed on: the recording stays here to be kept again or discarded.
+                    self->m_yesButton->setEnabled(true);
+                    self->m_noButton->setEnabled(true);
+                    self->showMessage(KRLocalizedString(QStringLiteral("视频保存失败")), ViewProgress::kMessageDuration);
+                    return;
+                }
             }
             if (SettingManager::defaultManager().enableAutoSaveVideo())
                 self->saveVideoToAlbum(output);

@@ -16,12 +16,12 @@
 #include <memory>
 
 class QLabel;
-class QTimer;
 class TouchButton;
 class KRButton;
 
 namespace platform {
 class MotionManager;
+class SingleOrDoubleTap;
 class Timer;
 class VideoExportSession;
 }
@@ -117,6 +117,9 @@ public:
     QString tempFileURL();
     // A new file in the generated-files folder for one conversion.
     static QString outPutFileURL();
+    // The recording moved out of the recording file (which the next recording replaces) to a
+    // generated file of its own, for handing on unconverted; empty when it could not be moved.
+    QString recordingOfItsOwn();
     // Converts to MPEG-4 at medium quality; completion with the new file, or an empty path and
     // the reason.
     void convertVideoWithURL(const QString &source, std::function<void(const QString &output, const QString &error)> completion);
@@ -197,8 +200,7 @@ private:
     KRButton *m_noButton = nullptr;
     // Drives the seconds label while recording.
     platform::Timer *m_link = nullptr;
-    QTimer *m_singleTapDelay = nullptr;
-    QPointF m_pendingTap;
+    platform::SingleOrDoubleTap *m_taps = nullptr; // on the preview, which owns it
     // The delayed stop of the session after a kept recording, which no cancels.
     platform::Timer *m_delayedSessionStop = nullptr;
 };

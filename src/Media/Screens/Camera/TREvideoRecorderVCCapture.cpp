@@ -252,6 +252,24 @@ void TREvideoRecorderVC::startSessionIfStopped()
         m_capture->startRunning();
 }
 
+QString TREvideoRecorderVC::recordingOfItsOwn()
+{
+    const QString recording = tempFileURL();
+    // Its own container kept: the generated name's extension is replaced by the recording's.
+    QString own;
+    do {
+        const QString generated = LocalFileManager::createPathForLocalGeneratedDataOfType(2);
+        own = QFileInfo(generated).dir().filePath(QFileInfo(generated).completeBaseName() + u'.'
+                                                  + QFileInfo(recording).suffix());
+    } while (QFile::exists(own));
+    QDir().mkpath(QFileInfo(own).absolutePath());
+    // A rename, or a copy and a removal across volumes; a copy cut short leaves nothing.
+    if (QFile::rename(recording, own))
+        return own;
+    QFile::remove(own);
+    return QString();
+}
+
 QString TREvideoRecorderVC::outPutFileURL()
 {
     // The generated name carries "3gp"; the content is MPEG-4 all the same. Each conversion

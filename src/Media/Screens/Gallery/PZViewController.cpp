@@ -7,11 +7,14 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Media/Screens/Viewers/GalleryZoomPage.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Media/Screens/Gallery/ImageCollectionViewCell.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -23,6 +26,7 @@ constexpr int kStripHeight = 80;
 constexpr int kArrowWidth = 30;
 constexpr int kThumbSize = 50;
 constexpr int kThumbSpacing = 5;
+constexpr double kBarsFadeSeconds = 0.4;
 
 // Pixel sized: image views lay out by pixels.
 QImage failedPicture()
@@ -190,9 +194,10 @@ void PZViewController::refreshBars()
 
 void PZViewController::saveImage()
 {
+    // The album's answer waits to be read: an alert without title, not a passing message.
     const bool started = m_logic->save([this](const QString &message) {
         refreshBars();
-        ViewProgress::showMessage(view(), message);
+        ViewControllerProgress::showMessageWithTitle(this, QString(), message, KRLocalizedString(QStringLiteral("确定")));
     });
     if (started)
         refreshBars();
@@ -200,14 +205,33 @@ void PZViewController::saveImage()
 
 void PZViewController::toggleFullScreen()
 {
-    const bool show = !barsShown();
-    m_topBar->setVisible(show);
-    m_strip->setVisible(show && m_logic->stripShown());
+    if (!m_topBar)
+        return;
+    m_barsShown = !m_barsShown;
+    QList<QWidget *> bars{m_topBar};
+    if (m_logic->stripShown())
+        bars.append(m_strip);
+    for (QWidget *bar : bars) {
+        QGraphicsOpacityEffect *alpha = platform::opacityEffect(bar);
+        platform::Animation::stop(alpha, "opacity");
+        if (m_barsShown) {
+            alpha->setOpacity(1);
+            bar->show();
+            continue;
+        }
+        // The bars fade out before they go.
+        QPointer<QWidget> going(bar);
+        platform::Animation::animate(alpha, "opacity", 0.0, kBarsFadeSeconds, platform::Animation::Curve::EaseInOut,
+                                     [going](bool finished) {
+                                         if (finished && going)
+                                             going->hide();
+                                     });
+    }
 }
 
 bool PZViewController::barsShown() const
 {
-    return m_topBar && m_topBar->isVisible();
+    return m_topBar && m_barsShown;
 }
 
 QString PZViewController::title() const

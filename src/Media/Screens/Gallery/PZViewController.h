@@ -58,4 +58,5 @@ private:
     QToolButton *m_left = nullptr;
     QToolButton *m_right = nullptr;
     QList<ImageCollectionViewCell *> m_thumbs;
+    bool m_barsShown = true;
 };

@@ -127,7 +127,7 @@ void PhotoGroupCell::setItem(const PhotoGroupItemPtr &item)
     if (item->largeImageId() > 0) {
         QImage placeholder = item->thumbImage();
         if (placeholder.isNull())
-            placeholder = LocalFileManager::imageOfID(item->largeImageId(), browser_style::kSmallCopySpec);
+            placeholder = LocalFileManager::imageOfID(item->largeImageId(), browser_style::kSmallCopySpec, QSize(400, 400));
         ImageViewRemoteImage::setImageWithFileID2(*m_imageView, item->largeImageId(), placeholder, browser_style::kFullPictureSpec, success,
                                                   failure, [self](float fraction) {
                                                       if (self)

@@ -318,7 +318,7 @@ void PhotoGroupView::presentFromImageView(QWidget *fromView, QWidget *container,
         if (!cell->item()) {
             QImage stand = item->thumbImage();
             if (stand.isNull() && item->largeImageId() > 0)
-                stand = LocalFileManager::imageOfID(item->largeImageId(), browser_style::kSmallCopySpec);
+                stand = LocalFileManager::imageOfID(item->largeImageId(), browser_style::kSmallCopySpec, QSize(400, 400));
             cell->showPlaceholder(stand);
         }
     }

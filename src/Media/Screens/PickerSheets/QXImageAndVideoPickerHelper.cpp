@@ -74,6 +74,12 @@ QXImageAndVideoPickerHelper *QXImageAndVideoPickerHelper::showPikerVCOrCameraWit
 
 void QXImageAndVideoPickerHelper::takePhotoOrVideo(int code)
 {
+    // Refused before the camera (and its permission question): nothing recorded is lost.
+    if (code == kVideo && !allowVideo) {
+        if (videoRefused)
+            videoRefused();
+        return;
+    }
     // The device before the permission: a missing camera is not a refused one.
     if (!platform::CameraCapture::hasCameraDevice()) {
         ImagePickHelper::showSourceUnsupportedAlert();
@@ -115,7 +121,7 @@ void QXImageAndVideoPickerHelper::showImageAndVideoPikerVCWithFatherViewControll
         return;
     auto *picker = new PVImagePickerController(maxImagesCount, columnNumber, delegate, pushPhotoPickerVc, maxVideoTimeLength,
                                                minVideoTimeLength, firstViewType);
-    picker->setAllowPickingVideo(true);
+    picker->setAllowPickingVideo(allowVideo);
     picker->setAllowPickingImage(true);
     picker->setAllowPickingOriginalPhoto(true);
     picker->setSortAscendingByModificationDate(false);

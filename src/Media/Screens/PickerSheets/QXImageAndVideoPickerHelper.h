@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class LYTActionSheet;
 
 namespace platform {
@@ -43,6 +45,10 @@ public:
     void takePhotoOrVideo(int code);
     void showShortVideoCameraView(int code);
 
+    // False while the caller holds pictures a video may not join: the album offers photos only
+    // and the video camera is not opened, `videoRefused` is told instead.
+    bool allowVideo = true;
+    std::function<void()> videoRefused;
     // Handed on unchanged to the album picker and to the camera screen.
     PVImagePickerController::PhotosHandle didFinishPickingPhotosHandle;
     PVImagePickerController::VideoPathHandle didFinishPickingVideoPathHandle;

@@ -3,9 +3,7 @@
 #include "Controls/Style/KitFonts.h"
 #include "Platform/UI/GestureRecognizer.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,17 +19,20 @@ constexpr double kGalleryFitEpsilon = std::numeric_limits<float>::epsilon();
 GalleryZoomPage::GalleryZoomPage(QWidget *parent)
     : QWidget(parent)
 {
-    m_singleTap.setSingleShot(true);
-    m_singleTap.setInterval(QApplication::doubleClickInterval());
-    connect(&m_singleTap, &QTimer::timeout, this, [this] {
-        if (singleTapped)
-            singleTapped();
-    });
     installGestures();
 }
 
 void GalleryZoomPage::installGestures()
 {
+    // A single tap is told only once it cannot be the first of a double tap.
+    new platform::SingleOrDoubleTap(
+        this,
+        [this] {
+            if (singleTapped)
+                singleTapped();
+        },
+        [this](GestureRecognizer &tap) { doubleTapAt(tap.locationInView(this)); });
+
     m_pinch = new platform::PinchGestureRecognizer(this);
     m_pinch->setAction([this](GestureRecognizer &gesture) {
         if (m_image.isNull())
@@ -220,18 +221,3 @@ void GalleryZoomPage::resizeEvent(QResizeEvent *event)
     placeProgress();
 }
 
-void GalleryZoomPage::mouseReleaseEvent(QMouseEvent *event)
-{
-    // A drag taken by a recognizer ends with a release far outside: no tap.
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    if (event->button() == Qt::LeftButton && !m_singleTap.isActive())
-        m_singleTap.start();
-}
-
-void GalleryZoomPage::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    m_singleTap.stop();
-    if (event->button() == Qt::LeftButton)
-        doubleTapAt(event->position());
-}

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPointF>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -58,8 +57,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void installGestures();
@@ -73,7 +70,6 @@ private:
     double m_scale = 1;
     QPointF m_offset; // of the zoomed image's top left, when larger than the page
     QLabel *m_progress = nullptr;
-    QTimer m_singleTap;
     platform::PinchGestureRecognizer *m_pinch = nullptr;
     double m_pinchStartScale = 1;
     QPointF m_pinchAnchor;

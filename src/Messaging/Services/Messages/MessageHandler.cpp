@@ -36,6 +36,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcMessages, "pendari.messaging.dispatcher")
 
@@ -133,9 +134,10 @@ void MessageHandler::prepareForHandle()
     for (quint64 token : m_observerTokens)
         center.removeObserver(token);
     m_observerTokens.clear();
+    // Heard on the session's worker, before the push is answered.
     m_observerTokens.append(center.observe<SeverDataPushNote>([this](const SeverDataPushNote &note) {
-        if (note.push)
-            revceiveMessageHandle(*note.push);
+        if (note.push && !revceiveMessageHandle(*note.push) && note.receipt)
+            note.receipt->withhold();
     }));
     m_observerTokens.append(center.observe<DidDeleteAllMessagesOfChatterNote>([this](const DidDeleteAllMessagesOfChatterNote &note) {
         deleteChatterMessageHandler(note.chatterId, note.chatterType);
@@ -267,10 +269,27 @@ void MessageHandler::tellObservers(const std::function<void(MessageHandleDelegat
 
 // ---- states and storing
 
-void MessageHandler::storeMessage(const KorvaIMMessagePtr &message)
+bool MessageHandler::storeMessage(const KorvaIMMessagePtr &message)
 {
-    if (const auto store = LocalMessageManager::manager())
-        store->saveMessage(message);
+    const auto store = LocalMessageManager::manager();
+    if (store && store->saveMessage(message)) {
+        m_refusalTold = false;
+        return true;
+    }
+    tellStoreRefused();
+    return false;
+}
+
+void MessageHandler::tellStoreRefused()
+{
+    qCWarning(lcMessages) << "a message could not be stored";
+    // Told once while the refusals last: a full disk refuses every arrival.
+    if (m_refusalTold.exchange(true))
+        return;
+    Dispatch::runOnMain([] {
+        ServiceAlerts::showMessage(KRLocalizedString(QStringLiteral("保存失败")),
+                                   KRLocalizedString(QStringLiteral("消息未能保存，请检查手机存储空间")));
+    });
 }
 
 void MessageHandler::rewriteIfStored(const KorvaIMMessagePtr &message)
@@ -303,9 +322,16 @@ void MessageHandler::sendMessage(const KorvaIMMessagePtr &message, bool saveToDa
         return;
     if (!message->messageHeader().time.isValid())
         message->messageHeader().time = platform::Clock::now();
-    if (saveToDataBase)
-        storeMessage(message);
+    // Stored before it goes: a message sent without its row would be gone from this side at
+    // the next launch. Refused, it stays on screen as failed, to be sent again.
+    const bool stored = !saveToDataBase || storeMessage(message);
     tellObservers([&](MessageHandleDelegate &observer) { observer.willSendMessage(*this, message); });
+    if (!stored) {
+        setState(message, KorvaIMMessage::SendFailed);
+        if (completion)
+            completion(false);
+        return;
+    }
     const auto file = message->file();
     if (message->messageHeader().messageType == 4 && file && file->fileID() == 0) {
         if (!file->localFilePath().isEmpty()) {
@@ -355,7 +381,7 @@ void MessageHandler::directSendMessage(const KorvaIMMessagePtr &message, Complet
     const auto file = message->file();
     if (message->messageHeader().messageType == 4 && (!file || file->fileID() == 0)) {
         message->setGoingStatus(KorvaIMMessage::SendFailed);
-        storeMessage(message);
+        std::ignore = storeMessage(message); // refused, it is shown failed all the same (and told)
         if (completion)
             completion(false);
         return;
@@ -444,33 +470,33 @@ void MessageHandler::progressOfTransfer(qint64 number, bool upload, qint64 done,
 
 // ---- receiving
 
-void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
+bool MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
 {
     if (push.command.main != kModuleLetter)
-        return;
+        return true;
     // A push names the user it is for; one for anyone else (a stale session, a mixed-up
     // server) is not this user's to keep.
     const qint64 me = MessagingAccount::myUid();
     if (me == 0 || qint64(push.userID) != me) {
         qCWarning(lcMessages) << "refused a message push that is not for the logged-in user";
-        return;
+        return true;
     }
     KorvaneIMPackageData data(push.userData);
     if (push.command.sub == 3) {
         const KorvaIMMessagePtr message = KorvaIMMessage::initByExtractingDataFromData(data);
         if (!message)
-            return;
+            return true; // nothing to keep
         const KorvaIMMessageHeader &header = message->messageHeader();
         if (header.receiverType == KorvaIMMessage::UserReceiver && header.receiverID != me) {
             qCWarning(lcMessages) << "refused a chat message addressed to another user";
-            return;
+            return true;
         }
         message->saveSenderToContacts();
         const bool silent = header.receiverType == KorvaIMMessage::TeamReceiver
                             && TeamBusinessHandler::sharedInstance().isMsgNoAwakeTeam(header.receiverID);
         // The server may deliver a push twice (a lost answer, the offline batch after a live
         // push): each message is stored and shown once.
-        receive(message, !silent, true);
+        return receive(message, !silent, true);
     } else if (push.command.sub == 25) {
         const auto notice = MessageSubUmengMsg::initByExtractingDataFromData(data);
         auto message = KorvaIMMessage::create();
@@ -483,13 +509,15 @@ void MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
         message->setBody(notice);
         const auto store = LocalMessageManager::manager();
         if (!store || !store->messageWithTime(notice->time, 444))
-            silenceReceiveMessage(message);
+            return receive(message, false, false);
     }
+    return true;
 }
 
 void MessageHandler::receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert)
 {
-    receive(message, enableAlert, false);
+    // A refusal is told by the store step; the callers have nothing left to answer.
+    std::ignore = receive(message, enableAlert, false);
 }
 
 void MessageHandler::soundForMessage(bool enableAlert)
@@ -503,19 +531,19 @@ void MessageHandler::soundForMessage(bool enableAlert)
         platform::Vibration::vibrate();
 }
 
-void MessageHandler::receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
+bool MessageHandler::receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
 {
     if (!message)
-        return;
+        return true;
     if (!message->messageHeader().time.isValid())
         message->messageHeader().time = platform::Clock::now();
     message->setGoingStatus(message->messageHeader().messageType == 4 ? KorvaIMMessage::NotDownloaded : KorvaIMMessage::Done);
     if (message->storeID()) {
         soundForMessage(enableAlert);
         tellObservers([&](MessageHandleDelegate &observer) { observer.didChangeStatusOfMessage(*this, message); });
-        return;
+        return true;
     }
-    deliverAndSaveReceivedMessage(message, enableAlert, once);
+    return deliverAndSaveReceivedMessage(message, enableAlert, once);
 }
 
 bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
@@ -529,7 +557,7 @@ bool MessageHandler::isFromTrustedSender(const KorvaIMMessage &message) const
     return header.senderID == MessagingAccount::myUid() || contacts->isUserOfIdMyFriend(header.senderID);
 }
 
-void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
+bool MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once)
 {
     bool markRead = isInOpenConversation(*message);
     for (const auto &observer : observers())
@@ -543,13 +571,15 @@ void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &mess
         if (const auto help = std::dynamic_pointer_cast<AprsData>(message->body()))
             help->setHasRead(markRead);
     } else if (once) {
+        // Shown only once stored: shown and not stored, it would be gone at the next launch.
         const auto store = LocalMessageManager::manager();
-        if (store && !store->saveMessageUnlessStored(message)) {
-            qCInfo(lcMessages) << "dropped a repeated message push";
-            return;
+        switch (store ? store->saveMessageUnlessStored(message) : LocalMessageManager::Arrival::Refused) {
+        case LocalMessageManager::Arrival::Stored: m_refusalTold = false; break;
+        case LocalMessageManager::Arrival::AlreadyStored: qCInfo(lcMessages) << "dropped a repeated message push"; return true;
+        case LocalMessageManager::Arrival::Refused: tellStoreRefused(); return false;
         }
-    } else {
-        storeMessage(message);
+    } else if (!storeMessage(message)) {
+        return false;
     }
     soundForMessage(enableAlert);
     tellObservers([&](MessageHandleDelegate &observer) { observer.didReceiveMessage(*this, message); });
@@ -568,6 +598,7 @@ void MessageHandler::deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &mess
 
     if (enableAlert && messageAwakeType() != 0)
         alertForMessage(message, markRead);
+    return true;
 }
 
 QString MessageHandler::alertTextForMessage(const KorvaIMMessage &message)
@@ -665,7 +696,8 @@ void MessageHandler::saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> 
     header.time = time;
     message->setBody(notice);
     message->setStatus(1);
-    store->saveMessage(message);
+    if (!store->saveMessage(message))
+        qCWarning(lcMessages) << "a push-service notice could not be stored";
 }
 
 // ---- downloads

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -101,12 +102,15 @@ public:
     void reSendAndUpdateMessage(const KorvaIMMessagePtr &message);
     void directSendMessage(const KorvaIMMessagePtr &message, Completion completion = {});
 
+    // A received message is shown and announced once it is stored; one the store refuses is
+    // neither, and the user is told.
     void receiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, true); }
     void silenceReceiveMessage(const KorvaIMMessagePtr &message) { receiveMessage(message, false); }
     void receiveMessage(const KorvaIMMessagePtr &message, bool enableAlert);
     // once: a message already stored with the same sender, receiver, type and time is a
-    // repeated push and is dropped, neither stored nor shown again.
-    void deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once = false);
+    // repeated push and is dropped, neither stored nor shown again. False when the store
+    // refused the message: it is not kept, so whoever brought it must not let it go.
+    [[nodiscard]] bool deliverAndSaveReceivedMessage(const KorvaIMMessagePtr &message, bool enableAlert, bool once = false);
     void deliverAprsHelpAsMessage(const std::shared_ptr<AprsData> &help);
     static void saveUmengMessage(const std::shared_ptr<MessageSubUmengMsg> &notice);
 
@@ -137,14 +141,17 @@ public:
     // The alert text of a received message (empty display string or sender: the generic text).
     static QString alertTextForMessage(const KorvaIMMessage &message);
 
-    // The push handler; public for the notification observer.
-    void revceiveMessageHandle(const KorvaneIMPackageSend &push);
+    // The push handler; public for the notification observer. False when the push brought a
+    // message the store refused: the push is left unanswered, so the server sends it again.
+    [[nodiscard]] bool revceiveMessageHandle(const KorvaneIMPackageSend &push);
 
 private:
     void setState(const KorvaIMMessagePtr &message, qint8 state);
     void makeObserversPerformMessageChangeStateDelegateForMessage(const KorvaIMMessagePtr &message);
     void tellObservers(const std::function<void(MessageHandleDelegate &)> &call);
-    void storeMessage(const KorvaIMMessagePtr &message);
+    // Whether the row is stored; a refusal is told to the user (once until a store succeeds).
+    [[nodiscard]] bool storeMessage(const KorvaIMMessagePtr &message);
+    void tellStoreRefused();
     void rewriteIfStored(const KorvaIMMessagePtr &message);
     void finishSending(const KorvaIMMessagePtr &message, qint32 code, const QString &text, const QByteArray &payload,
                        const Completion &completion);
@@ -155,7 +162,7 @@ private:
     static bool placeDownloadedFile(const QString &partial, const QString &destination);
     qint64 downloadByteCap(const KorvaIMMessage &message) const;
     void startWaitingDownloads();
-    void receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once);
+    [[nodiscard]] bool receive(const KorvaIMMessagePtr &message, bool enableAlert, bool once);
     void soundForMessage(bool enableAlert);
     void alertForMessage(const KorvaIMMessagePtr &message, bool markedRead);
     void playWithFilename(const QString &name, const QString &type);
@@ -175,6 +182,7 @@ private:
     QList<std::weak_ptr<MessageHandleDelegate>> m_observers;
     qint64 m_transferCounter = 0;
     double m_soundAllowedAt = 0;
+    std::atomic<bool> m_refusalTold{false};
     // The new-message sound, made on the main thread at the first alert.
     struct AlertSound
     {

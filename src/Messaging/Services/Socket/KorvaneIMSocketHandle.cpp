@@ -10,6 +10,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
@@ -624,11 +625,50 @@ void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation
     }
 }
 
+bool KorvaneIMSocketHandle::isRepeatFromLastConnection(const QByteArray &identity)
+{
+    QMutexLocker lock(&m_pushesMutex);
+    const quint64 connection = m_connection.load();
+    if (connection != m_pushesConnection) {
+        m_keptOnLastConnection = std::exchange(m_keptOnThisConnection, {});
+        m_pushesConnection = connection;
+    }
+    // Each kept push stands for one copy: a second copy of it is a push of its own.
+    return m_keptOnLastConnection.removeOne(identity);
+}
+
+void KorvaneIMSocketHandle::rememberKeptPush(const QByteArray &identity)
+{
+    QMutexLocker lock(&m_pushesMutex);
+    m_keptOnThisConnection.append(identity);
+    while (m_keptOnThisConnection.size() > kRememberedPushes)
+        m_keptOnThisConnection.removeFirst();
+}
+
 void KorvaneIMSocketHandle::handlePush(const QByteArray &packet)
 {
     const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet);
     if (!push)
         return;
+    // A push the server sent again is the same command and body; its index may be new.
+    QByteArray identity;
+    {
+        QDataStream out(&identity, QIODevice::WriteOnly);
+        out << push->command.word() << push->userID;
+        identity += push->userData;
+    }
+    if (isRepeatFromLastConnection(identity)) {
+        qCInfo(lcSocket) << "a push kept before the connection was lost came again; answered, not handled twice";
+        responseForPakage(*push, QByteArray(), 0, QString());
+        return;
+    }
+    // Answered after it is kept: an answer tells the server it may forget the push.
+    const auto receipt = std::make_shared<PushReceipt>();
+    NotificationCenter::defaultCenter().post(SeverDataPushNote{push, receipt});
+    if (receipt->withheld()) {
+        qCWarning(lcSocket) << "a push was not kept and is left unanswered";
+        return;
+    }
+    rememberKeptPush(identity);
     responseForPakage(*push, QByteArray(), 0, QString());
-    NotificationCenter::defaultCenter().post(SeverDataPushNote{push});
 }

@@ -33,12 +33,28 @@ struct SocketLostConnectionUnexpectedlyNote
 };
 inline const QString kSocketLostConnectionInitiativelyNote =
     QStringLiteral("SocketHandleDidLostConnectionInitiativelyNotification");
-// A server push; posted on the socket session's worker.
+// Whether a push may be answered: a listener that could not keep what the push brought (its
+// store refused) withholds the answer, so the server keeps it and sends it again. Only
+// listeners called on the posting thread (those without an owner on an event loop) are heard.
+class PushReceipt
+{
+public:
+    void withhold() { m_withheld = true; }
+    bool withheld() const { return m_withheld; }
+
+private:
+    std::atomic<bool> m_withheld{false};
+};
+
+// A server push; posted on the socket session's worker, and answered once every listener on
+// that thread has had it.
 inline const QString kSeverDataPushNote = QStringLiteral("SeverDataPushNotification");
 struct SeverDataPushNote
 {
     static const QString &name() { return kSeverDataPushNote; }
     KorvaneIMPackageSendPtr push;
+    // Null when the push was not read off the session.
+    std::shared_ptr<PushReceipt> receipt = {};
 };
 // The login is no longer valid.
 inline const QString kUserLogExpiredNoteName = QStringLiteral("userLogExpiredNoteName");
@@ -189,6 +205,18 @@ private:
     quint64 m_orderedGeneration = 0; // a closed socket drops what waited, and its drains end
     QHash<quint8, QList<QByteArray>> m_orderedPushes;
     QSet<quint8> m_drainingModules;
+
+    // The server sends a push again on the next connection when the answer to it was lost with
+    // the last one; a push carries no id, so one that comes on a new connection with the very
+    // bytes of one kept on the last is taken for that one: answered, not handled twice. On one
+    // connection the same bytes twice are two events (a member who joins, leaves and joins).
+    static constexpr int kRememberedPushes = 512;
+    bool isRepeatFromLastConnection(const QByteArray &identity);
+    void rememberKeptPush(const QByteArray &identity);
+    QMutex m_pushesMutex;
+    quint64 m_pushesConnection = 0;
+    QList<QByteArray> m_keptOnThisConnection;
+    QList<QByteArray> m_keptOnLastConnection;
 
     QRecursiveMutex m_streamMutex;
     QByteArray m_unCompletedData;

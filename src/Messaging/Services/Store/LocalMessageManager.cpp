@@ -201,38 +201,49 @@ QList<ManagedObjectPtr> LocalMessageManager::resultsWithPredicate(const Predicat
 
 // ---- single messages
 
-void LocalMessageManager::saveMessage(const KorvaIMMessagePtr &message)
+bool LocalMessageManager::saveMessage(const KorvaIMMessagePtr &message)
 {
-    if (!message || !context())
-        return;
-    auto lock = lockStore();
-    ManagedObjectPtr row = dataBaseStoreInContext(*message);
-    if (!row)
-        row = context()->insertNewObject(kEntity);
-    if (!row)
-        return;
-    setMessage(row, *message);
-    if (!save())
-        return;
-    message->setStoreID(row->objectID());
-    cacheObject(message, row);
+    return message && saveMessages({message});
 }
 
-bool LocalMessageManager::saveMessageUnlessStored(const KorvaIMMessagePtr &message)
+LocalMessageManager::Arrival LocalMessageManager::saveMessageUnlessStored(const KorvaIMMessagePtr &message)
 {
     if (!message || !context())
-        return false;
+        return Arrival::Refused;
     auto lock = lockStore();
     if (isMessageExistInDataBase(*message))
-        return false;
-    saveMessage(message);
-    return true;
+        return Arrival::AlreadyStored;
+    return saveMessage(message) ? Arrival::Stored : Arrival::Refused;
 }
 
-void LocalMessageManager::saveMessages(const QList<KorvaIMMessagePtr> &messages)
+bool LocalMessageManager::saveMessages(const QList<KorvaIMMessagePtr> &messages)
 {
-    for (const KorvaIMMessagePtr &message : messages)
-        saveMessage(message);
+    if (messages.isEmpty())
+        return true;
+    if (!context())
+        return false;
+    auto lock = lockStore();
+    QList<std::pair<KorvaIMMessagePtr, ManagedObjectPtr>> written;
+    for (const KorvaIMMessagePtr &message : messages) {
+        if (!message)
+            continue;
+        ManagedObjectPtr row = dataBaseStoreInContext(*message);
+        if (!row)
+            row = context()->insertNewObject(kEntity);
+        if (!row)
+            return false;
+        setMessage(row, *message);
+        written.append({message, row});
+    }
+    if (!save()) {
+        qCWarning(lcMessageStore) << "messages not stored:" << written.size();
+        return false;
+    }
+    for (const auto &[message, row] : written) {
+        message->setStoreID(row->objectID());
+        cacheObject(message, row);
+    }
+    return true;
 }
 
 bool LocalMessageManager::updateMessages(const QList<KorvaIMMessagePtr> &messages)
@@ -438,13 +449,21 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
     return !rows.isEmpty();
 }
 
-qint64 LocalMessageManager::fileReferenceCount(const FileReferenceRegistry::File &file)
+std::optional<qint64> LocalMessageManager::fileReferenceCount(const FileReferenceRegistry::File &file)
 {
     auto store = manager();
-    if (!store || !store->context())
-        return 0;
+    auto request = store && store->isStoreAvailable() ? store->fetchRequestWithEntityName(kEntity) : std::nullopt;
+    if (!request)
+        return std::nullopt;
+    request->setPredicate(eq("messageType", 4));
+    QString error;
+    const auto rows = store->context()->executeFetchRequest(*request, &error);
+    if (!rows) {
+        qCWarning(lcMessageStore).noquote() << error;
+        return std::nullopt;
+    }
     qint64 count = 0;
-    for (const ManagedObjectPtr &row : store->resultsWithPredicate(eq("messageType", 4), {0, kToTheEnd}, false)) {
+    for (const ManagedObjectPtr &row : *rows) {
         const auto held = store->messageForDbMessage(row)->file();
         if (held && FileReferenceRegistry::sameFile(file, {held->fileID(), held->fileType, held->storedFilePath()}))
             ++count;
@@ -453,11 +472,16 @@ qint64 LocalMessageManager::fileReferenceCount(const FileReferenceRegistry::File
 }
 
 // A server file id is shared: a forwarded picture is the same file in two conversations, and
-// points and marks keep their attachments at the same managed path.
+// points and marks keep their attachments at the same managed path. A count that cannot be
+// read keeps the file.
 bool LocalMessageManager::isChatFileReferenced(const MessageSubFile &file, qint64 leaving)
 {
-    const qint64 held = count(eq("messageType", 4) && eq("fileID", file.fileID()) && eq("fileType", file.fileType));
-    if (held > leaving)
+    auto request = fetchRequestWithEntityName(kEntity);
+    if (!request)
+        return true;
+    request->setPredicate(eq("messageType", 4) && eq("fileID", file.fileID()) && eq("fileType", file.fileType));
+    const std::optional<qint64> held = context()->countForFetchRequest(*request);
+    if (!held || *held > leaving)
         return true;
     return FileReferenceRegistry::referenceCount({file.fileID(), file.fileType, QString()}, QString::fromLatin1(kFileReferenceName)) > 0;
 }

@@ -54,12 +54,16 @@ public:
     qint32 persistentStoreType() const override { return UserStore; }
     static void declareEntity();
 
-    void saveMessage(const KorvaIMMessagePtr &message);
+    // Whether the row reached the store. A refused new message keeps no store id, so a later
+    // save inserts it again; a refused change leaves the row as it was.
+    [[nodiscard]] bool saveMessage(const KorvaIMMessagePtr &message);
+    enum class Arrival { Stored, AlreadyStored, Refused };
     // Stores a received message unless one with the same sender, receiver, type and time is
-    // stored already; false then. The test and the insert are one step under the store's lock,
-    // so two copies handled at once store one row.
-    bool saveMessageUnlessStored(const KorvaIMMessagePtr &message);
-    void saveMessages(const QList<KorvaIMMessagePtr> &messages);
+    // stored already. The test and the insert are one step under the store's lock, so two
+    // copies handled at once store one row.
+    [[nodiscard]] Arrival saveMessageUnlessStored(const KorvaIMMessagePtr &message);
+    // All of them or none, in one write.
+    [[nodiscard]] bool saveMessages(const QList<KorvaIMMessagePtr> &messages);
     // Whether the rows reached the store; an empty list is nothing to refuse.
     [[nodiscard]] bool updateMessages(const QList<KorvaIMMessagePtr> &messages);
     void setMessageToBeRead(const KorvaIMMessagePtr &message);
@@ -102,9 +106,10 @@ public:
     // Removes a file message's file unless something else still refers to its server id.
     void deleteChatFileInfoByChatMessage(const KorvaIMMessage &message);
 
-    // The messages' check of the file registry, under this name: the file messages naming it.
+    // The messages' check of the file registry, under this name: the file messages naming it;
+    // nothing when the store cannot be read.
     static constexpr const char *kFileReferenceName = "messages";
-    static qint64 fileReferenceCount(const FileReferenceRegistry::File &file);
+    static std::optional<qint64> fileReferenceCount(const FileReferenceRegistry::File &file);
 
     // The newest message of each conversation, newest conversation first; filter 0 every
     // conversation, 1 person and team conversations only.

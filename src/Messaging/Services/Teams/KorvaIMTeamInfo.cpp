@@ -252,7 +252,7 @@ QImage KorvaIMTeamInfo::qrCodeImage() const
     if (!m_qrCodeImage) {
         QImage icon;
         if (m_picID != 0)
-            icon = LocalFileManager::imageOfID(m_picID, 0);
+            icon = LocalFileManager::imageOfID(m_picID, 0, QSize(120, 120)); // the code's centre
         if (icon.isNull())
             icon = Icons::image(IconId::TeamDefault, 40);
         m_qrCodeImage = QRCodeImage::getQRCodeImageWithString(link, 200.0, icon, true);

@@ -45,6 +45,7 @@ const QString kUnionId = QStringLiteral("unionIdForUser");
 const QString kOpenApiToken = QStringLiteral("openApiToken");
 const QString kHeight = QStringLiteral("height");
 const QString kWeight = QStringLiteral("weight");
+const QString kSignature = QStringLiteral("signature");
 const QString kRealName = QStringLiteral("realName");
 const QString kBirthday = QStringLiteral("birthday");
 const QString kBloodType = QStringLiteral("bloodType");
@@ -62,7 +63,7 @@ QStringList knownArchiveKeys()
 {
     QStringList keys{kUserId, kGender, kPicId, kArchiveLevel, kAccountType, kPhoneVerification,
                      kHasPassword, kNeedVerify, kSearchByPhone, kDynamicShowOnlyFriends, kUnionId, kOpenApiToken, kHeight, kWeight,
-                     kRealName, kBirthday, kBloodType, kEmergencyContactsNew, kUserSettingInfo};
+                     kSignature, kRealName, kBirthday, kBloodType, kEmergencyContactsNew, kUserSettingInfo};
     for (const TextField &text : kTextFields)
         keys.append(QLatin1String(text.key));
     return keys;
@@ -92,6 +93,8 @@ void KorvaIMPositionUserInfo::getPropertiesFromDictionary(const QVariantMap &dic
     dynamicShowOnlyFriends = intValueForKey(dictionary, kDynamicShowOnlyFriends);
     height = intValueForKey(dictionary, kHeight);
     weight = doubleValueForKey(dictionary, kWeight);
+    if (dictionary.contains(kSignature))
+        signature = stringForKey(dictionary, kSignature);
     for (const TextField &text : kTextFields)
         this->*text.field = stringForKey(dictionary, QLatin1String(text.key));
     openApiToken = stringForKey(dictionary, kOpenApiToken);
@@ -162,6 +165,8 @@ QVariantMap KorvaIMPositionUserInfo::encodeWithCoder() const
     archive.insert(kDynamicShowOnlyFriends, dynamicShowOnlyFriends);
     archive.insert(kHeight, height);
     archive.insert(kWeight, weight);
+    if (signature)
+        archive.insert(kSignature, *signature);
     for (const TextField &text : kTextFields) {
         const QString &value = this->*text.field;
         if (!value.isNull())
@@ -195,6 +200,8 @@ KorvaIMPositionUserInfoPtr KorvaIMPositionUserInfo::initWithCoder(const QVariant
     user->dynamicShowOnlyFriends = archive.value(kDynamicShowOnlyFriends).toInt();
     user->height = archive.value(kHeight).toInt();
     user->weight = archive.value(kWeight).toDouble();
+    if (const QVariant text = archive.value(kSignature); text.typeId() == QMetaType::QString)
+        user->signature = text.toString();
     for (const TextField &text : kTextFields) {
         const QVariant value = archive.value(QLatin1String(text.key));
         if (value.typeId() == QMetaType::QString)

@@ -61,6 +61,9 @@ public:
     // height or a heavy weight is never wrapped, and the weight keeps its fraction.
     qint32 height = 0; // centimetres
     double weight = 0; // kilograms
+    // The user's own signature; none until a profile carried the key, so a reply without it
+    // (the log-in's) does not wipe one heard before.
+    std::optional<QString> signature;
 
     // The emergency information card: real name, birthday, blood type and the contacts' list
     // form (the phone is the account's own). A dictionary carries them only as a whole profile

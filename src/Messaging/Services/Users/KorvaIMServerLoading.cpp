@@ -78,9 +78,13 @@ KorvaIMUserInfoPtr KorvaIMUserInfo::TempUserInfoWithID(qint64 userId, UserComple
             return temporary;
     }
     const std::weak_ptr<KorvaIMUserInfo> weakTemporary = temporary;
-    loadUserInfoById(userId, [weakTemporary, key](qint32 code, const QString &, const std::optional<QVariantMap> &dictionary) {
+    loadUserInfoById(userId, [weakTemporary, key, userId](qint32 code, const QString &,
+                                                          const std::optional<QVariantMap> &dictionary) {
         KorvaIMUserInfoPtr result;
-        if (code == 0 && dictionary) {
+        // Only a record of the user asked for is taken: one naming another user (the logged-in
+        // one included), or none, would overwrite that user's stored record.
+        const bool asked = dictionary && dictionary->value(QStringLiteral("userId")).toLongLong() == userId;
+        if (code == 0 && asked) {
             result = weakTemporary.lock();
             if (result) {
                 result->getPropertiesFromDictionary(*dictionary);
@@ -125,10 +129,11 @@ KorvaIMTeamInfoPtr KorvaIMTeamInfo::TempTeamInfoWithID(qint64 teamId, TeamComple
     const std::weak_ptr<KorvaIMTeamInfo> weakTemporary = temporary;
     HttpClientEngine::shareClientEngine().httpRequest(
         QStringLiteral("zteam/queryZTeamInfoByZIds"), parameters, QVariant(), false,
-        [weakTemporary, completion](const QVariant &, const QVariant &response, bool success) {
+        [weakTemporary, completion, teamId](const QVariant &, const QVariant &response, bool success) {
             KorvaIMTeamInfoPtr result;
             const auto dictionary = success ? getTeamInfoDicWithResponseObject(response) : std::nullopt;
-            if (dictionary) {
+            // Only the team asked for.
+            if (dictionary && dictionary->value(QStringLiteral("id")).toLongLong() == teamId) {
                 result = weakTemporary.lock();
                 if (result) {
                     result->getPropertiesFromDictionary(*dictionary);

@@ -173,6 +173,8 @@ KorvaIMUserInfoPtr KorvaIMUserInfo::fromPositionUserInfo(const KorvaIMPositionUs
     user->dynamicShowOnlyFriends = account.dynamicShowOnlyFriends;
     user->height = account.height;
     user->weight = account.weight;
+    if (account.signature)
+        user->setSignature(account.signature);
     if (!account.unionID.isEmpty())
         user->unionID = account.unionID;
     if (account.guideAuthentication) {

@@ -123,6 +123,9 @@ void SearchOptionView::setOptionType(qint8 type)
         areaSecondTableView()->reloadData();
         areaThirdTableView()->reloadData();
         areaOptionView()->raise();
+        // A preselection made before the list had its rows scrolls now that they are there.
+        for (platform::TableView *table : {areaFirstTableView(), areaSecondTableView(), areaThirdTableView()})
+            scrollPendingRow(table);
     }
 }
 
@@ -170,14 +173,32 @@ void SearchOptionView::setSelectedArea(const NSAreaModelPtr &area)
         scrollPendingRow(table);
 }
 
+void SearchOptionView::willDisplayCell(platform::TableView *tableView, platform::TableViewCell *, const platform::IndexPath &)
+{
+    if (tableView == m_typeOrQueueTableView || m_optionType != Area || *pendingRowOf(tableView) == 0)
+        return;
+    // Not from inside the table's own layout pass: right after it.
+    QPointer<platform::TableView> table(tableView);
+    QMetaObject::invokeMethod(this, [this, table] {
+        if (table)
+            scrollPendingRow(table);
+    }, Qt::QueuedConnection);
+}
+
+qint64 *SearchOptionView::pendingRowOf(platform::TableView *table)
+{
+    return table == m_areaFirstTableView ? &m_firstSelectedRow
+           : table == m_areaSecondTableView ? &m_secondSelectedRow
+                                            : &m_thirdSelectedRow;
+}
+
 void SearchOptionView::scrollPendingRow(platform::TableView *table)
 {
-    if (m_optionType != Area)
+    if (m_optionType != Area || !table || table == m_typeOrQueueTableView)
         return;
-    qint64 *pending = table == m_areaFirstTableView ? &m_firstSelectedRow
-                      : table == m_areaSecondTableView ? &m_secondSelectedRow
-                                                       : &m_thirdSelectedRow;
-    if (*pending == 0 || *pending >= numberOfRowsInSection(table, 0))
+    qint64 *pending = pendingRowOf(table);
+    // Until the column has that row (the list not shown yet) the scroll waits for its cells.
+    if (*pending == 0 || *pending >= numberOfRowsInSection(table, 0) || table->height() <= 0)
         return;
     const int row = int(*pending);
     *pending = 0;

@@ -78,12 +78,16 @@ public:
                                                    const platform::IndexPath &indexPath) override;
     double heightForRowAtIndexPath(platform::TableView *, const platform::IndexPath &) override { return kRowHeight; }
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
+    // A column showing its cells takes a pending preselection scroll.
+    void willDisplayCell(platform::TableView *tableView, platform::TableViewCell *cell,
+                         const platform::IndexPath &indexPath) override;
 
 private:
     NSAreaModelPtr countryArea();
     NSAreaModelPtr areaAt(platform::TableView *table, int row);
     platform::TableView *makeTable(QWidget *parent, const QRect &frame, const QColor &background);
     void scrollPendingRow(platform::TableView *table);
+    qint64 *pendingRowOf(platform::TableView *table);
 
     qint8 m_optionType = Area;
     QVariantList m_items;

@@ -121,7 +121,7 @@ void KRCommentViewController::viewDidLayoutSubviews()
 
 bool KRCommentViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == view())
         placeInputControl();
     return UIBaseTableViewController::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
@@ -486,10 +487,12 @@ void ActivityDetailViewController::sharedActivity()
 {
     if (!m_activityInfo)
         return;
-    // The share card reads an outing's id and name; the event's page is the same address.
+    // The share card reads an outing's id, name and cover; the event's page is the same address.
     auto outing = std::make_shared<KRActivityBaseInfo>();
     outing->activityID = m_activityInfo->activityID;
     outing->activityName = m_activityInfo->name;
+    if (m_activityInfo->picID() > 0)
+        outing->setCoverPicUrl(NSParameterHelper::urlForFileID(m_activityInfo->picID(), ShareData::kOutingCoverSpecification));
     ShareRoutes::ShareScreenRequest request;
     request.data = ShareData::shareDataWithOldActivityInfo(outing);
     request.data->shareUrl = webURLString();

@@ -181,8 +181,10 @@ void ActivityTestViewController::saveAll()
 void ActivityTestViewController::deleteAll()
 {
     ActivityManager &manager = ActivityManager::sharedManager();
-    for (const KROutdoorActivityInfoPtr &event : manager.getAllActivities())
-        manager.deleteOutdoorActivity(event);
+    for (const KROutdoorActivityInfoPtr &event : manager.getAllActivities()) {
+        if (!manager.deleteOutdoorActivity(event))
+            qWarning("an event could not be deleted");
+    }
 }
 
 void ActivityTestViewController::simulateActivity()

@@ -1,6 +1,7 @@
 #include "Outings/Screens/Members/MMMemberCells.h"
 
 #include "Base/Extensions/VariantMapUtility.h"
+#include "Controls/Alerts/PhoneCallUtility.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
@@ -334,11 +335,15 @@ void MMConDetailTableViewCell::callNumber(const QString &number)
 {
     if (number.isEmpty())
         return;
+    // "拨打" only where a program can call; elsewhere the number is copied for a phone.
+    if (!PhoneCallUtility::canCall(number)) {
+        PhoneCallUtility::copyNumber(number, window());
+        return;
+    }
     auto *alert = new QXAlertView(text("电话"), text("tel:%@").replace(QStringLiteral("%@"), number),
                                   text("取消"), text("拨打"));
-    alert->setOtherButtonAction([number](AlertView *) {
-        platform::Application::sharedApplication().openURL(QUrl(QStringLiteral("tel:") + number));
-    });
+    QPointer<QWidget> over(window());
+    alert->setOtherButtonAction([number, over](AlertView *) { PhoneCallUtility::callOrCopy(number, over); });
     alert->show();
 }
 

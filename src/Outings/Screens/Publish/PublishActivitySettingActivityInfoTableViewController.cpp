@@ -55,6 +55,9 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPublishOuting, "pendari.outings.publish")
 
 using platform::IndexPath;
 using platform::TableView;
@@ -972,8 +975,9 @@ void PublishActivitySettingActivityInfoTableViewController::showSharedVC()
 
 void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
 {
-    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()))
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+    // The outing is made whatever becomes of its post.
+    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()); post && !QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
+        qCWarning(lcPublishOuting) << "the outing's post to the feed could not be queued";
 }
 
 void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSocektMsg()

@@ -256,7 +256,7 @@ bool QXHtmlContentEditViewController::eventFilter(QObject *watched, QEvent *even
 {
     if (event->type() == QEvent::MouseButtonPress && watched == m_contentView)
         hideKeyBoard();
-    if (isViewLoaded() && watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && isViewLoaded() && watched == view())
         layoutContent();
     return KorvaViewController::eventFilter(watched, event);
 }

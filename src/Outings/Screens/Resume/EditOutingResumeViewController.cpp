@@ -25,6 +25,7 @@
 #include "Navigation/NavigationRoutes.h"
 #include "Outings/Screens/Certification/LeaderCertifyTableViewCell.h"
 #include "Outings/Screens/Certification/UploadCertificatePhotoCell.h"
+#include "Outings/Services/Leader/ResumeAdds.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
 #include <QFile>
@@ -36,6 +37,12 @@
 #include <QPushButton>
 
 namespace {
+
+qint64 loggedInUid()
+{
+    const auto me = AccountManager::loggedInUserInfo();
+    return me ? me->uid : 0;
+}
 using platform::keytext::text;
 
 constexpr double kResumeEntryFooterHeight = 95;
@@ -410,20 +417,10 @@ void EditOutingResumeViewController::confirmBtnClick()
     parameters.insert(QStringLiteral("data"), QString::fromUtf8(json));
     ViewProgress::startLoading(view());
     setRequesting(true);
-    if (entry->resumeId == 0 && m_addUnanswered)
+    if (entry->resumeId == 0 && ResumeAdds::mayHaveArrived(*entry, loggedInUid()))
         findAddedEntry(parameters);
     else
         sendAdd(parameters);
-}
-
-bool EditOutingResumeViewController::isSameEntry(const OutingResume &local, const OutingResume &server)
-{
-    const auto seconds = [](const std::optional<QDateTime> &time) {
-        return time && time->isValid() ? std::optional<qint64>(time->toSecsSinceEpoch()) : std::nullopt;
-    };
-    return server.resumeId > 0 && server.name == local.name && seconds(server.time) == seconds(local.time)
-           && server.address == local.address && server.content == local.content
-           && server.certificate == local.certificate;
 }
 
 void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameters)
@@ -446,8 +443,8 @@ void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameter
                 return;
             }
             for (const OutingResumePtr &listed : space->resumes.value_or(QList<OutingResumePtr>())) {
-                if (listed && isSameEntry(*self->m_resume, *listed)) {
-                    self->m_addUnanswered = false;
+                if (listed && ResumeAdds::isSameEntry(*self->m_resume, *listed)) {
+                    ResumeAdds::answered(*self->m_resume, loggedInUid());
                     ViewProgress::stopLoading(self->view());
                     self->addSaved(listed);
                     return;
@@ -460,17 +457,25 @@ void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameter
 void EditOutingResumeViewController::sendAdd(const QVariantMap &parameters)
 {
     const bool adding = resume()->resumeId == 0;
+    // The note of the add outlives this editor: a lost answer is looked for by the next one.
+    const OutingResumePtr sentEntry = resume()->copy();
+    const qint64 uid = loggedInUid();
+    if (adding && !ResumeAdds::sent(*sentEntry, uid)) {
+        ViewProgress::stopLoading(view());
+        setRequesting(false);
+        ViewProgress::showMessage(view(), text("添加失败"));
+        return;
+    }
     QPointer<EditOutingResumeViewController> self(this);
-    OutingsHttpHelper::outingOutingResumeAdd(parameters, [self, adding](qint32 code, const QString &message, const OutingResumePtr &saved) {
+    OutingsHttpHelper::outingOutingResumeAdd(parameters, [self, adding, sentEntry, uid](qint32 code, const QString &message,
+                                                                                       const OutingResumePtr &saved) {
+        // No answer, or an answer without the entry: the server may hold a new one all the same.
+        if (adding && !(code == OutingsHttpHelper::kTransportFailure || (code == 0 && !saved)))
+            ResumeAdds::answered(*sentEntry, uid);
         if (!self)
             return;
         ViewProgress::stopLoading(self->view());
         self->setRequesting(false);
-        // No answer, or an answer without the entry: the server may hold a new one all the same.
-        if (adding && (code == OutingsHttpHelper::kTransportFailure || (code == 0 && !saved)))
-            self->m_addUnanswered = true;
-        else if (code == 0)
-            self->m_addUnanswered = false;
         // Without the stored entry there is nothing to hand back: the editor stays as it is.
         if (code != 0 || !saved) {
             ViewProgress::showMessage(self->view(), message.isEmpty() || code == 0 ? text("添加失败") : message);

@@ -48,11 +48,10 @@ public:
     bool uploadFailed() const { return m_uploadFailed; }
 
     // Saves the entry. A new entry whose earlier add went unanswered (no reply, or a reply
-    // without the entry) is first looked for in the user's own list: found, it is the saved
-    // entry and nothing is sent; when the list cannot be read nothing is sent.
+    // without the entry), in this editor or an earlier one, is first looked for in the user's
+    // own list: found, it is the saved entry and nothing is sent; when the list cannot be read
+    // nothing is sent.
     void confirmBtnClick();
-    // Whether an entry of the user's list is the local one: every field the editor sends.
-    static bool isSameEntry(const OutingResume &local, const OutingResume &server);
     void deleteBtnClick();
     void deleteResume();
     void uploadImageWithFileInfo(const KorvaFileInfoPtr &fileInfo);
@@ -105,7 +104,6 @@ private:
     bool m_isShowExitTips = false;
     bool m_requesting = false;
     bool m_saved = false;
-    bool m_addUnanswered = false; // the server may hold the new entry already
     bool m_leaving = false;
     bool m_uploadFailed = false;
     ResumeBlock m_completeResumeBlock;

@@ -1,11 +1,11 @@
 #include "Outings/Screens/Rows/DescriptionLinks.h"
 
 #include "Controls/Alerts/AlertUtility.h"
+#include "Controls/Alerts/PhoneCallUtility.h"
 #include "Controls/Navigation/ViewControllerUtility.h"
 #include "Controls/Style/Palette.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewController.h"
 
@@ -105,6 +105,12 @@ platform::AlertController *DescriptionLinks::linkTapped(const QString &href)
     if (!url)
         return nullptr;
     const bool call = url->scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0;
+    if (call && !PhoneCallUtility::canCall(url->path())) {
+        // Nothing here can call: the number is copied for a phone instead of offered.
+        platform::ViewController *screen = ViewControllerUtility::currentViewController();
+        PhoneCallUtility::copyNumber(url->path(), screen ? screen->view() : nullptr);
+        return nullptr;
+    }
     const QString question = call ? KRLocalizedString(QStringLiteral("是否拨打电话？"))
                                   : KRLocalizedString(QStringLiteral("是否打开链接？"));
     const QString shown = call ? url->path() : url->toDisplayString();
@@ -117,11 +123,11 @@ platform::AlertController *DescriptionLinks::linkTapped(const QString &href)
 
 void DescriptionLinks::open(const QUrl &url)
 {
+    platform::ViewController *from = ViewControllerUtility::currentViewController();
     if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0) {
-        platform::Application::sharedApplication().openURL(url);
+        PhoneCallUtility::callOrCopy(url.path(), from ? from->view() : nullptr);
         return;
     }
-    platform::ViewController *from = ViewControllerUtility::currentViewController();
     if (!from)
         return;
     auto *screen = QWebViewController::initWithUrl(url.toString(), carriesUserAuth(url));

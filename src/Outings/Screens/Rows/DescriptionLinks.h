@@ -27,7 +27,8 @@ public:
     static void detectLinks(QTextDocument *document);
 
     // Asks, and on "是" opens the page over the current screen or calls the number. The
-    // question, or nothing for a link that may not be opened.
+    // question, or nothing for a link that may not be opened. A number where nothing can call
+    // is copied at once, and one the caller refuses is copied after the question.
     static platform::AlertController *linkTapped(const QString &href);
     static void open(const QUrl &url);
 };

@@ -211,7 +211,8 @@ void SearchActivityOptionView::didSelectRowAtIndexPath(platform::TableView *tabl
 
 bool SearchActivityOptionView::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_startField || watched == m_endField) && event->type() == QEvent::MouseButtonPress) {
+    // The type first: a field may be on its way out, when reading its guard is undefined.
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_startField || watched == m_endField)) {
         beginEditingField(static_cast<QLineEdit *>(watched));
         return true;
     }

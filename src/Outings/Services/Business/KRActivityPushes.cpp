@@ -19,7 +19,11 @@
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
 
+#include <QLoggingCategory>
+
 using platform::NotificationCenter;
+
+Q_LOGGING_CATEGORY(lcActivityPushes, "pendari.outing.pushes")
 
 namespace {
 
@@ -333,8 +337,9 @@ void ActivityBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend
     const QString name = text(data);
     const bool becameStaff = data.extractByte() == 1;
     const KorvaIMMessagePtr message = KorvaIMMessage::initToBeAgenct(becameStaff, activityId, name);
-    if (!becameStaff)
-        ActivityManager::sharedManager().deleteOutdoorActivityWihtId(activityId, 0);
+    // Refused, the staff copy stays listed until the next sync of the user's events.
+    if (!becameStaff && !ActivityManager::sharedManager().deleteOutdoorActivityWihtId(activityId, 0))
+        qCWarning(lcActivityPushes) << "a withdrawn staff event could not be removed here";
     deliver(message);
     post(ActivityVolunteerChangeNote{activityId, becameStaff});
 }

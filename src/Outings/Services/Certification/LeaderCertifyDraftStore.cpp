@@ -101,12 +101,15 @@ bool LeaderCertifyDraftStore::writeDraft(qint64 userId, const GuideInfo &info)
     return true;
 }
 
-qint64 LeaderCertifyDraftStore::picturesNamingFile(const FileReferenceRegistry::File &wanted)
+std::optional<qint64> LeaderCertifyDraftStore::picturesNamingFile(const FileReferenceRegistry::File &wanted)
 {
     const auto user = AccountManager::hasLoggedIn() ? AccountManager::loggedInUserInfo() : nullptr;
-    const GuideInfoPtr draft = user ? readDraft(user->uid) : nullptr;
+    if (!user || !QFile::exists(draftPath(user->uid)))
+        return 0; // signing out removes the drafts
+    // A draft that is there but cannot be read may name it.
+    const GuideInfoPtr draft = readDraft(user->uid);
     if (!draft)
-        return 0;
+        return std::nullopt;
     qint64 count = 0;
     for (qint64 id : {draft->picture_handler, draft->picture_front, draft->picture_back}) {
         if (id != 0 && FileReferenceRegistry::sameFile(wanted, {id, 0, QString()}))

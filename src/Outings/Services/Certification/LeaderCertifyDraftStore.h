@@ -20,6 +20,7 @@ public:
     static void removeDraft(qint64 userId);
     // Every user's draft and the key.
     static void removeAllDrafts();
-    // The file registry's check: the certificate photos of the logged-in user's draft naming the file.
-    static qint64 picturesNamingFile(const FileReferenceRegistry::File &file);
+    // The file registry's check: the certificate photos of the logged-in user's draft naming
+    // the file; nothing when the draft is there but cannot be read.
+    static std::optional<qint64> picturesNamingFile(const FileReferenceRegistry::File &file);
 };

@@ -285,10 +285,12 @@ bool ActivityDataManager::saveOutdoorActivity(const KROutdoorActivityInfoPtr &ev
     return true;
 }
 
-void ActivityDataManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event)
+bool ActivityDataManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event)
 {
-    if (!event || !event->storeID || event->storeID->isNull() || !context())
-        return;
+    if (!event || !event->storeID || event->storeID->isNull())
+        return true; // never stored
+    if (!context())
+        return false;
     const auto lock = lockStore();
     ManagedObjectPtr row = context()->existingObjectWithID(*event->storeID);
     if (!row)
@@ -297,9 +299,10 @@ void ActivityDataManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &
         removeChaceForManagedObject(row);
         context()->deleteObject(row);
         if (!save())
-            return;
+            return false;
     }
     platform::NotificationCenter::defaultCenter().post(DidRemoveActivityNote{event}, this);
+    return true;
 }
 
 bool ActivityDataManager::removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event)
@@ -319,8 +322,8 @@ bool ActivityDataManager::removeOutdoorActivityQuietly(const KROutdoorActivityIn
     return false;
 }
 
-void ActivityDataManager::deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId)
+bool ActivityDataManager::deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId)
 {
-    if (const KROutdoorActivityInfoPtr event = activityInfoOfID(activityId, groupId, userId))
-        deleteOutdoorActivity(event);
+    const KROutdoorActivityInfoPtr event = activityInfoOfID(activityId, groupId, userId);
+    return !event || deleteOutdoorActivity(event);
 }

@@ -65,8 +65,10 @@ public:
     // False when nothing was written; then nothing is posted either.
     bool saveOutdoorActivity(const KROutdoorActivityInfoPtr &event);
     // Only for a stored record (one with a storeID); posts the removal note for it.
-    void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
-    void deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId);
+    // False when the store refused (the row stays, nothing is posted); true also when there was
+    // no row.
+    [[nodiscard]] bool deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    [[nodiscard]] bool deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId, qint64 userId);
     // Deletes the row without the removal note: for a copy whose event lives on in another
     // row (an unowned copy merged into the account's), which the watcher must keep watching.
     bool removeOutdoorActivityQuietly(const KROutdoorActivityInfoPtr &event);

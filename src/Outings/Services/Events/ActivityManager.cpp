@@ -89,19 +89,38 @@ void ActivityManager::updateAllMyActivityInfoFromeSeverWithCompletionBlock(Compl
     QVariantMap parameters = NSParameterHelper::baseParameter();
     NSParameterHelper::zuzSetObject(parameters, localIdsOfActivities(getAllActivities()), QStringLiteral("localIds"));
     parameters.insert(QStringLiteral("version"), 1);
-    sendEventRequest(kEventSyncPath, parameters, [completion](const QVariant &response, bool success) {
-        if (!success) {
-            if (completion)
-                completion(kEventNoReplyCode, false, eventNoReplyText());
-            return;
+    // This sync cancels the one in flight, whose joiners now wait on this one.
+    auto joiners = std::make_shared<QList<Completion>>(m_syncJoiners ? *m_syncJoiners : QList<Completion>());
+    m_syncJoiners = joiners;
+    sendEventRequest(kEventSyncPath, parameters, [completion, joiners](const QVariant &response, bool success) {
+        int code = kEventNoReplyCode;
+        QString message = eventNoReplyText();
+        if (success) {
+            const QVariantMap reply = response.toMap();
+            code = intValueForKey(reply, QStringLiteral("errCode"));
+            message = stringForKey(reply, QStringLiteral("errMsg"));
+            // Who joins while the reply is stored (a new event's observers) is answered with it.
+            if (code == 0)
+                sharedManager().reqMyActivityInfoSuccessWithResponse(reply);
         }
-        const QVariantMap reply = response.toMap();
-        const int code = intValueForKey(reply, QStringLiteral("errCode"));
-        if (code == 0)
-            sharedManager().reqMyActivityInfoSuccessWithResponse(reply);
+        ActivityManager &manager = sharedManager();
+        if (manager.m_syncJoiners == joiners)
+            manager.m_syncJoiners.reset();
         if (completion)
-            completion(code, true, stringForKey(reply, QStringLiteral("errMsg")));
+            completion(code, success, message);
+        for (const Completion &joined : std::as_const(*joiners))
+            if (joined)
+                joined(code, success, message);
     });
+}
+
+void ActivityManager::joinMyActivitySync(Completion completion)
+{
+    if (m_syncJoiners) {
+        m_syncJoiners->append(std::move(completion));
+        return;
+    }
+    updateAllMyActivityInfoFromeSeverWithCompletionBlock(std::move(completion));
 }
 
 void ActivityManager::reqMyActivityInfoSuccessWithResponse(const QVariantMap &response)
@@ -271,8 +290,10 @@ void ActivityManager::deleteActivityMessageInSeverAndLocalWithActivityInfo(const
         const QVariantMap reply = response.toMap();
         const int code = intValueForKey(reply, QStringLiteral("errCode"));
         // A reply that beat its cancel still deletes: the server has dropped the registration.
-        if (code == 0)
-            manager.deleteOutdoorActivity(event);
+        if (code == 0 && !manager.deleteOutdoorActivity(event)) {
+            manager.finishDeletion(call, kLocalDeletionRefusedCode, false, KRLocalizedString(QStringLiteral("删除失败")));
+            return;
+        }
         manager.finishDeletion(call, code, true, stringForKey(reply, QStringLiteral("errMsg")));
     });
 }
@@ -419,14 +440,14 @@ bool ActivityManager::saveOutdoorActivity(const KROutdoorActivityInfoPtr &event)
     return eventStore()->saveOutdoorActivity(event);
 }
 
-void ActivityManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event)
+bool ActivityManager::deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event)
 {
-    eventStore()->deleteOutdoorActivity(event);
+    return eventStore()->deleteOutdoorActivity(event);
 }
 
-void ActivityManager::deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId)
+bool ActivityManager::deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId)
 {
-    eventStore()->deleteOutdoorActivityWihtId(activityId, groupId, userId());
+    return eventStore()->deleteOutdoorActivityWihtId(activityId, groupId, userId());
 }
 
 QList<KROutdoorActivityInfoPtr> ActivityManager::allActivityInfoOfID(qint64 activityId)

@@ -56,6 +56,10 @@ public:
     void setUserId(qint64 userId) { m_userId = userId; }
 
     void updateAllMyActivityInfoFromeSeverWithCompletionBlock(Completion completion);
+    // Joins the sync in flight (its completion comes with that sync's, also when a newer sync
+    // took over), or starts one when none is: a caller that only keeps the store current (the me
+    // page) never cancels a screen's sync.
+    void joinMyActivitySync(Completion completion);
     void reqMyActivityInfoSuccessWithResponse(const QVariantMap &response);
 
     // Stores an arriving event by the group rules; with alert the user is asked before stored
@@ -74,6 +78,8 @@ public:
 
     // A later deletion cancels one still in flight, which then ends as a transport failure
     // (-404) with its row kept; every deletion calls its completion once. A nil one is allowed.
+    // One the server took but the store refused ends with kLocalDeletionRefusedCode and
+    // "删除失败", never as a success.
     void deleteActivityMessageInSeverAndLocalWithActivityInfo(const KROutdoorActivityInfoPtr &event,
                                                               Completion completion);
     void refreashActivitySignedPointArrayWithActivityInfo(const KROutdoorActivityInfoPtr &event,
@@ -89,8 +95,12 @@ public:
     static void mergeSignIns(const KROutdoorActivityInfoPtr &into, const KROutdoorActivityInfo &from);
 
     bool saveOutdoorActivity(const KROutdoorActivityInfoPtr &event);
-    void deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
-    void deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId);
+    // False when the store refused; the event stays then.
+    [[nodiscard]] bool deleteOutdoorActivity(const KROutdoorActivityInfoPtr &event);
+    [[nodiscard]] bool deleteOutdoorActivityWihtId(qint64 activityId, qint64 groupId);
+    // The code a deletion ends with when the server deleted the registration and this device's
+    // store refused to: the event stays listed here.
+    static constexpr int kLocalDeletionRefusedCode = -3;
     QList<KROutdoorActivityInfoPtr> allActivityInfoOfID(qint64 activityId);
     KROutdoorActivityInfoPtr activityInfoOfID(qint64 activityId, qint64 groupId);
     QList<KROutdoorActivityInfoPtr> getActivitiesOnGoingAtTime(const QDateTime &time, double threshold, quint64 status);
@@ -121,6 +131,8 @@ private:
 
     qint64 m_userId = 0;
     YesOrNoPresenter m_yesOrNo;
+    // Those waiting on the sync in flight besides its caller; none while no sync is in flight.
+    std::shared_ptr<QList<Completion>> m_syncJoiners;
     // The deletion in flight, the one the next deletion cancels; group rules delete from any thread.
     QMutex m_deletionMutex;
     std::shared_ptr<PendingDeletion> m_pendingDeletion;

@@ -1,5 +1,6 @@
 #include "Points/Logic/Detail/PointDetailTexts.h"
 
+#include "Base/Helpers/TextFormat.h"
 #include "Base/Text/ValueFormatting.h"
 #include "Core/Network/DesUtility.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -39,9 +40,10 @@ QString PointDetailTexts::shareText(const QString &pointName)
     QString appName = QCoreApplication::applicationName();
     if (appName.isEmpty())
         appName = QStringLiteral("Pendari");
-    return KRLocalizedString(QStringLiteral("我通过【%@】给你分享了一个兴趣点\"%@\",快来看看吧"))
-        .replace(QStringLiteral("%@"), QStringLiteral("%1"))
-        .arg(appName, pointName);
+    // Filled in order, so the second place takes the point's name and a name holding "%@"
+    // or "%1" stays as it is.
+    return formatText(KRLocalizedString(QStringLiteral("我通过【%@】给你分享了一个兴趣点\"%@\",快来看看吧")),
+                      {appName, pointName});
 }
 
 QString PointDetailTexts::addressRowText(const InterestPointData &point, int coordinateStyle)

@@ -23,6 +23,20 @@ QList<InterestPointDirectoryItem> listed(KDInterestedPointManager &store, const 
                   : QList<InterestPointDirectoryItem>();
 }
 
+// The local ids of the points in the folder and in every folder beneath it.
+void collectPointIds(KDInterestedPointManager &store, const KRDirectoryPtr &folder, QList<qint64> &ids, QSet<QString> &seen)
+{
+    if (!folder || seen.contains(folder->representUrl()))
+        return;
+    seen.insert(folder->representUrl());
+    for (const InterestPointDirectoryItem &item : listed(store, folder)) {
+        if (item.point)
+            ids.append(item.point->interestPointID());
+        else if (item.directory)
+            collectPointIds(store, item.directory, ids, seen);
+    }
+}
+
 } // namespace
 
 qint64 LocalPointStoreActions::currentUserId()
@@ -194,11 +208,10 @@ bool LocalPointStoreActions::deleteFolder(KDInterestedPointManager &store, const
 {
     if (!folder || folder->isTopDirectory())
         return false;
+    // Every point the folder takes with it leaves the maps, those of its sub-folders too.
     QList<qint64> ids;
-    for (const InterestPointDirectoryItem &item : listed(store, folder)) {
-        if (item.point)
-            ids.append(item.point->interestPointID());
-    }
+    QSet<QString> seen;
+    collectPointIds(store, folder, ids, seen);
     if (!store.removeDirectory(folder))
         return false;
     if (!ids.isEmpty())

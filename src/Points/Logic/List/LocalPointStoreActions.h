@@ -56,7 +56,8 @@ public:
                               const InterestPointDataPtr &point, bool onMap);
     // The pin leaves the map only once the point has left the store.
     [[nodiscard]] static bool deletePoint(KDInterestedPointManager &store, const InterestPointDataPtr &point);
-    // Removes the folder with everything in it, then takes its direct points off the map.
+    // Removes the folder with everything in it, then takes every point it held, at any depth,
+    // off the map.
     [[nodiscard]] static bool deleteFolder(KDInterestedPointManager &store, const KRDirectoryPtr &folder);
 
     // The document an export writes: one mark per point, named after the time of the export.

@@ -484,7 +484,7 @@ void LocalPointDetailViewController::checkAllAttachmentFileExist()
     };
     // The reduced picture is what the screens show; editing needs the original.
     for (const KorvaFileInfoPtr &picture : point->pictures()) {
-        if (LocalFileManager::imageOfID(picture->fileID(), kPictureSpec).isNull())
+        if (!LocalFileManager::hasImageOfID(picture->fileID(), kPictureSpec))
             fetch(picture, kPictureSpec);
         fetch(picture, 0);
     }

@@ -73,6 +73,8 @@ QString PoiEditorViewController::positionText(double latitude, double longitude)
 void PoiEditorViewController::viewDidLoad()
 {
     KorvaViewController::viewDidLoad();
+    if (m_isEdit && m_pointData)
+        m_lastStored = m_pointData->copy();
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
         text("确定"), platform::BarButtonItem::Style::Plain, [this](platform::BarButtonItem *) { saveData(); }, navigationItem()));
     platform::NavigationController *navigation = navigationController();
@@ -333,6 +335,9 @@ bool PoiEditorViewController::savePoint()
         ViewProgress::showMessage(view(), text("保存失败"));
         return false;
     }
+    m_editRefused = false;
+    if (m_isEdit)
+        m_lastStored = m_pointData->copy();
     for (const QString &path : std::as_const(m_toDeletedFilePathArray))
         KDInterestedPointManager::removeUnnamedFiles({{0, 0, path}});
     m_toDeletedFilePathArray.clear();
@@ -345,9 +350,10 @@ bool PoiEditorViewController::savePoint()
 
 void PoiEditorViewController::saveEdit()
 {
-    // savePoint tells of a refusal; the edit stays on screen and the next change saves it again.
-    if (m_isEdit)
-        std::ignore = savePoint();
+    // savePoint tells of a refusal; the edit stays on screen, and the next change or leaving
+    // saves it again.
+    if (m_isEdit && !savePoint())
+        m_editRefused = true;
 }
 
 void PoiEditorViewController::interestPointLoadOnMap()
@@ -382,6 +388,8 @@ void PoiEditorViewController::saveData()
         if (!savePoint())
             return;
         showStatus(text("已保存兴趣点"), MessageStatus::Success);
+    } else if (m_editRefused && !savePoint()) {
+        return; // told by savePoint; nothing is saved to report
     }
     didSaveSuccess();
 }
@@ -402,20 +410,60 @@ void PoiEditorViewController::leave()
 {
     if (m_isEdit) {
         saveData();
+        if (m_editRefused)
+            askToLeaveUnsaved();
         return;
     }
     auto *alert = new QXAlertView(text("提示"), text("兴趣点未保存,确定要退出吗?"), text("取消"), text("确定"));
     QPointer<PoiEditorViewController> self(this);
     alert->setOtherButtonAction([self](AlertView *) {
-        if (!self)
-            return;
-        platform::NavigationController *navigation = self->navigationController();
-        if (navigation && navigation->viewControllers().size() > 1 && navigation->topViewController() == self)
-            navigation->popViewController(true);
-        else if (navigation)
-            navigation->dismissViewController(true);
+        if (self)
+            self->popOrDismiss();
     });
     alert->show();
+}
+
+void PoiEditorViewController::askToLeaveUnsaved()
+{
+    auto *alert = new QXAlertView(text("提示"), text("修改未能保存,确定要退出吗?"), text("取消"), text("确定"));
+    QPointer<PoiEditorViewController> self(this);
+    alert->setOtherButtonAction([self](AlertView *) {
+        if (!self)
+            return;
+        self->discardRefusedEdit();
+        self->popOrDismiss();
+    });
+    alert->show();
+}
+
+void PoiEditorViewController::discardRefusedEdit()
+{
+    if (!m_pointData)
+        return;
+    QList<FileReferenceRegistry::File> brought;
+    QList<KorvaFileInfoPtr> files = m_pointData->pictures();
+    files << m_pointData->voiceFileInfo() << m_pointData->vedioFileInfo();
+    for (const KorvaFileInfoPtr &file : std::as_const(files)) {
+        if (file)
+            brought.append({file->fileID(), file->fileType(), file->filePath()});
+    }
+    // The screens that share the point show it as stored again.
+    if (m_lastStored)
+        m_pointData->copyPropertiesFromInstance(*m_lastStored);
+    m_toDeletedFilePathArray.clear();
+    m_toDeletedServerFiles.clear();
+    m_editRefused = false;
+    // The stored row still names its own files: only what the edit brought goes.
+    KDInterestedPointManager::removeUnnamedFiles(brought);
+}
+
+void PoiEditorViewController::popOrDismiss()
+{
+    platform::NavigationController *navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 && navigation->topViewController() == this)
+        navigation->popViewController(true);
+    else if (navigation)
+        navigation->dismissViewController(true);
 }
 
 bool PoiEditorViewController::navigationControllerShouldPopBack()

@@ -70,8 +70,11 @@ public:
     // Stores the point; the removed files go from the device and the server only once it was
     // stored. A refusal is told on screen and keeps them.
     [[nodiscard]] bool savePoint();
-    // The save of an edit of a stored point, at each change.
+    // The save of an edit of a stored point, at each change. A refused one is tried again on
+    // leaving; still refused, nothing is reported saved and the user chooses to stay or to
+    // leave the point as stored.
     void saveEdit();
+    bool hasRefusedEdit() const { return m_editRefused; }
     void leave();
     void openRow(const platform::IndexPath &indexPath);
     bool navigationControllerShouldPopBack() override;
@@ -138,9 +141,15 @@ private:
     QWidget *makeTile(int index, const QRect &frame);
     QWidget *deleteBadge(QWidget *tile, int tag, std::function<void()> action);
     void showStatus(const QString &text, MessageStatus status);
+    void askToLeaveUnsaved();
+    // The point goes back to what is stored; files the edit brought that nothing names go.
+    void discardRefusedEdit();
+    void popOrDismiss();
 
     InterestPointDataPtr m_pointData;
     bool m_isEdit = false;
+    bool m_editRefused = false;
+    InterestPointDataPtr m_lastStored; // edit mode: the point as the store holds it
     PoiEditorViewControllerDelegate *m_delegate = nullptr;
     std::function<void(const InterestPointDataPtr &point)> m_savedBlock;
     QStringList m_toDeletedFilePathArray;

@@ -54,6 +54,9 @@ QString MoveToPointViewController::titleForFolder(const KRDirectoryPtr &director
 bool MoveToPointViewController::moveChosenItems(const KRDirectoryPtr &target)
 {
     m_lastCheck = LocalPointStoreActions::moveItems(*m_store, moveFolders(), m_movePoints, target, fromDirectory());
+    // A move the store did not take is no choice of the user's: it failed.
+    if (m_lastCheck == LocalPointStoreActions::MoveCheck::Refused)
+        setMoveFailureMessage(KRLocalizedString(QStringLiteral("移动失败")));
     if (m_lastCheck != LocalPointStoreActions::MoveCheck::Ok)
         return false;
     if (m_didMoveItems)

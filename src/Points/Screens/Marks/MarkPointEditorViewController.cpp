@@ -7,6 +7,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageView.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
@@ -19,6 +20,8 @@
 #include "Points/Screens/Attachments/PointMediaPlayback.h"
 #include "Points/Kit/Editor/PoiMediaSource.h"
 #include "Points/Kit/Marks/QXNameSettingViewController.h"
+#include "Points/Services/Stills/VideoStillCache.h"
+#include "Platform/UI/ImageView.h"
 #include "Media/MediaRoutes.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
@@ -32,6 +35,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -84,8 +88,11 @@ void MarkPointEditorViewController::viewDidLoad()
 
     m_fileView = new QWidget(view());
     platform::setBackgroundColor(m_fileView, Palette::color(PaletteRole::Background));
-    m_fileBackImgView = new QLabel(m_fileView);
-    m_fileBackImgView->setAlignment(Qt::AlignCenter);
+    m_fileBackImgView = new KRImageView(m_fileView);
+    m_fileBackImgView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
+    m_fileTypeImgView = new platform::ImageView(m_fileView);
+    m_fileTypeImgView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
+    m_fileTypeImgView->hide();
     m_soundTimeLab = new QLabel(m_fileView);
     m_soundTimeLab->setAlignment(Qt::AlignCenter);
     auto *open = new QPushButton(m_fileView);
@@ -189,35 +196,81 @@ void MarkPointEditorViewController::reloadFileView()
 {
     const std::optional<MarkAttachment> file = m_pointInfo ? attachmentOf(*m_pointInfo) : std::nullopt;
     m_deleteButton->setEnabled(bool(file));
+    m_videoStillPath.clear();
     if (!file) {
         m_fileView->hide();
         return;
     }
     const QString path = file->localExistFilePath();
     m_soundTimeLab->hide();
+    m_fileTypeImgView->hide();
     m_fileView->show();
     switch (file->fileType) {
-    case 0: {
-        QImageReader reader(path);
-        reader.setScaledSize(reader.size().scaled(200, 134, Qt::KeepAspectRatio));
-        const QImage image = path.isEmpty() ? QImage() : reader.read();
-        // A photo that cannot be read shows the photo placeholder.
-        m_fileBackImgView->setPixmap(QPixmap::fromImage(image.isNull() ? Icons::image(IconId::PhotoNote, 60) : image));
+    case 0:
+        m_fileBackImgView->setPlaceholderImage(Icons::image(IconId::PhotoNote, 60));
+        if (!path.isEmpty()) {
+            QImageReader reader(path);
+            reader.setScaledSize(reader.size().scaled(200, 134, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            // A photo that cannot be read shows the photo placeholder.
+            m_fileBackImgView->setFileId(0);
+            if (!image.isNull()) {
+                m_fileBackImgView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
+                m_fileBackImgView->setImage(image);
+            }
+        } else {
+            // Known only to the file server: its picture, the placeholder meanwhile.
+            m_fileBackImgView->setFileId(file->fileId, kPictureSpec);
+        }
         break;
-    }
     case 1:
-        m_fileBackImgView->setPixmap(QPixmap::fromImage(Icons::image(IconId::MarkVoiceFile, 48)));
+        m_fileBackImgView->setFileId(0);
+        m_fileBackImgView->setImage(QImage());
+        m_fileTypeImgView->setGeometry(33, 45, 135, 51);
+        m_fileTypeImgView->setImage(Icons::image(IconId::MarkVoiceFile, 51));
+        m_fileTypeImgView->show();
         m_soundTimeLab->setText(voiceTimeText(path.isEmpty() ? 0 : PointMediaPlayback::getAudioDurationAtPath(path)));
         m_soundTimeLab->show();
         break;
     case 2:
-        m_fileBackImgView->setPixmap(QPixmap::fromImage(Icons::image(IconId::MarkVideoFile, 48)));
+        m_fileBackImgView->setFileId(0);
+        m_fileBackImgView->setImage(QImage());
+        m_fileTypeImgView->setGeometry(70, 37, 60, 60);
+        m_fileTypeImgView->setImage(Icons::image(IconId::MarkVideoFile, 60));
+        m_fileTypeImgView->show();
+        m_fileTypeImgView->raise();
+        if (!path.isEmpty())
+            showVideoStill(path);
         break;
     default:
-        m_fileBackImgView->setPixmap({});
-        m_fileBackImgView->clear();
+        m_fileBackImgView->setFileId(0);
+        m_fileBackImgView->setImage(QImage());
         break;
     }
+}
+
+// The frame 3 s in, read off the main thread; a video without one leaves the preview empty.
+void MarkPointEditorViewController::showVideoStill(const QString &path)
+{
+    m_videoStillPath = path;
+    QPointer<MarkPointEditorViewController> self(this);
+    const auto show = [self, path](const QImage &still) {
+        if (!self || self->m_videoStillPath != path)
+            return; // the mark has another attachment by now
+        self->m_fileBackImgView->setContentMode(KRImageView::ContentMode::ScaleAspectFit);
+        self->m_fileBackImgView->setImage(still);
+    };
+    VideoStillCache::Request request{path, kVideoStillSeconds, QStringLiteral("markPointEditor"), [](const QImage &frame) {
+                                         if (frame.isNull())
+                                             return frame;
+                                         const QSizeF size = frame.deviceIndependentSize();
+                                         if (size.width() <= 600 && size.height() <= 450)
+                                             return frame;
+                                         return frame.scaled(QSize(600, 450) * frame.devicePixelRatio(), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+                                     }};
+    if (const std::optional<QImage> known = VideoStillCache::shared().still(request, this, show))
+        show(*known);
 }
 
 void MarkPointEditorViewController::attach(const QString &path, qint32 type)
@@ -235,15 +288,22 @@ void MarkPointEditorViewController::clickToAddFile()
 {
     auto *sheet = new platform::AlertController(QString(), QString(), platform::AlertController::Style::ActionSheet);
     QPointer<MarkPointEditorViewController> self(this);
-    sheet->addAction({text("照片"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
-                          if (self)
-                              PoiMediaSource::current().pickPhotos(1, self, [self](const QStringList &paths) {
-                                  if (self)
-                                      self->addPhotoFiles(paths);
-                                  else
-                                      for (const QString &path : paths)
-                                          QFile::remove(path);
-                              });
+    // A photo or video from the device, written as a new attachment file ("正在处理..." meanwhile).
+    const auto pick = [self](MediaRoutes::MediaKind kind, MediaRoutes::MediaSource source) {
+        if (!self)
+            return;
+        MediaRoutes::shared().pickMediaFile(self, kind, source, [self](const QString &file, qint32 type) {
+            if (self)
+                self->didPickMediaFile(file, type);
+            else
+                QFile::remove(file);
+        });
+    };
+    sheet->addAction({text("拍照"), platform::AlertAction::Style::Default, [pick](const platform::AlertAction &) {
+                          pick(MediaRoutes::MediaKind::Photo, MediaRoutes::MediaSource::Camera);
+                      }});
+    sheet->addAction({text("从相册选择"), platform::AlertAction::Style::Default, [pick](const platform::AlertAction &) {
+                          pick(MediaRoutes::MediaKind::Photo, MediaRoutes::MediaSource::Library);
                       }});
     sheet->addAction({text("录音"), platform::AlertAction::Style::Default, [self](const platform::AlertAction &) {
                           if (!self)
@@ -272,6 +332,18 @@ void MarkPointEditorViewController::clickToAddFile()
                       }});
     sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, nullptr});
     presentViewController(sheet, true);
+}
+
+void MarkPointEditorViewController::didPickMediaFile(const QString &file, qint32 fileType)
+{
+    if (file.isEmpty())
+        return;
+    if (!m_pointInfo || (fileType != 0 && fileType != 2)) {
+        QFile::remove(file);
+        return;
+    }
+    m_addedFiles << file;
+    attach(file, fileType);
 }
 
 void MarkPointEditorViewController::addPhotoFiles(const QStringList &paths)

@@ -7,9 +7,14 @@
 #include <QGeoCoordinate>
 #include <QPointer>
 
+class KRImageView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace platform {
+class ImageView;
+}
 
 // Edits one mark of a track: its name and its one photo, voice note or video. Edits go to a
 // copy; "确定" writes them into the track's mark (or the running recording) and announces it.
@@ -20,6 +25,10 @@ class MarkPointEditorViewController : public KorvaViewController, public FileInf
 public:
     static constexpr int kNameMaxLength = 30;
     static constexpr qint64 kMaxVoiceBytes = 10000000;
+    // The file server's picture size of the panel's preview.
+    static constexpr int kPictureSpec = 21;
+    // A video's preview frame, read this far in and kept within 600 x 450.
+    static constexpr double kVideoStillSeconds = 3;
 
     explicit MarkPointEditorViewController(QObject *parent = nullptr);
     ~MarkPointEditorViewController() override;
@@ -42,12 +51,17 @@ public:
     QLabel *coordLab() const { return m_coordLab; }
     QWidget *fileView() const { return m_fileView; }
     QLabel *soundTimeLab() const { return m_soundTimeLab; }
-    QLabel *fileBackImgView() const { return m_fileBackImgView; }
+    // The preview of the attachment, and the type mark over it (voice and video).
+    KRImageView *fileBackImgView() const { return m_fileBackImgView; }
+    platform::ImageView *fileTypeImgView() const { return m_fileTypeImgView; }
 
     static QString voiceTimeText(double seconds);
 
+    // "拍照", "从相册选择", "录音", "录视频" and "取消".
     void clickToAddFile();
     void addPhotoFiles(const QStringList &paths);
+    // A photo or video the picker wrote as a new attachment file.
+    void didPickMediaFile(const QString &file, qint32 fileType);
     void didRecorderFinished(const QByteArray &amr, const QString &recorderFile);
     void didRecorderError(const QString &reason);
     void didRecordVideo(const KorvaFileInfoPtr &video);
@@ -65,6 +79,7 @@ protected:
 
 private:
     void reloadFileView();
+    void showVideoStill(const QString &path);
     void attach(const QString &path, qint32 type);
     void nameEdited(const QString &text);
     void removeUnkeptFiles(const QString &kept);
@@ -84,7 +99,10 @@ private:
     QLabel *m_timeLab = nullptr;
     QLabel *m_coordLab = nullptr;
     QWidget *m_fileView = nullptr;
-    QLabel *m_fileBackImgView = nullptr;
+    KRImageView *m_fileBackImgView = nullptr;
+    platform::ImageView *m_fileTypeImgView = nullptr;
+    // The video whose frame the preview waits for.
+    QString m_videoStillPath;
     QLabel *m_soundTimeLab = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

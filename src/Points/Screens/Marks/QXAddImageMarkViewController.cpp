@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace {
 
 using platform::keytext::text;
@@ -71,6 +73,9 @@ QXAddImageMarkViewController::QXAddImageMarkViewController(const QImage &image, 
 
 QXAddImageMarkViewController::~QXAddImageMarkViewController()
 {
+    // Popped by the stack itself (a swipe, the system back): left without a mark all the same.
+    if (!m_saved && m_cancelHandler)
+        std::exchange(m_cancelHandler, nullptr)();
     for (platform::ObserverToken token : m_observers)
         platform::NotificationCenter::defaultCenter().removeObserver(token);
 }

@@ -38,7 +38,8 @@ public:
     std::optional<QImage> editedImage() const { return m_editedImage; }
     void setEditedImage(const QImage &image);
     void setEditCompletion(EditCompletion completion) { m_completion = std::move(completion); }
-    // Called when the screen is left without saving, so the caller can drop its photo.
+    // Called once when the screen is left without saving, however it was left (its back
+    // button, or the stack popping it), so the caller can drop its photo.
     void setCancelHandler(std::function<void()> handler) { m_cancelHandler = std::move(handler); }
     bool hideNavigationBarOnViewAppear() override { return true; }
 

@@ -55,13 +55,18 @@ KDInterestedPointManager::KDInterestedPointManager()
     FileReferenceRegistry::setCheck(QStringLiteral("points"), &KDInterestedPointManager::pointsNamingFile);
 }
 
-qint64 KDInterestedPointManager::pointsNamingFile(const FileReferenceRegistry::File &wanted)
+std::optional<qint64> KDInterestedPointManager::pointsNamingFile(const FileReferenceRegistry::File &wanted)
 {
     const auto store = manager();
-    if (!store)
-        return 0;
+    auto request = store && store->isStoreAvailable() ? store->fetchRequestWithEntityName(kEntity) : std::nullopt;
+    if (!request)
+        return std::nullopt;
+    auto lock = store->lockStore();
+    const auto rows = store->context()->executeFetchRequest(*request);
+    if (!rows)
+        return std::nullopt; // unread is not unnamed
     qint64 count = 0;
-    for (const ManagedObjectPtr &row : store->getPointRowsInDB(std::nullopt)) {
+    for (const ManagedObjectPtr &row : *rows) {
         for (const KorvaFileInfoPtr &file : InterestedPoint(row).attachments()) {
             if (file && FileReferenceRegistry::sameFile(wanted, {file->fileID(), file->fileType(), file->filePath()}))
                 ++count;

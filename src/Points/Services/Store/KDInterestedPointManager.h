@@ -65,8 +65,9 @@ public:
     // ---- reading; newest first is by local id, descending
     InterestPointList getPointDataInDB(const std::optional<platform::Predicate> &predicate);
     QList<platform::ManagedObjectPtr> getPointRowsInDB(const std::optional<platform::Predicate> &predicate);
-    // The file registry's check for the points: how many attachments of stored points name the file.
-    static qint64 pointsNamingFile(const FileReferenceRegistry::File &file);
+    // The file registry's check for the points: how many attachments of stored points name the
+    // file; nothing when the store cannot be read.
+    static std::optional<qint64> pointsNamingFile(const FileReferenceRegistry::File &file);
     std::optional<platform::FetchRequest> getFetchRequest();
     InterestPointList getAllPoints();
     InterestPointDataPtr getPointWithId(qint64 localId);

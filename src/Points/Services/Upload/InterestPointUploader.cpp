@@ -257,9 +257,13 @@ void InterestPointUploader::searchMyInterestPoints(InterestPointAssistObject &, 
 void InterestPointUploader::postCurrentPoint()
 {
     m_step = Step::Point;
-    // Kept until a reply is read, so that a lost one is looked for before the next post.
-    if (m_current->upLoadId() == 0)
-        unansweredPointPosts().sent(postKey(*m_current));
+    // Kept until a reply is read, so that a lost one is looked for before the next post; not
+    // posted when it cannot be kept.
+    if (m_current->upLoadId() == 0 && !unansweredPointPosts().sent(postKey(*m_current))) {
+        qCWarning(lcPointUpload) << "a point was not posted: its record could not be stored";
+        finishCurrent(false, KRError::networkError());
+        return;
+    }
     m_assist->uploadInterestPointData(m_current);
 }
 

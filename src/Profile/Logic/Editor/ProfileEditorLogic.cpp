@@ -104,11 +104,25 @@ void ProfileEditorLogic::applyChanges(const ModifyPropertyChanges &changes, Korv
             account.gender = change.value.toInt();
         else if (change.name == u"picId")
             account.picID = change.value.toLongLong();
+        else if (change.name == u"signature")
+            account.signature = change.value;
         else if (change.name == u"height")
             account.height = change.value.toInt();
         else if (change.name == u"weight")
             account.weight = change.value.toDouble();
     }
+}
+
+UMShareModel ProfileEditorLogic::cardShareModel(qint64 platformType, const QImage &qrCode, const QString &link)
+{
+    UMShareModel model;
+    model.platformType = platformType;
+    model.shareType = UMShareKind_Image;
+    model.title = text("我的维克萨途岚宝主页");
+    model.content = text("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
+    model.shareImage = qrCode;
+    model.url = link;
+    return model;
 }
 
 bool ProfileEditorLogic::takeNicknameFill(const KorvaIMUserInfo &user)

@@ -3,7 +3,9 @@
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Profile/Services/Properties/ModifyPropertyAssistObject.h"
+#include "Share/Services/Wrapper/UMShareModel.h"
 
+#include <QImage>
 #include <QString>
 
 class GuideAuthentication;
@@ -36,6 +38,9 @@ public:
     static void applyChanges(const ModifyPropertyChanges &changes, KorvaIMUserInfo &user);
     // The fields the logged-in user's record keeps of the same change.
     static void applyChanges(const ModifyPropertyChanges &changes, KorvaIMPositionUserInfo &account);
+
+    // The own QR card as a picture share to a platform number, with the product's link.
+    static UMShareModel cardShareModel(qint64 platformType, const QImage &qrCode, const QString &link);
 
     // The automatic fill of an empty nickname with the user name: true once per editor, so a
     // refused or lost fill is not sent again on every rebuild of the rows.

@@ -508,6 +508,12 @@ UMShareModel MePageLogic::recommendShareModel(qint64 platformType, const QImage 
     return model;
 }
 
+void MePageLogic::recommendShareChosen(qint64 platformType)
+{
+    if (platformType == UMSocialPlatformType_QQ || platformType == UMSocialPlatformType_Qzone)
+        m_services.addShareExperience(platformType, kRecommendExperienceType);
+}
+
 void MePageLogic::recommendShareEnded(qint64 platformType, bool succeeded)
 {
     if (succeeded)

@@ -217,9 +217,10 @@ public:
     QString applicationLink() const;
     UMShareModel cardShareModel(qint64 platformType, const QImage &qrCode) const;
     UMShareModel recommendShareModel(qint64 platformType, const QImage &logo) const;
-    // Sharing the application earns experience of this type, once per successful share.
+    // Sharing the application earns experience of this type: for each share that went out, and
+    // for QQ and Qzone also as they are chosen (the day's cap bounds the total).
     static constexpr qint64 kRecommendExperienceType = 7;
-    // The experience follows a share that went out, once; a tap alone earns nothing.
+    void recommendShareChosen(qint64 platformType);
     void recommendShareEnded(qint64 platformType, bool succeeded);
 
 private:

@@ -37,6 +37,8 @@
 #include "Profile/ProfileRoutes.h"
 #include "Safety/SafetyRoutes.h"
 #include "Share/ShareRoutes.h"
+#include "Share/Kit/Wrapper/UMShareAssistObejct.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "Sport/Services/SportNotes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
@@ -117,18 +119,9 @@ void UserInfoProfieTableViewController::viewDidLoad()
         self->setUpSectionArray();
         self->reloadTable();
     });
-    // The body screens have sent and stored the new values; the rows only follow them.
     center.observe<BodyDataChangedNote>(this, [self](const BodyDataChangedNote &note) {
-        if (!self || !self->m_userInfo)
-            return;
-        if (note.sex > 0)
-            self->m_userInfo->setGender(note.sex);
-        if (note.height > 0)
-            self->m_userInfo->height = note.height;
-        if (note.weight > 0)
-            self->m_userInfo->weight = note.weight;
-        self->setUpSectionArray();
-        self->reloadTable();
+        if (self)
+            self->bodyDataChanged(note);
     });
 
     setUpSectionArray();
@@ -554,26 +547,55 @@ void UserInfoProfieTableViewController::certificationTapped()
         apply();
 }
 
+UMShareAssistObejct *UserInfoProfieTableViewController::shareAssistObject()
+{
+    if (!m_shareAssistObject)
+        m_shareAssistObject = new UMShareAssistObejct(this, this);
+    return m_shareAssistObject;
+}
+
 void UserInfoProfieTableViewController::showQRCodeShare()
 {
     if (!m_userInfo)
         return;
     QPointer<UserInfoProfieTableViewController> self(this);
-    ToolboxRoutes::shared().showUserQRCode(m_userInfo, [self] {
+    const KorvaIMUserInfoPtr card = m_userInfo;
+    ToolboxRoutes::shared().showUserQRCode(card, [self, card] {
         if (!self)
             return;
-        ShareRoutes::shared().showSharePopup(self, text("分享到"), [self](const QString &platformName) {
+        // The card's picture, drawn as the card draws it.
+        const QImage qrCode = ShareData::shareDataWithUserinfo(*card)->shareImage;
+        ShareRoutes::shared().showSharePopup(self, text("分享到"), [self, qrCode](const QString &platformName) {
             if (!self)
                 return;
-            ShareRoutes::PlatformShareRequest request;
-            request.platformName = platformName;
-            request.shareType = 2;
-            request.url = QStringLiteral("https://") + QWebViewController::makerWebHost() + QStringLiteral("/t");
-            request.title = text("我的维克萨途岚宝主页");
-            request.content = text("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看");
-            ShareRoutes::shared().shareToPlatform(self, request, {});
+            const QString link = QStringLiteral("https://") + QWebViewController::makerWebHost() + QStringLiteral("/t");
+            self->shareAssistObject()->shareWithUMShareModel(ProfileEditorLogic::cardShareModel(
+                UMShareAssistObejct::platformTypeFromPlatform(platformName), qrCode, link));
         });
     });
+}
+
+void UserInfoProfieTableViewController::bodyDataChanged(const BodyDataChangedNote &note)
+{
+    if (!m_userInfo)
+        return;
+    if (note.sex > 0)
+        m_userInfo->setGender(note.sex);
+    if (note.height > 0)
+        m_userInfo->height = note.height;
+    if (note.weight > 0)
+        m_userInfo->weight = note.weight;
+    setUpSectionArray();
+    reloadTable();
+    // The body screens sent the values under their own names; the profile's height and weight
+    // go out again by the names this screen's rows change.
+    const auto account = AccountManager::loggedInUserInfo();
+    if (!account || account->uid != m_userInfo->uid)
+        return;
+    const qint64 height = note.height > 0 ? note.height : account->height;
+    const qint64 weight = note.weight > 0 ? note.weight : qint64(account->weight);
+    saveChangedPropertys({{QStringLiteral("height"), QString::number(height)},
+                          {QStringLiteral("weight"), QString::number(weight)}});
 }
 
 // ---- sending changes

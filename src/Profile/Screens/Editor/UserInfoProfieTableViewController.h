@@ -19,6 +19,8 @@
 #include <memory>
 
 class GuideAuthentication;
+class UMShareAssistObejct;
+struct BodyDataChangedNote;
 
 // Screens of other subsystems the editor opens that no route of the application names; the
 // route that opens the editor fills them in.
@@ -68,6 +70,8 @@ public:
     KorvaIMProfileButton *avatarButton() const { return m_avatarButton; }
     // Property changes sent and not yet answered.
     int pendingChangeCount() const { return m_pendingChanges; }
+    // Whether the server's record of the user arrived since the screen opened.
+    bool serverRecordLoaded() const { return m_serverRecordLoaded; }
 
     // Sends one change list; `accepted` runs on the screen after the server took it.
     void saveChangedPropertys(const ModifyPropertyChanges &changes, bool showLoading = true,
@@ -79,7 +83,11 @@ public:
     void uploadAvatarData(const QByteArray &bytes);
     LongTaskPtr avatarUploadTask() const { return m_avatarUpload; }
     void refreshUserInfo();
+    // The QR card over the window; its share button offers the platforms, which get the card's
+    // picture.
     void showQRCodeShare();
+    // Made on first use, bound to this screen.
+    UMShareAssistObejct *shareAssistObject();
 
     // ---- editors
     void didSaveWithText(SettingTitleViewController *screen, const QString &text,
@@ -121,6 +129,7 @@ private:
     void openAreaChooser();
     void pickAvatar();
     void pushScreen(platform::ViewController *screen);
+    void bodyDataChanged(const BodyDataChangedNote &note);
 
     KorvaIMUserInfoPtr m_userInfo;
     ProfileEditorLogic m_logic;
@@ -149,4 +158,5 @@ private:
     bool m_serverRecordLoaded = false;
     int m_pendingChanges = 0;
     int m_loadingChanges = 0;
+    QPointer<UMShareAssistObejct> m_shareAssistObject;
 };

@@ -169,7 +169,7 @@ void MeViewController::registerStartupObservers()
         });
     });
     center.observe<DidAddActivityNote>(this, [onPage](const DidAddActivityNote &) {
-        onPage([](MeViewController &page) { page.setupActivityCount(); });
+        onPage([](MeViewController &page) { page.resetActivityCount(); });
     });
     // The queue posts on the main thread.
     center.observe<DynamicIssueSuccessNote>(this, [self](const DynamicIssueSuccessNote &note) {
@@ -254,7 +254,7 @@ void MeViewController::registerViewObservers()
     });
     center.observe<ActivityVolunteerChangeNote>(this, [self](const ActivityVolunteerChangeNote &) {
         if (self)
-            self->setupActivityCount();
+            self->resetActivityCount();
     });
     for (const QString &name : {kDidFinishLoadFriendNote, kSignOutTriggedNote})
         center.addObserver(this, name, nullptr, [self](const Notification &note) {

@@ -89,6 +89,9 @@ public:
     void updateBages();
     void refreshUserElements();
     void reloadCountingView();
+    // Brings the user's events up to date with the server (when logged in) and rebuilds the
+    // table now and again once the server answered.
+    void resetActivityCount();
     void setupActivityCount();
     QString getDeviceName() const;
     bool checkLogin();

@@ -29,6 +29,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Share/Kit/Wrapper/UMShareAssistObejct.h"
+#include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Services/Leader/GuideRecords.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 
@@ -57,7 +58,7 @@ void MeViewController::updateCounts()
         if (counts.createdOutings)
             m_meMenuView->setReleaseOutingCount(*counts.createdOutings);
     }
-    setupActivityCount();
+    resetActivityCount();
     refreshDataArray();
     reloadCountingView();
     const QPointer<MeViewController> self(this);
@@ -93,6 +94,21 @@ void MeViewController::assistObjectFinishLoadUserInfoExt(UserInfoAssistObject *,
     reloadCountingView();
     if (MePageLogic::asksResumeRemind(reply))
         resumeVersionChangeRemind();
+}
+
+void MeViewController::resetActivityCount()
+{
+    // Events joined or changed elsewhere reach this device's store, and with it the map's event
+    // overlays and sign-in watching; the table shows the store as it is meanwhile.
+    if (m_logic->isLoggedIn()) {
+        const QPointer<MeViewController> self(this);
+        ActivityManager::sharedManager().joinMyActivitySync(
+            [self](int, bool success, const QString &) {
+                if (self && success)
+                    self->setupActivityCount();
+            });
+    }
+    setupActivityCount();
 }
 
 void MeViewController::setupActivityCount()
@@ -166,7 +182,7 @@ void MeViewController::teamPushHandler(const QString &name)
 void MeViewController::loginFinishedHandle()
 {
     updateAlbumeNum();
-    setupActivityCount();
+    resetActivityCount();
     if (m_meInfoView)
         m_meInfoView->setGuideAuthenticationStatus(m_logic->storedAuthenticationStatus());
     refreshUserElements();
@@ -447,6 +463,8 @@ void MeViewController::contentViewDidSelectedAtPlatform(const QString &platformN
     const qint64 platformType = UMShareAssistObejct::platformTypeFromPlatform(platformName);
     const UMShareModel model = m_logic->recommendShareModel(platformType, Icons::image(IconId::AppLogo, 120));
     const std::shared_ptr<MePageLogic> logic = m_logic;
+    // Before the share leaves for the other application.
+    logic->recommendShareChosen(platformType);
     shareAssistObejct()->shareWithUMShareModel(model, [logic, platformType](const QVariant &, const auto &error) {
         logic->recommendShareEnded(platformType, !error);
     });

@@ -36,13 +36,18 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
-QString meInfoSignature(qint64 uid)
+// The account's own signature; a record that never heard one falls back on the user's contacts
+// row. A blank one shows nothing.
+QString meInfoSignature(const KorvaIMPositionUserInfo &account)
 {
-    const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager();
-    if (!contacts)
-        return QString();
-    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(contacts->userInfoByUserId(uid));
-    return user ? user->signature().trimmed() : QString();
+    QString signature;
+    if (account.signature) {
+        signature = *account.signature;
+    } else if (const std::shared_ptr<ContactMananger> contacts = ContactMananger::manager()) {
+        if (const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(contacts->userInfoByUserId(account.uid)))
+            signature = user->signature();
+    }
+    return signature.trimmed().isEmpty() ? QString() : signature;
 }
 
 quint64 meInfoJoinedTeamCount()
@@ -154,7 +159,7 @@ void QXMeInfoView::setup()
         m_avatar->setGender(user->gender);
         setMyTeamCount(meInfoJoinedTeamCount());
         setNamelabelTextWithLimitWidth(0);
-        m_signatureLabel->setText(meInfoSignature(user->uid));
+        m_signatureLabel->setText(meInfoSignature(*user));
     } else {
         m_avatar->setImageID(0);
         m_avatar->setGender(0);

@@ -20,8 +20,9 @@ struct DidUpdateAuthenticationStatusNote
     qint32 status = 0;
 };
 
-// Posted once the server accepted the body data and the logged-in user holding it is stored.
-// Observers show it; nothing needs sending again.
+// Posted once the server accepted the body screens' sex, height and weight and the logged-in
+// user holding them is stored. The profile editor shows them and sends height and weight again
+// by the names its own rows change.
 inline const QString kBodyDataChangedNote = QStringLiteral("WeightHeightAndGenderChangedNote");
 struct BodyDataChangedNote
 {

@@ -229,10 +229,12 @@ void ChangeHandWheatNameViewController::viewDidLoad()
 
 bool ChangeHandWheatNameViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() && m_nameField) {
-        if (event->type() == QEvent::MouseButtonPress)
+    // The type first: what is watched may be on its way out, when reading a guard is undefined.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::Resize) && watched == view() && m_nameField) {
+        if (type == QEvent::MouseButtonPress)
             m_nameField->clearFocus();
-        else if (event->type() == QEvent::Resize)
+        else
             m_nameField->setGeometry(10, 84, view()->width() - 20, 50);
     }
     return platform::ViewController::eventFilter(watched, event);

@@ -212,8 +212,11 @@ void DynamicSharelistViewController::shareToPlatform(const QString &platformName
     const qint64 platformType = UMShareAssistObejct::platformTypeFromPlatform(platformName);
     if (!m_dynamic || platformType == UMSocialPlatformType_UnKnown)
         return;
-    // Experience only for a share that went through, once, even when this screen has gone
-    // meanwhile; never for the tap.
+    // QQ and Qzone earn it as they are chosen, before the share leaves for the other
+    // application; every share that went through earns it again, even when this screen has gone
+    // meanwhile.
+    if (platformType == UMSocialPlatformType_QQ || platformType == UMSocialPlatformType_Qzone)
+        ExperienceAward::awardShare(platformType, ExperienceType::kFeedShare);
     shareAssistObject()->shareWithUMShareModel(
         DynamicSharelistLogic::model(*m_dynamic, platformType),
         [platformType](const QVariant &, const std::optional<platform::SocialShareError> &error) {

@@ -54,7 +54,7 @@ public:
 };
 
 // "动态分享": the platforms one feed post goes to as a web page. It stays open after a share;
-// experience is granted once per share that went through.
+// experience is granted for each share that went through, and for QQ and Qzone also at the tap.
 class DynamicSharelistViewController : public UIBaseTableViewController
 {
     Q_OBJECT

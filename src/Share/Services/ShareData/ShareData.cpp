@@ -25,7 +25,7 @@ QImage shareIconOf(qint64 picId, const QString &fallback)
 {
     QImage icon;
     if (picId > 0)
-        icon = LocalFileManager::imageOfID(picId, 0);
+        icon = LocalFileManager::imageOfID(picId, 0, QSize(200, 200)); // what a share card shows
     return icon.isNull() ? Icons::imageForName(fallback, 48) : icon;
 }
 

@@ -25,7 +25,7 @@ qint64 nowInWholeSeconds()
 
 bool pictureIsCached(qint64 fileId)
 {
-    return fileId != 0 && !LocalFileManager::imageOfID(fileId, NSAdvertisement::kImageSpec).isNull();
+    return fileId != 0 && LocalFileManager::hasImageOfID(fileId, NSAdvertisement::kImageSpec);
 }
 
 } // namespace

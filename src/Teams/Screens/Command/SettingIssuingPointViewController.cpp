@@ -145,6 +145,8 @@ void SettingIssuingPointViewController::chooseInterestPoints()
     PointChoiceRequest request;
     request.multiple = true;
     request.grouped = true;
+    // The team's room for points is the chooser's limit, so a tap past it is refused there.
+    request.limit = std::max<qint64>(0, m_pointLimitCount);
     if (m_selectionType == InterestPoints) {
         for (const InterestPointDataPtr &point : std::as_const(m_interestPointDatas)) {
             if (point && point->interestPointID() != 0)
@@ -160,12 +162,6 @@ void SettingIssuingPointViewController::chooseInterestPoints()
 
 void SettingIssuingPointViewController::didChooseInterestPoints(const InterestPointList &points)
 {
-    // The chooser has no limit of its own: the team's room for points is checked here.
-    if (points.size() > m_pointLimitCount) {
-        ViewProgress::showMessage(view(), KRLocalizedString(QStringLiteral("最多只能选择%zd个点"))
-                                              .replace(QLatin1String("%zd"), QString::number(std::max<qint64>(0, m_pointLimitCount))));
-        return;
-    }
     m_selectionType = InterestPoints;
     m_interestPointDatas = points;
     updateCellData();

@@ -39,6 +39,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCreateTeam, "pendari.teams.create")
 
 namespace {
 constexpr int kCreateTeamHeadSide = 100;
@@ -421,14 +424,19 @@ void CreateTeamViewController::shareTeamToFeed(const KorvaIMTeamInfoPtr &team) c
 {
     const DynamicInfoPtr post = DynamicInfo::initWithTeamData(*team);
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    // The team is made whatever becomes of its post.
+    const auto queue = [](const DynamicInfoPtr &post) {
+        if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
+            qCWarning(lcCreateTeam) << "the team's post to the feed could not be queued";
+    };
     if (!user || !user->location()) {
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+        queue(post);
         return;
     }
     // The place is looked up while the user invites members; the post waits for it.
-    user->setupUserSiteInfoWithHandler([post](const SiteInfo &site) {
+    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
         post->site = site;
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+        queue(post);
     });
 }
 

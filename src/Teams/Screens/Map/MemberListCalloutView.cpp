@@ -229,8 +229,11 @@ bool MemberListCalloutView::eventFilter(QObject *watched, QEvent *event)
         if (widget && widget->window() == m_touchWindow.data())
             touchHandler(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     }
+    // The type first: what is watched may be on its way out, when reading the guard is undefined.
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
     const bool onStrip = watched == m_scrollView || qobject_cast<KorvaIMTitledProfileButton *>(watched);
-    if (!onStrip || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    if (!onStrip)
         return QWidget::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint global = mouse->globalPosition().toPoint();

@@ -306,8 +306,12 @@ void TeamAssistObject::postCreateTeam(const QVariantMap &info, const QString &ke
 {
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("zTeamCreateInfoJsonStr"), jsonString(info));
-    // Kept until an answer is read, so that a lost one is looked for before the next create.
-    unansweredTeamCreates().sent(key);
+    // Kept until an answer is read, so that a lost one is looked for before the next create; not
+    // sent when it cannot be kept.
+    if (!unansweredTeamCreates().sent(key)) {
+        failed(kCreateTeamPath, TeamReplyCode::kTransportFailure, KRLocalizedString(QStringLiteral("创建失败，请检查存储空间")));
+        return;
+    }
     request(kCreateTeamPath, kCreateTeamPath, parameters, Transport::Session,
             [key](TeamAssistObject &self, const QVariant &response, bool ok) {
                 if (ok && response.typeId() == QMetaType::QVariantMap)

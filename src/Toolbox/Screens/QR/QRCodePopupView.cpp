@@ -1,5 +1,7 @@
 #include "Toolbox/Screens/QR/QRCodePopupView.h"
 
+#include <QPointer>
+
 #include "Controls/Alerts/SystemAuthorizationHelper.h"
 #include "Controls/Alerts/AlertUtility.h"
 #include "Controls/Buttons/KRWebImageButton.h"
@@ -199,8 +201,24 @@ void QRCodePopupView::makeQRCodeImageIfNeeded()
 {
     if (!m_qrCodeImage.isNull())
         return;
+    if (m_decodingIcon)
+        return;
     const qint64 picId = m_type != 0 ? (m_teamInfo ? m_teamInfo->picID() : 0) : (m_userInfo ? m_userInfo->picID() : 0);
-    QImage icon = picId != 0 ? LocalFileManager::imageOfID(picId, 0) : QImage();
+    if (picId != 0 && !m_iconDecoded && LocalFileManager::hasImageOfID(picId, 0)) {
+        // Someone's own picture: decoded off the main thread, at the size the code's centre has.
+        m_decodingIcon = true;
+        QPointer<QRCodePopupView> self(this);
+        LocalFileManager::imageOfIDAsync(picId, 0, QSize(120, 120), this, [self](const QImage &decoded) {
+            if (!self)
+                return;
+            self->m_decodingIcon = false;
+            self->m_iconDecoded = true;
+            self->m_icon = decoded;
+            self->makeQRCodeImageIfNeeded();
+        });
+        return;
+    }
+    QImage icon = m_icon;
     if (icon.isNull())
         icon = Icons::image(m_type != 0 ? IconId::TeamDefault : IconId::DefaultAvatar, 50);
     QString link;

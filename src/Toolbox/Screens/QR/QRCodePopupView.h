@@ -76,6 +76,9 @@ private:
     std::shared_ptr<KorvaIMTeamInfo> m_teamInfo;
     std::shared_ptr<KorvaIMUserInfo> m_userInfo;
     QImage m_qrCodeImage;
+    QImage m_icon; // the picture at the centre of the code, once decoded
+    bool m_decodingIcon = false;
+    bool m_iconDecoded = false;
     QString m_qrCodeString;
     ShareHandler m_shareHandler;
     QPointer<QWidget> m_card;

@@ -37,7 +37,7 @@
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
 #include "Share/ShareRoutes.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/TrackDetailIcons.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"
@@ -517,6 +517,11 @@ platform::AnnotationView *NewBaseTrackDetailViewController::viewForAnnotation(KR
         }
         return new LocationView(annotation, kLocationAnnotationIdentifier);
     }
+    // The long-press tool draws its sector and pin as the main map does.
+    if (annotation && std::dynamic_pointer_cast<NorthCornorAnnotation>(annotation))
+        return cornerViewForAnnotation(annotation, map);
+    if (m_anyPoint && annotation == m_anyPoint)
+        return longPressViewForAnnotation(annotation, map);
     if (m_selectedAnnotation && annotation == m_selectedAnnotation) {
         auto *view = qobject_cast<MarkPointAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(kSelAnnotationIdentifier));
         if (view) {
@@ -646,10 +651,12 @@ void NewBaseTrackDetailViewController::addLocationAnnotationForMapCoordinate(con
         map->removeOverlay(m_distanceLines);
     const platform::LocationCoordinate2D user = map->userLocationForCurrentMapType();
     auto point = std::make_shared<platform::PointAnnotation>(coordinate);
+    // Known before the map asks for its view: the pressed place gets its pin.
+    if (!isUserLocation)
+        m_anyPoint = point;
     map->addAnnotation(point);
     if (isUserLocation)
         return;
-    m_anyPoint = point;
     m_distanceLines = std::make_shared<KRPolyline>(
         std::vector<platform::MapPoint>{platform::MapPointForCoordinate(user), platform::MapPointForCoordinate(coordinate)});
     setPolylineTag(*m_distanceLines, KorvaMapViewController::LongPressLine);

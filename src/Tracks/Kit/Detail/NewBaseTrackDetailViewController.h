@@ -8,7 +8,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Screens/Detail/ChartLine.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Screens/Detail/TrackMarkDetailCell.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
@@ -159,6 +159,8 @@ public:
     virtual void actionUnSelectPoint();
     // Lays the subclass's bars along the bottom of subView.
     virtual void updateFrame() {}
+    // A drag from the left edge pans the map; the back button leaves.
+    bool interactivePopShouldBegin() override { return false; }
 
 protected:
     void viewDidLoad() override;

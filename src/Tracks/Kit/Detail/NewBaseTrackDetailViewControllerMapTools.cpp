@@ -10,7 +10,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 

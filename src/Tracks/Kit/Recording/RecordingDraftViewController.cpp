@@ -7,6 +7,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
@@ -69,23 +70,12 @@ KorvaTrackDataPtr RecordingDraftViewController::trackDataFromDraft(const QString
     const QByteArray bytes = file.readAll();
     const QFileInfo info(path);
     const QString base = info.completeBaseName();
-    TrackPointDataList marks =
-        trackfiles::readPlaceMarks(info.dir().filePath(base + QStringLiteral(".marks"))).value_or(TrackPointDataList());
-    for (const TrackPointDataPtr &mark : marks) {
-        if (!mark || !mark->fileInfo())
-            continue;
-        const QVariantMap attachment = *mark->fileInfo();
-        const QString source = TrackDataManager::attachmentPathResolver()(attachment);
-        if (source.isEmpty() || !QFile::exists(source))
-            continue;
-        const qint32 type = attachment.value(QStringLiteral("file_type")).toInt();
-        const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(type);
-        QFile::copy(source, target);
-        QVariantMap copied = attachment;
-        copied.remove(QStringLiteral("FileTicket"));
-        copied.insert(QStringLiteral("filePath"), LocalFileManager::relatedPathFromFullPath(target));
-        mark->setFileInfo(copied);
-    }
+    // A track without the marks the draft holds is less than the draft.
+    const QString marksPath = info.dir().filePath(base + QStringLiteral(".marks"));
+    std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(marksPath);
+    if (!read && QFile::exists(marksPath))
+        return nullptr;
+    const TrackPointDataList marks = read.value_or(TrackPointDataList());
     KorvaTrackInfoPtr track = KorvaTrackInfo::create();
     track->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
     // A numbered draft ("…(1)") is named after the date before its number.
@@ -96,6 +86,45 @@ KorvaTrackDataPtr RecordingDraftViewController::trackDataFromDraft(const QString
     KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(bytes)}, marks, track);
     data->updateTrackInfoWithDataStatistics();
     return data;
+}
+
+bool RecordingDraftViewController::copyMarkPhotos(const KorvaTrackDataPtr &data, QStringList *copies)
+{
+    QStringList made;
+    QList<std::pair<TrackPointDataPtr, QVariantMap>> changed;
+    const auto undo = [&] {
+        for (const QString &copy : std::as_const(made))
+            QFile::remove(copy);
+    };
+    for (const TrackPointDataPtr &mark : data ? data->placeMarks() : TrackPointDataList()) {
+        if (!mark || !mark->fileInfo())
+            continue;
+        const QVariantMap attachment = *mark->fileInfo();
+        const QString source = TrackDataManager::attachmentPathResolver()(attachment);
+        if (source.isEmpty() || !QFile::exists(source))
+            continue; // the draft has no photo for it either
+        const qint32 type = attachment.value(QStringLiteral("file_type")).toInt();
+        const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(type);
+        if (target.isEmpty() || !QFile::copy(source, target)) {
+            QFile::remove(target); // a part of a copy is nobody's
+            undo();
+            return false;
+        }
+        made.append(target);
+        // The stored path in the marks' own form (relative to the home), so the copy is found.
+        MarkAttachment own = MarkAttachment::fromFileInfo(attachment).value_or(MarkAttachment());
+        own.fileId = 0;
+        own.storedPath = target;
+        QVariantMap copied = attachment;
+        copied.remove(QStringLiteral("FileTicket"));
+        copied.insert(QStringLiteral("filePath"), own.toFileInfo().value(QStringLiteral("filePath")));
+        changed.append({mark, copied});
+    }
+    for (const auto &[mark, copied] : std::as_const(changed))
+        mark->setFileInfo(copied);
+    if (copies)
+        *copies = made;
+    return true;
 }
 
 void RecordingDraftViewController::alert(const QString &title, const QString &message)
@@ -132,9 +161,14 @@ void RecordingDraftViewController::createTrackFromFileAtUrl(const QString &path)
             auto answer = [self, data](int index) {
                 if (index != 1)
                     return;
+                // The photos are copied only now, once the user agreed: the draft's own stay for
+                // the draft. Anything refused leaves the draft as it was and no copy behind.
                 const auto store = TrackDataManager::manager();
-                if (!store || !store->saveTrackData(data)) {
-                    // The draft stays, so making the track can be tried again.
+                QStringList copies;
+                const bool copied = store && copyMarkPhotos(data, &copies);
+                if (!copied || !store->saveTrackData(data)) {
+                    for (const QString &copy : std::as_const(copies))
+                        QFile::remove(copy);
                     if (self)
                         self->alert(KRLocalizedString(QStringLiteral("出错")), KRLocalizedString(QStringLiteral("保存失败")));
                     return;

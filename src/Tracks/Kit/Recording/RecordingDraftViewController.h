@@ -22,8 +22,12 @@ public:
     const QStringList &historyRecordings() const { return m_historyRecordings; }
     static QString disPlayNameForFileAtUrl(const QString &path);
     void createTrackFromFileAtUrl(const QString &path);
-    // The track a draft gives, without asking or storing (none when the points cannot be read).
+    // The track a draft gives, without asking or storing: none when the points, or marks that
+    // are there, cannot be read. Its marks still name the draft's photos.
     static KorvaTrackDataPtr trackDataFromDraft(const QString &path);
+    // Gives every mark of the track a copy of its photo of its own, so the track keeps them
+    // when the draft goes. False, with no copy left, when one could not be made.
+    [[nodiscard]] static bool copyMarkPhotos(const KorvaTrackDataPtr &data, QStringList *copies);
 
     platform::TableView *tableView() const { return m_tableView; }
 

@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLocalTrackDetail, "pendari.tracks.detail")
 
 LocalTrackDetailLogic::LocalTrackDetailLogic(Services services) : m_services(std::move(services)) {}
 
@@ -143,19 +146,21 @@ KorvaTrackDataPtr LocalTrackDetailLogic::reloadedTrackData(const KorvaTrackInfoP
 
 void LocalTrackDetailLogic::takeOverAsCreator()
 {
-    const KorvaTrackInfoPtr info = trackInfo();
-    if (!info)
-        return;
-    const KorvaIMPositionUserInfoPtr current = user();
+    if (const KorvaTrackInfoPtr info = trackInfo())
+        takeOverAsCreator(*info, user());
+}
+
+void LocalTrackDetailLogic::takeOverAsCreator(KorvaTrackInfo &summary, const KorvaIMPositionUserInfoPtr &current)
+{
     const qint64 uid = current ? current->uid : 0;
-    if (info->createrId() == uid)
+    if (summary.createrId() == uid)
         return;
-    if (info->originCreaterId() == 0 && info->createrId() != 0) {
-        info->setOriginCreaterId(info->createrId());
-        info->setOriginCreaterName(info->createrName());
+    if (summary.originCreaterId() == 0 && summary.createrId() != 0) {
+        summary.setOriginCreaterId(summary.createrId());
+        summary.setOriginCreaterName(summary.createrName());
     }
-    info->setCreaterId(uid);
-    info->setCreaterName(current ? current->displayName() : QString());
+    summary.setCreaterId(uid);
+    summary.setCreaterName(current ? current->displayName() : QString());
 }
 
 bool LocalTrackDetailLogic::resetBackup()
@@ -174,14 +179,18 @@ LocalTrackDetailLogic::MarkDeletion LocalTrackDetailLogic::deleteMark(const Trac
     const auto store = m_services.openStore ? m_services.openStore() : nullptr;
     if (!mark || !info || !store)
         return MarkDeletion::NoMark;
-    if (!store->deletePlaceMark(mark, info))
+    const KorvaIMPositionUserInfoPtr current = user();
+    const auto noLongerBackedUp = [current](KorvaTrackInfo &summary) {
+        takeOverAsCreator(summary, current);
+        summary.setBackupState(Backup::None);
+    };
+    if (!store->deletePlaceMark(mark, info, noLongerBackedUp))
         return MarkDeletion::NotDeleted;
     // The page's own data drops the mark too, by identity.
     if (auto marks = m_data->mutablePlaceMarksPtr())
         marks->removeAll(mark);
     info->setMarkPointCount(quint64(m_data->placeMarks().size()));
-    takeOverAsCreator();
-    return resetBackup() ? MarkDeletion::Deleted : MarkDeletion::RecordNotSaved;
+    return MarkDeletion::Deleted;
 }
 
 // ---- import mode ----------------------------------------------------------------------------
@@ -232,8 +241,9 @@ void LocalTrackDetailLogic::adoptImportFile(const ImportFile &file, const std::s
         return;
     if (message && message->file() && !message->file()->trackMsgInfo) {
         message->setUpTrackMessageWithTrackData(*file.data);
-        if (const auto messages = m_services.openMessages ? m_services.openMessages() : nullptr)
-            messages->saveMessage(message);
+        // Refused, the message reads its file again the next time it is opened.
+        if (const auto messages = m_services.openMessages ? m_services.openMessages() : nullptr; messages && !messages->saveMessage(message))
+            qCWarning(lcLocalTrackDetail) << "a track message's summary could not be stored";
     }
     // The message keeps the file's own summary; the page names a nameless track after its file.
     if (file.data->trackInfo()->trackName().isEmpty())
@@ -280,6 +290,7 @@ void LocalTrackDetailLogic::importStored(const std::shared_ptr<KorvaIMMessage> &
     if (!message || !info || !message->file() || !message->file()->trackMsgInfo)
         return;
     message->file()->trackMsgInfo->dataBaseUrl = QUrl(info->storeID());
-    if (const auto messages = m_services.openMessages ? m_services.openMessages() : nullptr)
-        messages->saveMessage(message);
+    // Refused, the message offers the import again; the track itself is stored.
+    if (const auto messages = m_services.openMessages ? m_services.openMessages() : nullptr; messages && !messages->saveMessage(message))
+        qCWarning(lcLocalTrackDetail) << "a track message's link to its stored track could not be stored";
 }

@@ -33,7 +33,7 @@ public:
     enum class NavigationStart { NoTrack, Start, CancelOwn, Restart };
     enum class UploadCheck { Allowed, NotLoggedIn, Offline };
     // NotDeleted: the store kept the mark, and so do the page and the map.
-    enum class MarkDeletion { NoMark, Deleted, RecordNotSaved, NotDeleted };
+    enum class MarkDeletion { NoMark, Deleted, NotDeleted };
     // Imported: stored and filed; NotFiled: stored but left outside the import folder.
     enum class ImportResult { Imported, NotStored, NotFiled };
 
@@ -87,9 +87,11 @@ public:
 
     // The logged-in user takes the track over; a foreign first creator is kept as origin.
     void takeOverAsCreator();
+    static void takeOverAsCreator(KorvaTrackInfo &summary, const KorvaIMPositionUserInfoPtr &current);
     // An edited track is no longer backed up; false when the record could not be saved.
     bool resetBackup();
-    // Out of the store and of the page's data; the track is then the user's, not backed up.
+    // Out of the store and of the page's data; the track is then the user's, not backed up, in
+    // the same write: refused, the mark, the creator and the backup state stay as stored.
     MarkDeletion deleteMark(const TrackPointDataPtr &mark);
 
     // Import mode.

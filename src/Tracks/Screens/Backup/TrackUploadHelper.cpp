@@ -14,7 +14,6 @@
 #include "Tracks/Services/Backup/TrackBackupProgress.h"
 #include "Tracks/Services/Backup/TrackBackupTask.h"
 #include "Tracks/Services/Backup/TrackUploadManager.h"
-#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 using platform::Dispatch;
@@ -129,8 +128,6 @@ void TrackUploadHelper::uploadTrackWithAttachment(bool attachment)
 {
     const KorvaTrackInfoPtr info = m_trackData->trackInfo();
     info->setUploadattAchment(attachment);
-    // Asked for by the user: a track kept on the device after a cloud deletion goes up again.
-    TrackAssistObject::clearCloudDeletedMark(*info);
     const QString refused = TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
     if (!refused.isEmpty()) {
         // Nothing started: no "开始备份" for a backup that will not run.

@@ -37,6 +37,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBoundaryFinder>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCreateAlbum, "pendari.tracks.album")
 
 namespace {
 
@@ -338,14 +341,19 @@ void CreateAlbumViewController::postAlbumToFeed() const
         return;
     const DynamicInfoPtr post = DynamicInfo::initWithAlbumInfo(*album);
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    // The album is made whatever becomes of its post.
+    const auto queue = [](const DynamicInfoPtr &post) {
+        if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
+            qCWarning(lcCreateAlbum) << "the album's post to the feed could not be queued";
+    };
     if (!user || !user->location()) {
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+        queue(post);
         return;
     }
     // The place is looked up after the form has closed; the post waits for it, not the screen.
-    user->setupUserSiteInfoWithHandler([post](const SiteInfo &site) {
+    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
         post->site = site;
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+        queue(post);
     });
 }
 

@@ -25,7 +25,7 @@
 #include "Outings/OutingsRoutes.h"
 #include "Tracks/Services/Backup/CloudTrackLoad.h"
 #include "Tracks/Services/Backup/TrackDownloadManager.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"

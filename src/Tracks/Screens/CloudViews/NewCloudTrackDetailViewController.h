@@ -8,7 +8,7 @@
 #include "Tracks/Logic/Cloud/NewCloudTrackDetailViewControllerDelegate.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Tracks/Screens/Detail/ChartLine.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Kit/Detail/NewBaseTrackDetailViewController.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Platform/UI/ProgressView.h"

@@ -2,6 +2,7 @@
 
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -14,6 +15,8 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Logic/Detail/TrackDerivation.h"
+#include "Tracks/Screens/Detail/PosInfoAnnotationView.h"
+#include "Tracks/Screens/Edit/TrackEditMap.h"
 #include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
@@ -116,6 +119,7 @@ void AdmixTrackViewController::viewDidLoad()
     m_warnLab = new QLabel(KRLocalizedString(QStringLiteral("红线为两条轨迹的连接线")), view());
     m_warnLab->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px;").arg(Palette::css(PaletteRole::Dimming)));
     m_warnLab->setAlignment(Qt::AlignCenter);
+    viewDidLayoutSubviews();
 
     const auto r1 = drawRouteOnMap(m_trackData, QStringLiteral("1"), 101, std::nullopt);
     const auto r2 = drawRouteOnMap(m_trackData2, QStringLiteral("2"), 102, QColor(Qt::blue));
@@ -129,7 +133,9 @@ void AdmixTrackViewController::viewDidLoad()
             west = std::min(west, r->centerLongitude - r->longitudeDelta);
             east = std::max(east, r->centerLongitude + r->longitudeDelta);
         }
-        map->setRegion({{(south + north) / 2, (west + east) / 2}, {north - south, east - west}}, true);
+        // Fitted again once the map has its size on screen.
+        TrackEditMap::fitRegion(map, {(south + north) / 2, (west + east) / 2, north - south, east - west},
+                                TrackEditMap::trackPadding(m_warnLab->geometry().bottom() + 1 - map->y()));
     }
     changeTheTrackAndStartEndMethodExample(1);
     viewDidLayoutSubviews();
@@ -185,6 +191,23 @@ std::optional<TrackMapRegion> AdmixTrackViewController::drawRouteOnMap(const Kor
     if (lines.isEmpty())
         return std::nullopt;
     return region;
+}
+
+platform::AnnotationView *AdmixTrackViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
+{
+    const auto *shown = qobject_cast<const KRPointAnnotation *>(annotation.get());
+    const TrackPointDataPtr point = shown ? shown->trackPoint() : nullptr;
+    const quint64 type = point ? point->pointType() : 0;
+    if (type != 1 && type != 2)
+        return KorvaMapViewController::viewForAnnotation(map, annotation);
+    auto *view = qobject_cast<PosInfoAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(PosInfoAnnotationView::kReuseIdentifier));
+    if (view)
+        view->setAnnotation(annotation);
+    else
+        view = new PosInfoAnnotationView(annotation, PosInfoAnnotationView::kReuseIdentifier, QSizeF(34, 31), QSizeF(24, 20));
+    view->setPinImage(Icons::imageForName(type == 1 ? QStringLiteral("map_start_img") : QStringLiteral("map_end_img"), 34));
+    view->setName(point->name());
+    return view;
 }
 
 void AdmixTrackViewController::refreshLabels()

@@ -38,6 +38,8 @@ public:
     void changeTheTrackAndStartEndMethodExample(int kind);
     void confirmToSaveTheTrackData();
     void fullScreenToggle();
+    // Each track's start and end pins carry the track's number in a badge.
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
 
     QLabel *aStartLab() const { return m_aStartLab; }
     QLabel *aEndLab() const { return m_aEndLab; }

@@ -567,7 +567,7 @@ void LocalTrackDetailTransitionViewController::deleteTheTrack()
     const bool mayDeleteCloud = m_logic.mayDeleteCloudCopy(info);
     content->checkBoxButton()->setVisible(mayDeleteCloud);
     content->checkBoxButton()->setChecked(false);
-    auto *alert = new QXAlertView(text("删除轨迹"), QString(), text("取消"), text("删除"));
+    auto *alert = new QXAlertView(text("删除轨迹"), QString(), text("取消"), text("确定"));
     alert->setContentView(content);
     QPointer<LocalTrackDetailTransitionViewController> self(this);
     QPointer<QPushButton> box(content->checkBoxButton());

@@ -7,7 +7,7 @@
 #include "Platform/UI/TableView.h"
 #include "Tracks/Logic/Detail/LocalTrackDetailMenuLogic.h"
 #include "Tracks/Screens/Detail/NewLocalTrackDetailViewController.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Screens/Detail/TrackDetailPages.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"

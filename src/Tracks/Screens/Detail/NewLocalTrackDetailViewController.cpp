@@ -24,10 +24,11 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
+#include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Marks/MarkPointNotes.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Screens/Backup/TrackUploadHelper.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 #include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"
@@ -308,6 +309,8 @@ void NewLocalTrackDetailViewController::bottomClickView(BottomClickView *bar, in
             markPointEditItemTapped();
         else if (index == 1)
             markPointDeleteItemTapped();
+        else if (index == 2)
+            markPointSaveAsInterestItemTapped();
     }
 }
 
@@ -465,13 +468,12 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
         return;
     if (!isOpenKmlOrGpx()) {
         if (!m_markBottomView) {
+            // Made once, by whichever tap comes first: a cluster's bar reads "另存为兴趣点".
+            const QString save = m_selectingCluster ? QStringLiteral("另存为兴趣点") : QStringLiteral("存为兴趣点");
             m_markBottomView = makeBar({item(QStringLiteral("编辑"), QStringLiteral("new_trackDetailEdit")),
                                         item(QStringLiteral("删除"), QStringLiteral("new_trackDetailDelete")),
-                                        item(QStringLiteral("存为兴趣点"), QStringLiteral("new_trackDetailSaveAsInterest"))},
+                                        item(save, QStringLiteral("new_trackDetailSaveAsInterest"))},
                                        kSummaryHeight + 0.5, kBarHeight);
-            // Saving one mark through the interest point editor belongs to a later screen set.
-            m_markBottomView->setItemEnabled(false, 2);
-            m_markBottomView->setItemTextColor(Palette::color(PaletteRole::DisabledText), 2);
         }
         if (m_trackBottomView)
             m_trackBottomView->hide();
@@ -500,6 +502,47 @@ void NewLocalTrackDetailViewController::markPointEditItemTapped()
     PointsRoutes::shared().openMarkEditor(this, trackData(), mark);
 }
 
+void NewLocalTrackDetailViewController::markPointSaveAsInterestItemTapped()
+{
+    const TrackPointDataPtr mark = selectedMark();
+    const KorvaTrackDataPtr owner = currentSelTrackData() ? currentSelTrackData() : trackData();
+    if (!mark || !owner || !navigationController())
+        return;
+    InterestPointDataPtr point = InterestPointData::initWithTrackPoint(*mark, owner.get());
+    if (!point)
+        return;
+    QPointer<NewLocalTrackDetailViewController> self(this);
+    PointsRoutes::shared().openPointEditor(this, point, KRLocalizedString(QStringLiteral("添加兴趣点")), [self](const InterestPointDataPtr &) {
+        if (!self)
+            return;
+        self->hideLocationInfo();
+        if (platform::NavigationController *navigation = self->navigationController())
+            navigation->popViewController(true);
+    });
+}
+
+void NewLocalTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
+{
+    m_selectingCluster = true;
+    NewBaseTrackDetailViewController::markPointClusterClicked(view);
+    m_selectingCluster = false;
+}
+
+void NewLocalTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
+{
+    if (analysisItem() && analysisItem()->isSelected()) {
+        analysisItemTapped();
+        QPointer<NewLocalTrackDetailViewController> self(this);
+        QPointer<KRMapView> map(mapView);
+        platform::Dispatch::after(0.3, [self, map, coordinate] {
+            if (self && map)
+                self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
+        }, this);
+        return;
+    }
+    NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
+}
+
 void NewLocalTrackDetailViewController::markPointDeleteItemTapped()
 {
     auto *alert = new QXAlertView(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("确认要删除这个标注点吗？")),
@@ -521,8 +564,6 @@ void NewLocalTrackDetailViewController::deleteSelectedMark()
         showSaveFailure(); // the mark stays on the page and the map, as it stays stored
         return;
     }
-    if (deleted == LocalTrackDetailLogic::MarkDeletion::RecordNotSaved)
-        showSaveFailure();
     refreshUploadButtonItem();
     refreshMarkPointOnMap();
     if (m_logic.isShownOnMap())

@@ -1,5 +1,6 @@
 #include "Tracks/Screens/Detail/SlideUpChartPanel.h"
 
+#include "Controls/Style/Palette.h"
 #include "Platform/UI/Animation.h"
 
 #include <QMouseEvent>
@@ -16,7 +17,9 @@ QWidget *SlideUpChartPanel::maskView()
 {
     if (!m_maskView) {
         auto *mask = new QWidget(parentWidget());
-        mask->setStyleSheet(QStringLiteral("background: black;"));
+        // The parent stays readable under it, dimmed.
+        mask->setAttribute(Qt::WA_StyledBackground, true);
+        mask->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::DimmingPhoto)));
         mask->installEventFilter(this);
         m_maskView = mask;
     }

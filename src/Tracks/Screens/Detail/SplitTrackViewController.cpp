@@ -5,6 +5,7 @@
 #include "Controls/Overlays/TaskProgressView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Services/Location/KRLocationConverter.h"
@@ -20,6 +21,7 @@
 #include "Tracks/Logic/Detail/TrackDerivation.h"
 #include "Points/Services/Marks/MarkPointNotes.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
+#include "Tracks/Screens/Detail/PosInfoAnnotationView.h"
 #include "Tracks/Screens/Edit/TrackEditMap.h"
 #include "Tracks/Screens/List/NewMyTrackViewController.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -30,6 +32,10 @@
 #include <QTextEdit>
 
 namespace {
+
+// The marker's point types: the cut point, and the place of the next text mark.
+constexpr quint64 kSplitMarkerType = 10;
+constexpr quint64 kAddMarkMarkerType = 11;
 
 QString clockTime(double seconds)
 {
@@ -94,14 +100,44 @@ void SplitTrackViewController::viewDidLoad()
     viewDidLayoutSubviews();
 
     auto *point = new TrackPointData;
-    point->setPointType(marks ? 11 : 10);
-    point->setName(KRLocalizedString(QStringLiteral("拆分点")));
+    point->setPointType(marks ? kAddMarkMarkerType : kSplitMarkerType);
+    if (!marks)
+        point->setName(KRLocalizedString(QStringLiteral("拆分点")));
     const auto at = setTheSelectPointOnTheTrackCenter();
     point->setCoordinate(at.latitude, at.longitude);
     m_newCenterPoint = KRPointAnnotation::annotationWithPoint(TrackPointDataPtr(point));
     if (m_trackPointCount > 0)
         map->addAnnotation(m_newCenterPoint);
     drawRouteOnMap();
+}
+
+platform::AnnotationView *SplitTrackViewController::viewForAnnotation(KRMapView *map, const platform::AnnotationPtr &annotation)
+{
+    if (!m_newCenterPoint || annotation != m_newCenterPoint || !m_newCenterPoint->trackPoint())
+        return KorvaMapViewController::viewForAnnotation(map, annotation);
+    if (m_newCenterPoint->trackPoint()->pointType() == kSplitMarkerType) {
+        const QString identifier = QStringLiteral("SplitPointAnnotationIdentifier");
+        auto *view = qobject_cast<PosInfoAnnotationView *>(map->dequeueReusableAnnotationViewWithIdentifier(identifier));
+        if (view)
+            view->setAnnotation(annotation);
+        else
+            view = new PosInfoAnnotationView(annotation, identifier, QSizeF(30, 38), QSizeF(40, 25));
+        view->setPinImage(Icons::imageForName(QStringLiteral("reset_end_point_img"), 38));
+        view->setName(m_newCenterPoint->trackPoint()->name());
+        return view;
+    }
+    const QString identifier = QStringLiteral("AddMarkPointAnnotationIdentifier");
+    platform::AnnotationView *view = map->dequeueReusableAnnotationViewWithIdentifier(identifier);
+    if (view) {
+        view->setAnnotation(annotation);
+    } else {
+        view = new platform::AnnotationView(annotation, identifier);
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->setImage(Icons::imageForName(QStringLiteral("point_add_new"), 34));
+        // The pin's foot on the point.
+        view->setCenterOffset(QPointF(0, -view->height() / 2.0));
+    }
+    return view;
 }
 
 void SplitTrackViewController::viewDidLayoutSubviews()

@@ -53,12 +53,17 @@ public:
     void addMarkPointWithText(const QString &text);
     void refreshMarkPointOnMap();
     void fullScreenToggle();
+    // The marker of the picked point: the cut point with its badge, or the point a mark goes to.
+    platform::AnnotationView *viewForAnnotation(KRMapView *mapView, const platform::AnnotationPtr &annotation) override;
     // The screen to return to after a split: the my-tracks screen on the stack, if any.
     platform::ViewController *popToViewController() const;
 
     // Stores both parts of a split at the running index; their summaries, or none when a part
     // could not be stored.
     static QList<KorvaTrackInfoPtr> saveSplit(const KorvaTrackDataPtr &track, quint64 index);
+
+    // A drag from the left edge pans the map; the back button leaves.
+    bool interactivePopShouldBegin() override { return false; }
 
 protected:
     void viewDidLoad() override;

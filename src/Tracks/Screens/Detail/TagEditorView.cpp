@@ -155,14 +155,13 @@ void TagEditorView::resizeEvent(QResizeEvent *event)
 
 bool TagEditorView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tagField) {
-        if (event->type() == QEvent::FocusIn) {
-            if (TagEditorViewDelegate *d = delegate())
-                d->tagEditorViewDidBeginEditing(this);
-        } else if (event->type() == QEvent::FocusOut) {
-            if (TagEditorViewDelegate *d = delegate())
-                d->tagEditorViewDidEndEditing(this);
-        }
+    // The type first: the field may be on its way out, when reading its guard is undefined.
+    if (event->type() == QEvent::FocusIn && watched == m_tagField) {
+        if (TagEditorViewDelegate *d = delegate())
+            d->tagEditorViewDidBeginEditing(this);
+    } else if (event->type() == QEvent::FocusOut && watched == m_tagField) {
+        if (TagEditorViewDelegate *d = delegate())
+            d->tagEditorViewDidEndEditing(this);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -57,7 +57,7 @@ void TrackMarkDetailCell::refreshMarkSubViewWithPointData(const TrackPointDataPt
     const KorvaFileInfoPtr file = archive ? KorvaFileInfo::fromArchive(*archive) : nullptr;
     const QString path = file ? file->localExistFilePath() : QString();
     if (file && path.isEmpty() && file->fileID() != 0
-        && LocalFileManager::imageOfID(file->fileID(), kThumbnailSpec).isNull()) {
+        && !LocalFileManager::hasImageOfID(file->fileID(), kThumbnailSpec)) {
         QPointer<TrackMarkDetailCell> self(this);
         const std::weak_ptr<TrackPointData> shown = point;
         HttpClientEngine::shareClientEngine().downloadFileOfID(
@@ -82,10 +82,20 @@ void TrackMarkDetailCell::refreshMarkSubViewWithPointData(const TrackPointDataPt
         m_thumbnailName = QStringLiteral("new_trackMarkMovie");
     } else if (file->fileType() == 0) {
         image = path.isEmpty() ? QImage() : QImage(path);
-        if (image.isNull() && file->fileID() != 0)
-            image = LocalFileManager::imageOfID(file->fileID(), kThumbnailSpec);
         if (image.isNull())
             m_thumbnailName = QStringLiteral("his_point_index_pic");
+        // A downloaded thumbnail may be anyone's: decoded off the main thread, at most as large
+        // as the frame shows it, while the stand-in shows.
+        if (image.isNull() && file->fileID() != 0 && LocalFileManager::hasImageOfID(file->fileID(), kThumbnailSpec)) {
+            QPointer<TrackMarkDetailCell> self(this);
+            const std::weak_ptr<TrackPointData> shown = point;
+            LocalFileManager::imageOfIDAsync(file->fileID(), kThumbnailSpec, QSize(160, 160), this,
+                                             [self, shown](const QImage &decoded) {
+                                                 const TrackPointDataPtr mark = shown.lock();
+                                                 if (self && mark && self->m_pointData == mark && !decoded.isNull())
+                                                     self->m_imgView->setImage(decoded);
+                                             });
+        }
     }
     if (!m_thumbnailName.isEmpty())
         // Drawn at the thumbnail's size, so it stays sharp in the picture frame.

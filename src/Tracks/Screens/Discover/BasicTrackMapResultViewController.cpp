@@ -115,18 +115,41 @@ void BasicTrackMapResultViewController::viewDidLoad()
     on(m_itemView->favButton(), &BasicTrackMapResultViewController::collectTapped);
     on(m_itemView->navButton(), &BasicTrackMapResultViewController::navigateTapped);
     on(m_itemView->retryButton(), &BasicTrackMapResultViewController::retryTapped);
-    // The points of a start and end search, as the user chose them; a point at 0 is absent.
-    if (m_displayFixedEnds) {
-        const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
-        for (const auto &[point, title] : {std::pair{m_fixedStart, QStringLiteral("起点")}, std::pair{m_fixedEnd, QStringLiteral("终点")}})
-            if (point.latitude != 0 && point.longitude != 0)
-                map->addAnnotation(std::make_shared<platform::PointAnnotation>(
-                    KRLocationConverter::mapCoordinateFromGpsCoordinate(point, system), KRLocalizedString(title)));
-    }
+    if (m_displayFixedEnds)
+        addFixedEndMarkers();
     m_itemView->setAction([self](TrackMapSeachItemView *) {
         if (self)
             self->gotoTrackDetail(self->currentTrack());
     });
+}
+
+bool BasicTrackMapResultViewController::isPresent(const platform::LocationCoordinate2D &point)
+{
+    return point.latitude != 0 && point.longitude != 0;
+}
+
+void BasicTrackMapResultViewController::addFixedEndMarkers()
+{
+    // The points of a start and end search, as the user chose them: start and end pins for a
+    // pair, the flag for a single point (the search around it).
+    QXMapView *map = mapView();
+    if (!map)
+        return;
+    const quint32 system = map->mapSource() ? map->mapSource()->coordinateSystem() : 0;
+    const bool start = isPresent(m_fixedStart), end = isPresent(m_fixedEnd);
+    const auto add = [&](const platform::LocationCoordinate2D &gps, quint64 type) {
+        const platform::LocationCoordinate2D shown = KRLocationConverter::mapCoordinateFromGpsCoordinate(gps, system);
+        auto point = std::make_shared<TrackPointData>();
+        point->setCoordinate(shown.latitude, shown.longitude);
+        point->setPointType(type);
+        platform::AnnotationPtr marker = KRPointAnnotation::annotationWithPoint(point);
+        map->addAnnotation(marker);
+        m_fixedEndAnnotations.append(marker);
+    };
+    if (start)
+        add(m_fixedStart, end ? kStartMarker : kSinglePointMarker);
+    if (end)
+        add(m_fixedEnd, start ? kEndMarker : kSinglePointMarker);
 }
 
 void BasicTrackMapResultViewController::viewDidLayoutSubviews()
@@ -174,6 +197,8 @@ void BasicTrackMapResultViewController::reloadItems()
 
 void BasicTrackMapResultViewController::previousPageTapped()
 {
+    if (m_results->isEmpty())
+        return;
     const qint64 block = m_currentIndex / kBlockSize;
     if (block == 0) {
         ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("已经是第一页了")));
@@ -194,6 +219,9 @@ void BasicTrackMapResultViewController::nextPageTapped()
         ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("没有更多搜索结果了")));
         return;
     }
+    // Nothing was found: there is no page after it to ask for.
+    if (m_results->isEmpty())
+        return;
     searchPageAtIndex(quint64(m_currentIndex / kBlockSize + 2));
 }
 
@@ -404,7 +432,8 @@ void BasicTrackMapResultViewController::drawTrack(const KorvaTrackDataPtr &data,
         mapView()->addAnnotationsToGroup(marks, KRMapViewData::kTrackMarkPointsGroup);
         m_trackAnnotations.append(marks);
     }
-    if (current && data->trackInfo()) {
+    // With fixed ends the chosen points stand for the ends; the track's own are left out.
+    if (current && !m_displayFixedEnds && data->trackInfo()) {
         TrackPointDataPtr start, end;
         TrackHelper::endAnnotationForTrack(data->trackInfo(), system, &start, &end);
         for (const TrackPointDataPtr &point : {start, end}) {
@@ -473,7 +502,7 @@ void BasicTrackMapResultViewController::downloadTapped()
         startDownload(track, false);
         return;
     }
-    auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("是否同时下载附件？")),
+    auto *alert = new QXAlertView(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("是否同时下载附件？")),
                                   KRLocalizedString(QStringLiteral("否")), KRLocalizedString(QStringLiteral("是")));
     QPointer<BasicTrackMapResultViewController> self(this);
     alert->setCancelButtonAction([self, track](AlertView *) {
@@ -502,12 +531,22 @@ void BasicTrackMapResultViewController::startDownload(const KorvaTrackInfoPtr &t
 void BasicTrackMapResultViewController::didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task,
                                                                  const QString &)
 {
-    // Only the task this screen handed over matters here; another screen's downloads do not.
-    if (!task || task->trackId() != m_downloadingTrackId)
+    // Every download the queue finishes is told here, also one another screen queued: the
+    // card shown may be that track's.
+    if (!task)
         return;
-    if (task->taskStatus() == DownloadTrackTaskInfo::Finished)
-        m_downloadingTrackId = 0;
-    fillCard();
+    if (task->taskStatus() == DownloadTrackTaskInfo::Finished) {
+        if (task->trackId() == m_downloadingTrackId)
+            m_downloadingTrackId = 0;
+        ViewProgress::stopLoading(messageView());
+        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("下载成功")), MessageStatus::Success);
+        fillCard(); // a track now on the device offers no download
+    } else if (task->taskStatus() == DownloadTrackTaskInfo::Failed) {
+        if (task->trackId() == m_downloadingTrackId)
+            m_downloadingTrackId = 0;
+        ViewProgress::stopLoadingAnimated(messageView(), false);
+        ViewProgress::showMessageWithStatus(messageView(), KRLocalizedString(QStringLiteral("下载失败")), MessageStatus::Failed);
+    }
 }
 
 void BasicTrackMapResultViewController::collectTapped()
@@ -524,10 +563,12 @@ void BasicTrackMapResultViewController::collectTapped()
     albumView->show();
 }
 
-void BasicTrackMapResultViewController::collectTrackSuccess(bool success, const TrackAlbumDataPtr &, const std::optional<QString> &message)
+void BasicTrackMapResultViewController::collectTrackSuccess(bool success, const TrackAlbumDataPtr &album,
+                                                            const std::optional<QString> &message)
 {
     if (success) {
-        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("收藏成功")));
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("已成功收藏至专辑%@"))
+                                                     .replace(QStringLiteral("%@"), album ? album->name : QString()));
         if (m_albumView)
             m_albumView->dismiss();
     } else if (message && !message->isEmpty()) {
@@ -542,7 +583,7 @@ void BasicTrackMapResultViewController::navigateTapped()
         return;
     const KorvaTrackDataPtr local = localCopy(track->trackId());
     if (!local) {
-        auto *alert = new QXAlertView(QString(), KRLocalizedString(QStringLiteral("请先将轨迹下载到本地")),
+        auto *alert = new QXAlertView(KRLocalizedString(QStringLiteral("提示")), KRLocalizedString(QStringLiteral("请先将轨迹下载到本地")),
                                       KRLocalizedString(QStringLiteral("知道了")), QString());
         alert->show();
         return;

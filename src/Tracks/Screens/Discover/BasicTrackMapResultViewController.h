@@ -29,6 +29,10 @@ class BasicTrackMapResultViewController : public KorvaMapViewController,
 public:
     static constexpr int kBlockSize = 10;
     static constexpr int kPanelHeight = 149;
+    // Point types of the fixed ends' markers: start and end pins, the flag for a single point.
+    static constexpr quint64 kStartMarker = 1;
+    static constexpr quint64 kEndMarker = 2;
+    static constexpr quint64 kSinglePointMarker = 4;
 
     explicit BasicTrackMapResultViewController(QObject *parent = nullptr);
     ~BasicTrackMapResultViewController() override;
@@ -81,6 +85,8 @@ public:
     void markPointClusterClicked(platform::AnnotationView *view) override;
     // The mark points and end markers now on the map.
     const QList<platform::AnnotationPtr> &trackAnnotations() const { return m_trackAnnotations; }
+    // The markers of the fixed start and end points, on the map for the screen's life.
+    const QList<platform::AnnotationPtr> &fixedEndAnnotations() const { return m_fixedEndAnnotations; }
     void openMarkPointOnMap(const platform::AnnotationPtr &annotation);
 
     void didFinishDownloadForTask(TrackDownloadManager &, const DownloadTrackTaskInfoPtr &task, const QString &message) override;
@@ -101,6 +107,9 @@ private:
     void loadBlockTracks(qint64 block);
     void trackLoaded(qint64 trackId, const KorvaTrackDataPtr &data);
     KorvaTrackDataPtr localCopy(qint64 trackId) const;
+    void addFixedEndMarkers();
+    // A coordinate with a latitude or longitude of 0 counts as absent.
+    static bool isPresent(const platform::LocationCoordinate2D &point);
 
     CloudTrackSearchResultsPtr m_results = CloudTrackSearchResults::create(kBlockSize);
     qint64 m_currentIndex = 0;
@@ -117,6 +126,7 @@ private:
     qint64 m_downloadingTrackId = 0;
     QList<std::shared_ptr<platform::Overlay>> m_lines;
     QList<platform::AnnotationPtr> m_trackAnnotations;
+    QList<platform::AnnotationPtr> m_fixedEndAnnotations;
     // For each mark point drawn (a copy in the map's system): the stored mark and its track.
     QHash<const void *, std::pair<TrackPointDataPtr, KorvaTrackDataPtr>> m_markOrigins;
     QPointer<QWidget> m_bottomView;

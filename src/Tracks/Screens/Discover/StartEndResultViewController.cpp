@@ -1,10 +1,12 @@
 #include "Tracks/Screens/Discover/StartEndResultViewController.h"
 
+#include "Controls/Overlays/GuideMainView.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Setting/SettingManager.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Profile/ProfileRoutes.h"
@@ -116,6 +118,13 @@ void StartEndResultViewController::viewWillAppear(bool animated)
     }
 }
 
+void StartEndResultViewController::viewWillDisappear(bool animated)
+{
+    UIBaseTableViewController::viewWillDisappear(animated);
+    if (auto *guide = qobject_cast<GuideMainView *>(m_guideView.data()))
+        guide->removeFromfatherView();
+}
+
 void StartEndResultViewController::startToSearch()
 {
     ViewControllerProgress::startLoadingWithText(this, KRLocalizedString(QStringLiteral("正在搜索...")));
@@ -152,6 +161,30 @@ void StartEndResultViewController::searchTrackByStartAndEndPositionResponseItems
     if (!CloudTrackResultsTable::showPage(this, *m_results, currentPage, items))
         return;
     updateMapButton();
+    if (!m_results->isEmpty())
+        showGuide();
+}
+
+void StartEndResultViewController::showGuide()
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(kGuideKey) || !navigationController() || !m_mapButton || m_guideView)
+        return;
+    auto *guide = new GuideMainView;
+    guide->setFatherView(navigationController()->view());
+    guide->setObjectName(QStringLiteral("tapToSeeMapGuide"));
+    guide->showGuideView();
+    auto *hint = new QLabel(KRLocalizedString(QStringLiteral("点击这里，在地图上查看轨迹")) + QStringLiteral("  \u2198"));
+    hint->setObjectName(QStringLiteral("Guide_tap_to_see_map"));
+    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hint->setStyleSheet(QStringLiteral("color: white; font-size: %1; font-weight: bold; background: transparent;")
+                            .arg(KitStyle::cssFontSize(FontRole::Title)));
+    const QSize size = hint->sizeHint();
+    guide->addShowViewWithButtomView(hint, size, m_mapButton);
+    // Its right end stands over the button's centre, so the whole hint stays on the screen.
+    hint->move(hint->x() - size.width() / 2, hint->y());
+    m_guideView = guide;
+    defaults.setBool(true, kGuideKey);
 }
 
 void StartEndResultViewController::responseWithErrorType(qint32, const QString &errMsg, quint64)

@@ -24,6 +24,8 @@ class StartEndResultViewController : public CloudTrackResultsViewController,
 {
     Q_OBJECT
 public:
+    // Set once the first-use hint over the map button was shown.
+    static inline const QString kGuideKey = QStringLiteral("kGuideTapToSeeMap");
 
     StartEndResultViewController(const std::optional<SearchStartEndModel> &startPoint,
                                  const std::optional<SearchStartEndModel> &endPoint, QObject *parent = nullptr);
@@ -51,6 +53,9 @@ public:
     QVariantMap searchParameter() const;
     void selectType();
     void mapButtonClick();
+    // The first-use hint that the map button opens the results on the map, once per installation.
+    void showGuide();
+    QWidget *guideView() const { return m_guideView; }
 
     QVariantList itemsWithType(SearchOptionView *view, qint8 optionType) override;
     void searchOptionViewDidChoose(SearchOptionView *view, qint8 optionType, const QVariant &item, const QString &title) override;
@@ -65,6 +70,7 @@ protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void updateMapButton();
@@ -79,4 +85,5 @@ private:
     QPointer<platform::BarButtonItem> m_typeBtn;
     QPointer<SearchOptionPopupView> m_popupView;
     QPointer<SearchOptionView> m_optionView;
+    QPointer<QWidget> m_guideView;
 };

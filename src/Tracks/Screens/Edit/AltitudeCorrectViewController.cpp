@@ -270,21 +270,31 @@ void AltitudeCorrectViewController::confirmCorrectAltitude()
 {
     if (!m_ready || !m_trackData)
         return;
-    m_trackData->setTrackSegments(segmentsWithAltitudes(m_trackData->trackSegments(), m_correctAltitudeArr));
-    const KorvaTrackInfoPtr info = m_trackData->trackInfo();
-    info->setTrackBackUpMarkStatus(0);
-    if (info->originCreaterId() == 0 && info->createrId() != 0) {
-        info->setOriginCreaterId(info->createrId());
-        info->setOriginCreaterName(info->createrName());
-    }
-    TrackDerivation::stampCreater(*info);
-    m_trackData->updateTrackInfoWithDataStatistics();
+    const TrackSegmentList corrected = segmentsWithAltitudes(m_trackData->trackSegments(), m_correctAltitudeArr);
+    const auto correct = [&corrected](KorvaTrackData &track) {
+        track.setTrackSegments(corrected);
+        const KorvaTrackInfoPtr summary = track.trackInfo();
+        summary->setTrackBackUpMarkStatus(0);
+        if (summary->originCreaterId() == 0 && summary->createrId() != 0) {
+            summary->setOriginCreaterId(summary->createrId());
+            summary->setOriginCreaterName(summary->createrName());
+        }
+        TrackDerivation::stampCreater(*summary);
+        track.updateTrackInfoWithDataStatistics();
+    };
+    // Corrected and saved as a copy: the track the other screens share changes only once the
+    // store holds the correction, so a refusal leaves it as stored.
+    const KorvaTrackDataPtr saved = KorvaTrackData::create(m_trackData->trackSegments(), m_trackData->placeMarks(),
+                                                           m_trackData->trackInfo()->copy());
+    correct(*saved);
     const std::shared_ptr<TrackDataManager> store = TrackDataManager::manager();
-    if (!store || !store->saveTrackData(m_trackData)) {
+    if (!store || !store->saveTrackData(saved)) {
         // The screen stays, so the correction can be saved again.
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
         return;
     }
+    correct(*m_trackData);
+    const KorvaTrackInfoPtr info = m_trackData->trackInfo();
     platform::NotificationCenter::defaultCenter().post(TrackDataHasBeenChangeNote{info});
     m_ready = false;
     if (navigationController() && navigationController()->topViewController() == this)

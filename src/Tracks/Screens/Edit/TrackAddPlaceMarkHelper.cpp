@@ -165,6 +165,7 @@ void TrackAddPlaceMarkHelper::presentInterestPointChoice(platform::ViewControlle
         return;
     PointChoiceRequest request;
     request.multiple = true;
+    request.grouped = true;
     PointsRoutes::shared().choosePoints(from, request, std::move(chosen));
 }
 

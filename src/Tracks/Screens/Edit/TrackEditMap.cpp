@@ -125,9 +125,14 @@ void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track, const platfor
         map->addOverlay(std::shared_ptr<TrackPolyline>(TrackPolyline::polylineWithPoints(points)));
     }
     if (!lines.isEmpty())
-        TrackFit::of(map)->fit(platform::MapRectForCoordinateRegion(
-                                   {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}),
-                               padding);
+        fitRegion(map, region, padding);
+}
+
+void fitRegion(KRMapView *map, const TrackMapRegion &region, const platform::EdgeInsets &padding)
+{
+    TrackFit::of(map)->fit(platform::MapRectForCoordinateRegion(
+                               {{region.centerLatitude, region.centerLongitude}, {region.latitudeDelta, region.longitudeDelta}}),
+                           padding);
 }
 
 platform::EdgeInsets trackPadding(int coveredTop)

@@ -2,6 +2,7 @@
 
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Platform/Map/MapCamera.h"
+#include "Tracks/Services/Helpers/TrackHelper.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 
 #include <optional>
@@ -32,6 +33,8 @@ KRAnnotationList addPlaceMarks(KRMapView *map, const KorvaTrackData &track);
 // padding clear of them (for bars drawn over the map and the pins standing on the lines).
 // The fit is made again whenever the map changes size.
 void addTrackLines(KRMapView *map, const KorvaTrackDataPtr &track, const platform::EdgeInsets &padding = {});
+// Fits the map to a region (degrees), again whenever the map changes size.
+void fitRegion(KRMapView *map, const TrackMapRegion &region, const platform::EdgeInsets &padding = {});
 // Room to keep clear around a fitted track: what covers the top coveredTop points of the map,
 // then space for the pins and bubbles standing on the line, and the tool items at the sides.
 platform::EdgeInsets trackPadding(int coveredTop);

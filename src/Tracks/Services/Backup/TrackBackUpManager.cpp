@@ -17,6 +17,7 @@
 #include "Tracks/Services/Backup/TrackBackupProgress.h"
 #include "Tracks/Services/Backup/TrackExperienceHooks.h"
 #include "Tracks/Services/Backup/UploadedTrackLookup.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 #include "Tracks/Services/FileFormats/RouteCreateKml.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
@@ -65,18 +66,15 @@ QString temporaryFolder()
 }
 
 // What "uptrack" answered: the track id when the server took the file.
-std::optional<qint64> acceptedTrackId(const QByteArray &body, QString *message)
+std::optional<qint64> acceptedTrackId(const QVariant &response, QString *message)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (!document.isObject()) {
+    if (response.typeId() != QMetaType::QVariantMap) {
         *message = QStringLiteral("轨迹文件上传失败");
         return std::nullopt;
     }
-    const QJsonObject reply = document.object();
-    const QVariant errCode = reply.value(QStringLiteral("errCode")).toVariant();
+    const QVariantMap reply = response.toMap();
     bool ok = false;
-    const qint64 code = errCode.toLongLong(&ok);
+    const qint64 code = reply.value(QStringLiteral("errCode")).toLongLong(&ok);
     if (!ok || code != 0) {
         *message = reply.value(QStringLiteral("errMsg")).toString();
         if (message->isEmpty())
@@ -84,12 +82,11 @@ std::optional<qint64> acceptedTrackId(const QByteArray &body, QString *message)
         return std::nullopt;
     }
     // The id may come as a number or as digits; digits keep all 64 bits.
-    const QJsonValue idValue = reply.value(QStringLiteral("trackId"));
+    const QVariant idValue = reply.value(QStringLiteral("trackId"));
     qint64 trackId = 0;
-    if (idValue.isString())
-        trackId = idValue.toString().toLongLong();
-    else if (idValue.isDouble())
-        trackId = idValue.toVariant().toLongLong();
+    if (idValue.typeId() == QMetaType::QString || idValue.typeId() == QMetaType::LongLong
+        || idValue.typeId() == QMetaType::Double)
+        trackId = idValue.toLongLong();
     if (trackId <= 0) {
         *message = QStringLiteral("轨迹文件上传失败");
         return std::nullopt;
@@ -185,7 +182,8 @@ QList<KorvaTrackInfoPtr> TrackBackUpManager::tracksInState(qint8 state, qint64 l
 KorvaTrackDataPtr TrackBackUpManager::dataForTrack(const KorvaTrackInfoPtr &info)
 {
     auto store = TrackDataManager::manager();
-    KorvaTrackDataPtr data = store ? store->trackDataForTrack(info) : nullptr;
+    // A backup replaces the server's copy: only a track read whole goes up.
+    KorvaTrackDataPtr data = store ? store->wholeTrackDataForTrack(info) : nullptr;
     if (!data)
         return nullptr;
     // The store may hand out a cached track whose summary is another object of the same row;
@@ -209,6 +207,9 @@ QString TrackBackUpManager::addTrackBackUpTaskForTrack(const KorvaTrackInfoPtr &
     Dispatch::runOnMain([self, info] {
         if (!self)
             return;
+        // Asked for by the user or a list: a track kept only on the device after its cloud
+        // copy was deleted may go up again, also by automatic backup after a later edit.
+        TrackAssistObject::clearCloudDeletedMark(*info);
         if (self->isRunning(info))
             return; // already under way: adding it again must not send it twice
         if (!tracksInState(kStateRunning, 1).isEmpty() || !self->m_running.isEmpty()) {
@@ -250,9 +251,7 @@ void TrackBackUpManager::startBackUpTrack(const KorvaTrackInfoPtr &info, bool at
     QPointer<TrackBackUpManager> self(this);
     backUpTrackData(
         data, {},
-        [self, key](qint64, const QString &error) {
-            if (error.isEmpty())
-                TrackExperienceHooks::trackBackedUp();
+        [self, key](qint64, const QString &) {
             if (!self)
                 return;
             self->m_running.remove(key);
@@ -303,6 +302,9 @@ void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress
                     UploadedTrackLookup::postAnswered(info);
                     TrackBackupProgress::setUploadedFileCount(info, TrackBackupProgress::uploadedFileCount(info) + 1);
                     TrackBackupProgress::setUploadProgress(info, 1.0f);
+                    // The track is in the cloud again, whoever started this backup.
+                    TrackAssistObject::clearCloudDeletedMark(*info);
+                    experienceOfUploadTrackWithSourceType(info->sourceType());
                 } else {
                     qCWarning(lcTrackBackup) << "the backed-up track's server id was not stored";
                     if (!hadServerId)
@@ -337,6 +339,18 @@ void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress
         if (completion)
             completion(info->trackId(), message);
     });
+}
+
+bool TrackBackUpManager::earnsExperience(qint8 sourceType)
+{
+    return sourceType == kSourceRecorded || sourceType == kSourceImported;
+}
+
+void TrackBackUpManager::experienceOfUploadTrackWithSourceType(qint8 sourceType)
+{
+    // Only the user's own recordings and imports earn; drawn, merged and downloaded tracks do not.
+    if (earnsExperience(sourceType))
+        TrackExperienceHooks::trackBackedUp();
 }
 
 void TrackBackUpManager::uploadPendingFilesForTrackData(const KorvaTrackDataPtr &data, ByteProgress progress,
@@ -448,20 +462,27 @@ void TrackBackUpManager::postKml(const KorvaTrackInfoPtr &info, quint64 generati
                                          QStringLiteral("text/json")};
     // Made for this request, so the address follows the environment of the moment.
     auto *manager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), 1, serializer);
+    HttpClientEngine::applyUploadClocks(*manager);
     qCInfo(lcTrackBackup) << "Start to load zipped kml file";
-    UploadedTrackLookup::postSent(info);
+    if (!UploadedTrackLookup::postSent(info)) {
+        delete manager;
+        QFile::remove(zipPath);
+        if (completion)
+            completion(info->trackId(), QStringLiteral("轨迹文件上传失败"));
+        return;
+    }
     const QString rowId = info->storeID();
     const HttpOperationPtr operation = manager->POST(
         QStringLiteral("uptrack"), parameters, bytes, QStringLiteral("Filedata"), QFileInfo(zipPath).fileName(),
         QStringLiteral("application/octet-stream"),
-        [manager, info, zipPath, completion, rowId](HQHTTPRequestOperation &operation, const QVariant &) {
+        [manager, info, zipPath, completion, rowId](HQHTTPRequestOperation &, const QVariant &response) {
             manager->deleteLater();
             QFile::remove(zipPath);
             // A refusal the server gave settles the post; a cut or unreadable answer does not,
             // and an accepted one settles once its id is stored.
             QString message;
-            const std::optional<qint64> trackId = acceptedTrackId(operation.responseData(), &message);
-            if (!trackId && QJsonDocument::fromJson(operation.responseData()).isObject())
+            const std::optional<qint64> trackId = acceptedTrackId(response, &message);
+            if (!trackId && response.typeId() == QMetaType::QVariantMap)
                 UploadedTrackLookup::postAnswered(info);
             if (!trackId) {
                 qCInfo(lcTrackBackup).noquote() << "Failed upload kml file for track row" << rowId;

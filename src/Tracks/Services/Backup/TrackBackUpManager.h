@@ -59,7 +59,15 @@ public:
     // Whether this process runs a backup of the track now.
     bool isRunning(const KorvaTrackInfoPtr &info) const;
 
-    // Backs up one track outside the queue's one-at-a-time rule (track choice screens).
+    // Source types of a track (KorvaTrackInfo::sourceType) that a backup rewards.
+    static constexpr qint8 kSourceRecorded = 0;
+    static constexpr qint8 kSourceImported = 4;
+    static bool earnsExperience(qint8 sourceType);
+    // Rewards a finished backup of a track of that source type (nothing for the others).
+    static void experienceOfUploadTrackWithSourceType(qint8 sourceType);
+
+    // Backs up one track outside the queue's one-at-a-time rule (track choice screens); a
+    // backup that succeeds earns as a queued one does.
     static void backUpTrackData(const KorvaTrackDataPtr &data, Progress progress, Completion completion,
                                 bool attachment);
     static void uploadPendingFilesForTrackData(const KorvaTrackDataPtr &data, ByteProgress progress,

@@ -2,6 +2,7 @@
 
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -283,7 +284,8 @@ void TrackUploadManager::uploadKmlOfTask(const TrackUploadTaskPtr &task)
     std::weak_ptr<bool> alive = m_alive;
     m_operationQueue.start([this, alive, task, info, withFiles] {
         auto store = TrackDataManager::manager();
-        const KorvaTrackDataPtr data = store ? store->trackDataForTrack(info) : nullptr;
+        // Only a track read whole goes up: the server's copy would take the part for the track.
+        const KorvaTrackDataPtr data = store ? store->wholeTrackDataForTrack(info) : nullptr;
         const QString kmlPath = LocalFileManager::newTemporaryFileUrlWithPrefix(QStringLiteral("upload")) + QStringLiteral(".kml");
         const bool written = data && RouteCreateKml::createKMLFromData(data, kmlPath, withFiles, true);
         const QString zipPath = written ? LocalFileManager::createZipFileFromKmlAtPath(kmlPath) : QString();
@@ -381,26 +383,31 @@ void TrackUploadManager::sendKml(const TrackUploadTaskPtr &task, const QString &
                                          QStringLiteral("text/json")};
     delete m_kmlOperationManager.data();
     m_kmlOperationManager = new HQHTTPRequestOperationManager(QUrl(ServerEnvironment::baseUrl()), 1, serializer, this);
+    HttpClientEngine::applyUploadClocks(*m_kmlOperationManager);
     std::weak_ptr<bool> alive = m_alive;
-    UploadedTrackLookup::postSent(task->trackDetail);
+    if (!UploadedTrackLookup::postSent(task->trackDetail)) {
+        QFile::remove(zipPath);
+        failTask(task, std::nullopt);
+        return;
+    }
     const HttpOperationPtr request = m_kmlOperationManager->POST(
         QStringLiteral("uptrack"), parameters, bytes, QStringLiteral("Filedata"), QFileInfo(zipPath).fileName(),
         QStringLiteral("application/octet-stream"),
-        [this, alive, task, zipPath](HQHTTPRequestOperation &operation, const QVariant &) {
+        [this, alive, task, zipPath](HQHTTPRequestOperation &operation, const QVariant &response) {
             QFile::remove(zipPath);
             if (!alive.lock() || task != m_currentTask)
                 return;
-            const QJsonDocument document = QJsonDocument::fromJson(operation.responseData());
-            if (!document.isObject()) {
+            // The reply as the engine resolved it off the main thread, never parsed again here.
+            if (response.typeId() != QMetaType::QVariantMap) {
                 // Cut or unreadable: the server may have the track, so the post stays unsettled.
                 failTask(task, KRError(operation.statusCode(), QString()));
                 return;
             }
-            const QJsonObject reply = document.object();
-            const qint64 code = reply.value(QStringLiteral("errCode")).toVariant().toLongLong();
-            const QJsonValue idValue = reply.value(QStringLiteral("trackId"));
-            const qint64 trackId = idValue.isString() ? idValue.toString().toLongLong() : idValue.toVariant().toLongLong();
-            if (!document.isObject() || !reply.contains(QStringLiteral("errCode")) || code != 0 || trackId <= 0) {
+            const QVariantMap reply = response.toMap();
+            const qint64 code = reply.value(QStringLiteral("errCode")).toLongLong();
+            // The id may come as a number or as digits.
+            const qint64 trackId = reply.value(QStringLiteral("trackId")).toLongLong();
+            if (!reply.contains(QStringLiteral("errCode")) || code != 0 || trackId <= 0) {
                 qCInfo(lcTrackBackup).noquote() << "上传 kml 错误: errMsg:" << reply.value(QStringLiteral("errMsg")).toString();
                 // A refusal made nothing on the server: a later post needs no lookup. An accepted
                 // post without its id may have made the track, so that one stays marked sent.

@@ -48,11 +48,11 @@ qint64 recordedAtMs(const KorvaTrackInfo &cloud)
 
 } // namespace
 
-void UploadedTrackLookup::postSent(const KorvaTrackInfoPtr &info)
+bool UploadedTrackLookup::postSent(const KorvaTrackInfoPtr &info)
 {
     if (!info || info->storeID().isEmpty() || info->trackId() > 0)
-        return;
-    unansweredPosts().sent(info->storeID());
+        return true;
+    return unansweredPosts().sent(info->storeID());
 }
 
 void UploadedTrackLookup::postAnswered(const KorvaTrackInfoPtr &info)

@@ -26,7 +26,9 @@ public:
     using Completion = std::function<void(const Answer &)>;
 
     // Called just before a track without a server id is posted, and once its answer is read.
-    static void postSent(const KorvaTrackInfoPtr &info);
+    // False when the post could not be recorded: it must not go then, for a lost answer and a
+    // restart would post the track a second time without looking for the first.
+    [[nodiscard]] static bool postSent(const KorvaTrackInfoPtr &info);
     static void postAnswered(const KorvaTrackInfoPtr &info);
     static bool mayHaveArrived(const KorvaTrackInfoPtr &info);
 

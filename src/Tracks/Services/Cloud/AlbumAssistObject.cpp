@@ -2,12 +2,16 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Files/BinaryPackage.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/KRError.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Core/Network/RetryRecords.h"
+#include "Messaging/Services/Users/MessagingAccount.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -37,6 +41,21 @@ QString text(qint64 value)
     return QString::number(value);
 }
 
+UnansweredPosts &unansweredCreates()
+{
+    static UnansweredPosts posts(QStringLiteral("albumCreatesAwaitingAnswerSince"));
+    return posts;
+}
+
+// The user and what the album is called (not the words: the key is kept in the defaults).
+QString createKey(qint64 uid, const QString &name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("%1:%2").arg(uid).arg(QString::fromLatin1(digest));
+}
+
+constexpr qint16 kLookupPageSize = 50;
+
 } // namespace
 
 AlbumAssistObject::AlbumAssistObject() = default;
@@ -56,13 +75,16 @@ void AlbumAssistObject::fail(qint32 code, const QString &message, quint64 page, 
 }
 
 void AlbumAssistObject::send(const QString &path, const QVariantMap &parameters, bool cancelPrevious,
-                             quint64 failurePage, Success success, bool detailReply)
+                             quint64 failurePage, Success success, bool detailReply, Answered answered)
 {
     std::weak_ptr<int> alive = m_alive;
     const bool isList = path == kAlbumList;
     HttpClientEngine::shareClientEngine().httpRequest(
         path, parameters, QVariant(), cancelPrevious,
-        [this, alive, path, failurePage, success, detailReply, isList](const QVariant &, const QVariant &reply, bool ok) {
+        [this, alive, path, failurePage, success, detailReply, isList, answered](const QVariant &, const QVariant &reply, bool ok) {
+            // Heard whether or not anyone still waits for the answer.
+            if (answered && ok && reply.typeId() == QMetaType::QVariantMap)
+                answered();
             if (alive.expired())
                 return;
             if (isList)
@@ -105,6 +127,55 @@ void AlbumAssistObject::requestTrackAlbumList(qint64 userId, qint32 albumType, c
 void AlbumAssistObject::updateTrackAlbumWithAlbumInfo(const QVariantMap &albumInfo)
 {
     const qint64 editedId = longLongValueForKey(albumInfo, QStringLiteral("albumId"));
+    if (editedId != 0) {
+        sendUpdate(albumInfo, QString());
+        return;
+    }
+    const qint64 uid = MessagingAccount::myUid();
+    const QString name = stringForKey(albumInfo, QStringLiteral("name"));
+    const QString key = createKey(uid, name);
+    if (!unansweredCreates().firstSent(key)) {
+        sendUpdate(albumInfo, key);
+        return;
+    }
+    // An earlier create went unanswered: the user's own albums decide before it goes again.
+    QVariantMap p = withLogin();
+    p.insert(QStringLiteral("type"), qint32(TrackAlbumData::CreatedByUser));
+    p.insert(QStringLiteral("uid"), uid);
+    MutableDictionaryPageInfo::addParametersFromPageInfo(p, PageInfo{1, kLookupPageSize});
+    std::weak_ptr<int> alive = m_alive;
+    HttpClientEngine::shareClientEngine().httpRequest(
+        kAlbumList, p, QVariant(), false, [this, alive, albumInfo, name, key](const QVariant &, const QVariant &reply, bool ok) {
+            if (alive.expired())
+                return;
+            const QVariantMap map = reply.toMap();
+            if (!ok || reply.typeId() != QMetaType::QVariantMap || intValueForKey(map, QStringLiteral("errCode")) != 0) {
+                // Creating blind might make a second album; the next save looks again.
+                fail(qint32(KRError::kNetworkErrorCode), KRLocalizedString(QStringLiteral("网络异常")), 0, kUpdateAlbum);
+                return;
+            }
+            for (const TrackAlbumDataPtr &album : TrackAlbumData::albumsFromList(map.value(QStringLiteral("albums")))) {
+                if (album && album->albumId > 0 && album->name == name) {
+                    unansweredCreates().answered(key);
+                    const qint64 found = album->albumId;
+                    withDelegate([&](AlbumAssistObjectDelegate &d) { d.updateTrackAlbumFinishedAlbumId(*this, found); });
+                    return;
+                }
+            }
+            sendUpdate(albumInfo, key);
+        });
+}
+
+void AlbumAssistObject::sendUpdate(const QVariantMap &albumInfo, const QString &key)
+{
+    const qint64 editedId = longLongValueForKey(albumInfo, QStringLiteral("albumId"));
+    // A create is noted before it goes, so that a lost answer is looked for before a second.
+    if (!key.isEmpty() && !unansweredCreates().sent(key)) {
+        fail(qint32(KRError::kNetworkErrorCode), KRLocalizedString(QStringLiteral("创建失败")), 0, kUpdateAlbum);
+        return;
+    }
+    // Any answer read settles a create: a refusal made nothing, an accepted one is named.
+    const Answered answered = key.isEmpty() ? Answered() : Answered([key] { unansweredCreates().answered(key); });
     send(kUpdateAlbum, albumInfo, true, 0, [this, editedId](AlbumAssistObjectDelegate &d, const QVariantMap &reply) {
         qint64 albumId = longLongValueForKey(reply, QStringLiteral("albumId"));
         if (albumId == 0)
@@ -115,7 +186,7 @@ void AlbumAssistObject::updateTrackAlbumWithAlbumInfo(const QVariantMap &albumIn
             return;
         }
         d.updateTrackAlbumFinishedAlbumId(*this, albumId);
-    });
+    }, false, answered);
 }
 
 QByteArray AlbumAssistObject::addTrackToAlbumBody(qint64 albumId, const QList<qint64> &trackIds)

@@ -60,7 +60,10 @@ public:
     void setCurrentPage(quint64 page) { m_currentPage = page; }
 
     void requestTrackAlbumList(qint64 userId, qint32 albumType, const PageInfo &pageInfo);
-    // The caller's parameters as they stand; without "albumId" a new album is made.
+    // The caller's parameters as they stand; without "albumId" a new album is made. A new album
+    // whose earlier create went unanswered may be on the server: the user's albums are read
+    // first, and one of that name is the answer, nothing sent; when they cannot be read
+    // nothing is sent either.
     void updateTrackAlbumWithAlbumInfo(const QVariantMap &albumInfo);
     void addTrackToAlbum(qint64 albumId, const QList<qint64> &trackIds);
     void getHotTrackAlbumList(const PageInfo &pageInfo);
@@ -81,9 +84,12 @@ public:
 
 private:
     using Success = std::function<void(AlbumAssistObjectDelegate &, const QVariantMap &reply)>;
+    // Told when an answer was read, even with nobody left to hear it.
+    using Answered = std::function<void()>;
     void send(const QString &path, const QVariantMap &parameters, bool cancelPrevious, quint64 failurePage,
-              Success success, bool detailReply = false);
+              Success success, bool detailReply = false, Answered answered = {});
     void fail(qint32 code, const QString &message, quint64 page, const QString &path);
+    void sendUpdate(const QVariantMap &albumInfo, const QString &createKey);
     template <class Fn>
     void withDelegate(Fn &&fn);
 

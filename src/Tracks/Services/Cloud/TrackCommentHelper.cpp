@@ -1,11 +1,39 @@
 #include "Tracks/Services/Cloud/TrackCommentHelper.h"
 
 #include "Core/Files/BinaryPackage.h"
+#include "Core/Network/RetryRecords.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Services/Users/MessagingAccount.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 
+#include <QCryptographicHash>
 
 #include <algorithm>
+
+namespace {
+
+UnansweredPosts &unansweredComments()
+{
+    static UnansweredPosts posts(QStringLiteral("trackCommentsAwaitingAnswerSince"));
+    return posts;
+}
+
+// The user, the track, the answered comment and what the text says (not the words: the key is
+// kept in the defaults).
+QString commentKey(qint64 uid, qint64 trackId, const QString &comment, qint64 repliedCommentId)
+{
+    const QByteArray digest = QCryptographicHash::hash(comment.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("%1:%2:%3:%4").arg(uid).arg(trackId).arg(repliedCommentId).arg(QString::fromLatin1(digest));
+}
+
+// An answer that says the comment may have arrived all the same.
+bool mayHaveArrived(qint32 code)
+{
+    return code == KorvaneIMSocketHandle::kTimedOutCode || code == KorvaneIMSocketHandle::kNoConnectionCode;
+}
+
+} // namespace
 
 TrackCommentHelper::TrackCommentHelper() = default;
 TrackCommentHelper::~TrackCommentHelper() = default;
@@ -66,10 +94,54 @@ void TrackCommentHelper::commentTrackBySocketWithTrackId(qint64 trackId, const Q
             completionBlock(-1, QStringLiteral("评论内容过长"), 0);
         return;
     }
+    const qint64 uid = MessagingAccount::myUid();
+    const QString key = commentKey(uid, trackId, comment, repliedCommentId);
+    if (!unansweredComments().firstSent(key)) {
+        postComment(trackId, comment, repliedCommentId, key, std::move(completionBlock));
+        return;
+    }
+    // An earlier send went unanswered: the server's page decides before it goes again.
+    std::weak_ptr<int> alive = m_alive;
+    startRequestCommentListWithTrackID(
+        trackId, 1,
+        [this, alive, uid, trackId, comment, repliedCommentId, key, completionBlock](
+            const QString &, const QList<NSCommentModelPtr> &comments, bool success) {
+            if (alive.expired())
+                return;
+            if (!success) {
+                if (completionBlock)
+                    completionBlock(kNotSentCode, KRLocalizedString(QStringLiteral("评论失败")), 0);
+                return;
+            }
+            for (const NSCommentModelPtr &listed : comments) {
+                if (listed && listed->commentUserId() == uid && listed->commentContent() == comment) {
+                    unansweredComments().answered(key);
+                    if (completionBlock)
+                        completionBlock(0, QString(), listed->trackCommentId());
+                    return;
+                }
+            }
+            postComment(trackId, comment, repliedCommentId, key, completionBlock);
+        });
+}
+
+void TrackCommentHelper::postComment(qint64 trackId, const QString &comment, qint64 repliedCommentId, const QString &key,
+                                     CommentCompletion completionBlock)
+{
+    // Noted before it goes, so that a lost answer is looked for before a second send.
+    if (!unansweredComments().sent(key)) {
+        if (completionBlock)
+            platform::Dispatch::asyncOnMain([completionBlock] {
+                completionBlock(kNotSentCode, KRLocalizedString(QStringLiteral("评论失败")), 0);
+            });
+        return;
+    }
     std::weak_ptr<int> alive = m_alive;
     KorvaneIMSocketHandle::defaultHandler().sendData(
         commentPayload(trackId, comment, repliedCommentId), kCommentCommand,
-        [alive, completionBlock](qint32 code, const QString &text, const QByteArray &data) {
+        [alive, completionBlock, key](qint32 code, const QString &text, const QByteArray &data) {
+            if (!mayHaveArrived(code))
+                unansweredComments().answered(key);
             platform::Dispatch::runOnMain([alive, completionBlock, code, text, data] {
                 if (alive.expired() || !completionBlock)
                     return;

@@ -35,14 +35,23 @@ public:
     void getTrackComment(TrackAssistObject &object, const std::optional<QList<NSCommentModelPtr>> &comments,
                          const NetworkAssistResponse &response) override;
 
-    // repliedCommentId 0 when the comment answers none.
+    // repliedCommentId 0 when the comment answers none. A comment whose earlier send went
+    // unanswered (timed out, or cut off with the connection) may be on the server: the track's
+    // first page of comments is read first, and the user's comment of the same text found there
+    // is the answer, nothing sent. When the page cannot be read nothing is sent either.
     void commentTrackBySocketWithTrackId(qint64 trackId, const QString &comment, qint64 repliedCommentId,
                                          CommentCompletion completionBlock);
+    // The code a comment ends with when it was not sent: its note could not be kept, or the
+    // comments could not be read to look for an earlier send.
+    static constexpr qint32 kNotSentCode = -2;
     static QByteArray commentPayload(qint64 trackId, const QString &comment, qint64 repliedCommentId);
 
     int pendingListRequestCount() const { return int(m_pending.size()); }
 
 private:
+    void postComment(qint64 trackId, const QString &comment, qint64 repliedCommentId, const QString &key,
+                     CommentCompletion completionBlock);
+
     struct PendingList
     {
         std::unique_ptr<TrackAssistObject> request;

@@ -378,7 +378,17 @@ bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track,
         QVariantList segmentCounts;
         if (track) {
             auto store = TrackDataManager::manager();
-            if (KorvaTrackDataPtr data = store ? store->trackDataForTrack(track) : nullptr) {
+            // Continued in place only when read whole: the save replaces the row's files.
+            KorvaTrackDataPtr data = store ? store->wholeTrackDataForTrack(track) : nullptr;
+            if (!data) {
+                // A track of its own from now on, with nothing of the one it could not read.
+                whole = false;
+                self->m_movingTime = 0;
+                Dispatch::runOnMain([self] {
+                    if (self)
+                        self->showMessage(KRLocalizedString(QStringLiteral("原轨迹无法完整读取，本次记录将另存为新轨迹")), 3);
+                });
+            } else {
                 // Every segment: a track read from another program may have several, and the
                 // saved recording takes the track's row, so a segment left out would be lost.
                 for (const TrackSegment &segment : data->trackSegments()) {
@@ -391,9 +401,9 @@ bool TrackRecordingManager::startRecordWithTrack(const KorvaTrackInfoPtr &track,
                 const TrackPointDataList marks = data->placeMarks();
                 if (!marks.isEmpty())
                     whole = self->addRecordedPlaceMarks(marks) && whole;
+                keptStart = track->startTime();
+                self->m_movingTime = qint64(track->movingTime());
             }
-            keptStart = track->startTime();
-            self->m_movingTime = qint64(track->movingTime());
         }
         // A recording that could not take all of the track saves as a track of its own, so the
         // stored one is never replaced by less than it holds.
@@ -555,7 +565,8 @@ void TrackRecordingManager::stopRecording()
     setSportType(-1);
     if (clearRecordData()) {
         standard().setInteger(0, kFragmentId);
-        standard().synchronize();
+        if (!standard().synchronize())
+            qCWarning(lcRecording) << "the ended recording's fragment id could not be cleared on disk";
     } else { // the files stay as an unfinished recording, resumed at the next launch with its days
         qCWarning(lcRecording) << "the stopped recording's files were kept in place";
     }

@@ -104,28 +104,37 @@ bool TrackRecordingManager::autoCreateSportDataTillDate(const std::optional<QDat
                 const double speed = moving > 0 ? info->totalMileage() / moving : 0;
                 info->setCaloriesExhausted(calories(m_sportType, speed * 3.6, moving / 60.0));
                 if (info->totalMileage() > kMinimumDayMileage) {
-                    if (isStepActive(m_sportType))
-                        info->setStepCount(attributeDayToSteps(cursor, d, info->caloriesExhausted(), info->totalMileage()));
                     qint64 fragment = UserDefaults::standardUserDefaults().integerForKey(kFragmentId);
+                    // The id tells a day stored before a stop from one to store: a day stored
+                    // under an id the next launch forgets would be stored a second time.
+                    bool fragmentKept = true;
                     if (fragment <= 0) {
                         const quint32 r1 = QRandomGenerator::global()->generate();
                         const quint32 r2 = QRandomGenerator::global()->generate();
                         fragment = qint64(platform::Clock::currentTime()) * 1000000 + qint64(r1 % 1000) * 1000
                                    + qint64(r2 % 1000);
-                        UserDefaults::standardUserDefaults().setInteger(fragment, kFragmentId);
-                        UserDefaults::standardUserDefaults().synchronize();
+                        fragmentKept = UserDefaults::standardUserDefaults().storeObject(fragment, kFragmentId);
                     }
                     info->setFragmentId(fragment);
-                    // A day stored before the process stopped short of marking it is only marked now.
-                    if (isDayStored(store.get(), fragment, d)) {
-                        qCInfo(lcRecording) << "a divided day was already stored";
-                    } else if (store && store->saveTrackData(g)) {
-                        platform::NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
-                    } else {
+                    if (!fragmentKept) {
                         // Not marked: the next division tries this day again.
-                        qCWarning(lcRecording) << "a day of the sport recording was not stored";
+                        qCWarning(lcRecording) << "a day of the sport recording waits: its fragment id could not be stored";
                         allStored = false;
                         g = nullptr;
+                    } else {
+                        if (isStepActive(m_sportType))
+                            info->setStepCount(attributeDayToSteps(cursor, d, info->caloriesExhausted(), info->totalMileage()));
+                        if (isDayStored(store.get(), fragment, d)) {
+                            // A day stored before the process stopped short of marking it is only marked now.
+                            qCInfo(lcRecording) << "a divided day was already stored";
+                        } else if (store && store->saveTrackData(g)) {
+                            platform::NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
+                        } else {
+                            // Not marked: the next division tries this day again.
+                            qCWarning(lcRecording) << "a day of the sport recording was not stored";
+                            allStored = false;
+                            g = nullptr;
+                        }
                     }
                 }
             }

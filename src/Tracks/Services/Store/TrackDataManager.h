@@ -105,7 +105,13 @@ public:
     // new record is stored only once both of its files are written; a stored one keeps its
     // row updated even when a file cannot be written.
     [[nodiscard]] platform::ManagedObjectPtr interSaveTrackData(const KorvaTrackDataPtr &data, bool *filesWritten = nullptr);
+    // The track as far as its files can be read: a file that cannot be read gives no points or
+    // no marks. For showing; whatever writes the track back (continuing it, backing it up)
+    // takes wholeTrackDataForTrack.
     KorvaTrackDataPtr trackDataForTrack(const KorvaTrackInfoPtr &info);
+    // The track only when its points file and its marks file (when it has one) read whole;
+    // null otherwise, so that less than the files hold is never written over them.
+    [[nodiscard]] KorvaTrackDataPtr wholeTrackDataForTrack(const KorvaTrackInfoPtr &info);
     TrackSegmentListPtr coordinatesDataForTrack(const KorvaTrackInfoPtr &info);
     TrackMarkListPtr placeMarksForTrack(const KorvaTrackInfoPtr &info);
     [[nodiscard]] bool saveCoordinatesData(const TrackSegmentList &segments, const KorvaTrackInfoPtr &info);
@@ -116,12 +122,18 @@ public:
     [[nodiscard]] bool addPlaceMarks(const TrackPointDataList &marks, const KorvaTrackInfoPtr &info);
     // False when the mark is still stored: the marks file, the row's count and the mark's
     // attachment are then as they were. The attachment goes only once both are stored.
-    [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
+    // summaryChange, when given, changes the track's summary in the same write of its row (the
+    // track is no longer the one backed up): the row never holds the one without the other.
+    [[nodiscard]] bool deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info,
+                                       const std::function<void(KorvaTrackInfo &summary)> &summaryChange = {});
     // False, with the file as it was, when the marks could not be written.
     [[nodiscard]] bool updatePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info);
 
     static TrackSegmentListPtr trackSegsForTrackOfFileNamed(const QString &fileName);
+    // An unreadable marks file gives an empty list here, not remembered.
     static TrackMarkListPtr placeMarksForTrackOfFileNamed(const QString &fileName);
+    // Null when the marks file is there but cannot be read; a missing one holds no marks.
+    static TrackMarkListPtr readablePlaceMarksForTrackOfFileNamed(const QString &fileName);
     // On a failed write the file and the cache keep their previous value.
     [[nodiscard]] static bool saveCoordinatesDataForFileNamed(const TrackSegmentList &segments, const QString &fileName,
                                                 QString *error = nullptr);
@@ -199,6 +211,8 @@ public:
     qint64 numberOfLocalSportsWhichHasTrackRecord(bool hasTrackRecord);
 
 private:
+    // whole: both files were read (a missing marks file holds no marks).
+    KorvaTrackDataPtr readTrackData(const KorvaTrackInfoPtr &info, bool *whole);
     // A new row takes the name of the files already written for it.
     platform::ManagedObjectPtr saveTrackRecord(const KorvaTrackInfoPtr &info, const QString &newFileName);
     platform::ManagedObjectPtr saveNewTrackData(const KorvaTrackDataPtr &data, bool *filesWritten);

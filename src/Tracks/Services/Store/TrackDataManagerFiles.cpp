@@ -253,15 +253,25 @@ TrackMarkListPtr TrackDataManager::placeMarksForTrackOfFileNamed(const QString &
 {
     if (fileName.isEmpty())
         return nullptr;
+    if (TrackMarkListPtr marks = readablePlaceMarksForTrackOfFileNamed(fileName))
+        return marks;
+    return std::make_shared<TrackPointDataList>();
+}
+
+TrackMarkListPtr TrackDataManager::readablePlaceMarksForTrackOfFileNamed(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return nullptr;
     if (TrackMarkListPtr cached = cachedAs<TrackMarkListPtr>(fileName, TrackDataCache::PlaceMarks))
         return cached;
     const QString path = placeMarksCachePathForTrackFileName(fileName);
     std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(path);
-    auto marks = std::make_shared<TrackPointDataList>(read.value_or(TrackPointDataList()));
     // A file that is there but unreadable is not remembered as empty: a later write of this
     // list would replace the marks it still holds.
-    if (read || !QFile::exists(path))
-        cache().store(TrackDataCache::PlaceMarks, fileName, marks);
+    if (!read && QFile::exists(path))
+        return nullptr;
+    auto marks = std::make_shared<TrackPointDataList>(read.value_or(TrackPointDataList()));
+    cache().store(TrackDataCache::PlaceMarks, fileName, marks);
     return marks;
 }
 
@@ -471,15 +481,40 @@ bool TrackDataManager::saveTrackData(const KorvaTrackDataPtr &data)
 
 KorvaTrackDataPtr TrackDataManager::trackDataForTrack(const KorvaTrackInfoPtr &info)
 {
+    return readTrackData(info, nullptr);
+}
+
+KorvaTrackDataPtr TrackDataManager::wholeTrackDataForTrack(const KorvaTrackInfoPtr &info)
+{
+    bool whole = false;
+    KorvaTrackDataPtr data = readTrackData(info, &whole);
+    if (data && !whole) {
+        qCWarning(lcTrackStore).noquote() << "the files of" << info->trackName() << "cannot be read whole";
+        return nullptr;
+    }
+    return data;
+}
+
+KorvaTrackDataPtr TrackDataManager::readTrackData(const KorvaTrackInfoPtr &info, bool *whole)
+{
+    if (whole)
+        *whole = false;
     if (!info || info->storeID().isEmpty())
         return nullptr;
     const QString name = fileNameForTrackOfStoreID(info->storeID());
     if (name.isEmpty())
         return nullptr;
-    if (KorvaTrackDataPtr cached = cachedAs<KorvaTrackDataPtr>(name, TrackDataCache::WholeTrack))
+    if (KorvaTrackDataPtr cached = cachedAs<KorvaTrackDataPtr>(name, TrackDataCache::WholeTrack)) {
+        if (whole)
+            *whole = true;
         return cached;
-    const TrackMarkListPtr marks = placeMarksForTrack(info);
-    const TrackSegmentListPtr segments = coordinatesDataForTrack(info);
+    }
+    const TrackMarkListPtr marks = readablePlaceMarksForTrackOfFileNamed(name);
+    if (marks) {
+        for (const TrackPointDataPtr &mark : *marks)
+            mark->setTrackInfo(info);
+    }
+    const TrackSegmentListPtr segments = trackSegsForTrackOfFileNamed(name);
     KorvaTrackDataPtr data;
     if (marks || segments) {
         data = KorvaTrackData::create({}, std::nullopt, info);
@@ -487,7 +522,12 @@ KorvaTrackDataPtr TrackDataManager::trackDataForTrack(const KorvaTrackInfoPtr &i
         if (marks)
             data->setPlaceMarks(marks);
     }
-    cache().store(TrackDataCache::WholeTrack, name, data);
+    // Only a whole reading stands for the track: a part would be handed out as all of it.
+    if (marks && segments) {
+        cache().store(TrackDataCache::WholeTrack, name, data);
+        if (whole)
+            *whole = true;
+    }
     return data;
 }
 
@@ -533,7 +573,8 @@ bool TrackDataManager::addPlaceMarks(const TrackPointDataList &marks, const Korv
     return false;
 }
 
-bool TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info)
+bool TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const KorvaTrackInfoPtr &info,
+                                       const std::function<void(KorvaTrackInfo &summary)> &summaryChange)
 {
     if (!mark || !info || info->storeID().isEmpty())
         return false;
@@ -551,16 +592,29 @@ bool TrackDataManager::deletePlaceMark(const TrackPointDataPtr &mark, const Korv
     const TrackPointDataPtr stored = left.takeAt(index);
     if (!savePlaceMarksForFileNamed(left, name))
         return false;
-    row->setValue(QStringLiteral("markPointCount"), qint64(left.size()));
+    if (summaryChange) {
+        const KorvaTrackInfoPtr changed = info->copy();
+        summaryChange(*changed);
+        changed->setMarkPointCount(quint64(left.size()));
+        DBTrackInfo(row).setTrackInfo(*changed);
+    } else {
+        row->setValue(QStringLiteral("markPointCount"), qint64(left.size()));
+    }
     if (!saveOrForget()) {
         // The row still counts the mark: the file takes it back, so both say it is there.
         if (!savePlaceMarksForFileNamed(kept, name))
             qCWarning(lcTrackStore).noquote() << "the marks of" << name << "no longer match the row's count";
         return false;
     }
-    if (KorvaTrackInfoPtr cached = cachedObjectForManagedObject<KorvaTrackInfo>(row))
-        cached->setMarkPointCount(quint64(left.size()));
-    info->setMarkPointCount(quint64(left.size()));
+    for (const KorvaTrackInfoPtr &summary : {cachedObjectForManagedObject<KorvaTrackInfo>(row), info}) {
+        if (!summary)
+            continue;
+        if (summaryChange)
+            summaryChange(*summary);
+        summary->setMarkPointCount(quint64(left.size()));
+        if (summary == info)
+            break;
+    }
     // Only now does nothing of this track name the attachment.
     removeAttachments({stored}, false);
     return true;

@@ -580,7 +580,7 @@ TEST_F(AppDelegateTest, MapDownloadsPausedByTheApplicationResumeOnceTheLaunchHas
     task->setCreatedDate(Clock::now());
     // Paused by the application on a cellular network with downloads on Wi-Fi only.
     InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWWAN; });
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
     ASSERT_TRUE(testing_support::waitUntil([&] { return task->state() == MapDownloadTaskProvider::State::PausedByApp; }));
 
     InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });

@@ -7,6 +7,11 @@
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Points/Services/Model/InterestPointData.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
+#include "Points/Services/Store/InterestedPoint.h"
+#include "Feedback/Services/Feedback/FeedBackInfoDataManager.h"
+#include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
+#include "Account/Services/AccountManager.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Core/Files/BinaryPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Tracks/Services/Cloud/TrackBusinessHandler.h"
@@ -89,9 +94,9 @@ TEST_F(ServiceLinksTest, DeletingAChatKeepsThePicturesOfPointsAndMarks)
                   chatFile = writtenPicture(kChatOnly);
     auto store = LocalMessageManager::manager();
     ASSERT_TRUE(store);
-    store->saveMessage(pictureFromPeer(kPointPicture, 1700000400));
-    store->saveMessage(pictureFromPeer(kMarkPicture, 1700000401));
-    store->saveMessage(pictureFromPeer(kChatOnly, 1700000402));
+    EXPECT_TRUE(store->saveMessage(pictureFromPeer(kPointPicture, 1700000400)));
+    EXPECT_TRUE(store->saveMessage(pictureFromPeer(kMarkPicture, 1700000401)));
+    EXPECT_TRUE(store->saveMessage(pictureFromPeer(kChatOnly, 1700000402)));
 
     EXPECT_TRUE(store->deleteAllMessagesWithChatter(kPeer, KorvaIMMessage::UserReceiver));
     EXPECT_EQ(store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), 0);
@@ -117,7 +122,7 @@ TEST_F(ServiceLinksTest, RemovingATrackKeepsThePicturesOfMessagesAndPoints)
     EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
     auto store = LocalMessageManager::manager();
     ASSERT_TRUE(store);
-    store->saveMessage(pictureFromPeer(kSentPicture, 1700000500));
+    EXPECT_TRUE(store->saveMessage(pictureFromPeer(kSentPicture, 1700000500)));
 
     TrackPointDataList marks;
     for (const auto &[id, path] : {std::pair<qint64, QString>{kSentPicture, QString()}, {0, pointFile}, {0, ownFile}}) {
@@ -177,4 +182,66 @@ TEST_F(ServiceLinksTest, TrackPushesBecomeFeedNotices)
     EXPECT_EQ(body->comment, notice->comment);
     EXPECT_EQ(body->commentId, notice->commentId);
     EXPECT_EQ(body->senderUser->displayName(), QStringLiteral("阿山"));
+}
+
+// Each store's check says "still named" when it cannot read its records (a damaged table, a
+// draft that cannot be deciphered), so the file stays; readable again, it is counted again.
+TEST_F(ServiceLinksTest, AStoreThatCannotBeReadKeepsTheFile)
+{
+    installServiceLinks();
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 1001;
+    AccountManager::setHasLoggedIn(true);
+    AccountManager::saveLoggedUserInfo(user);
+    LocalFileManager::createUserDirectoryForUser(user->uid);
+    DataBaseManager::clearUserDataCache();
+    const auto loggedOut = qScopeGuard([] { AccountManager::setHasLoggedIn(false); });
+    // Each store opened once, so its table is there to be damaged.
+    ASSERT_TRUE(LocalMessageManager::manager()->isStoreAvailable());
+    ASSERT_TRUE(FeedBackInfoDataManager::manager()->isStoreAvailable());
+    ASSERT_TRUE(KDInterestedPointManager::sharedManager().isStoreAvailable());
+
+    constexpr qint64 kUnnamed = 901;
+    const QString picture = writtenPicture(kUnnamed);
+    const FileReferenceRegistry::File file{kUnnamed, MessageSubFile::kPicture, QString()};
+    ASSERT_EQ(FileReferenceRegistry::referenceCount(file), 0) << "every store readable, none names it";
+
+    struct Case
+    {
+        const char *store;
+        std::function<platform::StorePtr()> open; // none: the draft file
+        QString table;
+    };
+    const Case cases[] = {
+        {"points", [] { return KDInterestedPointManager::sharedManager().persistentStoreCoordinator(); }, QString::fromLatin1(InterestedPoint::kEntityName)},
+        {"messages", [] { return LocalMessageManager::manager()->persistentStoreCoordinator(); }, QString::fromLatin1(LocalMessageManager::kEntityName)},
+        {"feedback", [] { return FeedBackInfoDataManager::manager()->persistentStoreCoordinator(); }, DBFeedBackInfo::kEntity},
+        {"certificates", {}, QString()},
+    };
+    for (const Case &c : cases) {
+        const auto rename = [&](const QString &from, const QString &to) {
+            const platform::StorePtr store = c.open();
+            ASSERT_TRUE(store) << c.store;
+            std::lock_guard lock(store->lock());
+            ASSERT_TRUE(store->exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(from, to))) << c.store;
+        };
+        const QString hidden = c.table + QStringLiteral("_hidden");
+        if (c.open) {
+            rename(c.table, hidden);
+        } else {
+            QFile draft(LeaderCertifyDraftStore::draftPath(user->uid));
+            ASSERT_TRUE(draft.open(QIODevice::WriteOnly));
+            draft.write("PGD1 not a draft this key opens");
+        }
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), FileReferenceRegistry::kUnreadable) << c.store;
+        EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::StillNamed) << c.store;
+        EXPECT_TRUE(QFile::exists(picture)) << c.store;
+        if (c.open)
+            rename(hidden, c.table);
+        else
+            LeaderCertifyDraftStore::removeDraft(user->uid);
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0) << c.store << " readable again";
+    }
+    EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::Removed);
+    EXPECT_FALSE(QFile::exists(picture));
 }

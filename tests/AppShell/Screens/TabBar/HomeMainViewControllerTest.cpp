@@ -342,7 +342,7 @@ TEST_F(HomeTabBarTest, TheIconBadgeCountsUnreadChatsAndTheMeTabCountsThemFromThe
         header.time = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
         message->setMessageHeader(header);
         message->setTextBody(QStringLiteral("hi"));
-        store->saveMessage(message);
+        EXPECT_TRUE(store->saveMessage(message));
     }
     m_delegate->applicationDidEnterBackground(application);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 3);
@@ -602,7 +602,7 @@ TEST_F(HomeTabBarTest, MeTabHeaderCountsFromTheStoresAndItsFriendsCounterOpensTh
     header.time = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     message->setMessageHeader(header);
     message->setTextBody(QStringLiteral("hi"));
-    LocalMessageManager::manager()->saveMessage(message);
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message));
 
     QVariantMap counts{{QStringLiteral("errCode"), 0}, {QStringLiteral("trackCount"), 12},
                        {QStringLiteral("ipointCount"), 5}};

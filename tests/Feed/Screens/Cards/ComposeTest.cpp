@@ -1,5 +1,6 @@
 #include "Controls/Editors/Typing.h"
 #include "Controls/Overlays/ShownMessages.h"
+#include "support/FileSizeLimit.h"
 #include "Feed/Services/Model/FeedServiceFixture.h"
 
 #include "Controls/Overlays/ProgressHUD.h"
@@ -7,7 +8,11 @@
 #include "Core/Files/KorvaFileDto.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
+#include "Controls/Menus/ActionSheetItemView.h"
+#include "Controls/Menus/LYTActionSheet.h"
 #include "Feed/Screens/Compose/ComposeImageCells.h"
+#include "Media/Screens/Picker/PVImagePickerController.h"
+#include "Media/Screens/PickerSheets/QXImageAndVideoPickerHelper.h"
 #include "Feed/Screens/Compose/DynamicComposeImageView.h"
 #include "Feed/Logic/Compose/DynamicComposeLogic.h"
 #include "Feed/Screens/Compose/DynamicComposeViewController.h"
@@ -42,6 +47,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <optional>
 
 using testing_support::lastShownMessage;
 using testing_support::waitUntil;
@@ -328,6 +334,52 @@ TEST_F(ComposeTest, AnUnwritablePictureStopsTheSendWithAMessage)
     QFile::remove(folder);
 }
 
+// A post whose task the queue's file refuses (a folder in the file's place, a full disk) is
+// not queued or announced: the screen stays with its text and pictures and says so, and the
+// pictures written for it go. With room, the same screen posts it.
+TEST_F(ComposeTest, APostTheQueueCannotStoreKeepsTheScreenWithTheFailure)
+{
+    enum class Refusal { BlockedFile, FullDisk };
+    for (const Refusal kind : {Refusal::BlockedFile, Refusal::FullDisk}) {
+        const char *why = kind == Refusal::BlockedFile ? "blocked queue file" : "full disk";
+        DynamicComposeViewController *compose = open();
+        ASSERT_TRUE(compose) << why;
+        // Under a full disk no picture could be written either: that post is text alone.
+        if (kind == Refusal::BlockedFile)
+            compose->imageView()->addPictures({composePhoto(0), composePhoto(1)});
+        typing::type(compose->textView(), QStringLiteral("山顶"));
+        const QString pictures = LocalFileManager::folderUrlForFileType(LocalFileManager::Picture);
+        const QStringList picturesBefore = QDir(pictures).entryList(QDir::Files);
+        {
+            std::optional<testing_support::FileSizeLimit> full;
+            if (kind == Refusal::FullDisk)
+                full.emplace(16);
+            else
+                ASSERT_TRUE(QDir().mkpath(QXDynamicIssueManager::archivePath())) << why;
+            tapPublish(compose);
+            ASSERT_TRUE(waitUntil([&] { return compose->publishItem()->isEnabled() && !lastShownMessage(compose->view()).isEmpty(); }, 20000)) << why;
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(lastShownMessage(compose->view()), QXDynamicIssueManager::notStoredText()) << why;
+        EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << why;
+        EXPECT_TRUE(publishedPosts.isEmpty()) << why;
+        EXPECT_TRUE(navigation->presentedViewController()) << why << ": the screen stays";
+        EXPECT_EQ(compose->textView()->toPlainText(), QStringLiteral("山顶")) << why;
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files), picturesBefore) << why << ": the pictures written for it are gone";
+        QDir(QXDynamicIssueManager::archivePath()).removeRecursively();
+        QXDynamicIssueManager::resetSharedInstance();
+        EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << why << ": nothing comes back after a restart";
+
+        tapPublish(compose);
+        ASSERT_TRUE(waitUntil([&] { return publishedPosts.size() == 1; }, 20000)) << why;
+        ASSERT_EQ(queue().allDynamicTask().size(), 1) << why;
+        EXPECT_EQ(queue().allDynamicTask().first()->dynamicInfo()->files.size(), kind == Refusal::BlockedFile ? 2 : 0) << why;
+        EXPECT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); })) << why;
+        EXPECT_TRUE(queue().removeAllDynamicTask());
+        publishedPosts.clear();
+    }
+}
+
 // Every post's text is checked, with or without media; the word is selected and named.
 TEST_F(ComposeTest, ASensitiveWordStopsAnyPostAndIsSelected)
 {
@@ -447,6 +499,76 @@ TEST_F(ComposeTest, VideosAreConvertedCheckedAndPostedAlone)
     ASSERT_TRUE(dto);
     EXPECT_NEAR(dto->duration(), 4, 1) << "whole seconds of the converted video";
     EXPECT_EQ(dto->width(), 160);
+}
+
+// With pictures in the grid a video is refused before anything is recorded or picked: "拍摄视频"
+// opens no camera, the album offers photos only, and a camera file that comes anyway goes. With
+// no picture both kinds are offered again.
+TEST_F(ComposeTest, WithPicturesNoVideoIsOfferedAndARefusedRecordingGoes)
+{
+    MediaRoutes::install();
+    DynamicComposeViewController *compose = open();
+    ASSERT_TRUE(compose);
+    DynamicComposeImageView *grid = compose->imageView();
+    grid->addPictures({composePhoto(0)});
+    const auto tapSheetRow = [&](const QString &title) {
+        QApplication::processEvents();
+        for (LYTActionSheet *sheet : compose->view()->findChildren<LYTActionSheet *>()) {
+            if (!sheet->isVisible())
+                continue;
+            for (ActionSheetItemView *row : sheet->findChildren<ActionSheetItemView *>())
+                if (row->titleLabel() && row->titleLabel()->text() == title) {
+                    row->click();
+                    QApplication::processEvents();
+                    return true;
+                }
+        }
+        return false;
+    };
+    // What the compose screen's stack presents.
+    const auto presented = [&] {
+        platform::ViewController *shown = compose->presentedViewController();
+        if (!shown && compose->navigationController())
+            shown = compose->navigationController()->presentedViewController();
+        return shown;
+    };
+    const auto shownPicker = [&] { return dynamic_cast<PVImagePickerController *>(presented()); };
+    const auto dismissShown = [&] {
+        if (platform::ViewController *shown = presented())
+            shown->dismissViewController(false);
+        QApplication::processEvents();
+    };
+
+    grid->addVideoOrImage();
+    ASSERT_TRUE(tapSheetRow(QStringLiteral("拍摄视频")));
+    EXPECT_EQ(lastShownMessage(grid), QStringLiteral("不能同时选择视频和图片"));
+    EXPECT_FALSE(presented()) << "no camera opens";
+
+    grid->addVideoOrImage();
+    ASSERT_TRUE(tapSheetRow(QStringLiteral("从手机相册选择")));
+    PVImagePickerController *album = shownPicker();
+    ASSERT_TRUE(album);
+    EXPECT_FALSE(album->allowPickingVideo()) << "photos only beside a picture";
+    EXPECT_TRUE(album->allowPickingImage());
+    EXPECT_EQ(album->maxImagesCount(), 5);
+    dismissShown();
+    ASSERT_FALSE(presented());
+
+    // The camera's file is the grid's: a recording refused beside the pictures leaves nothing.
+    const QUrl recorded = videoFile(100);
+    ASSERT_TRUE(QXImageAndVideoPickerHelper::current() && QXImageAndVideoPickerHelper::current()->recordComplete);
+    QXImageAndVideoPickerHelper::current()->recordComplete(recorded);
+    EXPECT_EQ(lastShownMessage(grid), QStringLiteral("不能同时选择视频和图片"));
+    EXPECT_FALSE(QFileInfo::exists(recorded.toLocalFile()));
+    EXPECT_FALSE(grid->hasMovieFile());
+    EXPECT_EQ(grid->oringinalImages().size(), 1);
+
+    grid->removePictureAt(0);
+    grid->addVideoOrImage();
+    ASSERT_TRUE(tapSheetRow(QStringLiteral("从手机相册选择")));
+    ASSERT_TRUE(shownPicker());
+    EXPECT_TRUE(shownPicker()->allowPickingVideo()) << "no picture: videos too";
+    dismissShown();
 }
 
 // Cancel closes at once with nothing to lose, and asks first once there is a text.

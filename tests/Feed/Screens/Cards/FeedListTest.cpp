@@ -814,18 +814,19 @@ TEST_F(FeedListTest, TapsAndTheEmptyList)
 }
 
 // A list's video opens the post's detail on the row's own post (the player is the detail's),
-// a picture opens the browser, and a share first puts the post in the store the share list
-// reads; a post not yet published is not shared.
-TEST_F(FeedListTest, VideosOpenThePostAndSharingSavesItFirst)
+// a picture opens the browser, and a share opens the share list on the row's post; a post not
+// yet published is not shared.
+TEST_F(FeedListTest, VideosOpenThePostAndSharingTakesTheRowsPost)
 {
     QList<int> browsed;
     QList<QUrl> played;
-    QList<qint64> shared;
+    QList<DynamicInfoPtr> shared;
     MediaRoutes::shared().openPhotoBrowser.install(
         [&](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &, int index) { browsed.append(index); });
     MediaRoutes::shared().presentVideoPlayer.install(
         [&](platform::ViewController *, const QUrl &video, const QImage &, qint64) { played.append(video); });
-    ShareRoutes::shared().openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
+    ShareRoutes::shared().openPostShareList.install(
+        [&](platform::ViewController *, const DynamicInfoPtr &post) { shared.append(post); });
 
     pages = {{1, {6}}};
     DynamicListViewController *latest = open(0);
@@ -848,10 +849,7 @@ TEST_F(FeedListTest, VideosOpenThePostAndSharingSavesItFirst)
     ASSERT_EQ(navigation->topViewController(), latest);
 
     latest->rowActions()->operateDynamic(row(latest, 0), post, DynamicOperateShare);
-    EXPECT_EQ(shared, QList<qint64>{6});
-    const DynamicInfoPtr stored = DynamicDataManager::manager()->dynamicInfoWithId(6);
-    ASSERT_TRUE(stored) << "saved before the share list opens";
-    EXPECT_EQ(stored->text, post->text);
+    EXPECT_EQ(shared, QList<DynamicInfoPtr>{post});
     latest->rowActions()->operateDynamic(row(latest, 0), feedListPost(0), DynamicOperateShare);
     EXPECT_EQ(shared.size(), 1);
 

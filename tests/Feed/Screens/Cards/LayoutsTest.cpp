@@ -236,7 +236,7 @@ TEST_F(FeedLayouts, TimeLineStateColumnFollowsThePublishingQueue)
         QXDynamicIssueTaskPtr task;
         if (c.taskState) {
             task = QXDynamicIssueTask::initWithDynamic(shown);
-            queue.addNewDynamicTask(task); // no login: the queue holds it unsent
+            EXPECT_TRUE(queue.addNewDynamicTask(task)); // no login: the queue holds it unsent
             task->setIssueState(*c.taskState);
         }
         auto layout = DynamicLayout::initWithDynamicInfo(shown);
@@ -488,7 +488,7 @@ TEST_F(FeedLayouts, ABatchIsLaidOutOffTheMainThreadAndHandedBackOnIt)
     // The time line's state column is read from the queue before the work leaves.
     auto waiting = post(DynamicTypeNormal, QStringLiteral("短"), 0, 0);
     auto task = QXDynamicIssueTask::initWithDynamic(waiting);
-    QXDynamicIssueManager::shareDynamicIssueManager().addNewDynamicTask(task); // no login: held unsent
+    EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().addNewDynamicTask(task)); // no login: held unsent
     auto queued = DynamicLayout::initWithDynamicInfo(waiting);
     queued->setIsShowTime(true);
     bool laidOut = false;
@@ -638,7 +638,7 @@ TEST_F(FeedDetailHead, TheCellPlacesItsViewsAndRepublishesAFailedPost)
     auto &queue = QXDynamicIssueManager::shareDynamicIssueManager();
     // Queued before the login, so the queue never sends it here.
     const QXDynamicIssueTaskPtr task = QXDynamicIssueTask::initWithDynamic(shown);
-    queue.addNewDynamicTask(task);
+    EXPECT_TRUE(queue.addNewDynamicTask(task));
     task->setIssueState(QXDynamicIssueTask::Failed);
     logIn();
 

@@ -30,6 +30,7 @@
 #include "Feed/Services/Network/DynamicSocketHelper.h"
 #include "Feed/Screens/PostRows/DynamicViewerCountCell.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
+#include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
 #include "Messaging/Screens/Chat/Input/ZBMessageTextView.h"
@@ -44,6 +45,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Feed/FeedRoutes.h"
@@ -51,18 +53,23 @@
 #include "Media/MediaRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
+#include "Share/Screens/PostShare/DynamicSharelistViewController.h"
 #include "Teams/TeamsRoutes.h"
 #include "support/LoopbackSocketServer.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMap>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrlQuery>
 
 #include <atomic>
 
@@ -180,7 +187,8 @@ protected:
             [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
         FeedRoutes::shared().openPostLikers.install([this](platform::ViewController *, qint64 id) { likers.append(id); });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
-        ShareRoutes::shared().openPostShareList.install([this](platform::ViewController *, qint64 id) { shares.append(id); });
+        ShareRoutes::shared().openPostShareList.install(
+            [this](platform::ViewController *, const DynamicInfoPtr &post) { shares.append(post ? post->dynamicId : 0); });
         LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
             loginAsked.append(message);
             if (done)
@@ -740,12 +748,52 @@ TEST_F(PostDetailTest, PostDetailTheMenuOffersDeleteForOwnPostsOnly)
     screen->floatingMenu()->didSelectRowAtIndexPath(screen->floatingMenu()->tableView(), {0, 0});
     QApplication::processEvents();
     EXPECT_EQ(shares, QList<qint64>{kDetailPost});
-    ASSERT_TRUE(stored(kDetailPost)) << "the share list reads the post from the store";
     screen->didSelecteIndex(nullptr, 1);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.constFirst().userId, kDetailAuthor);
     EXPECT_EQ(reports.constFirst().targetId, kDetailPost);
     EXPECT_EQ(reports.constFirst().targetType, 21u);
+}
+
+// The menu's share leads through the post's share list to the micro-blog's web page, which
+// fetches the post's first picture by its address.
+TEST_F(PostDetailTest, PostDetailSharingCarriesThePostsPictureToTheMicroBlogPage)
+{
+    ShareRoutes::install(); // the real share list in place of the recording one
+    QList<QUrl> pages;
+    platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        pages << url;
+        return true;
+    });
+    QVariantMap withPicture = detailServerPost(kDetailPost, 0, 0, false);
+    QVariantMap base = withPicture.value(QStringLiteral("baseInfo")).toMap();
+    base.insert(QStringLiteral("files"), QVariantList{QVariantMap{{"fileId", 6161}, {"fileType", 0}}});
+    withPicture.insert(QStringLiteral("baseInfo"), base);
+    postReply = withPicture;
+    pageSizes = {{1, 0}};
+    auto *screen = push(DynamicDetailViewController::initWithDynamicInfo(DynamicInfo::initWithDictionary(withPicture)));
+    ASSERT_TRUE(settled(screen, 1));
+    screen->rightBarButtonClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->floatingMenu());
+    screen->floatingMenu()->didSelectRowAtIndexPath(screen->floatingMenu()->tableView(), {0, 0}); // 分享
+    QApplication::processEvents();
+    auto *list = dynamic_cast<DynamicSharelistViewController *>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    list->loadViewIfNeeded();
+    QApplication::processEvents();
+    const QList<AKTableViewCellDataPtr> rows = list->sharePlatforms();
+    int sina = -1;
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.at(row)->titleText == QStringLiteral("新浪微博"))
+            sina = row;
+    ASSERT_GE(sina, 0);
+    list->didSelectRowAtIndexPath(list->tableView(), {0, sina});
+    ASSERT_TRUE(waitUntil([&] { return !pages.isEmpty(); }));
+    EXPECT_EQ(pages.first().host(), QStringLiteral("service.weibo.com"));
+    EXPECT_EQ(QUrlQuery(pages.first()).queryItemValue(QStringLiteral("pic"), QUrl::FullyDecoded),
+              NSParameterHelper::urlForFileID(6161, 92));
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }
 
 TEST_F(PostDetailTest, PostDetailThePublishedPostsCountsBarPraisesCommentsAndShares)
@@ -766,7 +814,6 @@ TEST_F(PostDetailTest, PostDetailThePublishedPostsCountsBarPraisesCommentsAndSha
     bar->shareBtn()->click();
     QApplication::processEvents();
     EXPECT_EQ(shares, QList<qint64>{kDetailPost});
-    EXPECT_TRUE(stored(kDetailPost)) << "the share list reads the post from the store";
 
     // A reply to a comment gives way to a plain comment on the post.
     pageSizes[1] = 2;
@@ -810,6 +857,37 @@ TEST_F(PostDetailTest, PostDetailDeletingAQueuedOrPublishedPostEndsTheScreen)
     ASSERT_EQ(deletedNotes.size(), 1);
     EXPECT_EQ(deletedNotes.constFirst().unpublished, queued) << "announced with the post itself";
     EXPECT_TRUE(server().requestsTo(QStringLiteral("/dynamic/deleteDynamic")).isEmpty());
+
+    // A queued post whose task the queue cannot let go of (its file cannot be written) would be
+    // published later: the screen says so and stays.
+    QXDynamicIssueManager &queue = QXDynamicIssueManager::shareDynamicIssueManager();
+    auto kept = std::make_shared<DynamicInfo>();
+    kept->text = QStringLiteral("删不掉的");
+    const QXDynamicIssueTaskPtr task = queue.issueNewDynamic(kept);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(waitUntil([&] { return task->issueState() == QXDynamicIssueTask::Failed; }));
+    deletedNotes.clear();
+    screen = push(DynamicDetailViewController::initWithDynamicInfo(kept));
+    {
+        const QString folder = QFileInfo(QXDynamicIssueManager::archivePath()).absolutePath();
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".kept")));
+        QFile plain(folder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly)) << "a file where the queue's folder was";
+        screen->didSelecteIndex(nullptr, 2);
+        answerAlert(1);
+        QApplication::processEvents();
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".kept"), folder));
+    }
+    EXPECT_TRUE(shownMessages(screen->view()).contains(QStringLiteral("删除失败")));
+    EXPECT_FALSE(shownMessages(screen->view()).contains(QStringLiteral("删除成功")));
+    EXPECT_EQ(navigation->topViewController(), screen) << "the post is still queued";
+    EXPECT_TRUE(deletedNotes.isEmpty());
+    EXPECT_EQ(queue.taskByDynamic(kept), task);
+    screen->didSelecteIndex(nullptr, 2);
+    answerAlert(1);
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == root; })) << "with room it goes";
+    EXPECT_FALSE(queue.taskByDynamic(kept));
 
     // A refused deletion keeps the screen; a taken one announces the id and pops.
     deletedNotes.clear();

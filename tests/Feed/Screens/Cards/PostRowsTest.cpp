@@ -167,7 +167,7 @@ protected:
     {
         const QXDynamicIssueTaskPtr task = QXDynamicIssueTask::initWithDynamic(post);
         task->setUid(kPostRowsMe + 7);
-        QXDynamicIssueManager::shareDynamicIssueManager().addNewDynamicTask(task);
+        EXPECT_TRUE(QXDynamicIssueManager::shareDynamicIssueManager().addNewDynamicTask(task));
         task->setIssueState(state);
         QApplication::processEvents();
         return task;

@@ -248,7 +248,7 @@ TEST_F(UserHomeCells, TheStateIconFollowsThePublishingQueue)
         QXDynamicIssueTaskPtr task;
         if (c.taskState) {
             task = QXDynamicIssueTask::initWithDynamic(post);
-            queue.addNewDynamicTask(task); // no login: the queue holds it unsent
+            EXPECT_TRUE(queue.addNewDynamicTask(task)); // no login: the queue holds it unsent
             task->setIssueState(*c.taskState);
         }
         const auto layout = userHomeCellsLayout(post, true);
@@ -271,7 +271,7 @@ TEST_F(UserHomeCells, AFailedPostsIconAsksToPublishAgainFromALargerArea)
     auto &queue = QXDynamicIssueManager::shareDynamicIssueManager();
     auto post = userHomeCellsPost(DynamicTypeNormal, QStringLiteral("没发出去"), 2, 0);
     const QXDynamicIssueTaskPtr task = QXDynamicIssueTask::initWithDynamic(post);
-    queue.addNewDynamicTask(task);
+    EXPECT_TRUE(queue.addNewDynamicTask(task));
     task->setIssueState(QXDynamicIssueTask::Failed);
     DynamicCell *cell = shownCell(userHomeCellsLayout(post, true));
     TouchButton *icon = cell->statusButton();
@@ -335,7 +335,7 @@ TEST_F(UserHomeCells, PictureOfATimeLine)
     auto &queue = QXDynamicIssueManager::shareDynamicIssueManager();
     auto failed = userHomeCellsPost(DynamicTypeNormal, QStringLiteral("晚霞太好看了，可惜没发出去"), 1, 0, 6);
     const QXDynamicIssueTaskPtr task = QXDynamicIssueTask::initWithDynamic(failed);
-    queue.addNewDynamicTask(task);
+    EXPECT_TRUE(queue.addNewDynamicTask(task));
     task->setIssueState(QXDynamicIssueTask::Failed);
     auto tagged = userHomeCellsPost(DynamicTypeNormal, QStringLiteral("从东边的垭口上去，翻过三座山头，傍晚在西边的村子下撤。"), 4, 70, 5);
     tagged->tagInfo = std::make_shared<TagInfo>();

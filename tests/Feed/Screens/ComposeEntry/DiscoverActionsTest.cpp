@@ -23,6 +23,7 @@
 #include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
+#include "Share/Screens/PostShare/DynamicSharelistViewController.h"
 #include "Messaging/Kit/Chat/Input/InputControl.h"
 #include "Messaging/Services/Messages/TextMessageFormat.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
@@ -287,8 +288,6 @@ protected:
         });
         FeedRoutes::shared().openFeedTopic.install(
             [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("topic %1").arg(id)); });
-        ShareRoutes::shared().openPostShareList.install(
-            [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("share %1").arg(id)); });
         MediaRoutes::shared().openPhotoBrowser.install(
             [this](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
                 browsed = pictures;
@@ -926,6 +925,24 @@ TEST_F(DiscoverActionsTest, PraiseBroadcastsChangeOnlyTheFirstMatchingItem)
     EXPECT_FALSE(sameOuting->isPraised);
     EXPECT_EQ(track->payload<FoundTrackInfo>()->praiseNum, 1);
     EXPECT_TRUE(track->isPraised);
+
+    // The cloud detail says so at each visit to a praised track, and the outing detail may be
+    // answered for an outing the list knows praised: a praise is counted once.
+    const FoundInfoPtr praisedTrack = discoverTrack(803);
+    praisedTrack->isPraised = true;
+    praisedTrack->payload<FoundTrackInfo>()->praiseNum = 4;
+    page->show({outing, track, praisedTrack});
+    const int reloads = page->reloads;
+    for (int visit = 0; visit < 2; ++visit) {
+        center.post(PraiseTrackNote{802});
+        center.post(PraiseTrackNote{803});
+        QXOutingDetailLogic(KorvaneIMSocketHandle::defaultHandler(), platform::NotificationCenter::defaultCenter(), 801, 0)
+            .applyPraiseAccepted();
+    }
+    EXPECT_EQ(track->payload<FoundTrackInfo>()->praiseNum, 1) << "a second visit adds nothing";
+    EXPECT_EQ(praisedTrack->payload<FoundTrackInfo>()->praiseNum, 4) << "praised when the list came";
+    EXPECT_EQ(outing->payload<FoundActivityInfo>()->praiseNum, 1);
+    EXPECT_EQ(page->reloads, reloads) << "nothing changed, nothing redrawn";
 }
 
 TEST_F(DiscoverActionsTest, APraiseInTheDetailUpdatesTheDiscoverCard)
@@ -994,9 +1011,8 @@ TEST_F(DiscoverActionsTest, PeopleTopicsSharesAndLinks)
     page->actions->headViewClickWithUserId(nullptr, 8);
     page->actions->quilboHeadViewClickWithUserIdString(nullptr, QStringLiteral("q9"));
     page->actions->didTapLink(row, nullptr, QStringLiteral("#topic#"), 0);
-    page->actions->operateDynamic(row, postOf(item), DynamicOperateShare);
     EXPECT_EQ(opened_, (QStringList{QStringLiteral("home 7"), QStringLiteral("home 8"), QStringLiteral("partner q9"),
-                                    QStringLiteral("topic 33"), QStringLiteral("share 901")}));
+                                    QStringLiteral("topic 33")}));
 
     struct LinkCase
     {
@@ -1014,6 +1030,34 @@ TEST_F(DiscoverActionsTest, PeopleTopicsSharesAndLinks)
         navigation->popToViewController(page, false);
         QApplication::processEvents();
     }
+}
+
+// A discover post comes from the discover list, never from the feed store: its share button
+// pushes the share list on that very post.
+TEST_F(DiscoverActionsTest, ThePostsShareButtonOpensTheShareListOnThePost)
+{
+    ShareRoutes::install();
+    const FoundInfoPtr item = discoverPost(901);
+    ASSERT_FALSE(DynamicDataManager::manager()->dynamicInfoWithId(901));
+    page->show({item});
+    auto *row = page->rowAt<DynamicListTableViewCell>(0, 0);
+    ASSERT_TRUE(row);
+    row->shareBtn()->click();
+    QApplication::processEvents();
+    auto *list = qobject_cast<DynamicSharelistViewController *>(top());
+    ASSERT_TRUE(list) << "the share list is pushed";
+    EXPECT_EQ(list->dynamic(), postOf(item));
+    EXPECT_EQ(list->title(), QStringLiteral("动态分享"));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 5);
+    EXPECT_FALSE(DynamicDataManager::manager()->dynamicInfoWithId(901)) << "sharing stores nothing";
+
+    // A post not yet published has no page to share.
+    navigation->popToViewController(page, false);
+    QApplication::processEvents();
+    postOf(item)->dynamicId = 0;
+    page->actions->operateDynamic(row, postOf(item), DynamicOperateShare);
+    QApplication::processEvents();
+    EXPECT_EQ(top(), page);
 }
 
 TEST_F(DiscoverActionsTest, PicturesOpenTheBrowserAndVideosThePlayer)

@@ -395,7 +395,7 @@ TEST_F(MyPostsTest, PostsQueuedAndDeletedElsewhereComeAndGo)
     // The compose screen hands the queue the post, then tells the lists.
     refuseCreates = true;
     auto composed = myPostsPost(0, platform::Clock::now(), QString::fromUtf8("新的动态"));
-    queue().issueNewDynamic(composed);
+    EXPECT_TRUE(queue().issueNewDynamic(composed));
     for (int i = 0; i < 2; ++i)
         platform::NotificationCenter::defaultCenter().post(PublishNewDynamicNote{composed}, composed.get());
     ASSERT_EQ(posts->list().items().size(), 4) << "once, however often it is told";

@@ -776,14 +776,15 @@ TEST_F(TopicPageTest, PicturesVideosSharingAndTheAnsweredRowThroughAReload)
 {
     QList<QPair<qint64, int>> browsed; // (file id tapped, index)
     QList<QPair<QUrl, qint64>> played;
-    QList<qint64> shared;
+    QList<DynamicInfoPtr> shared;
     MediaRoutes::shared().openPhotoBrowser.install(
         [&](platform::ViewController *, const QList<MediaRoutes::PhotoBrowserPicture> &pictures, int index) {
             browsed.append({pictures.value(index).fileId, index});
         });
     MediaRoutes::shared().presentVideoPlayer.install(
         [&](platform::ViewController *, const QUrl &video, const QImage &, qint64 cover) { played.append({video, cover}); });
-    ShareRoutes::shared().openPostShareList.install([&](platform::ViewController *, qint64 postId) { shared.append(postId); });
+    ShareRoutes::shared().openPostShareList.install(
+        [&](platform::ViewController *, const DynamicInfoPtr &post) { shared.append(post); });
 
     pages = {{1, {7401, 7402}}};
     QXDynamicTagSubjectViewController *topic = openTopic(77);
@@ -807,10 +808,7 @@ TEST_F(TopicPageTest, PicturesVideosSharingAndTheAnsweredRowThroughAReload)
     EXPECT_EQ(played.size(), 1);
 
     topic->rowActions()->operateDynamic(row(topic, 0), post, DynamicOperateShare);
-    EXPECT_EQ(shared, QList<qint64>{7401});
-    const DynamicInfoPtr stored = DynamicDataManager::manager()->dynamicInfoWithId(7401);
-    ASSERT_TRUE(stored) << "saved before the share list opens";
-    EXPECT_EQ(stored->text, post->text);
+    EXPECT_EQ(shared, QList<DynamicInfoPtr>{post}) << "the row's own post";
     auto unpublished = std::make_shared<DynamicInfo>();
     topic->rowActions()->operateDynamic(row(topic, 0), unpublished, DynamicOperateShare);
     EXPECT_EQ(shared.size(), 1);

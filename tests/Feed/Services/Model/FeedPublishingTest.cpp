@@ -6,6 +6,8 @@
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+
+#include <QCoreApplication>
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -229,7 +231,7 @@ TEST_F(FeedPublishingTest, ACreateWhoseAnswerWasLostIsFoundInTheUsersListNotCrea
     auto second = postWithPictures(0);
     second->text = QStringLiteral("第二条");
     const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(first);
-    queue().issueNewDynamic(second);
+    EXPECT_TRUE(queue().issueNewDynamic(second));
     EXPECT_EQ(queue().issueNewDynamic(first), task) << "the same post object gives its task";
     ASSERT_TRUE(waitUntil([&] { return outcomes.names.size() == 2; }));
     EXPECT_EQ(outcomes.names.count(kDynamicIssueFailedNote), 1) << "the first lost its answer";
@@ -378,31 +380,34 @@ TEST_F(FeedPublishingTest, APostWhoseDoneTaskCouldNotBeStoredIsFoundAfterARestar
     EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << "the good write took task and mark";
 }
 
-// What the queue cannot store it does not do: a create whose mark could not be stored is not
-// sent (a lost answer and a restart would post it twice), and a deletion that could not be
-// stored leaves the post queued, here as after a restart.
+// What the queue cannot store it does not do: a new post whose task could not be stored is not
+// queued or sent (a restart would lose its text and orphan its media, and a lost answer would
+// post it twice); and a deletion that could not be stored leaves the post queued, here as after
+// a restart.
 TEST_F(FeedPublishingTest, WhatTheQueueCannotStoreItDoesNotDo)
 {
     answerCreates(9301);
     IssueOutcomes outcomes;
     outcomes.observe();
     ASSERT_TRUE(queue().allDynamicTask().isEmpty()); // the queue makes its folder
-    QXDynamicIssueTaskPtr task;
     {
         QueueFolderBlocked blocked;
         ASSERT_TRUE(blocked.isActive());
-        task = queue().issueNewDynamic(postWithPictures(0));
-        ASSERT_TRUE(waitUntil([&] { return outcomes.names.contains(kDynamicIssueFailedNote); }));
+        EXPECT_FALSE(queue().issueNewDynamic(postWithPictures(0)));
     }
+    platform::Dispatch::waitForGlobalQueues(5000);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(creates().isEmpty());
-    EXPECT_EQ(task->issueState(), QXDynamicIssueTask::Failed);
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("动态发布失败")});
-    EXPECT_TRUE(queue().hasRetryScheduled());
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
+    EXPECT_TRUE(outcomes.names.isEmpty()) << "nothing was published or failed: the caller is told at once";
+    QXDynamicIssueManager::resetSharedInstance();
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 
     m_downCreates = true;
-    queue().resumeAllUnFinishIssueTasks();
-    ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 2; }));
-    ASSERT_EQ(creates().size(), 1) << "sent once its mark was stored";
+    const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(postWithPictures(0));
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 1; }));
+    ASSERT_EQ(creates().size(), 1) << "sent once its task was stored";
     {
         QueueFolderBlocked blocked;
         ASSERT_TRUE(blocked.isActive());
@@ -475,7 +480,7 @@ TEST_F(FeedPublishingTest, ARefusalIsShownAndNotRetriedWhileTransportFailuresBac
     EXPECT_TRUE(queue().removeAllDynamicTask());
     IssueOutcomes retries;
     retries.observe();
-    queue().issueNewDynamic(postWithPictures(0));
+    EXPECT_TRUE(queue().issueNewDynamic(postWithPictures(0)));
     QList<double> delays;
     for (int round = 0; round < 7; ++round) {
         ASSERT_TRUE(waitUntil([&] { return retries.names.size() == round + 1 && queue().hasRetryScheduled(); }));

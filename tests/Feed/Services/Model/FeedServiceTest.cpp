@@ -1,3 +1,5 @@
+#include "Core/DataBase/DataBaseManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "Feed/Services/Model/FeedServiceFixture.h"
 
 #include "Base/Lifecycle/LifecycleNames.h"
@@ -354,6 +356,9 @@ TEST_F(FeedServiceTest, APraiseWithoutAConnectionFailsOnceWithTheSocketsCode)
 // notification; a post id of 0 gives neither.
 TEST_F(FeedServiceTest, CommentPushesBecomeNoticesAndTheirNotification)
 {
+    // The user's stores, as logging in opens them: a notice is shown once it is stored.
+    LocalFileManager::createUserDirectoryForUser(1001);
+    DataBaseManager::clearUserDataCache();
     auto messages = std::make_shared<ReceivedMessages>();
     MessageHandler::sharedInstance().addMessageObserver(messages);
     DynamicBusinessHandler::sharedInstance().prepareForHandle();

@@ -1,4 +1,6 @@
 #include "Core/Network/NetworkTestFixture.h"
+#include "support/CategoryLog.h"
+#include "support/RefusedDefaults.h"
 
 #include "Account/Services/AccountManager.h"
 #include "Core/Network/HttpClientEngine.h"
@@ -15,6 +17,7 @@
 #include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -253,6 +256,30 @@ TEST_F(FeedbackServiceTest, ASubmissionWhoseAnswerWasLostIsFoundInTheHistoryNotS
     EXPECT_EQ(storedStatus(info), FeedBackUploadSubmitted);
     EXPECT_EQ(submissions().size(), 1) << "not sent a second time";
     EXPECT_EQ(onServer->size(), 2);
+}
+
+// A submission goes only once the note of its sending is stored: with the defaults file
+// refusing, nothing is sent (a lost answer and a restart would send a second copy without
+// looking for the first) and the user hears it failed; with room it goes once.
+TEST_F(FeedbackServiceTest, ASubmissionWhoseSendingCannotBeNotedIsNotSent)
+{
+    const FeedBackInfoPtr info = storedFeedback(QStringLiteral("地图缩放卡顿"), 0);
+    {
+        testing_support::RefusedDefaults refusal;
+        testing_support::CategoryLog log("pendari.support.feedback", true);
+        const auto refused = submit(info);
+        EXPECT_TRUE(log.contains(QStringLiteral("a feedback was not sent: its record could not be stored"))) << log.lines().join(u'\n').toStdString();
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->success);
+        EXPECT_TRUE(submissions().isEmpty()) << "nothing went out";
+        EXPECT_NE(storedStatus(info), FeedBackUploadSubmitted);
+    }
+    FeedbackBusinessHandle::releaseSharedInstance();
+    const auto sent = submit(info);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->success);
+    EXPECT_EQ(submissions().size(), 1);
+    EXPECT_EQ(storedStatus(info), FeedBackUploadSubmitted);
 }
 
 TEST_F(FeedbackServiceTest, ASubmittedRecordOrOneOnItsWayIsLeftAlone)

@@ -16,10 +16,16 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
+#include "support/FileSizeLimit.h"
+#include "Base/Lifecycle/ServiceAlerts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <optional>
+#include <QScopeGuard>
+#include <QFile>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,7 +53,7 @@ protected:
         task->setName(name);
         task->setMapType(source);
         task->setCreatedDate(platform::Clock::now());
-        MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+        EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
         return task;
     }
 
@@ -304,4 +310,109 @@ TEST_F(MapDownloadViewControllerTest, ATrackLineTaskCountsTheTrackTilesAndOpensT
     EXPECT_EQ(list->dataSource().first()->name(), QStringLiteral("轨迹"));
     EXPECT_TRUE(testing_support::shownMessages(window()).contains(
         QStringLiteral("后台运行可能会导致暂停下载地图，请保持维克萨途岚宝在前台运行。")));
+}
+
+// "自定义多边形下载" from a track's screen: the area drawn over the track becomes a task, the
+// user hears that it was queued, and the task list opens with the background hint.
+TEST_F(MapDownloadViewControllerTest, AnAreaDrawnOverATrackIsQueuedAndSaysSo)
+{
+    auto *trackScreen = new map_screen_testing::TestMapScreen;
+    showInWindow(trackScreen);
+    const KorvaTrackDataPtr track = map_screen_testing::trackOf(
+        {{map_screen_testing::northOf(0), map_screen_testing::northOf(500), map_screen_testing::northOf(1000)}});
+    MapAreaSelectionViewController *drawing = OfflineTrackDownload::presentAreaTask(trackScreen, track, source);
+    ASSERT_NE(drawing, nullptr);
+    QCoreApplication::processEvents();
+    for (const Coordinate &corner : triangle())
+        drawing->addRedPoint(corner);
+    ASSERT_TRUE(drawing->hasPolygon());
+    drawing->okButtonTapped();
+    QCoreApplication::processEvents();
+    auto *create = qobject_cast<CreatedProviderViewController *>(drawing->navigationController()->topViewController());
+    ASSERT_NE(create, nullptr);
+    create->moveZoonLevelSlider(12);
+    create->titleField()->setText(QStringLiteral("多边形"));
+    create->tapProviderMakeSureButton();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return qobject_cast<MapDownloadViewController *>(trackScreen->navigationController()->topViewController());
+    }));
+    const QStringList said = testing_support::shownMessages(window());
+    EXPECT_TRUE(said.contains(QStringLiteral("已添加到下载队列"))) << said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("后台运行可能会导致暂停下载地图，请保持维克萨途岚宝在前台运行。")));
+    auto *list = qobject_cast<MapDownloadViewController *>(trackScreen->navigationController()->topViewController());
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return list->dataSource().size() == 1;
+    }, 20000));
+    EXPECT_EQ(list->dataSource().first()->name(), QStringLiteral("多边形"));
+}
+
+// A task is announced only once its archive is stored. With no download folder to be had (a
+// file in its place) or no room for the archive, nothing is queued or downloaded, the user
+// gets "发生错误" with the reason instead of "已添加到下载队列", the task list does not open,
+// and nothing comes back at the next launch.
+TEST_F(MapDownloadViewControllerTest, ATaskThatCannotBeStoredIsNeitherQueuedNorAnnounced)
+{
+    struct Alerts : ServiceAlertPresenter
+    {
+        QObject *show(const ServiceAlert &alert) override
+        {
+            shown.append(alert.title + u'/' + alert.message + u'/' + (alert.buttons.isEmpty() ? QString() : alert.buttons.first().title));
+            return nullptr;
+        }
+        QStringList shown;
+    };
+    auto alerts = std::make_shared<Alerts>();
+    ServiceAlerts::install(alerts);
+    const auto uninstall = qScopeGuard([] { ServiceAlerts::install(nullptr); });
+    enum class Refusal { NoFolder, FullDisk };
+    for (const Refusal kind : {Refusal::NoFolder, Refusal::FullDisk}) {
+        const char *why = kind == Refusal::NoFolder ? "no folder" : "full disk";
+        alerts->shown.clear();
+        auto *trackScreen = new map_screen_testing::TestMapScreen;
+        showInWindow(trackScreen);
+        const KorvaTrackDataPtr track = map_screen_testing::trackOf(
+            {{map_screen_testing::northOf(0), map_screen_testing::northOf(500), map_screen_testing::northOf(1000)}});
+        MapAreaSelectionViewController *drawing = OfflineTrackDownload::presentAreaTask(trackScreen, track, source);
+        ASSERT_NE(drawing, nullptr) << why;
+        QCoreApplication::processEvents();
+        for (const Coordinate &corner : triangle())
+            drawing->addRedPoint(corner);
+        drawing->okButtonTapped();
+        QCoreApplication::processEvents();
+        auto *create = qobject_cast<CreatedProviderViewController *>(drawing->navigationController()->topViewController());
+        ASSERT_NE(create, nullptr) << why;
+        create->moveZoonLevelSlider(12);
+        create->titleField()->setText(QString::fromLatin1(why));
+        const QString folder = MapDownloader::downloadTaskFolder();
+        QDir(folder).removeRecursively();
+        if (kind == Refusal::NoFolder) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << why;
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder)) << why;
+        }
+        {
+            std::optional<testing_support::FileSizeLimit> full;
+            if (kind == Refusal::FullDisk)
+                full.emplace(16);
+            create->tapProviderMakeSureButton();
+            ASSERT_TRUE(waitUntil([&] {
+                QCoreApplication::processEvents();
+                return !alerts->shown.isEmpty();
+            })) << why;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alerts->shown.first(), kind == Refusal::NoFolder ? QStringLiteral("发生错误/未能创建下载文件夹/我知道了")
+                                                                   : QStringLiteral("发生错误/未能保存下载任务/我知道了"))
+            << why;
+        EXPECT_FALSE(testing_support::shownMessages(window()).contains(QStringLiteral("已添加到下载队列"))) << why;
+        EXPECT_FALSE(qobject_cast<MapDownloadViewController *>(trackScreen->navigationController()->topViewController())) << why;
+        EXPECT_TRUE(MapDownloader::sharedInstance().providers().isEmpty()) << why;
+        if (kind == Refusal::NoFolder)
+            QFile::remove(folder);
+        MapDownloader::sharedInstance().waitForArchives();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << why << ": nothing for the next launch";
+    }
 }

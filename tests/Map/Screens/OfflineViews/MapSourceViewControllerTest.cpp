@@ -16,6 +16,7 @@
 #include "Map/Screens/OfflineViews/TileSourceEditorViewController.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Controls/Overlays/ShownMessages.h"
@@ -183,7 +184,7 @@ TEST_F(MapSourceViewControllerTest, DeletingASourceAsksThenRemovesItsTasksAndTil
     task->setName(QStringLiteral("随图源去"));
     task->setMapType(source);
     task->setCreatedDate(platform::Clock::now());
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::processEvents();
         return task->state() == State::Finished;
@@ -232,13 +233,62 @@ TEST_F(MapSourceViewControllerTest, DeletingASourceAsksThenRemovesItsTasksAndTil
     EXPECT_EQ(SettingManager::defaultManager().defaultMapSourceId(), KRMapSourceManager::kDefaultMapSourceId);
 }
 
+// The catalogue change is stored before any offline map goes: a removal the catalogue's file
+// refuses says "删除失败" and leaves the source, its task and its tiles; the screen can still
+// delete (this source, once the file takes it, or any other).
+TEST_F(MapSourceViewControllerTest, ARefusedRemovalKeepsTheSourceItsMapsAndTheScreenAbleToDelete)
+{
+    auto task = MapAreaDownloadTaskProvider::create(triangle(), {12});
+    task->setName(QStringLiteral("留下"));
+    task->setMapType(source);
+    task->setCreatedDate(platform::Clock::now());
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return task->state() == State::Finished;
+    }, 20000));
+    const QStringList tiles = tileFilesOf(QStringLiteral("loopback"));
+    ASSERT_FALSE(tiles.isEmpty());
+    auto *screen = new MapSourceViewController;
+    showInWindow(screen);
+    const int row = rowOf(*screen, QStringLiteral("loopback"));
+    ASSERT_GE(row, 0);
+
+    const QString path = KRMapSourceManager::defaultManager().path();
+    const QString kept = path + QStringLiteral(".kept");
+    ASSERT_TRUE(QFile::rename(path, kept));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/in-the-way")));
+    screen->askToDeleteMapSource(screen->mapSources().at(row));
+    ASSERT_TRUE(answerQuestion(true));
+    QCoreApplication::processEvents();
+    platform::Dispatch::waitForGlobalQueues(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::lastShownMessage(window()), QStringLiteral("删除失败"));
+    EXPECT_FALSE(screen->isDeleting()) << "the screen can delete again";
+    EXPECT_NE(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback")), nullptr);
+    EXPECT_EQ(rowOf(*screen, QStringLiteral("loopback")), row);
+    EXPECT_EQ(MapDownloader::sharedInstance().providers().size(), 1) << "its task stays";
+    EXPECT_EQ(tileFilesOf(QStringLiteral("loopback")), tiles) << "its offline maps stay";
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QFile::rename(kept, path));
+    screen->askToDeleteMapSource(screen->mapSources().at(row));
+    ASSERT_TRUE(answerQuestion(true));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !screen->isDeleting() && rowOf(*screen, QStringLiteral("loopback")) == -1;
+    }, 10000));
+    EXPECT_EQ(KRMapSourceManager::defaultManager().getMapSourceWithId(QStringLiteral("loopback")), nullptr);
+    EXPECT_TRUE(tileFilesOf(QStringLiteral("loopback")).isEmpty());
+}
+
 TEST_F(MapSourceViewControllerTest, TheOfflineEntrySumsUpWhatEachSourceKeeps)
 {
     auto task = MapAreaDownloadTaskProvider::create(triangle(), {12});
     task->setName(QStringLiteral("概览"));
     task->setMapType(source);
     task->setCreatedDate(platform::Clock::now());
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::processEvents();
         return task->state() == State::Finished;

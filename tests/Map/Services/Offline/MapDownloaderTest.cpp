@@ -103,7 +103,7 @@ TEST_F(MapDownloaderTest, ATaskDownloadsEveryTileOnceAndIsArchived)
     const auto token = platform::NotificationCenter::defaultCenter().addObserver(
         kMapDownloaderAddTask, nullptr, [&](const platform::Notification &) { ++added; });
     auto task = areaTask();
-    queue.addDownloadTaskProvider(task);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] { return task->state() == State::Finished; }, 20000));
     platform::NotificationCenter::defaultCenter().removeObserver(token);
     const quint64 tiles = tilesOf(*task);
@@ -134,7 +134,7 @@ TEST_F(MapDownloaderTest, ATaskDownloadsEveryTileOnceAndIsArchived)
     // A second task over the same tiles finds them on disk and asks for nothing.
     m_requests = 0;
     auto again = areaTask();
-    queue.addDownloadTaskProvider(again);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(again));
     ASSERT_TRUE(waitUntil([&] { return again->state() == State::Finished; }, 20000));
     EXPECT_EQ(m_requests, 0);
     EXPECT_EQ(again->downloadedTilesCount(), tiles);
@@ -153,7 +153,7 @@ TEST_F(MapDownloaderTest, SurvivesAServerThatDropsEveryThirdRequest)
         return response;
     };
     auto task = areaTask();
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] { return task->state() == State::Finished; }, 60000));
     const quint64 tiles = tilesOf(*task);
     EXPECT_EQ(quint64(tileFiles().size()), tiles);
@@ -171,13 +171,13 @@ TEST_F(MapDownloaderTest, AClientErrorFailsTheTaskAtOnceAndTheNextOneRuns)
     m_answer = [](const HttpRequestRecord &) { return HttpResponse::text("gone", "text/plain", 404); };
     auto broken = areaTask();
     auto &queue = MapDownloader::sharedInstance();
-    queue.addDownloadTaskProvider(broken);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(broken));
     ASSERT_TRUE(waitUntil([&] { return broken->state() == State::Failed; }, 20000));
     EXPECT_EQ(m_requests, 1) << "a 404 is not retried";
 
     m_answer = {};
     auto next = areaTask({{39.512, 115.101}, {39.531, 115.132}, {39.501, 115.151}}, {14});
-    queue.addDownloadTaskProvider(next);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(next));
     ASSERT_TRUE(waitUntil([&] { return next->state() == State::Finished; }, 20000));
     EXPECT_EQ(broken->state(), quint64(State::Failed));
 
@@ -192,7 +192,7 @@ TEST_F(MapDownloaderTest, WifiOnlyKeepsTasksWaitingOnACellularNetwork)
     m_network = InternetReachability::ReachableViaWWAN;
     ASSERT_TRUE(SettingManager::defaultManager().downloadInWifiOnly());
     auto task = areaTask();
-    MapDownloader::sharedInstance().addDownloadTaskProvider(task);
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] { return task->state() == State::PausedByApp; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_requests, 0);
@@ -211,7 +211,7 @@ TEST_F(MapDownloaderTest, PausingResumesFromTheInterruptedTile)
     };
     auto task = areaTask();
     auto &queue = MapDownloader::sharedInstance();
-    queue.addDownloadTaskProvider(task);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(task));
     ASSERT_TRUE(waitUntil([&] { return m_server.heldCount() == 1; }));
     const MapDownloadTaskPtr interrupted = queue.currentTask();
     ASSERT_TRUE(interrupted);
@@ -232,10 +232,10 @@ TEST_F(MapDownloaderTest, DeletingKeepsTheTilesAnotherTaskFetched)
 {
     auto &queue = MapDownloader::sharedInstance();
     auto wide = areaTask(kArea, {14, 15});
-    queue.addDownloadTaskProvider(wide);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(wide));
     ASSERT_TRUE(waitUntil([&] { return wide->state() == State::Finished; }, 20000));
     auto narrow = areaTask(kArea, {15});
-    queue.addDownloadTaskProvider(narrow);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(narrow));
     ASSERT_TRUE(waitUntil([&] { return narrow->state() == State::Finished; }, 20000));
     const QStringList before = tileFiles();
     ASSERT_FALSE(before.isEmpty());
@@ -247,7 +247,7 @@ TEST_F(MapDownloaderTest, DeletingKeepsTheTilesAnotherTaskFetched)
     // A waiting task that never fetched a tile removes no file, only its archive.
     m_network = InternetReachability::ReachableViaWWAN;
     auto waiting = areaTask(kArea, {14, 15, 16});
-    queue.addDownloadTaskProvider(waiting);
+    EXPECT_TRUE(queue.addDownloadTaskProvider(waiting));
     ASSERT_TRUE(waitUntil([&] { return waiting->state() == State::PausedByApp; }));
     queue.deleteProvider(waiting);
     EXPECT_EQ(tileFiles(), before);
@@ -266,7 +266,7 @@ TEST_F(MapDownloaderTest, RestoresArchivedTasksWithoutStartingThem)
         auto &queue = MapDownloader::sharedInstance();
         m_network = InternetReachability::ReachableViaWWAN;
         auto task = areaTask();
-        queue.addDownloadTaskProvider(task);
+        EXPECT_TRUE(queue.addDownloadTaskProvider(task));
         ASSERT_TRUE(waitUntil([&] { return task->state() == State::PausedByApp; }));
         queue.waitForArchives();
     }

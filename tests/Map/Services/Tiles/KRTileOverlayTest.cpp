@@ -5,6 +5,8 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Map/MapViewBase.h"
 #include "Platform/Map/TileUrlCache.h"
+#include "Platform/Network/ReplyClock.h"
+#include "Core/Network/HttpDownloadTask.h"
 #include "Core/Files/LocalFileManager.h"
 #include "support/CategoryLog.h"
 #include "support/LoopbackHttpServer.h"
@@ -236,6 +238,64 @@ TEST_F(TileOverlayTest, AFailingTileServerIsAskedAgainOnlyAfterABackOff)
     // A missing tile (no route: 404) is an answer: the tiles after it are still asked.
     EXPECT_EQ(loadMany(500, 1), 1);
     EXPECT_EQ(loadMany(501, 3), 0);
+    platform::Clock::resume();
+}
+
+// However a tile server misbehaves, a tile gives its connection back in time: one that
+// trickles ends at the tile's deadline (no byte re-arms it), one larger than a tile may be is
+// cut near the cap, and after a header section without end the next tile goes out on a fresh
+// transport. Before, a byte every 50 s kept a tile open for ever.
+TEST_F(TileOverlayTest, HostileTileServersEndEachTileInTime)
+{
+    platform::Clock::setNow(QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    HttpResponse trickle = HttpResponse::text(QByteArray(1 << 20, 'x'), "image/png");
+    trickle.trickleMs = 5;
+    HttpResponse huge = HttpResponse::text({}, "image/png");
+    huge.streamedBytes = qint64(64) << 20;
+    HttpResponse flood = HttpResponse::text({}, "image/png");
+    flood.endlessHeaders = true;
+    struct Case
+    {
+        const char *why;
+        HttpResponse response;
+        double endsAfter; // on the driven clock; 0: ends without it
+    };
+    const Case cases[] = {
+        {"a tile that trickles", trickle, KRTileOverlay::kRequestDeadline},
+        {"a tile past the cap", huge, 0},
+        {"a header section without end", flood, platform::ReplyClock::kHeaderTimeout},
+    };
+    const QByteArray good = pngOf(256, Qt::blue);
+    int y = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = QStringLiteral("/tiles/9/1/%1.png").arg(++y);
+        serveTile(path, c.response);
+        const qint64 before = m_server.bytesWritten();
+        auto loaded = std::make_shared<Loaded>();
+        m_overlay->loadTileAtPath({1, y, 9, 1}, [loaded](const QByteArray &data, const QString &error) {
+            *loaded = {true, data, error};
+        });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(path) == 1; }));
+        if (c.endsAfter > 0) {
+            for (double passed = 0; passed + 5 < c.endsAfter; passed += 5) {
+                testing_support::waitUntil([] { return false; }, 20); // a byte or a line comes meanwhile
+                platform::Clock::advance(5);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(loaded->done) << "ended before its clock ran out";
+            platform::Clock::advance(6);
+        }
+        ASSERT_TRUE(testing_support::waitUntil([&] { return loaded->done; }, 20000));
+        EXPECT_TRUE(loaded->data.isEmpty());
+        EXPECT_LT(m_server.bytesWritten() - before, DownloadCap::mapTile().bytes() + (qint64(12) << 20));
+
+        // The server's back-off is over; the next tile is asked and comes.
+        platform::Clock::advance(60);
+        serveTile(QStringLiteral("/tiles/9/2/%1.png").arg(y), HttpResponse::text(good, "image/png"));
+        EXPECT_EQ(load(2, y, 9).data, good);
+    }
+    EXPECT_GE(KRTileOverlay::retiredSessionCount(), 1) << "the transport the header section held was set aside";
     platform::Clock::resume();
 }
 

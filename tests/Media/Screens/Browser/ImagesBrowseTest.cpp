@@ -6,6 +6,7 @@
 #include "Media/Logic/Browser/ImagesBrowseLogic.h"
 #include "Media/Screens/Browser/ZoomAnimation.h"
 #include "Media/Screens/Viewers/ZoomScrollView.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
@@ -182,8 +183,11 @@ TEST_F(ImagesBrowseTest, OpensAtTheTappedPictureAndPages)
     testing_support::renderToPng(*window, QStringLiteral("Media/ImagesBrowseViewController"));
 
     // Zoomed in and scrolled to its right edge, the page hands a leftward drag to the pager.
-    third->handleDoubleTap({70, 250}); // on the number
+    // A double click on the number zooms in there and is no single tap: the bars stay.
+    ui_testing::doubleTap(window.get(), third->mapTo(window.get(), QPointF(70, 250)));
+    platform::Clock::advance(1);
     ASSERT_GT(third->zoomScale(), third->minimumZoomScale());
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
     testing_support::renderToPng(*window, QStringLiteral("Media/ImagesBrowseViewController-zoomed"));
     third->setContentOffset(third->maximumContentOffset());
     ui_testing::drag(window.get(), {300, 333}, {40, 333});
@@ -202,7 +206,10 @@ TEST_F(ImagesBrowseTest, SingleTapTogglesTheBars)
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(browser->watermarkButton()->graphicsEffect());
         return effect ? effect->opacity() : 1.0;
     };
-    browser->singleTap(browser->currentPage());
+    const QPointF middle = ui_testing::centreInWindow(browser->currentPage());
+    ui_testing::tap(window.get(), middle);
+    EXPECT_FALSE(navigation->isNavigationBarHidden()) << "it may still be the first of two";
+    platform::Clock::advance(1);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_DOUBLE_EQ(opacity(), 0);
     browser->singleTap(browser->currentPage());

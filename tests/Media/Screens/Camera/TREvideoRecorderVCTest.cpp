@@ -1,3 +1,4 @@
+#include "Controls/Overlays/ShownMessages.h"
 #include "Platform/UI/UiTestSupport.h"
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Buttons/KRButton.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -353,7 +355,11 @@ TEST_F(CameraScreenTest, NoAfterAVideoDropsItAndBringsTheCameraBack)
     EXPECT_TRUE(videos.isEmpty());
 }
 
-TEST_F(CameraScreenTest, AFailedConversionHandsOnTheUnconvertedRecording)
+// A failed conversion hands on the unconverted recording in a file of its own: the recording
+// file is replaced by the next recording, which would take the video from every point, mark
+// and draft that holds it. When it cannot be moved (no video folder to be had), nothing is
+// handed on: the user is told and the recording stays to be kept again.
+TEST_F(CameraScreenTest, AFailedConversionHandsOnTheUnconvertedRecordingInAFileOfItsOwn)
 {
     ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     hold(3.5);
@@ -364,14 +370,37 @@ TEST_F(CameraScreenTest, AFailedConversionHandsOnTheUnconvertedRecording)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("not a video");
     broken.close();
-    const QStringList before = QDir(QDir(platform::Paths::documents()).filePath("video")).entryList(QDir::Files);
+    const QString videoFolder = QDir(platform::Paths::documents()).filePath("video");
+    const QStringList before = QDir(videoFolder).entryList(QDir::Files);
+
+    // No folder for it: a file stands where the video folder should be.
+    const QString kept = videoFolder + QStringLiteral(".kept");
+    ASSERT_TRUE(!QFileInfo::exists(videoFolder) || QDir().rename(videoFolder, kept));
+    {
+        QFile blocker(videoFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    camera->yesButton()->click();
+    ASSERT_TRUE(waitForCamera([this] { return camera->yesButton()->isEnabled(); }));
+    EXPECT_TRUE(videos.isEmpty()) << "nothing handed on";
+    EXPECT_FALSE(isClosed());
+    EXPECT_TRUE(testing_support::shownMessages(camera->view()).contains(QStringLiteral("视频保存失败")));
+    EXPECT_TRUE(QFile::exists(recording)) << "the recording stays to be kept again";
+    ASSERT_TRUE(QFile::remove(videoFolder));
+    if (QFileInfo::exists(kept))
+        ASSERT_TRUE(QDir().rename(kept, videoFolder));
 
     camera->yesButton()->click();
     ASSERT_TRUE(waitForCamera([this] { return !videos.isEmpty(); }));
-    EXPECT_EQ(videos, QStringList{recording});
-    EXPECT_TRUE(QFile::exists(recording)) << "the recording stays where it is";
-    EXPECT_EQ(QDir(QDir(platform::Paths::documents()).filePath("video")).entryList(QDir::Files), before)
-        << "no half-written output";
+    ASSERT_EQ(videos.size(), 1);
+    const QString handedOn = videos.first();
+    EXPECT_NE(QFileInfo(handedOn).absoluteFilePath(), QFileInfo(recording).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(handedOn).absolutePath(), QFileInfo(videoFolder).absoluteFilePath()) << "a generated video file";
+    QFile handed(handedOn);
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(handed.readAll(), QByteArray("not a video")) << "the recording as it was";
+    EXPECT_FALSE(QFile::exists(recording)) << "the next recording cannot take it";
+    EXPECT_EQ(QDir(videoFolder).entryList(QDir::Files).size(), before.size() + 1) << "no half-written output beside it";
     EXPECT_TRUE(isClosed());
 }
 
@@ -423,7 +452,10 @@ TEST_F(CameraScreenTest, TapsFocusWhereTheyLandAndADoubleTapTogglesTheZoom)
 {
     ASSERT_NE(open(MediaRoutes::CameraRequest::Use::PhotoAndVideo), nullptr);
     const QSize size = camera->videoView()->size();
-    camera->singleTap(QPointF(size.width() / 2.0, size.height() / 4.0));
+    QWidget *screen = camera->videoView()->window();
+    ui_testing::tap(screen, camera->videoView()->mapTo(screen, QPointF(size.width() / 2.0, size.height() / 4.0)));
+    EXPECT_EQ(camera->focusCircle(), nullptr) << "it may still be the first of two";
+    platform::Clock::advance(1);
     EXPECT_NEAR(device()->focusPointOfInterest().y(), 0.25, 0.01);
     EXPECT_NEAR(device()->exposurePointOfInterest().x(), 0.5, 0.01);
     ASSERT_NE(camera->focusCircle(), nullptr);
@@ -431,8 +463,11 @@ TEST_F(CameraScreenTest, TapsFocusWhereTheyLandAndADoubleTapTogglesTheZoom)
         << "the cursor plays where the finger landed";
     EXPECT_FALSE(device()->isLocked()) << "unlocked after the change";
 
-    camera->doubleTap();
+    // A double click zooms and does not focus where it landed.
+    ui_testing::doubleTap(screen, camera->videoView()->mapTo(screen, QPointF(size.width() / 2.0, size.height() * 0.6)));
+    platform::Clock::advance(1);
     EXPECT_DOUBLE_EQ(device()->videoZoomFactor(), 1.5);
+    EXPECT_NEAR(device()->focusPointOfInterest().y(), 0.25, 0.01) << "a double click is no single tap";
     camera->doubleTap();
     EXPECT_DOUBLE_EQ(device()->videoZoomFactor(), 1.0);
     device()->setMaxVideoZoomFactor(1.5);

@@ -3,6 +3,7 @@
 #include "Platform/UI/UiTestSupport.h"
 #include "Media/Screens/Viewers/GalleryZoomPage.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
@@ -87,15 +88,47 @@ TEST_F(GalleryViewerTest, PagesArrowsAndSaveFollowThePicture)
     gallery->showPage(2);
     EXPECT_TRUE(gallery->saveButton()->isEnabled());
 
+    // A click hides the bars once it cannot be the first of a double click; a double click
+    // zooms and leaves the bars as they are.
     EXPECT_TRUE(gallery->barsShown());
-    gallery->toggleFullScreen();
+    ui_testing::tap(window.get(), ui_testing::centreInWindow(gallery->page()));
+    EXPECT_TRUE(gallery->barsShown()) << "it may still be the first of two";
+    platform::Clock::advance(1);
     EXPECT_FALSE(gallery->barsShown());
-    gallery->page()->doubleTapAt({180, 300});
+    EXPECT_FALSE(gallery->saveButton()->isVisible()) << "the top bar has gone";
+    const double fit = gallery->page()->zoomScale();
+    ui_testing::doubleTap(window.get(), ui_testing::centreInWindow(gallery->page()));
+    platform::Clock::advance(1);
+    EXPECT_DOUBLE_EQ(gallery->page()->zoomScale(), fit * 2);
+    EXPECT_FALSE(gallery->barsShown()) << "a double click is no single tap";
     testing_support::renderToPng(*window, QStringLiteral("Media/PZViewController-zoomed"));
     gallery->toggleFullScreen();
     EXPECT_TRUE(gallery->barsShown());
+    EXPECT_TRUE(gallery->saveButton()->isVisible());
 
     EXPECT_EQ(MediaRoutes::shared().openGallery(root, {}, 0), nullptr); // nothing to show
+}
+
+// "保存" holds both bar buttons until the album answers, then says how it went in an alert
+// without title that waits for "确定".
+TEST_F(GalleryViewerTest, SavingAnswersInAnAlertAndHoldsTheButtonsMeanwhile)
+{
+    PZViewController *gallery = open({picture(QStringLiteral("a.png"), QColor(40, 90, 160))}, 0);
+    ASSERT_TRUE(gallery);
+    ASSERT_TRUE(gallery->saveButton()->isEnabled());
+    gallery->saveButton()->click();
+    EXPECT_FALSE(gallery->saveButton()->isEnabled()) << "no second save while one runs";
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return dynamic_cast<platform::AlertController *>(gallery->presentedViewController()) != nullptr; }));
+    auto *alert = dynamic_cast<platform::AlertController *>(gallery->presentedViewController());
+    EXPECT_TRUE(alert->title().isEmpty());
+    EXPECT_EQ(alert->message(), QStringLiteral("保存成功"));
+    alert->loadViewIfNeeded();
+    ASSERT_EQ(alert->actionButtons().size(), 1);
+    EXPECT_EQ(alert->actionButtons().first()->text(), QStringLiteral("确定"));
+    EXPECT_TRUE(gallery->saveButton()->isEnabled());
+    alert->actionButtons().first()->click();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !gallery->presentedViewController(); }));
 }
 
 // A swipe over the fitted photo pages through the pictures, as the arrows do.

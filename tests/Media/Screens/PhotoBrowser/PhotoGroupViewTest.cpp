@@ -419,9 +419,7 @@ TEST_F(PhotoBrowserTest, TapsCloseIntoTheThumbnailOrFadeOut)
 
     // Two quick taps zoom and do not close; one tap closes once it cannot be the first of two.
     const QPointF middle(187, 333);
-    ui_testing::tap(window.get(), middle);
-    advance(0.1);
-    ui_testing::tap(window.get(), middle);
+    ui_testing::doubleTap(window.get(), middle);
     advance(0.5);
     ASSERT_TRUE(browser);
     EXPECT_DOUBLE_EQ(browser->cellForPage(0)->zoomScale(), 3);

@@ -150,16 +150,14 @@ TEST_F(ZoomScrollViewTest, SingleTapOnAZoomedPictureReportsAfterZoomingOut)
     EXPECT_FALSE(page->isScrollEnabled());
 }
 
-// The real recognizers: two quick taps zoom, one tap waits for the double-tap time, a pinch
+// The real recognizers: a double click zooms, one tap waits for the double-tap time, a pinch
 // zooms around the fingers and springs back into the limits, and a zoomed picture pans.
 TEST_F(ZoomScrollViewTest, TapsPinchAndPanThroughTheRecognizers)
 {
     page->displayImage(zoomTestPicture({3000, 2250}), false);
     const double fit = page->minimumZoomScale();
 
-    ui_testing::tap(window.get(), {160, 284});
-    Clock::advance(0.05);
-    ui_testing::tap(window.get(), {160, 284});
+    ui_testing::doubleTap(window.get(), {160, 284}, 0.05);
     EXPECT_NEAR(page->zoomScale(), 1.5, 1e-9);
     Clock::advance(1);
     EXPECT_EQ(taps.singles, 0) << "the first of two taps is no single tap";
@@ -173,7 +171,7 @@ TEST_F(ZoomScrollViewTest, TapsPinchAndPanThroughTheRecognizers)
 
     ui_testing::tap(window.get(), {160, 284});
     EXPECT_EQ(taps.singles, 0);
-    Clock::advance(platform::TapGestureRecognizer::kMultiTapInterval + 0.01);
+    Clock::advance(platform::TapGestureRecognizer::multiTapInterval() + 0.01);
     EXPECT_EQ(taps.singles, 1);
     EXPECT_NEAR(page->zoomScale(), fit, 1e-9);
 

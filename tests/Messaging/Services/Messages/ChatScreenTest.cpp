@@ -434,7 +434,7 @@ TEST_F(ChatScreenTest, ConversationPicture)
     position->messageHeader().senderID = kPeer;
     position->messageHeader().time = m_base.addSecs(230);
     position->setGoingStatus(KorvaIMMessage::Done);
-    LocalMessageManager::manager()->saveMessage(position);
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(position));
     storeText(kMe, QStringLiteral("看到了，马上到"), m_base.addSecs(400));
 
     DialogViewController *chat = openPeerChat();

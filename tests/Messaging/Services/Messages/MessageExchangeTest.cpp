@@ -6,6 +6,7 @@
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
 #include "Platform/Device/AudioPlayer.h"
 #include "Platform/Device/SystemSound.h"
@@ -16,7 +17,11 @@
 
 #include "Core/Network/HttpClientEngine.h"
 
+#include "Base/Lifecycle/ServiceAlerts.h"
+
 #include "support/CategoryLog.h"
+#include "support/FileSizeLimit.h"
+#include "support/RefusedTable.h"
 #include "support/TestUtilities.h"
 
 #include <QBuffer>
@@ -24,7 +29,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 
+#include <optional>
+
+using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 using testing_support::waitUntil;
 
@@ -51,6 +60,35 @@ QByteArray fileBody(qint32 type, qint64 id, quint32 size, quint32 duration = 0)
     file.duration = duration;
     return *file.makeData();
 }
+
+// The alerts the services raise, as the kit's presenter would show them.
+struct AlertRecorder : ServiceAlertPresenter
+{
+    QObject *show(const ServiceAlert &alert) override
+    {
+        titles.append(alert.title + u'/' + alert.message);
+        return nullptr;
+    }
+    QStringList titles;
+};
+
+// Refuses the message rows as the case says while it lives.
+enum class Refusal { RefusedRows, FullDisk };
+struct StoreRefusal
+{
+    explicit StoreRefusal(Refusal kind)
+    {
+        if (kind == Refusal::RefusedRows)
+            refused.emplace(LocalMessageManager::manager()->persistentStoreCoordinator(),
+                            QString::fromLatin1(LocalMessageManager::kEntityName));
+        else
+            full.emplace(16);
+    }
+    std::optional<testing_support::RefusedTable> refused;
+    std::optional<testing_support::FileSizeLimit> full;
+};
+
+const char *nameOf(Refusal kind) { return kind == Refusal::RefusedRows ? "refused rows" : "full disk"; }
 
 QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes)
 {
@@ -156,6 +194,88 @@ TEST_F(MessagingTest, AMessagePushedTwiceIsStoredAndShownOnce)
     const QList<KorvaIMMessagePtr> stored = conversationWithPeer();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(kPeer, 0), 2);
+}
+
+// A message the store refuses (refused rows, a full disk) is not shown and its push is left
+// unanswered, so the server keeps it; the user hears that it could not be stored. When the
+// server sends it again with room, it is stored, shown and answered once.
+TEST_F(MessagingTest, AReceivedMessageTheStoreRefusesStaysWithTheServer)
+{
+    auto alerts = std::make_shared<AlertRecorder>();
+    ServiceAlerts::install(alerts);
+    const auto uninstall = qScopeGuard([] { ServiceAlerts::install(nullptr); });
+    makePeerAFriend();
+    qint64 time = kServerTimeMs + 30;
+    for (const Refusal kind : {Refusal::RefusedRows, Refusal::FullDisk}) {
+        const QString words = QStringLiteral("kept %1").arg(QString::fromLatin1(nameOf(kind)));
+        alerts->titles.clear();
+        const int shownBefore = int(observer()->received().size());
+        const int storedBefore = int(conversationWithPeer().size());
+        ASSERT_TRUE(connectSession()) << nameOf(kind);
+        const int answersBefore = int(server().pushAnswers().size());
+        {
+            testing_support::CategoryLog log("pendari.messaging.dispatcher", true);
+            StoreRefusal refusal(kind);
+            peerSends(incoming(kMe, 0, kPeer, 0, ++time, textBody(words)));
+            ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("a message could not be stored")); })) << nameOf(kind);
+            spin(150);
+        }
+        EXPECT_EQ(server().pushAnswers().size(), answersBefore) << nameOf(kind) << ": left with the server";
+        EXPECT_EQ(observer()->received().size(), shownBefore) << nameOf(kind) << ": not shown";
+        EXPECT_EQ(conversationWithPeer().size(), storedBefore) << nameOf(kind);
+        ASSERT_TRUE(waitUntil([&] { return !alerts->titles.isEmpty(); })) << nameOf(kind);
+        EXPECT_EQ(alerts->titles.first(), QStringLiteral("保存失败/消息未能保存，请检查手机存储空间")) << nameOf(kind);
+
+        // The next session: the server sends what it still holds.
+        session().closeSocket();
+        server().dropConnections();
+        ASSERT_TRUE(waitUntil([&] { return server().connectionCount() == 0; }));
+        ASSERT_TRUE(connectSession());
+        session().sendData(QByteArray(), kReadyForOfflineData);
+        ASSERT_TRUE(waitUntil([&] { return observer()->received().size() == shownBefore + 1; })) << nameOf(kind);
+        ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() == answersBefore + 1; })) << nameOf(kind);
+        const QList<KorvaIMMessagePtr> stored = conversationWithPeer();
+        ASSERT_EQ(stored.size(), storedBefore + 1) << nameOf(kind);
+        EXPECT_EQ(stored.last()->displayString(), words);
+        session().closeSocket();
+        server().dropConnections();
+        ASSERT_TRUE(waitUntil([&] { return server().connectionCount() == 0; }));
+    }
+}
+
+// A message is stored before it is sent: one the store refuses does not go out (it would be
+// gone from this side at the next launch), stays on screen as failed and is told; resent with
+// room it goes out once and keeps its one row.
+TEST_F(MessagingTest, AMessageTheStoreRefusesIsNotSentUntilItIsStored)
+{
+    auto alerts = std::make_shared<AlertRecorder>();
+    ServiceAlerts::install(alerts);
+    const auto uninstall = qScopeGuard([] { ServiceAlerts::install(nullptr); });
+    ASSERT_TRUE(connectSession());
+    makePeerAFriend();
+    int sent = 0;
+    for (const Refusal kind : {Refusal::RefusedRows, Refusal::FullDisk}) {
+        alerts->titles.clear();
+        auto text = KorvaIMMessage::initTextMessageTo(kPeer, 0);
+        text->setTextBody(QString::fromLatin1(nameOf(kind)));
+        std::atomic<int> done{-1};
+        {
+            StoreRefusal refusal(kind);
+            MessageHandler::sharedInstance().sendMessage(text, true, [&](bool ok) { done = ok ? 1 : 0; });
+            ASSERT_TRUE(waitUntil([&] { return done >= 0; })) << nameOf(kind);
+        }
+        EXPECT_EQ(done, 0) << nameOf(kind);
+        EXPECT_EQ(text->goingStatus(), KorvaIMMessage::SendFailed) << nameOf(kind);
+        EXPECT_FALSE(text->storeID()) << nameOf(kind);
+        spin(100);
+        EXPECT_EQ(sentChats().size(), sent) << nameOf(kind) << ": nothing went out";
+        ASSERT_TRUE(waitUntil([&] { return !alerts->titles.isEmpty(); })) << nameOf(kind);
+
+        MessageHandler::sharedInstance().reSendAndUpdateMessage(text);
+        ASSERT_TRUE(waitUntil([&] { return text->goingStatus() == KorvaIMMessage::Done; })) << nameOf(kind);
+        EXPECT_EQ(sentChats().size(), ++sent) << nameOf(kind);
+        EXPECT_EQ(conversationWithPeer().size(), sent) << nameOf(kind);
+    }
 }
 
 // A message that failed while the socket was closed goes out once on a resend and keeps
@@ -268,6 +388,45 @@ TEST_F(MessagingTest, EmbeddedSenderRecordCannotRewriteAnotherContact)
     EXPECT_EQ(contacts.userInfoByUserId(kStranger)->displayName(), QStringLiteral("Mallory"));
     EXPECT_FALSE(contacts.userInfoByUserId(kOther));
     EXPECT_EQ(observer()->received().first()->sender()->uid, kStranger);
+}
+
+// A queried user's reply is taken only for the user asked: a reply naming another user (the
+// logged-in one), or naming nobody, leaves every stored record as it was, and the caller hears
+// that nothing was loaded.
+TEST_F(MessagingTest, AQueriedUsersReplyIsTakenOnlyForTheUserAsked)
+{
+    const auto contacts = ContactMananger::manager();
+    auto me = std::make_shared<KorvaIMUserInfo>();
+    me->uid = kMe;
+    me->nickName = QStringLiteral("Me");
+    ASSERT_TRUE(contacts->saveUserInfo(me));
+    struct Case
+    {
+        const char *why;
+        std::function<QVariantMap(qint64 asked)> userInfo;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the user asked", [](qint64 asked) { return QVariantMap{{"userId", asked}, {"nickName", "Bo"}}; }, true},
+        {"the logged-in user instead", [](qint64) { return QVariantMap{{"userId", kMe}, {"nickName", "Mallory"}}; }, false},
+        {"a record naming nobody", [](qint64) { return QVariantMap{{"nickName", "Mallory"}}; }, false},
+    };
+    qint64 asked = 3003;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        ++asked;
+        http().route("*", QStringLiteral("/queryUserInfo"), [&c, asked](const HttpRequestRecord &) {
+            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"userInfo", c.userInfo(asked)}});
+        });
+        std::optional<KorvaIMUserInfoPtr> heard;
+        const KorvaIMUserInfoPtr shown = KorvaIMUserInfo::TempUserInfoWithID(asked, [&](const KorvaIMUserInfoPtr &user) { heard = user; });
+        ASSERT_TRUE(waitUntil([&] { return heard.has_value(); }));
+        EXPECT_EQ(bool(*heard), c.taken);
+        EXPECT_EQ(shown->isTempUser, !c.taken) << "the row's stand-in is filled only by its own user";
+        EXPECT_EQ(bool(contacts->userInfoByUserId(asked)), c.taken);
+        ASSERT_TRUE(contacts->userInfoByUserId(kMe));
+        EXPECT_EQ(contacts->userInfoByUserId(kMe)->displayName(), QStringLiteral("Me"));
+    }
 }
 
 // Anyone can put type 9 on the wire: a notice counts only from -1 in a team and -2 in a

@@ -7,6 +7,7 @@
 
 #include "support/LoopbackHttpServer.h"
 
+#include <QMap>
 #include <QMutex>
 
 // Points the per-user stores at the user's folder, as logging in does.
@@ -33,7 +34,8 @@ private:
 
 // The second user of the loopback: the message server relays what the app sends to peer
 // 2002, acknowledges with its own time and keeps the peer's messages for the app while the
-// app is offline, handing them over in order on "ready for offline data" (S, 5).
+// app is offline, handing them over in order on "ready for offline data" (S, 5), with every
+// push of the peer's that the app left unanswered.
 class MessagingTest : public SocketSessionTest
 {
 protected:
@@ -63,6 +65,10 @@ protected:
 private:
     std::unique_ptr<testing_support::LoopbackHttpServer> m_http;
     std::shared_ptr<RecordingObserver> m_observer;
+    void pushToApp(const QByteArray &wire);
+
     QList<QByteArray> m_kept;
+    QMap<qint16, QByteArray> m_pushed; // by push index, until "ready for offline data"
+    qint16 m_nextPushIndex = 100;
     QList<testing_support::SocketPacketRecord> m_sentChats;
 };

@@ -67,7 +67,7 @@ TEST_F(StoresTest, BackwardWindowsOfAConversation)
 {
     auto store = LocalMessageManager::manager();
     for (int i = 0; i < 10; ++i)
-        store->saveMessage(textFromPeer(QString::number(i), 1700000000 + i));
+        EXPECT_TRUE(store->saveMessage(textFromPeer(QString::number(i), 1700000000 + i)));
 
     EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {0, 3}, true)), (QStringList{"7", "8", "9"}));
     EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {3, 3}, true)), (QStringList{"4", "5", "6"}));
@@ -82,9 +82,9 @@ TEST_F(StoresTest, BackwardWindowsOfAConversation)
 TEST_F(StoresTest, EqualTimesKeepStoredOrder)
 {
     auto store = LocalMessageManager::manager();
-    store->saveMessage(textFromPeer(QStringLiteral("first"), 1700000000));
-    store->saveMessage(textFromPeer(QStringLiteral("second"), 1700000000));
-    store->saveMessage(textFromPeer(QStringLiteral("third"), 1700000000));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("first"), 1700000000)));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("second"), 1700000000)));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("third"), 1700000000)));
 
     EXPECT_EQ(texts(store->loadMessageWithChatter(kPeer, 0, {0, LocalMessageManager::kToTheEnd})),
               (QStringList{"first", "second", "third"}));
@@ -105,11 +105,11 @@ TEST_F(StoresTest, SavingWithoutBodyClearsTheStoredBody)
     file->setFileID(55);
     file->fileSize = 10;
     message->setBody(file);
-    store->saveMessage(message);
+    EXPECT_TRUE(store->saveMessage(message));
     ASSERT_TRUE(message->storeID());
 
     message->setBody(nullptr);
-    store->saveMessage(message);
+    EXPECT_TRUE(store->saveMessage(message));
 
     const auto fresh = LocalMessageManager::message(store->dataBaseStoreInContext(*message));
     ASSERT_TRUE(fresh);
@@ -192,7 +192,7 @@ TEST_F(StoresTest, ManyPositionsAreSavedTogether)
 TEST_F(StoresTest, PagesAndUnreadCountsOfAConversationAreAnsweredByIndexes)
 {
     auto store = LocalMessageManager::manager();
-    store->saveMessage(textFromPeer(QStringLiteral("a"), 1700000000));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("a"), 1700000000)));
     const auto plan = [&](const QString &sql) {
         auto lock = store->lockStore();
         QString text;
@@ -330,8 +330,8 @@ TEST_F(StoresTest, DeletingAllMessagesDeletesTheirFiles)
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
     written.write("voice");
     written.close();
-    store->saveMessage(message);
-    store->saveMessage(textFromPeer(QStringLiteral("kept?"), 1700000201));
+    EXPECT_TRUE(store->saveMessage(message));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("kept?"), 1700000201)));
 
     EXPECT_TRUE(store->deleteAllLocalMessages());
     EXPECT_FALSE(QFile::exists(path));
@@ -363,13 +363,13 @@ TEST_F(StoresTest, DeletingAConversationKeepsFilesOthersStillUse)
         return path;
     };
     const QString shared = written(kShared), onlyHere = written(kOnlyHere), pointPicture = written(kPointPicture);
-    store->saveMessage(pictureFrom(kPeer, kShared, 1700000300));
-    store->saveMessage(pictureFrom(kPeer, kShared, 1700000301)); // sent twice in one conversation
-    store->saveMessage(pictureFrom(kPeer, kOnlyHere, 1700000302));
-    store->saveMessage(pictureFrom(kPeer, kPointPicture, 1700000303));
-    store->saveMessage(pictureFrom(kOtherPeer, kShared, 1700000304));
+    EXPECT_TRUE(store->saveMessage(pictureFrom(kPeer, kShared, 1700000300)));
+    EXPECT_TRUE(store->saveMessage(pictureFrom(kPeer, kShared, 1700000301))); // sent twice in one conversation
+    EXPECT_TRUE(store->saveMessage(pictureFrom(kPeer, kOnlyHere, 1700000302)));
+    EXPECT_TRUE(store->saveMessage(pictureFrom(kPeer, kPointPicture, 1700000303)));
+    EXPECT_TRUE(store->saveMessage(pictureFrom(kOtherPeer, kShared, 1700000304)));
     FileReferenceRegistry::setCheck(QStringLiteral("points"), [](const FileReferenceRegistry::File &file) {
-        return qint64(file.fileId == kPointPicture ? 1 : 0);
+        return std::optional<qint64>(file.fileId == kPointPicture ? 1 : 0);
     });
     const auto forget = qScopeGuard([] { FileReferenceRegistry::setCheck(QStringLiteral("points"), {}); });
 
@@ -402,8 +402,8 @@ TEST_F(StoresTest, ARefusedDeletionKeepsTheMessagesTheirFilesAndItsNoticesToItse
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("jpeg");
     }
-    store->saveMessage(picture);
-    store->saveMessage(textFromPeer(QStringLiteral("words"), 1700000401));
+    EXPECT_TRUE(store->saveMessage(picture));
+    EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("words"), 1700000401)));
     ASSERT_EQ(store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), 2);
     QStringList notes;
     QObject owner;
@@ -435,7 +435,7 @@ TEST_F(StoresTest, ARefusedDeletionKeepsTheMessagesTheirFilesAndItsNoticesToItse
         EXPECT_TRUE(notes.isEmpty()) << notes.join(", ").toStdString();
         EXPECT_TRUE(QFile::exists(path)) << "the picture's message is still stored";
         const qint64 before = store->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver);
-        store->saveMessage(textFromPeer(QStringLiteral("later"), ++seconds));
+        EXPECT_TRUE(store->saveMessage(textFromPeer(QStringLiteral("later"), ++seconds)));
         EXPECT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(kPeer, KorvaIMMessage::UserReceiver), before + 1)
             << "the refused deletion did not go out with the next save";
     }

@@ -86,7 +86,7 @@ TEST_F(SocketSessionTest, RequestsMadeWhileOpeningWaitAndGoOutInOrder)
     }
 }
 
-TEST_F(SocketSessionTest, PushIsAnsweredThenBroadcast)
+TEST_F(SocketSessionTest, PushIsBroadcastThenAnswered)
 {
     observeSessionNotes();
     ASSERT_TRUE(connectSession());

@@ -12,6 +12,8 @@
 #include "Tracks/Services/Cloud/TrackMessageLinks.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
 
+#include <QSet>
+
 using testing_support::HttpRequestRecord;
 using testing_support::SocketPacketRecord;
 using testing_support::SocketReply;
@@ -77,9 +79,19 @@ void MessagingTest::SetUp()
         return SocketReply{0, {}, time.data()};
     });
     server().route(kReadyForOfflineData, [this](const SocketPacketRecord &) {
-        const QList<QByteArray> kept = std::exchange(m_kept, {});
-        for (const QByteArray &wire : kept)
-            server().push(MessageHandler::kReceiveMessagePush, wire, 1, kMe);
+        // What went out unanswered is still the server's to deliver, in the order pushed.
+        QSet<qint16> answered;
+        for (const SocketPacketRecord &answer : server().pushAnswers())
+            answered.insert(answer.index);
+        QList<QByteArray> kept;
+        for (auto it = m_pushed.cbegin(); it != m_pushed.cend(); ++it) {
+            if (!answered.contains(it.key()))
+                kept.append(it.value());
+        }
+        m_pushed.clear();
+        kept += std::exchange(m_kept, {});
+        for (const QByteArray &wire : std::as_const(kept))
+            pushToApp(wire);
         return SocketReply{};
     });
 
@@ -130,9 +142,16 @@ QByteArray MessagingTest::incoming(qint64 receiver, quint8 receiverType, qint64 
 void MessagingTest::peerSends(const QByteArray &wire)
 {
     if (server().connectionCount() > 0)
-        server().push(MessageHandler::kReceiveMessagePush, wire, 1, kMe);
+        pushToApp(wire);
     else
         m_kept.append(wire);
+}
+
+void MessagingTest::pushToApp(const QByteArray &wire)
+{
+    const qint16 index = m_nextPushIndex++;
+    m_pushed.insert(index, wire);
+    server().push(MessageHandler::kReceiveMessagePush, wire, index, kMe);
 }
 
 void MessagingTest::makePeerAFriend()

@@ -83,7 +83,7 @@ KorvaIMMessagePtr ChatScreenTest::storeText(qint64 sender, const QString &text, 
     header.time = time;
     message->setTextBody(text);
     message->setGoingStatus(KorvaIMMessage::Done);
-    LocalMessageManager::manager()->saveMessage(message);
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message));
     return message;
 }
 

@@ -361,7 +361,7 @@ TEST_F(GlobalSearchTest, CityButtonsSearchInPlaceAndTheChooserRecordsTheCityOfTh
     auto *chooser = qobject_cast<AreaChooseViewController *>(stack->topViewController());
     ASSERT_NE(chooser, nullptr);
     auto county = std::make_shared<NSAreaModel>();
-    county->setAreaId(420502); // 夷陵区 of 宜昌市
+    county->setAreaId(420506); // 夷陵区 of 宜昌市
     county->setName(QStringLiteral("湖北省 宜昌市 夷陵区"));
     screen->didPickerWithAreaModel(&screen->areaPickerAssistObject(), county);
     EXPECT_EQ(results(), nullptr) << "the results wait for the chooser to close";

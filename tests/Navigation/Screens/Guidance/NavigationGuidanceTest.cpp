@@ -17,6 +17,8 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Map/Screens/View/_MYMapView.h"
+#include "Platform/Map/AnnotationView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TabBarController.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 using testing_support::HttpResponse;
@@ -169,8 +172,15 @@ TEST_F(GuidanceTest, TripSwitchesStayWithTheTripAndNeverRewriteTheSettings)
     EXPECT_FALSE(stored->first()->openDeviateWarning());
     EXPECT_TRUE(stored->first()->openMarkPointSound());
 
-    engine.stopNavigation();
+    fix(980);
+    EXPECT_EQ(engine.status(), 0u);
+    EXPECT_TRUE(spoken().contains(QStringLiteral("到达目的地附近，本次指引结束")))
+        << "the trip's own voice says the arrival before it ends: " << spoken().join('|').toStdString();
     EXPECT_FALSE(TextSpeaker::sharedInstance().tripVoiceOpen()) << "the trip's voice ends with the trip";
+    const qsizetype said = spoken().size();
+    TextSpeaker::sharedInstance().speakText(QStringLiteral("之后"));
+    drain();
+    EXPECT_EQ(spoken().size(), said) << "after the trip the global switch rules again";
 }
 
 TEST_F(GuidanceTest, SettingsScreenDisablesPostsAndReverseForSeveralSegmentsAndRefusesAShortTrackPosts)
@@ -407,6 +417,28 @@ TEST_F(GuidanceTest, PlannedRouteIsShownReplacedAndNavigatedAndTheOldTrackIsDele
     // Line tiles are drawn on the workers.
     waitUntil([&] { drain(); return false; }, 300);
     renderToPng(*windows.last(), QStringLiteral("Navigation/LineSearchViewController"));
+    {
+        // A tap on a marker names it; the steps' names are the turn instructions.
+        QXMapView *map = search->mapView();
+        struct Marker { RouteAnnotationPtr marker; QString title; QPoint at; const char *why; };
+        const Marker markers[] = {
+            {search->endPointAnn(), QStringLiteral("终点"), {}, "the end"},
+            {search->entraceAnnotationArray().value(1), QStringLiteral("第2步"), {}, "a step's instruction"},
+            // The start pin stands above the first step's marker: its head is tapped.
+            {search->startPointAnn(), QStringLiteral("起点"), {0, 3}, "the start"},
+        };
+        for (const Marker &m : markers) {
+            ASSERT_TRUE(m.marker) << m.why;
+            platform::AnnotationView *view = map->viewForAnnotation(m.marker.get());
+            ASSERT_NE(view, nullptr) << m.why;
+            const QPoint inView = m.at.isNull() ? view->rect().center() : QPoint(view->width() / 2, m.at.y());
+            QTest::mouseClick(view, Qt::LeftButton, {}, inView);
+            drain();
+            ASSERT_TRUE(map->baseMapView()->calloutView()->isVisible()) << m.why;
+            EXPECT_EQ(map->baseMapView()->calloutView()->titleText(), m.title) << m.why;
+        }
+        renderToPng(*windows.last(), QStringLiteral("Navigation/LineSearchViewController-callout"));
+    }
 
     const KorvaTrackInfoPtr first = search->naviTrack();
     search->searchOptionViewDidChoose(nullptr, SearchOptionView::TrackType, QVariant(int(LineSearchViewController::kDriving)), {});

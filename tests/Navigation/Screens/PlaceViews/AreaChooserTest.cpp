@@ -116,7 +116,7 @@ TEST_F(AreaChooserTest, ChoicesDownToACountyAndTheRegionRecord)
 
     ASSERT_EQ(host.areas.size(), 1);
     const NSAreaModelPtr area = host.areas.first();
-    EXPECT_EQ(area->areaId(), 420101);
+    EXPECT_EQ(area->areaId(), 420102);
     EXPECT_EQ(area->name(), QStringLiteral("湖北省 武汉市 江岸区"));
     EXPECT_EQ(area->areaName(), QStringLiteral("江岸区"));
     ASSERT_EQ(host.regions.size(), 1);

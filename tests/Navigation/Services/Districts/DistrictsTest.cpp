@@ -8,6 +8,9 @@
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 
 #include <QFile>
+#include <QSet>
+
+#include <functional>
 
 // A small tree with every kind of area: a province with a city and a county directly under
 // it, a city without a province above it, and counties of both kinds of city.
@@ -217,6 +220,58 @@ TEST_F(DistrictsTest, BundledTableAndOldIndexTableAreConsistent)
     const KRDistrict old = KRDistrict::initWithProvinceIndex(hubei->index(), cities.value(hubei->name()).first()->index());
     EXPECT_EQ(old.stringValue(), QStringLiteral("湖北省 武汉市"));
     EXPECT_EQ(old.province()->districtLevel(), 0u);
+}
+
+TEST_F(DistrictsTest, BundledTableNamesTheCitiesAndCountiesOfEveryKindOfArea)
+{
+    AreaResource::setAreaPath({});
+    struct Case { const char *province, *city, *county; const char *text; qint64 index; const char *why; };
+    const Case cases[] = {
+        {"湖南省", "怀化市", "洪江市", "湖南省 怀化市 洪江市", 431281, "a county-level city of a city"},
+        {"湖南省", "湘西土家族苗族自治州", "吉首市", "湖南省 湘西土家族苗族自治州 吉首市", 433101, "an autonomous prefecture"},
+        {"黑龙江省", "大兴安岭地区", "漠河市", "黑龙江省 大兴安岭地区 漠河市", 232701, "a prefecture"},
+        {"新疆维吾尔自治区", "伊犁哈萨克自治州", "伊宁市", "新疆维吾尔自治区 伊犁哈萨克自治州 伊宁市", 654002, "far west"},
+        {"内蒙古自治区", "锡林郭勒盟", "太仆寺旗", "内蒙古自治区 锡林郭勒盟 太仆寺旗", 152527, "a league and a banner"},
+        {"广东省", "东莞市", "", "广东省 东莞市", 441900, "a city without counties"},
+        {"河南省", "济源市", "", "河南省 济源市", 419001, "a county-level city directly under its province"},
+        {"重庆市", "重庆市", "巫山县", "重庆市 巫山县", 500237, "a county of a municipality"},
+        {"香港特别行政区", "", "油尖旺区", "香港特别行政区 油尖旺区", 810005, "a district of a special administrative region"},
+        {"湖北", "武汉", "武昌", "湖北省 武汉市 武昌区", 420106, "the short names a geocoder may give"},
+    };
+    for (const Case &c : cases) {
+        const KRDistrict named = KRDistrict::initWithProvince(QString::fromUtf8(c.province), QString::fromUtf8(c.city),
+                                                              QString::fromUtf8(c.county));
+        EXPECT_EQ(named.stringValue(), QString::fromUtf8(c.text)) << c.why;
+        EXPECT_EQ(named.districtIndex(), c.index) << c.why;
+        EXPECT_EQ(KRDistrict::districtByIndex(c.index).stringValue(), QString::fromUtf8(c.text))
+            << "the stored id names the same place: " << c.why;
+    }
+    // The outing pages find the area of a geocoded city name.
+    AreaDataManager areas;
+    EXPECT_EQ(areas.idForName(QStringLiteral("株洲市")), 430200);
+    EXPECT_EQ(areas.cityAndContryForId(431281), QStringLiteral("怀化市 洪江市"));
+
+    // One id for one area, three levels at most, and every area but Taiwan's has areas under it.
+    QSet<qint64> ids;
+    int duplicates = 0;
+    const std::function<void(const QVariantMap &, int)> walk = [&](const QVariantMap &area, int depth) {
+        const qint64 id = area.value(QStringLiteral("id")).toLongLong();
+        EXPECT_GT(id, 0);
+        EXPECT_LT(depth, 3) << id;
+        duplicates += ids.contains(id);
+        ids.insert(id);
+        for (const QVariant &child : area.value(QStringLiteral("children")).toList())
+            walk(child.toMap(), depth + 1);
+    };
+    const auto top = AreaResource::areaData();
+    ASSERT_TRUE(top);
+    for (const QVariant &area : *top) {
+        walk(area.toMap(), 0);
+        if (area.toMap().value(QStringLiteral("id")).toLongLong() != 710000)
+            EXPECT_FALSE(area.toMap().value(QStringLiteral("children")).toList().isEmpty())
+                << area.toMap().value(QStringLiteral("name")).toString().toStdString();
+    }
+    EXPECT_EQ(duplicates, 0);
 }
 
 TEST_F(DistrictsTest, TracksNameTheirDistrictsThroughTheInstalledTable)

@@ -489,7 +489,7 @@ TEST_F(OutdoorServiceTest, RemindersFollowTheStartTime)
     // A deletion cancels the reminder of its group only; the other group keeps its own.
     const KROutdoorActivityInfoPtr other = storeEvent(eventDict(20, 5, {pointDict(1, 30.0)}, 5 * 3600, 8 * 3600));
     ASSERT_EQ(rec.scheduled.size(), 3);
-    manager().deleteOutdoorActivity(later);
+    EXPECT_TRUE(manager().deleteOutdoorActivity(later));
     EXPECT_EQ(rec.cancelled, (QList<platform::LocalNotification::Identifier>{1, 2}));
     EXPECT_TRUE(watcher().pendingReminderDate(20, 5));
     EXPECT_FALSE(watcher().onOperatingActivitys().contains(later));

@@ -118,7 +118,7 @@ protected:
         QApplication::processEvents();
         return screen;
     }
-    static void store(const QList<KorvaIMMessagePtr> &messages) { LocalMessageManager::manager()->saveMessages(messages); }
+    static void store(const QList<KorvaIMMessagePtr> &messages) { EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(messages)); }
     static QList<KorvaIMMessagePtr> numbered(int count, qint64 chatter)
     {
         QList<KorvaIMMessagePtr> out;

@@ -14,18 +14,22 @@
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
 #include "Share/ShareRoutes.h"
 #include "Toolbox/ToolboxRoutes.h"
 #include "Share/Services/ShareData/ShareData.h"
+#include "Share/Screens/Screen/ShareViewController.h"
 #include "Share/Services/Wrapper/UMShareModel.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
 #include "Outings/Screens/EventDetail/ActivityDetailHeaderView.h"
@@ -44,6 +48,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <thread>
 
@@ -492,6 +497,54 @@ TEST_F(EventDetailTest, AnotherGroupOfTheEventReplacesTheShownOneAndSharingUsesT
     EXPECT_EQ(shared->title, QStringLiteral("分享活动"));
     EXPECT_EQ(shared->data->shareText, QStringLiteral("快来参加活动:“钱塘江马拉松”，就等你了~"));
     EXPECT_EQ(shared->data->shareUrl, QStringLiteral("https://www.pendari.app/vrznevent/big_event_tobegin.htm?id=61"));
+}
+
+// The share button leads through the real share screen to the micro-blog's web page, which
+// fetches the event's cover by its address; an event without a cover sends none.
+TEST_F(EventDetailTest, SharingTheEventCarriesItsCoverToTheMicroBlogPage)
+{
+    ShareRoutes::install(); // the real share screen in place of the recording one
+    QList<QUrl> pages;
+    platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        pages << url;
+        return true;
+    });
+    struct Case { qint64 cover; QString picture; const char *why; };
+    const Case cases[] = {
+        {7788, NSParameterHelper::urlForFileID(7788, ShareData::kOutingCoverSpecification), "the cover's address"},
+        {0, QString(), "no cover, no picture"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        pages.clear();
+        KROutdoorActivityInfoPtr event = eventAt(61 + c.cover, 3600, 6, QStringLiteral("钱塘江马拉松"));
+        event->setPicID(c.cover);
+        ActivityDetailViewController *detail = openDetail(event);
+        if (shownAlert())
+            answerAlert(0);
+        const QList<platform::BarButtonItem *> items = detail->navigationItem()->rightBarButtonItems();
+        ASSERT_EQ(items.size(), 2);
+        items.at(1)->trigger(); // share
+        QApplication::processEvents();
+        auto *screen = dynamic_cast<ShareViewController *>(navigation->topViewController());
+        ASSERT_TRUE(screen);
+        screen->loadViewIfNeeded();
+        int sina = -1;
+        for (int row = 0; row < screen->rowModels().size(); ++row)
+            if (screen->rowModels().at(row)->key == QStringLiteral("5"))
+                sina = row;
+        ASSERT_GE(sina, 0) << "the micro-blog is always offered";
+        screen->didSelectRowAtIndexPath(screen->tableView(), {0, sina});
+        ASSERT_TRUE(waitUntil([&] { return !pages.isEmpty(); }));
+        const QUrlQuery page(pages.first());
+        EXPECT_EQ(pages.first().host(), QStringLiteral("service.weibo.com"));
+        EXPECT_EQ(page.queryItemValue(QStringLiteral("pic"), QUrl::FullyDecoded), c.picture);
+        EXPECT_EQ(page.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded),
+                  QStringLiteral("https://www.pendari.app/vrznevent/big_event_tobegin.htm?id=%1").arg(event->activityID));
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+    }
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }
 
 // ---- the entry page's identity

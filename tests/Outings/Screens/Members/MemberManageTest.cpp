@@ -9,18 +9,23 @@
 #include "Controls/Overlays/ShownMessages.h"
 
 #include "Base/Dates/LocalZone.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Logic/Members/MemberManageLogic.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Screens/DetailViews/QXOutingLocationCell.h"
+#include "Outings/Screens/Members/MMMemberCells.h"
 #include "Outings/Screens/Members/MemberManageViewController.h"
+#include "support/FakeDesktop.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <set>
@@ -281,6 +286,65 @@ TEST_F(MemberManageScreenTest, ARefusedRoleChangeIsShownAndChangesNothing)
     confirmed->didSelecteIndex(confirmed->roleMenu(), 3);
     ASSERT_TRUE(waitUntil([&] { return memberRequests > requestsBefore; }));
     EXPECT_EQ(sent.last().second, MemberManageLogic::changeRolePacket(kOuting, 82, 6));
+}
+
+// A member's number is offered for a call ("拨打") only where a program of the desktop takes
+// "tel:" links; elsewhere, or when that program refuses it, the number is copied and the
+// screen says so.
+TEST_F(MemberManageScreenTest, AMembersNumberIsCalledOnlyWhereTheDesktopCanCallElseCopied)
+{
+    MemberManageViewController *screen = open();
+    ASSERT_TRUE(screen);
+    MMConfirmedViewController *confirmed = screen->confirmedTab();
+    ASSERT_TRUE(confirmed);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->tableView()->numberOfSections() == 3; }));
+    confirmed->didSelectRowAtIndexPath(confirmed->tableView(), {1, 0});
+    QApplication::processEvents();
+    auto *detail = dynamic_cast<MMConDetailTableViewCell *>(confirmed->tableView()->cellForRowAtIndexPath({1, 1}));
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->contactPhoneButton()->text(), QStringLiteral("13800000000"));
+
+    QList<QUrl> opened;
+    bool callerTakesIt = true;
+    platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        opened << url;
+        return callerTakesIt;
+    });
+    struct Case { bool handler; bool takes; bool offered; bool called; const char *why; };
+    const Case cases[] = {
+        {false, true, false, false, "no program for calls: copied at once, no 拨打"},
+        {true, true, true, true, "a program for calls: 拨打 hands the number to it"},
+        {true, false, true, false, "the program refuses the number: copied after all"},
+    };
+    for (const Case &c : cases) {
+        testing_support::FakeDesktop desktop;
+        if (c.handler)
+            ASSERT_TRUE(desktop.installHandlerFor(QStringLiteral("tel")));
+        opened.clear();
+        callerTakesIt = c.takes;
+        QGuiApplication::clipboard()->clear();
+        for (ProgressHUD *hud : detail->window()->findChildren<ProgressHUD *>())
+            hud->deleteLater(); // the last case's message
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        detail->contactPhoneButton()->click();
+        QXAlertView *alert = QXAlertView::currentAlert();
+        EXPECT_EQ(alert != nullptr, c.offered) << c.why;
+        if (alert) {
+            EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("电话"));
+            EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("tel:13800000000"));
+            EXPECT_EQ(alert->otherButton()->text(), QStringLiteral("拨打"));
+            alert->otherButton()->click();
+            EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13800000000"))}) << c.why;
+        } else {
+            EXPECT_TRUE(opened.isEmpty()) << c.why;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.called ? QString() : QStringLiteral("13800000000")) << c.why;
+        EXPECT_EQ(shownMessages(detail->window()),
+                  c.called ? QStringList() : QStringList{QStringLiteral("13800000000已复制到粘贴板")})
+            << c.why;
+    }
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }
 
 TEST_F(MemberManageScreenTest, AKickOutRewritesTheSnapshotAndAnAgreeReloadsTheConfirmedTab)

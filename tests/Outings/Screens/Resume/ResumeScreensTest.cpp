@@ -24,6 +24,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
@@ -398,8 +399,9 @@ TEST_F(ResumeScreensTest, ListEntriesAreEditedAddedWithAnUploadedCertificateAndD
     EXPECT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }));
 }
 
-// The server stores a new entry and the connection drops before the answer. Tapped again, the
-// editor looks for it in the user's own list: an unreadable list adds nothing, a readable one
+// The server stores a new entry and the connection drops before the answer. The user leaves
+// and adds the same entry in a new editor: it looks for it in the user's own list first (the
+// note of the lost add outlives the screen): an unreadable list adds nothing, a readable one
 // gives the stored entry, and the server keeps one copy. An earlier entry of another name is
 // not it.
 TEST_F(ResumeScreensTest, AnAddWhoseAnswerWasLostIsFoundInTheOwnListNotAddedTwice)
@@ -411,19 +413,26 @@ TEST_F(ResumeScreensTest, AnAddWhoseAnswerWasLostIsFoundInTheOwnListNotAddedTwic
         onServer->append(entry);
         return HttpResponse::droppedConnection();
     });
-    auto *adder = new EditOutingResumeViewController;
+    const auto editor = [this](const std::function<void(const OutingResumePtr &)> &handBack) {
+        auto *adder = new EditOutingResumeViewController;
+        adder->setCompleteResumeBlock([handBack](EditOutingResumeViewController *, const OutingResumePtr &saved) { handBack(saved); });
+        navigation->pushViewController(adder, false);
+        QApplication::processEvents();
+        adder->setName(QStringLiteral("四姑娘山二峰"));
+        adder->setDate(QDateTime(QDate(2025, 7, 12), QTime(10, 0)));
+        adder->setContent(QStringLiteral("雪线之上"));
+        return adder;
+    };
     OutingResumePtr handedBack;
-    adder->setCompleteResumeBlock([&](EditOutingResumeViewController *, const OutingResumePtr &saved) { handedBack = saved; });
-    navigation->pushViewController(adder, false);
-    QApplication::processEvents();
-    adder->setName(QStringLiteral("四姑娘山二峰"));
-    adder->setDate(QDateTime(QDate(2025, 7, 12), QTime(10, 0)));
-    adder->setContent(QStringLiteral("雪线之上"));
-    adder->confirmBtnClick();
-    ASSERT_TRUE(waitUntil([&] { return !adder->isRequesting(); }));
-    EXPECT_NE(lastShownMessage(adder->view()), QStringLiteral("添加成功"));
+    QPointer<EditOutingResumeViewController> first = editor([&](const OutingResumePtr &saved) { handedBack = saved; });
+    first->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return !first->isRequesting(); }));
+    EXPECT_NE(lastShownMessage(first->view()), QStringLiteral("添加成功"));
     ASSERT_EQ(onServer->size(), 2) << "the server has it all the same";
+    navigation->popViewController(false);
+    QApplication::processEvents();
 
+    EditOutingResumeViewController *adder = editor([&](const OutingResumePtr &saved) { handedBack = saved; });
     detailCode = 5;
     adder->confirmBtnClick();
     ASSERT_TRUE(waitUntil([&] { return !adder->isRequesting(); }));

@@ -2,6 +2,7 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Views/KRImageView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
@@ -21,9 +22,12 @@
 #include "Outings/Screens/Rows/QXOutingCardView.h"
 #include "Outings/Screens/Rows/QXRichContentRows.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
+#include "support/FakeDesktop.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTextBlock>
@@ -191,9 +195,10 @@ TEST_F(OutingRowsTest, DescriptionLinksAskBeforeOpeningAndCarryIdentityOnlyToOwn
     auto *navigation = new platform::NavigationController(root);
     window->setRootViewController(navigation);
     QList<QUrl> opened;
+    bool callerTakesIt = true;
     platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
         opened << url;
-        return true;
+        return callerTakesIt;
     });
 
     QXRichStringCell row(platform::TableViewCell::Style::Default, QXRichStringCell::kReuseIdentifier, window.get());
@@ -233,12 +238,39 @@ TEST_F(OutingRowsTest, DescriptionLinksAskBeforeOpeningAndCarryIdentityOnlyToOwn
         }
     }
 
-    emit text->anchorClicked(QUrl(QStringLiteral("tel:13812345678")));
-    ASSERT_NE(text->linkQuestion(), nullptr);
-    text->linkQuestion()->loadViewIfNeeded();
-    text->linkQuestion()->actionButtons().at(1)->click();
-    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13812345678"))});
+    // A number is offered for a call only where a program of the desktop takes "tel:" links;
+    // elsewhere, or when that program refuses it, the number is copied and the screen says so.
+    struct CallCase { bool handler; bool takes; bool asks; bool called; const char *why; };
+    const CallCase calls[] = {
+        {false, true, false, false, "no program for calls: copied at once, no question"},
+        {true, true, true, true, "a program for calls: asked, then handed to it"},
+        {true, false, true, false, "the program refuses the number: copied after all"},
+    };
+    for (const CallCase &c : calls) {
+        testing_support::FakeDesktop desktop;
+        if (c.handler)
+            ASSERT_TRUE(desktop.installHandlerFor(QStringLiteral("tel")));
+        opened.clear();
+        callerTakesIt = c.takes;
+        QGuiApplication::clipboard()->clear();
+        for (ProgressHUD *hud : root->view()->findChildren<ProgressHUD *>())
+            hud->deleteLater(); // the last case's message
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emit text->anchorClicked(QUrl(QStringLiteral("tel:13812345678")));
+        EXPECT_EQ(text->linkQuestion() != nullptr, c.asks) << c.why;
+        if (text->linkQuestion()) {
+            text->linkQuestion()->loadViewIfNeeded();
+            text->linkQuestion()->actionButtons().at(1)->click();
+            ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); })) << c.why;
+            EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("tel:13812345678"))}) << c.why;
+        } else {
+            EXPECT_TRUE(opened.isEmpty()) << c.why;
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.called ? QString() : QStringLiteral("13812345678")) << c.why;
+        EXPECT_EQ(testing_support::shownMessages(root->view()),
+                  c.called ? QStringList() : QStringList{QStringLiteral("13812345678已复制到粘贴板")})
+            << c.why;
+    }
 
     for (const char *refused : {"javascript:alert(1)", "file:///etc/passwd", "tel:;rm", "https://user:pw@www.pendari.app/"})
         EXPECT_EQ(DescriptionLinks::linkTapped(QString::fromUtf8(refused)), nullptr) << refused;

@@ -9,6 +9,7 @@
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
@@ -24,8 +25,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrlQuery>
 
 using testing_support::renderToPng;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -217,6 +220,42 @@ TEST_F(ActivityShareScreenTest, TheWebLinkCarriesTheEncipheredIdAndTheSharersNam
     EXPECT_EQ(model.content, QStringLiteral("约靠谱队友，上「维克萨途岚宝」"));
     // No cover: the application's logo.
     EXPECT_FALSE(model.thumImage.isNull());
+}
+
+// The micro-blog row goes through the real share wrapper to the micro-blog's web page, which
+// fetches the outing's cover by its address; an outing without a cover sends none.
+TEST_F(ActivityShareScreenTest, TheMicroBlogPageGetsTheOutingsCoverByItsAddress)
+{
+    QList<QUrl> pages;
+    platform::Application::sharedApplication().setExternalURLOpener([&](const QUrl &url) {
+        pages << url;
+        return true;
+    });
+    struct Case { QString cover; const char *why; };
+    const Case cases[] = {
+        {QStringLiteral("https://pics.example/cover/90017.jpg"), "the cover's address"},
+        {QString(), "no cover, no picture"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        pages.clear();
+        outing->setCoverPicUrl(c.cover);
+        auto *screen = new ActivityShareViewController;
+        screen->setActivityInfo(outing);
+        screen->setExperienceRecorder([](qint64, qint64) {});
+        navigation->pushViewController(screen, false);
+        QApplication::processEvents();
+        tap(screen, 1, 5);
+        ASSERT_TRUE(waitUntil([&] { return !pages.isEmpty(); }));
+        EXPECT_EQ(pages.first().host(), QStringLiteral("service.weibo.com"));
+        const QUrlQuery page(pages.first());
+        EXPECT_EQ(page.queryItemValue(QStringLiteral("pic"), QUrl::FullyDecoded), c.cover);
+        EXPECT_TRUE(page.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded)
+                        .startsWith(QStringLiteral("https://web.example/event/event_discription_phone.htm?id=")));
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+    }
+    platform::Application::sharedApplication().setExternalURLOpener({});
 }
 
 TEST_F(ActivityShareScreenTest, NobodyLoggedInIsAskedToLogInAndNothingIsShared)

@@ -8,6 +8,7 @@
 
 #include "Core/Network/ServerEnvironment.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
@@ -370,6 +371,61 @@ TEST_F(OutingBusinessPushTest, SocketPushesApplyOneAtATimeInArrivalOrder)
     }
     DataBaseManager::pruneObjectCache();
     EXPECT_EQ(KRActivityDataBaseManager::manager()->baseActivityInfoWithActivityID(9)->myRole, 5) << "the last role change wins";
+    session.closeSocket();
+}
+
+// The server pushes a notice again on the next connection when the answer to it was lost with
+// the last one: a notice carries no id and no time of its own, and it is stored and shown once
+// all the same, and answered again. The same words twice on one connection are two notices.
+TEST_F(OutingBusinessPushTest, ANoticePushedAgainAfterALostConnectionIsStoredAndShownOnce)
+{
+    testing_support::LoopbackSocketServer socketServer;
+    ASSERT_TRUE(socketServer.listen());
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
+    defaults.setObject(QString::number(socketServer.port()), kSocketPortSetting);
+    KRActivityBusinessHandle::sharedInstance().prepareForHandle();
+    KorvaneIMSocketHandle &session = KorvaneIMSocketHandle::defaultHandler();
+    const auto connect = [&] {
+        auto opened = std::make_shared<std::atomic<int>>(-1);
+        const int before = socketServer.acceptedCount();
+        session.socketConnect([opened](bool ok) { *opened = ok ? 1 : 0; });
+        return testing_support::waitUntil([&] { return *opened == 1 && socketServer.acceptedCount() > before; });
+    };
+    ASSERT_TRUE(connect());
+
+    const auto adminMessage = [](const QString &text) {
+        KorvaneIMPackageData body;
+        body.addLongData(9);
+        body.addStringData(text);
+        return body.data();
+    };
+    const quint16 command = KorvaneIMCommand{'O', 75}.word();
+    socketServer.push(command, adminMessage(QStringLiteral("集合改到东门")), 1, quint64(kMe));
+    socketServer.push(command, adminMessage(QStringLiteral("带好头灯")), 2, quint64(kMe));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return notices()->received().size() == 2; }));
+
+    // The connection goes before the server reads the answers; it sends both again.
+    socketServer.dropConnections();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return session.status() == KorvaneIMSocketHandle::Closed; }));
+    ASSERT_TRUE(connect());
+    socketServer.clearPackets();
+    socketServer.push(command, adminMessage(QStringLiteral("集合改到东门")), 7, quint64(kMe));
+    socketServer.push(command, adminMessage(QStringLiteral("带好头灯")), 8, quint64(kMe));
+    socketServer.push(command, adminMessage(QStringLiteral("集合改到东门")), 9, quint64(kMe)); // said again
+    ASSERT_TRUE(testing_support::waitUntil([&] { return socketServer.pushAnswers().size() == 3; }))
+        << "the copies are answered too, so the server forgets them";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return notices()->received().size() >= 3; }));
+    testing_support::waitUntil([] { return false; }, 300); // a late copy would show by now
+    QStringList shown;
+    for (const KorvaIMMessagePtr &message : notices()->received())
+        if (const auto body = std::dynamic_pointer_cast<MessageSubKRActivity>(message->body()))
+            shown << body->detailContent;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("集合改到东门"), QStringLiteral("带好头灯"), QStringLiteral("集合改到东门")}));
+    int stored = 0;
+    for (const KorvaIMMessagePtr &message : LocalMessageManager::manager()->loadMessagesInRange({0, LocalMessageManager::kToTheEnd}))
+        stored += message->messageHeader().messageType == 400 ? 1 : 0;
+    EXPECT_EQ(stored, 3) << "each notice has one row";
     session.closeSocket();
 }
 

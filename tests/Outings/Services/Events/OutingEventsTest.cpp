@@ -11,13 +11,16 @@
 #include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
 #include "Outings/Services/Events/KROutdoorActivityInfo.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedTable.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 using testing_support::HttpRequestRecord;
@@ -229,13 +232,13 @@ TEST_F(OutingEventsTest, TheStoreSharesItsRecordsAndTellsOfWhatItStored)
         ASSERT_TRUE(manager().saveOutdoorActivity(timed));
         const QList<KROutdoorActivityInfoPtr> running = manager().getActivitiesOnGoingAtTime(t, 600, 0);
         EXPECT_EQ(running.contains(timed), w.listed) << w.why;
-        manager().deleteOutdoorActivity(timed);
+        EXPECT_TRUE(manager().deleteOutdoorActivity(timed));
     }
 
     notes.names.clear();
-    manager().deleteOutdoorActivity(event(1, 2, 3)); // never stored
+    EXPECT_TRUE(manager().deleteOutdoorActivity(event(1, 2, 3))); // never stored
     EXPECT_TRUE(notes.names.isEmpty()) << "a record never stored deletes nothing and posts nothing";
-    manager().deleteOutdoorActivity(e);
+    EXPECT_TRUE(manager().deleteOutdoorActivity(e));
     EXPECT_EQ(notes.names, QStringList{kDidRemoveinfoOfActivitykNotification});
     EXPECT_FALSE(manager().activityInfoOfID(1, 2));
 }
@@ -386,6 +389,46 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndASecondDeletionCancelsTh
         {2, -404, false, QStringLiteral("没有连接上服务器，请检查您的网络")}, {5, 0, true, QString()}};
     EXPECT_EQ(deleted, expected) << "the cancelled deletion ends as a transport failure, each called once";
     EXPECT_EQ(groupsOf(manager().allActivityInfoOfID(1)), QList<qint64>{2}) << "and its row stays";
+}
+
+// The server deleted the registration but this device's store refused to (refused rows, a full
+// disk): the deletion ends as "删除失败", never as a success, and the event stays; a deletion
+// the store takes reports success.
+TEST_F(OutingEventsTest, ADeletionTheStoreRefusesIsNeverReportedDone)
+{
+    logIn(77);
+    m_server.route("GET", kDelete, [](const HttpRequestRecord &) { return HttpResponse::json(QVariantMap{{"errCode", 0}}); });
+    enum class Refusal { RefusedRows, FullDisk };
+    for (const Refusal kind : {Refusal::RefusedRows, Refusal::FullDisk}) {
+        const char *why = kind == Refusal::RefusedRows ? "refused rows" : "full disk";
+        const qint64 group = kind == Refusal::RefusedRows ? 6 : 7;
+        ASSERT_TRUE(manager().saveOutdoorActivity(event(1, group, 3))) << why;
+        std::optional<std::tuple<int, bool, QString>> answer;
+        {
+            std::optional<testing_support::RefusedTable> refused;
+            std::optional<testing_support::FileSizeLimit> full;
+            if (kind == Refusal::RefusedRows)
+                refused.emplace(ActivityDataManager::manager()->persistentStoreCoordinator(),
+                                QString::fromLatin1(ActivityDataManager::kEntityName), testing_support::RefusedTable::Deletes);
+            else
+                full.emplace(16);
+            manager().deleteActivityMessageInSeverAndLocalWithActivityInfo(
+                manager().activityInfoOfID(1, group),
+                [&answer](int code, bool success, const QString &message) { answer = {code, success, message}; });
+            ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); })) << why;
+        }
+        EXPECT_EQ(*answer, std::make_tuple(int(ActivityManager::kLocalDeletionRefusedCode), false, QStringLiteral("删除失败"))) << why;
+        EXPECT_TRUE(manager().activityInfoOfID(1, group)) << why << ": the event stays";
+
+        answer.reset();
+        manager().deleteActivityMessageInSeverAndLocalWithActivityInfo(
+            manager().activityInfoOfID(1, group),
+            [&answer](int code, bool success, const QString &message) { answer = {code, success, message}; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); })) << why;
+        EXPECT_EQ(std::get<0>(*answer), 0) << why;
+        EXPECT_TRUE(std::get<1>(*answer)) << why;
+        EXPECT_FALSE(manager().activityInfoOfID(1, group)) << why;
+    }
 }
 
 TEST_F(OutingEventsTest, GroupQuestionsDecideWhatAnArrivingEventChanges)
@@ -545,7 +588,7 @@ TEST_F(OutingEventsTest, BindingMergesSignInsMadeLoggedOutIntoTheAccountsCopy)
         EXPECT_FALSE(merged->signPoints[1]->isSigned()) << c.why;
         EXPECT_FALSE(notes.names.contains(kDidRemoveinfoOfActivitykNotification))
             << c.why << ": the watcher keeps the reminder and watch entry of the merged copy";
-        manager().deleteOutdoorActivity(merged);
+        EXPECT_TRUE(manager().deleteOutdoorActivity(merged));
     }
 
     // A store that refuses the merged copy leaves the unowned one, sign-ins and all.

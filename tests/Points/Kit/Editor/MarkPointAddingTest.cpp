@@ -306,6 +306,17 @@ TEST_F(MarkPointAddingTest, BackFromNamingAPhotoMarkIsTheLiveCamera)
     EXPECT_TRUE(filesOfType(0).isEmpty()) << "the photo left behind is dropped";
     EXPECT_TRUE(recordedMarks().isEmpty());
 
+    // The stack popping it itself (a swipe back) is the same back.
+    camera->startButton()->tapView();
+    picture = naming();
+    ASSERT_TRUE(picture);
+    stack->popViewController(false);
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the event loop would
+    EXPECT_EQ(topPresented(), stack);
+    EXPECT_EQ(stack->topViewController(), camera);
+    EXPECT_TRUE(filesOfType(0).isEmpty());
+
     camera->startButton()->tapView();
     picture = naming();
     ASSERT_TRUE(picture);

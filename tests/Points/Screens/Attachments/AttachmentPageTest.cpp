@@ -155,9 +155,7 @@ protected:
 
     void doubleTap(const QPointF &at)
     {
-        ui_testing::tap(m_window.get(), at);
-        platform::Clock::advance(0.1);
-        ui_testing::tap(m_window.get(), at);
+        ui_testing::doubleTap(m_window.get(), at);
         platform::Clock::advance(1);
     }
 

@@ -309,6 +309,9 @@ TEST_F(LocalPointDetail, SharingAPointNotBackedUpAsksThenBacksUpAndShares)
     EXPECT_EQ(shared->shareType, 2u);
     ASSERT_TRUE(shared->data);
     EXPECT_EQ(shared->data->shareTitle, QStringLiteral("Temple"));
+    EXPECT_EQ(shared->data->shareText, QStringLiteral("我通过【%1】给你分享了一个兴趣点\"Temple\",快来看看吧")
+                                           .arg(QCoreApplication::applicationName()))
+        << "the application's name, then the point's";
     EXPECT_EQ(shared->data->shareUrl, detail->shareUrl());
     EXPECT_EQ(shared->data->dynamicType, ShareData::InterestPoint);
     EXPECT_EQ(shared->data->shareType, 0) << "a web page with the point's picture as thumbnail";

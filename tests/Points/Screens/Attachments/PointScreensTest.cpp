@@ -16,6 +16,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/BottomView.h"
 #include "Account/Services/AccountManager.h"
+#include "Core/Setting/SettingManager.h"
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
@@ -57,6 +58,8 @@
 #include "Tracks/Services/FileFormats/RouteCreateKml.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
 #include "support/RefusedTable.h"
+
+#include <optional>
 #include "support/TestUtilities.h"
 
 #include "Controls/Overlays/ShownMessages.h"
@@ -379,7 +382,19 @@ TEST_F(PointScreens, ChosenPointsMoveToAnotherFolder)
     move->setFromDirectory(store().interestPointTopDirectory());
     move->setMoveItems({}, {p});
     show(move);
+    // Into the folder they are in: the user's choice is refused as such.
+    EXPECT_FALSE(move->move());
+    EXPECT_EQ(testing_support::lastShownMessage(move->view()), QStringLiteral("不能移动到相同的文件夹"));
     move->walkDown(MyFolder::initWithItemDirectory(target));
+    {
+        // A store that does not take the write: the move failed, whatever the folder.
+        testing_support::RefusedTable refusal(store().persistentStoreCoordinator(),
+                                              QString::fromLatin1(InterestedPoint::kEntityName));
+        EXPECT_FALSE(move->move());
+        EXPECT_EQ(move->lastCheck(), LocalPointStoreActions::MoveCheck::Refused);
+        EXPECT_EQ(testing_support::lastShownMessage(move->view()), QStringLiteral("移动失败"));
+        EXPECT_TRUE(LocalPointStoreActions::pointsDirectlyIn(store(), target).isEmpty());
+    }
     ASSERT_TRUE(move->move());
     const InterestPointList inTarget = LocalPointStoreActions::pointsDirectlyIn(store(), target);
     ASSERT_EQ(inTarget.size(), 1);
@@ -786,9 +801,7 @@ TEST_F(PointScreens, AttachmentPageTellsOneTapFromTwoAndZoomsOnlyItsPicture)
     EXPECT_DOUBLE_EQ(page->imageView()->maximumZoomScale(), 2);
     const QPointF middle = ui_testing::centreInWindow(page);
     auto doubleTap = [&] {
-        ui_testing::tap(m_window.get(), middle);
-        platform::Clock::advance(0.1);
-        ui_testing::tap(m_window.get(), middle);
+        ui_testing::doubleTap(m_window.get(), middle);
         platform::Clock::advance(1);
     };
 
@@ -940,7 +953,7 @@ TEST_F(PointScreens, LocalListChoosesFoldersByTheirDirectPointsAndDeletesRows)
     for (int i = 0; i < 3; ++i)
         stored(QStringLiteral("in three %1").arg(i), 0, three);
     const KRDirectoryPtr outer = folder(QStringLiteral("Outer"));
-    stored(QStringLiteral("deep"), 0, folder(QStringLiteral("Inner"), outer));
+    const InterestPointDataPtr deep = stored(QStringLiteral("deep"), 0, folder(QStringLiteral("Inner"), outer));
     const InterestPointDataPtr loose = stored(QStringLiteral("loose"));
 
     auto *main = new MainInterestPointViewController;
@@ -974,6 +987,23 @@ TEST_F(PointScreens, LocalListChoosesFoldersByTheirDirectPointsAndDeletesRows)
     local->sureDelete(local->assistObject(), true);
     EXPECT_EQ(local->indexOfInterestId(loose->interestPointID()), -1);
     EXPECT_FALSE(store().getPointWithId(loose->interestPointID())) << "the record is gone";
+
+    // A folder goes with every point beneath it, and none of them stays on the maps.
+    ASSERT_TRUE(LocalPointStoreActions::setPointOnMap(store(), SettingManager::defaultManager(), deep, true));
+    const auto deepPinShown = [&] {
+        const KRAnnotationList common = KRMapViewData::sharedInstance().annotations();
+        return std::any_of(common.begin(), common.end(), [&](const platform::AnnotationPtr &a) {
+            auto *pin = qobject_cast<KRPointAnnotation *>(a.get());
+            return pin && pin->interestPoint() && pin->interestPoint()->interestPointID() == deep->interestPointID();
+        });
+    };
+    ASSERT_TRUE(deepPinShown());
+    local->didSelectMenuAtIndex(local->tableView(), 1, {0, rowOfFolder(QStringLiteral("Outer"))}); // "删除"
+    ASSERT_TRUE(local->singleRow());
+    local->sureDelete(local->assistObject(), true);
+    EXPECT_LT(rowOfFolder(QStringLiteral("Outer")), 1);
+    EXPECT_FALSE(store().getPointWithId(deep->interestPointID()));
+    EXPECT_FALSE(deepPinShown()) << "a point of a sub-folder leaves the maps with its folder";
 
     SettingTitleViewController editor;
     EXPECT_FALSE(local->isValidText(&editor, QStringLiteral("Three"))) << "a folder of that name is listed";
@@ -1057,6 +1087,63 @@ TEST_F(PointScreens, TypeListPostsTheChosenTypeAndLeaves)
 
 // A store that refuses the write: each screen tells the user, says nothing of success, and the
 // rows, their photos and the pin on the maps stay as they were.
+// An edit of a stored point that the store refuses is not reported saved on leaving: leaving
+// tries it again, and still refused asks whether to leave; leaving then puts the point back
+// as stored. Taken by the store on the second try, it is saved and reported once.
+TEST_F(PointScreens, ARefusedEditIsNeverReportedSavedOnLeaving)
+{
+    using testing_support::RefusedTable;
+    for (const bool roomOnLeaving : {false, true}) {
+        SCOPED_TRACE(roomOnLeaving ? "room again before leaving" : "still refused when leaving");
+        const InterestPointDataPtr spring = stored(QStringLiteral("Spring"));
+        const double latitudeBefore = spring->latitude();
+        auto *detail = new LocalPointDetailViewController;
+        detail->setPointData(spring);
+        platform::NavigationController *navigation = show(new platform::ViewController);
+        navigation->pushViewController(detail, false);
+        auto *editor = new PoiEditorViewController;
+        editor->setPointData(spring);
+        editor->setIsEdit(true);
+        int reported = 0;
+        editor->setSavedBlock([&](const InterestPointDataPtr &) { ++reported; });
+        navigation->pushViewController(editor, false);
+        QApplication::processEvents();
+        {
+            std::optional<RefusedTable> refusal;
+            refusal.emplace(store().persistentStoreCoordinator(), QString::fromLatin1(InterestedPoint::kEntityName),
+                            RefusedTable::Updates);
+            editor->didSelectCoordinate({latitudeBefore + 0.01, spring->longitude()});
+            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("保存失败")));
+            EXPECT_TRUE(editor->hasRefusedEdit());
+            if (roomOnLeaving)
+                refusal.reset();
+            editor->leave();
+            QApplication::processEvents();
+        }
+        if (roomOnLeaving) {
+            EXPECT_EQ(reported, 1);
+            EXPECT_FALSE(QXAlertView::currentAlert());
+            DataBaseManager::pruneObjectCache();
+            EXPECT_NEAR(KDInterestedPointManager::manager()->getPointWithId(spring->interestPointID())->latitude(), latitudeBefore + 0.01, 1e-5);
+            continue;
+        }
+        EXPECT_EQ(reported, 0) << "nothing was saved";
+        QXAlertView *ask = QXAlertView::currentAlert();
+        ASSERT_TRUE(ask);
+        EXPECT_EQ(ask->messageLabel()->text(), QStringLiteral("修改未能保存,确定要退出吗?"));
+        ask->tapOtherButton();
+        QApplication::processEvents();
+        EXPECT_EQ(navigation->topViewController(), detail) << "left";
+        EXPECT_DOUBLE_EQ(spring->latitude(), latitudeBefore) << "the shared point shows what is stored";
+        DataBaseManager::pruneObjectCache();
+        EXPECT_NEAR(KDInterestedPointManager::manager()->getPointWithId(spring->interestPointID())->latitude(), latitudeBefore, 1e-5);
+        m_window = std::make_unique<platform::Window>();
+        m_window->resize(375, 667);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(PointScreens, ARefusedWriteIsToldAndLeavesTheRowsTheirPhotosAndThePinInPlace)
 {
     using testing_support::RefusedTable;

@@ -13,6 +13,8 @@
 #include "Points/Screens/Detail/CloudPointDetailViewController.h"
 #include "Points/Screens/Detail/LocalPointDetailViewController.h"
 #include "Points/Screens/Map/MapViewController.h"
+#include "Share/ShareRoutes.h"
+#include "Share/Services/ShareData/ShareData.h"
 #include "support/TestUtilities.h"
 
 #include <QImage>
@@ -306,5 +308,34 @@ TEST_F(CloudPointDetail, BothDetailsShowThePointOnAMapTitledWithItsName)
         ASSERT_NE(map, nullptr) << detail->pointData()->name().toStdString();
         EXPECT_EQ(map->pointData(), detail->pointData());
         EXPECT_EQ(map->title(), detail->pointData()->name());
+    }
+}
+
+TEST_F(CloudPointDetail, SharingNamesTheApplicationAndThenThePoint)
+{
+    struct Case { QString name; const char *why; };
+    const Case cases[] = {
+        {QStringLiteral("Waterfall"), "a plain name"},
+        {QStringLiteral("100% 山顶"), "a percent sign is no place holder"},
+        {QStringLiteral("%1 or %@"), "a name that looks like a place holder stays as written"},
+    };
+    std::optional<ShareRoutes::ShareScreenRequest> shared;
+    ShareRoutes::shared().openShareScreen.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareScreenRequest &request) { shared = request; });
+    qint64 id = 7100;
+    for (const Case &c : cases) {
+        shared.reset();
+        answerDetail(serverPoint(++id, c.name));
+        server().clearRequests();
+        CloudPointDetailViewController *detail = openById(id);
+        ASSERT_TRUE(loaded(detail)) << c.why;
+        detail->cusNavigationBarRightBtnClick();
+        ASSERT_TRUE(shared.has_value()) << "a cloud point shares without asking: " << c.why;
+        ASSERT_TRUE(shared->data);
+        EXPECT_EQ(shared->data->shareText, QStringLiteral("我通过【") + QCoreApplication::applicationName()
+                                               + QStringLiteral("】给你分享了一个兴趣点\"") + c.name
+                                               + QStringLiteral("\",快来看看吧"))
+            << c.why;
+        EXPECT_EQ(shared->data->shareTitle, c.name) << c.why;
     }
 }

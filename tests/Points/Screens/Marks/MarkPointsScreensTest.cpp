@@ -1,3 +1,4 @@
+#include "Platform/Device/TestVideo.h"
 #include "Tracks/Services/Colors/TrackListFixture.h"
 #include "Controls/Overlays/ShownMessages.h"
 
@@ -19,7 +20,20 @@
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
 
+#include <QAbstractButton>
+#include <QBuffer>
 #include <QPushButton>
+
+#include "Controls/Views/KRImageView.h"
+#include "Core/Network/DesUtility.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Media/MediaRoutes.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/ImageView.h"
+#include "Points/Services/Stills/VideoStillCache.h"
+#include "support/LoopbackHttpServer.h"
 
 #include "support/RefusedTable.h"
 
@@ -184,10 +198,13 @@ TEST_F(MarkPointsScreensTest, AMarkGetsAVoiceThenAPhotoIsSavedAndBecomesAnIntere
     const QString voice = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
     EXPECT_TRUE(QFile::exists(voice));
     EXPECT_FALSE(QFile::exists(recorder));
-    // The note shows the voice icon, not a character standing in for one.
-    EXPECT_TRUE(editor->fileBackImgView()->text().isEmpty());
-    EXPECT_EQ(editor->fileBackImgView()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-              Icons::image(IconId::MarkVoiceFile, 48).convertToFormat(QImage::Format_ARGB32));
+    // The note shows the voice mark over an empty preview, with its length.
+    EXPECT_TRUE(editor->fileBackImgView()->image().isNull());
+    EXPECT_TRUE(editor->fileTypeImgView()->isVisible());
+    EXPECT_EQ(editor->fileTypeImgView()->geometry(), QRect(33, 45, 135, 51));
+    EXPECT_EQ(editor->fileTypeImgView()->image().convertToFormat(QImage::Format_ARGB32),
+              Icons::image(IconId::MarkVoiceFile, 51).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(editor->soundTimeLab()->isVisible());
     QImage photo(40, 30, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
     const QString picked = QDir(home()).filePath(QStringLiteral("pendari-mark-photo.jpg"));
@@ -231,6 +248,127 @@ TEST_F(MarkPointsScreensTest, AMarkGetsAVoiceThenAPhotoIsSavedAndBecomesAnIntere
     EXPECT_EQ(points.first()->name(), QStringLiteral("观景台"));
     ASSERT_EQ(points.first()->pictures().size(), 1);
     EXPECT_NE(points.first()->pictures().first()->filePath(), file->localExistFilePath());
+}
+
+// The panel previews what the mark has: a photo known only to the file server is loaded by its
+// id, a video shows its frame under the video mark; a photo comes from the camera or the album.
+TEST_F(MarkPointsScreensTest, TheEditorsPanelPreviewsEachAttachmentAndTakesPhotosFromCameraOrAlbum)
+{
+    platform::Clock::resume(); // network time-outs run on the real clock
+    ServerEnvironment::registerDefaultNetworkSetting();
+    testing_support::LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.serveDownloads(QStringLiteral("/f/dn1"), [](const testing_support::HttpRequestRecord &request) -> qint64 {
+        const auto params = request.queryValue(QStringLiteral("downParams"));
+        const QString plain = params ? DesUtility::decryptStr(*params).value_or(QString()) : QString();
+        return plain.section(u'_', 0, 0).toLongLong();
+    });
+    platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/f/dn1")), kDownloadBaseUrlSetting);
+    QImage served(80, 60, QImage::Format_RGB32);
+    served.fill(QColor(200, 40, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    served.save(&buffer, "PNG");
+    const qint64 fileId = server.addFile(png, "image/png");
+
+    const KorvaTrackDataPtr data = trackWithMarks();
+    const TrackPointDataPtr mark = data->placeMarks().at(1);
+    MarkAttachment onServer;
+    onServer.fileId = fileId;
+    onServer.storedName = QStringLiteral("absent.jpg");
+    mark->setFileInfo(onServer.toFileInfo());
+    auto *root = new platform::ViewController;
+    platform::NavigationController *navigation = show(root);
+    auto *editor = new MarkPointEditorViewController;
+    editor->setFlagStr(MarkPointEditorViewController::editFlag());
+    editor->setTrackData(data);
+    editor->setPointInfo(mark);
+    navigation->pushViewController(editor, false);
+    settle();
+    ASSERT_TRUE(editor->fileView()->isVisible()) << "a photo the server has is shown";
+    EXPECT_EQ(editor->fileBackImgView()->fileId(), fileId);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return editor->fileBackImgView()->image().size() == served.size(); }));
+    EXPECT_EQ(editor->fileBackImgView()->image().pixelColor(40, 30), served.pixelColor(40, 30));
+    ASSERT_EQ(server.requestsTo(QStringLiteral("/f/dn1")).size(), 1);
+    const QString params = DesUtility::decryptStr(*server.requestsTo(QStringLiteral("/f/dn1")).first().queryValue(
+                                                      QStringLiteral("downParams")))
+                               .value_or(QString());
+    EXPECT_EQ(params, QStringLiteral("%1_21").arg(fileId)) << "the picture at spec 21";
+    EXPECT_FALSE(editor->fileTypeImgView()->isVisible());
+    testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointEditorViewController-serverPhoto"));
+
+    // A video: its frame three seconds in, under the video mark.
+    const QString video = LocalFileManager::createPathForLocalGeneratedDataOfType(2) + QStringLiteral(".mkv");
+    QString error;
+    ASSERT_TRUE(test_video::write(video, 160, 120, 100, 25, test_video::Audio::None, &error)) << error.toStdString();
+    editor->didRecordVideo(KorvaFileInfo::initWithFileAtPath(video, 2));
+    ASSERT_TRUE(testing_support::waitUntil([] { return VideoStillCache::shared().pendingCount() == 0; }));
+    settle();
+    ASSERT_FALSE(editor->fileBackImgView()->image().isNull()) << "the frame, not a generic icon";
+    EXPECT_EQ(editor->fileBackImgView()->image().deviceIndependentSize().toSize(), QSize(160, 120));
+    EXPECT_TRUE(editor->fileTypeImgView()->isVisible());
+    EXPECT_EQ(editor->fileTypeImgView()->geometry(), QRect(70, 37, 60, 60));
+    EXPECT_FALSE(editor->soundTimeLab()->isVisible());
+    testing_support::renderToPng(*m_window, QStringLiteral("Points/MarkPointEditorViewController-video"));
+    // On screen, the preview's corner is the frame's, not the panel's own colour.
+    const QImage shown = editor->fileBackImgView()->grab().toImage();
+    const QImage still = editor->fileBackImgView()->image();
+    const QRectF frameRect = editor->fileBackImgView()->imageRect();
+    const QColor drawn = shown.pixelColor((frameRect.topLeft() + QPointF(4, 4)).toPoint() * shown.devicePixelRatio());
+    const QColor own = still.pixelColor(QPoint(4, 4) * still.width() / int(frameRect.width()));
+    EXPECT_LT(std::abs(drawn.lightness() - own.lightness()), 40) << drawn.name().toStdString() << " " << own.name().toStdString();
+
+    // The sheet offers the camera and the album by name; each photo comes back as a new file.
+    QList<std::pair<MediaRoutes::MediaKind, MediaRoutes::MediaSource>> asked;
+    QString picked;
+    MediaRoutes::shared().pickMediaFile.install([&](platform::ViewController *, MediaRoutes::MediaKind kind,
+                                                    MediaRoutes::MediaSource source,
+                                                    std::function<void(const QString &, qint32)> done) {
+        asked.append({kind, source});
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(source == MediaRoutes::MediaSource::Camera ? Qt::darkGreen : Qt::darkBlue);
+        picked = LocalFileManager::saveLocalGeneratedData([&] {
+            QByteArray jpeg;
+            QBuffer out(&jpeg);
+            out.open(QIODevice::WriteOnly);
+            photo.save(&out, "JPG");
+            return jpeg;
+        }(), 0);
+        done(picked, 0);
+    });
+    const auto choose = [&](const QString &title) {
+        editor->clickToAddFile();
+        settle();
+        platform::ViewController *top = navigation;
+        while (top->presentedViewController())
+            top = top->presentedViewController();
+        auto *sheet = qobject_cast<platform::AlertController *>(top);
+        ASSERT_NE(sheet, nullptr);
+        QStringList titles;
+        for (const platform::AlertAction &action : sheet->actions())
+            titles << action.title;
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册选择"), QStringLiteral("录音"),
+                                       QStringLiteral("录视频"), QStringLiteral("取消")}));
+        const int index = int(titles.indexOf(title));
+        ASSERT_GE(index, 0);
+        sheet->actionButtons().at(index)->click();
+        settle();
+    };
+    choose(QStringLiteral("拍照"));
+    choose(QStringLiteral("从相册选择"));
+    MediaRoutes::install();
+    using Asked = std::pair<MediaRoutes::MediaKind, MediaRoutes::MediaSource>;
+    EXPECT_EQ(asked, (QList<Asked>{{MediaRoutes::MediaKind::Photo, MediaRoutes::MediaSource::Camera},
+                                  {MediaRoutes::MediaKind::Photo, MediaRoutes::MediaSource::Library}}));
+    const std::optional<MarkAttachment> attached = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo());
+    ASSERT_TRUE(attached);
+    EXPECT_EQ(attached->fileType, 0);
+    EXPECT_EQ(attached->storedPath, picked);
+    EXPECT_FALSE(editor->fileTypeImgView()->isVisible());
+    const QImage album = editor->fileBackImgView()->image();
+    ASSERT_FALSE(album.isNull());
+    EXPECT_GT(album.pixelColor(album.rect().center()).blue(), 100) << "the album's photo is shown";
 }
 
 TEST_F(MarkPointsScreensTest, LeavingTheMarkEditorKeepsTheMarkAndDropsTriedFiles)

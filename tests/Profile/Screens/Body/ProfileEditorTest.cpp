@@ -123,6 +123,7 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Profile/Screens/Body/MeasureHeightViewController.h"
+#include "Profile/Screens/Body/MeasureWeightViewController.h"
 #include "Profile/Screens/Editor/NicknameCell.h"
 #include "Profile/Screens/Editor/NicknameSttingViewController.h"
 #include "Profile/Screens/Editor/SettingPropertyViewController.h"
@@ -130,6 +131,11 @@ TEST_F(ProfileEditorLogicTest, AcceptedChangesLandInBothRecordsAndTheNicknameFil
 #include "Outings/OutingsRoutes.h"
 #include "Profile/ProfileRoutes.h"
 #include "Safety/SafetyRoutes.h"
+#include "Share/ShareRoutes.h"
+#include "Share/Kit/Wrapper/UMShareAssistObejct.h"
+#include "Share/Services/ShareData/ShareData.h"
+#include "Toolbox/ToolboxRoutes.h"
+#include "Platform/Device/SocialShare.h"
 #include "Safety/Services/Emergency/EmergencyCardStore.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Outings/Services/Leader/GuideRecords.h"
@@ -221,7 +227,9 @@ protected:
         auto *editor = qobject_cast<UserInfoProfieTableViewController *>(navigation->topViewController());
         EXPECT_TRUE(editor);
         EXPECT_TRUE(waitUntil([&] { return int(server().requestsTo(QStringLiteral("/queryUserInfo")).size()) > before; }));
-        EXPECT_TRUE(waitUntil([&] { return editor && editor->userInfo()->signature() == QString::fromUtf8("山在那里"); }));
+        // The session's record already carries the signature: the server's record is what counts.
+        EXPECT_TRUE(waitUntil([&] { return editor && editor->serverRecordLoaded(); }));
+        EXPECT_EQ(editor->userInfo()->signature(), QString::fromUtf8("山在那里"));
         QApplication::processEvents();
         return editor;
     }
@@ -273,12 +281,27 @@ TEST_F(ProfileEditorTest, RowsShowTheRecordAndOpenTheirScreens)
     QApplication::processEvents();
     EXPECT_EQ(AccountManager::loggedInUserInfo()->height, 0) << "opening stores nothing";
 
-    // The body screens stored the new values; the editor follows without sending them again.
-    platform::NotificationCenter::defaultCenter().post(BodyDataChangedNote{2, 165, 52});
-    EXPECT_EQ(rowValue(editor->heightCellObject()), QString::fromUtf8("165cm，52kg"));
-    EXPECT_EQ(rowValue(editor->genderCellObject()), QString::fromUtf8("女"));
+    // Finished there, the body screens send and store their values; the editor shows them and
+    // sends height and weight again by the profile's own names.
+    editor->didSelectRowAtIndexPath(editor->tableView(), {1, 0});
+    height = qobject_cast<MeasureHeightViewController *>(navigation->topViewController());
+    ASSERT_TRUE(height);
+    height->valueChanged(176);
+    height->rightButton()->click();
     QApplication::processEvents();
-    EXPECT_TRUE(sentValues().isEmpty()) << "sex, height and weight go out once, from the body screens";
+    auto *weight = qobject_cast<MeasureWeightViewController *>(navigation->topViewController());
+    ASSERT_TRUE(weight);
+    weight->valueChanged(68);
+    weight->rightButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == editor && sentValues().size() == 2; }));
+    ASSERT_TRUE(settled(editor));
+    EXPECT_EQ(sentValues(), (QStringList{QStringLiteral("userSex=1||userHeight=176||userWeight=68"),
+                                         QStringLiteral("height=176||weight=68")}));
+    EXPECT_EQ(rowValue(editor->heightCellObject()), QString::fromUtf8("176cm，68kg"));
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->height, 176);
+    EXPECT_EQ(AccountManager::loggedInUserInfo()->weight, 68);
+    EXPECT_EQ(profileChanges, 1) << "the profile's own change is announced";
+    server().clearRequests();
 
     editor->didSelectRowAtIndexPath(editor->tableView(), {0, 2});
     auto *nickEditor = qobject_cast<NicknameSttingViewController *>(navigation->topViewController());
@@ -295,6 +318,52 @@ TEST_F(ProfileEditorTest, RowsShowTheRecordAndOpenTheirScreens)
     navigation->popViewController(false);
     QApplication::processEvents();
     renderToPng(*window, QStringLiteral("Profile/Editor/UserInfoProfieTableViewController"));
+}
+
+// The QR card's share button offers the platforms; the chosen one gets the card's picture with
+// the profile's title, text and the product's link, as the me page sends it.
+TEST_F(ProfileEditorTest, TheQrCardIsSharedAsItsPicture)
+{
+    auto kit = std::make_shared<platform::RecordingSocialShare>();
+    kit->installed = {UMSocialPlatformType_WechatSession, UMSocialPlatformType_QQ};
+    platform::SocialShare::setBackend(kit);
+    std::function<void()> cardShare;
+    std::function<void(const QString &)> platformChosen;
+    QStringList opened;
+    ToolboxRoutes::shared().showUserQRCode.install([&](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
+        opened << QStringLiteral("card:%1").arg(user ? user->uid : 0);
+        cardShare = std::move(share);
+        return nullptr;
+    });
+    ShareRoutes::shared().showSharePopup.install(
+        [&](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
+            opened << QStringLiteral("popup:") + title;
+            platformChosen = std::move(chosen);
+        });
+
+    UserInfoProfieTableViewController *editor = openEditor();
+    ASSERT_TRUE(editor);
+    editor->showQRCodeShare();
+    ASSERT_EQ(opened, QStringList{QStringLiteral("card:%1").arg(kMe)});
+    ASSERT_TRUE(cardShare);
+    cardShare();
+    ASSERT_EQ(opened.last(), QStringLiteral("popup:分享到"));
+    ASSERT_TRUE(platformChosen);
+    platformChosen(QString::fromLatin1(kUMShareToWechatSession));
+    ASSERT_TRUE(waitUntil([&] { return !kit->shares.isEmpty(); }));
+    const platform::RecordingSocialShare::Shared &shared = kit->shares.first();
+    EXPECT_EQ(shared.platform, UMSocialPlatformType_WechatSession);
+    EXPECT_EQ(shared.from, editor);
+    ASSERT_TRUE(shared.message.object);
+    const platform::SocialShareObject &card = *shared.message.object;
+    EXPECT_EQ(card.kind, platform::SocialShareObject::Kind::Image) << "a picture, not a web page";
+    EXPECT_EQ(card.image, ShareData::shareDataWithUserinfo(*editor->userInfo())->shareImage) << "the card's QR code";
+    EXPECT_EQ(card.title, QStringLiteral("我的维克萨途岚宝主页"));
+    EXPECT_EQ(card.description, QStringLiteral("快来看看我的维克萨途岚宝主页，使用维克萨途岚宝扫描二维码查看"));
+
+    ToolboxRoutes::shared().showUserQRCode.install({});
+    ShareRoutes::shared().showSharePopup.install({});
+    platform::SocialShare::setBackend(nullptr);
 }
 
 TEST_F(ProfileEditorTest, AnAcceptedChangeIsAppliedStoredAndAnnouncedOnce)

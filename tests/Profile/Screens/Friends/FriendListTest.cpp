@@ -280,7 +280,7 @@ KorvaIMMessagePtr friendListChatText(qint64 peer, qint64 me)
 TEST_F(FriendListTest, DeletingAFriendAfterTheConfirmation)
 {
     storeMixedFriends();
-    LocalMessageManager::manager()->saveMessage(friendListChatText(1003, kMe));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(friendListChatText(1003, kMe)));
     ASSERT_EQ(LocalMessageManager::manager()->countOfMessageOfChatter(1003, KorvaIMMessage::UserReceiver), 1);
     FriendListViewController *screen = open();
     ASSERT_TRUE(screen);

@@ -609,7 +609,7 @@ TEST_F(FriendActionsTest, DeleteFriendTakesTheChatHistory)
     });
     auto friendUser = friendActionsUser(78, QStringLiteral("Ann"));
     storeUser(friendUser, true);
-    LocalMessageManager::manager()->saveMessage(friendActionsChatText(78, kMe));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(friendActionsChatText(78, kMe)));
     FriendActionsPage *page = open(friendUser);
 
     chooseMenu(page, FriendActionRules::DeleteFriend);

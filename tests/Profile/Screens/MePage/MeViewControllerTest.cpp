@@ -12,7 +12,12 @@
 #include "Controls/Popups/QXPopupView.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/AccountManager.h"
+#include "Account/Services/AccountBusinessHandler.h"
 #include "Account/Services/LoginManager.h"
+#include "Controls/Editors/SettingTextViewController.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
+#include "Outings/Services/Events/ActivityManager.h"
+#include "Profile/Screens/Editor/UserInfoProfieTableViewController.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
@@ -149,7 +154,7 @@ TEST_F(MePageTest, TheBadgeAndCountersFollowTheStoresFromLaunch)
         ASSERT_TRUE(contacts->saveUserInfo(user, true));
     }
     for (int i = 0; i < 3; ++i)
-        LocalMessageManager::manager()->saveMessage(unreadChat(1001, i));
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(unreadChat(1001, i)));
     auto radio = AprsData::aprsDataOfType(2);
     ASSERT_NE(radio, nullptr);
     radio->isReceivedMessage = true;
@@ -298,7 +303,9 @@ TEST_F(MePageTest, ALevelUpSeenOnAnotherTabIsCelebratedOnceWhenTheMeTabShows)
     EXPECT_EQ(popups.size(), 1);
 }
 
-TEST_F(MePageTest, RecommendingTheApplicationEarnsExperienceOnlyForAShareThatWentOut)
+// Recommending earns the type-7 experience for each share that went out, and for QQ and Qzone
+// also at the tap; a cancelled WeChat share earns nothing.
+TEST_F(MePageTest, RecommendingTheApplicationEarnsExperienceAtTheQqTapAndForAShareThatWentOut)
 {
     logIn();
     QString chosen = QStringLiteral("UMShareToQQ");
@@ -315,21 +322,33 @@ TEST_F(MePageTest, RecommendingTheApplicationEarnsExperienceOnlyForAShareThatWen
         return std::count_if(records.cbegin(), records.cend(), [](const ExperiInfoPtr &r) { return r->type == 7; });
     };
 
-    m_share->outcome = platform::RecordingSocialShare::Outcome::Cancel;
-    m_page->showRecommendPopup();
-    QApplication::processEvents();
-    ASSERT_EQ(m_share->shares.size(), 1);
-    EXPECT_EQ(titles, QStringList{QString::fromUtf8("推荐给好友")});
-    EXPECT_EQ(typeSevenRecords(), 0) << "a cancelled share earns nothing, not even at the tap";
-
-    m_share->outcome = platform::RecordingSocialShare::Outcome::Success;
-    m_page->showRecommendPopup();
-    QApplication::processEvents();
-    ASSERT_EQ(m_share->shares.size(), 2);
-    EXPECT_EQ(m_share->shares.last().platform, UMSocialPlatformType_QQ);
-    ASSERT_TRUE(m_share->shares.last().message.object.has_value());
-    EXPECT_EQ(m_share->shares.last().message.object->url, m_page->logic().applicationLink());
-    EXPECT_EQ(typeSevenRecords(), 1) << "once for the one share";
+    struct Case
+    {
+        const char *platform;
+        platform::RecordingSocialShare::Outcome outcome;
+        long long records; // type-7 records so far
+        const char *why;
+    };
+    using Outcome = platform::RecordingSocialShare::Outcome;
+    const Case cases[] = {
+        {"UMShareToQQ", Outcome::Cancel, 1, "a cancelled QQ share: the tap's"},
+        {"UMShareToQQ", Outcome::Success, 3, "a QQ share that went out: tap and success"},
+        {"UMShareToWechatSession", Outcome::Cancel, 3, "a cancelled WeChat share earns nothing"},
+        {"UMShareToWechatSession", Outcome::Success, 4, "a WeChat share that went out: once"},
+    };
+    for (const Case &c : cases) {
+        chosen = QString::fromLatin1(c.platform);
+        m_share->outcome = c.outcome;
+        const qsizetype before = m_share->shares.size();
+        m_page->showRecommendPopup();
+        QApplication::processEvents();
+        ASSERT_EQ(m_share->shares.size(), before + 1) << c.why;
+        EXPECT_EQ(typeSevenRecords(), c.records) << c.why;
+    }
+    EXPECT_EQ(titles.first(), QString::fromUtf8("推荐给好友"));
+    EXPECT_EQ(m_share->shares.at(1).platform, UMSocialPlatformType_QQ);
+    ASSERT_TRUE(m_share->shares.at(1).message.object.has_value());
+    EXPECT_EQ(m_share->shares.at(1).message.object->url, m_page->logic().applicationLink());
 }
 
 TEST_F(MePageTest, APublishedPostIsSharedAsItsComposerAsked)
@@ -445,4 +464,135 @@ TEST_F(MePageTest, TheCertificationIsKeptOnTheUserAndItsMarkOpensTheForm)
     EXPECT_EQ(AccountManager::loggedInUserInfo()->guideAuthenticationStatus(), 2);
     EXPECT_FALSE(header->showsCertification());
     OutingsRoutes::shared().openLeaderCertification.install({});
+}
+
+// The header's signature is the user's own: heard from the launch's refresh, kept through a log-in
+// reply and other screens' saves that carry none, changed by the profile editor, and a blank one
+// shows nothing.
+TEST_F(MePageTest, TheHeaderShowsTheUsersOwnSignatureThroughEveryRewrite)
+{
+    logIn();
+    QString serverSignature = QString::fromUtf8("山在那里");
+    m_server.route("*", QStringLiteral("/queryUserInfo"), [&](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(
+            QVariantMap{{QStringLiteral("errCode"), 0},
+                        {QStringLiteral("userInfo"), QVariantMap{{QStringLiteral("userId"), 42},
+                                                                 {QStringLiteral("nickName"), QString::fromUtf8("山野行者")},
+                                                                 {QStringLiteral("signature"), serverSignature}}}});
+    });
+    m_server.route("*", QStringLiteral("/modifyUserProperty"), [&](const testing_support::HttpRequestRecord &request) {
+        const QString value = request.bodyValue(QStringLiteral("value")).value_or(request.queryValue(QStringLiteral("value")).value_or(QString()));
+        if (value.startsWith(QStringLiteral("signature=")))
+            serverSignature = value.mid(10);
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}});
+    });
+    const auto signature = [] {
+        const auto user = AccountManager::loggedInUserInfo();
+        return user && user->signature ? *user->signature : QStringLiteral("<none>");
+    };
+    AccountBusinessHandler::refreshAccountUserInfo();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return signature() == QString::fromUtf8("山在那里"); }));
+
+    showTabs();
+    selectMeTab();
+    QXMeInfoView *header = m_page->meInfoView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->signatureLabel()->text(), QString::fromUtf8("山在那里"));
+
+    // Another screen's save of the account, then a log-in reply without the signature.
+    auto saved = std::make_shared<KorvaIMPositionUserInfo>(*AccountManager::loggedInUserInfo());
+    saved->height = 180;
+    AccountManager::saveLoggedUserInfo(saved);
+    NotificationCenter::defaultCenter().post(DidReceivedUserLogResponseNote{
+        QVariantMap{{QStringLiteral("authCode"), QStringLiteral("0a0b")},
+                    {QStringLiteral("UserInfoHttp"), QVariantMap{{QStringLiteral("userId"), 42},
+                                                                 {QStringLiteral("nickName"), QString::fromUtf8("山野行者")}}}},
+        QStringLiteral("auth"), 0});
+    NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote);
+    QApplication::processEvents();
+    EXPECT_EQ(header->signatureLabel()->text(), QString::fromUtf8("山在那里")) << "nothing said about it: it stays";
+
+    // The profile editor's change shows once the server took it.
+    ProfileRoutes::install();
+    ProfileRoutes::shared().openProfileEditor(m_page);
+    auto *editor = qobject_cast<UserInfoProfieTableViewController *>(m_page->navigationController()->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_server.requestsTo(QStringLiteral("/queryUserInfo")).size() >= 2; }));
+    QApplication::processEvents();
+    for (const QString &typed : {QString::fromUtf8("向山而行"), QStringLiteral("   ")}) {
+        editor->didSaveWithText(static_cast<SettingTextViewController *>(nullptr), typed, std::nullopt);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return signature() == typed; })) << typed.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(header->signatureLabel()->text(), typed.trimmed().isEmpty() ? QString() : typed)
+            << "a blank signature shows nothing";
+    }
+    m_page->navigationController()->popToRootViewController(false);
+    QApplication::processEvents();
+}
+
+// The user's events are brought up to date with the server at each showing, after a log-in and
+// on the two event notes, so that one joined elsewhere reaches this device's store; an event the
+// sync itself stores asks nothing more, and nobody logged in asks nothing.
+TEST_F(MePageTest, TheUsersEventsAreBroughtUpToDateAtEachShowingAndOnTheirNotes)
+{
+    logIn();
+    const QString sync = QStringLiteral("/activity/reqMyActivityInfo");
+    m_server.route("GET", sync, [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(QVariantMap{
+            {QStringLiteral("errCode"), 0},
+            {QStringLiteral("activityInfo"),
+             QVariantList{QVariantMap{{"activityId", 501}, {"activityName", QString::fromUtf8("周末穿越")},
+                                      {"startGmtTime", 1'700'000'000'000LL}, {"endGmtTime", 1'700'086'400'000LL},
+                                      {"activityGroup", QStringLiteral("G1")}, {"groupId", 1}, {"trackId", 9},
+                                      {"activityUpdateTime", 4}, {"points", QVariantList{}}, {"isVolunteer", "0"},
+                                      {"eventType", 2}}}}});
+    });
+    const auto syncs = [&] { return int(m_server.requestsTo(sync).size()); };
+    // One per event of each reply handled: a sync still waiting for its reply is joined, not repeated.
+    int handled = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().observe<HasUpdateActivityFromeSeverNote>(
+        &observer, [&handled](const HasUpdateActivityFromeSeverNote &) { ++handled; });
+    const auto settled = [&] { return testing_support::waitUntil([&] { return handled == syncs(); }); };
+    showTabs();
+    selectMeTab();
+    Clock::advance(MeViewController::kUpdateCountsDelay);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return syncs() == 1; })) << "the showing";
+    ASSERT_TRUE(testing_support::waitUntil([] { return ActivityManager::sharedManager().activityInfoOfID(501, 1) != nullptr; }))
+        << "the event joined on another device is stored here";
+    ASSERT_TRUE(settled());
+    QApplication::processEvents();
+    EXPECT_EQ(syncs(), 1) << "the event the sync stored starts no second one";
+
+    struct Case
+    {
+        const char *trigger;
+        std::function<void()> post;
+    };
+    const Case cases[] = {
+        {"a volunteer change", [] { NotificationCenter::defaultCenter().post(ActivityVolunteerChangeNote{501, true}); }},
+        {"an event added", [] { NotificationCenter::defaultCenter().post(DidAddActivityNote{}); }},
+        {"a log-in", [] { NotificationCenter::defaultCenter().post(kDidFinishLogBusinessHandleNote); }},
+        {"another showing", [this] {
+             m_tabs->setSelectedIndex(0);
+             QApplication::processEvents();
+             selectMeTab();
+             Clock::advance(MeViewController::kUpdateCountsDelay);
+         }},
+    };
+    for (const Case &c : cases) {
+        const int before = syncs();
+        c.post();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return syncs() == before + 1; })) << c.trigger;
+        ASSERT_TRUE(settled()) << c.trigger;
+        QApplication::processEvents();
+    }
+
+    AccountManager::setHasLoggedIn(false);
+    const int loggedOut = syncs();
+    NotificationCenter::defaultCenter().post(DidAddActivityNote{});
+    NotificationCenter::defaultCenter().post(ActivityVolunteerChangeNote{501, false});
+    QApplication::processEvents();
+    EXPECT_EQ(syncs(), loggedOut) << "nobody to sync for";
+    NotificationCenter::defaultCenter().removeObserver(&observer);
 }

@@ -74,8 +74,8 @@ protected:
             ExperienceType::kFeedShare, QDateTime::fromSecsSinceEpoch(0), platform::Clock::now().addYears(1), uid);
     }
 
-    // A published post in the feed store, with its author.
-    static DynamicInfoPtr storedPost(qint64 id, const QString &text, const QList<KorvaFileInfoPtr> &files = {})
+    // A published post as a feed screen holds it, with its author; not in the feed store.
+    static DynamicInfoPtr publishedPost(qint64 id, const QString &text, const QList<KorvaFileInfoPtr> &files = {})
     {
         auto post = std::make_shared<DynamicInfo>();
         post->dynamicId = id;
@@ -85,7 +85,6 @@ protected:
         post->extInfo = std::make_shared<DynamicExtInfo>();
         post->extInfo->creater = std::make_shared<KorvaIMBaseUserInfo>();
         post->extInfo->creater->uid = 501;
-        EXPECT_TRUE(DynamicDataManager::manager()->saveDynamicInfo(post));
         return post;
     }
     static KorvaFileInfoPtr videoWithCover(qint64 fileId, qint64 coverId)
@@ -93,9 +92,9 @@ protected:
         return KorvaFileDto::initWithDict({{"fileId", fileId}, {"fileType", 2}, {"firstPicId", coverId}});
     }
 
-    DynamicSharelistViewController *openList(qint64 postId)
+    DynamicSharelistViewController *openList(const DynamicInfoPtr &post)
     {
-        ShareRoutes::shared().openPostShareList(root, postId);
+        ShareRoutes::shared().openPostShareList(root, post);
         QApplication::processEvents();
         return dynamic_cast<DynamicSharelistViewController *>(navigation->topViewController());
     }
@@ -137,23 +136,26 @@ protected:
 
 } // namespace
 
-// The route opens the list for a stored post only; the list always offers the five platforms.
-TEST_F(PostShareTest, TheListOffersFivePlatformsForAStoredPost)
+// The route opens the list for the published post it is given, stored or not; the list always
+// offers the five platforms.
+TEST_F(PostShareTest, TheListOffersFivePlatformsForAPublishedPost)
 {
     logIn(7, QStringLiteral("山野"));
-    storedPost(3101, QStringLiteral("香山红叶正好"));
 
-    for (qint64 missing : {qint64(0), qint64(-4), qint64(999)}) {
-        ShareRoutes::shared().openPostShareList(root, missing);
+    for (const DynamicInfoPtr &unpublished : {DynamicInfoPtr(), publishedPost(0, QStringLiteral("草稿")),
+                                              publishedPost(-4, QStringLiteral("排队中"))}) {
+        ShareRoutes::shared().openPostShareList(root, unpublished);
         QApplication::processEvents();
-        EXPECT_EQ(navigation->topViewController(), root) << "nothing opens for post " << missing;
+        EXPECT_EQ(navigation->topViewController(), root)
+            << "nothing opens for post " << (unpublished ? unpublished->dynamicId : 0);
     }
 
     kit->installed.clear();
-    DynamicSharelistViewController *screen = openList(3101);
+    const DynamicInfoPtr post = publishedPost(3101, QStringLiteral("香山红叶正好"));
+    ASSERT_FALSE(DynamicDataManager::manager()->dynamicInfoWithId(3101)) << "a post the store never saw";
+    DynamicSharelistViewController *screen = openList(post);
     ASSERT_TRUE(screen) << "the list is pushed";
-    ASSERT_TRUE(screen->dynamic());
-    EXPECT_EQ(screen->dynamic()->dynamicId, 3101);
+    EXPECT_EQ(screen->dynamic(), post) << "the very post the feed screen holds";
     EXPECT_EQ(screen->title(), QStringLiteral("动态分享"));
 
     const QStringList titles{QStringLiteral("微信朋友圈"), QStringLiteral("微信好友"), QStringLiteral("QQ空间"),
@@ -178,9 +180,8 @@ TEST_F(PostShareTest, EachPlatformGetsThePostsWebPage)
 {
     logIn(7, QStringLiteral("山野"));
     ASSERT_TRUE(LocalFileManager::saveImage(postShareFilled({640, 480}, Qt::darkGreen), 61, 92));
-    storedPost(3101, QStringLiteral("香山红叶正好"),
-               {KorvaFileInfo::initWithFileId(60, 0), KorvaFileInfo::initWithFileId(61, 0)});
-    DynamicSharelistViewController *screen = openList(3101);
+    DynamicSharelistViewController *screen = openList(publishedPost(
+        3101, QStringLiteral("香山红叶正好"), {KorvaFileInfo::initWithFileId(60, 0), KorvaFileInfo::initWithFileId(61, 0)}));
     ASSERT_TRUE(screen);
 
     const qint64 platforms[] = {UMSocialPlatformType_WechatTimeLine, UMSocialPlatformType_WechatSession,
@@ -297,23 +298,24 @@ TEST_F(PostShareTest, WithoutAUserTheLinkHasAnEmptyUserId)
               QStringLiteral("https://w.example/spaceindex/personal_dynamic.h"));
 }
 
-// Experience is granted once per share that went through, QQ and Qzone included, never at the
-// tap, for a cancel or a failure; and also when the list closed before the answer came.
-TEST_F(PostShareTest, AShareAwardsExperienceOnceOnSuccess)
+// Experience is granted for each share that went through, and for QQ and Qzone also at the
+// tap, so a cancelled or failed QQ or Qzone share still earns the tap's; the other platforms earn
+// nothing for a cancel or a failure. A share answered after the list closed still earns.
+TEST_F(PostShareTest, ASharesExperienceComesOnSuccessAndAtTheQqOrQzoneTap)
 {
     logIn(7, QStringLiteral("山野"));
-    storedPost(3101, QStringLiteral("香山红叶正好"));
-    DynamicSharelistViewController *screen = openList(3101);
+    DynamicSharelistViewController *screen = openList(publishedPost(3101, QStringLiteral("香山红叶正好")));
     ASSERT_TRUE(screen);
 
     struct Case { PostShareOutcome outcome; int row; qint64 awarded; const char *name; };
     const Case cases[] = {
-        {PostShareOutcome::Cancel, 3, 0, "a cancelled QQ share"},
-        {PostShareOutcome::Failure, 2, 0, "a failed Qzone share"},
-        {PostShareOutcome::Success, 3, 1, "a QQ share that went through"},
-        {PostShareOutcome::Success, 2, 2, "a Qzone share that went through"},
-        {PostShareOutcome::Failure, 0, 2, "a failed moments share"},
-        {PostShareOutcome::Success, 4, 3, "a micro-blog share"},
+        {PostShareOutcome::Cancel, 3, 1, "a cancelled QQ share: the tap's"},
+        {PostShareOutcome::Failure, 2, 2, "a failed Qzone share: the tap's"},
+        {PostShareOutcome::Success, 3, 4, "a QQ share that went through: tap and success"},
+        {PostShareOutcome::Success, 2, 6, "a Qzone share that went through: tap and success"},
+        {PostShareOutcome::Failure, 0, 6, "a failed moments share"},
+        {PostShareOutcome::Cancel, 1, 6, "a cancelled WeChat share"},
+        {PostShareOutcome::Success, 4, 7, "a micro-blog share"},
     };
     for (const Case &c : cases) {
         kit->outcome = c.outcome;
@@ -326,12 +328,12 @@ TEST_F(PostShareTest, AShareAwardsExperienceOnceOnSuccess)
 
     kit->deferCompletion = true;
     kit->outcome = PostShareOutcome::Success;
-    tapRow(screen, 3);
-    EXPECT_EQ(shareExperience(7), 3) << "nothing at the tap";
+    tapRow(screen, 0);
+    EXPECT_EQ(shareExperience(7), 7) << "nothing at a moments tap";
     navigation->popViewController(false);
     QApplication::processEvents();
     flushDeletes();
     ASSERT_EQ(kit->pending.size(), 1);
     kit->pending.takeFirst()();
-    EXPECT_EQ(shareExperience(7), 4) << "the share went through after the list closed";
+    EXPECT_EQ(shareExperience(7), 8) << "the share went through after the list closed";
 }

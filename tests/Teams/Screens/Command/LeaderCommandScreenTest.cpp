@@ -12,12 +12,16 @@
 #include "Teams/Screens/Command/SettingPointNameViewController.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
+#include "Points/PointsRoutes.h"
+#include "Points/Screens/List/InterestPointChoiceViewController.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tracks/Screens/CloudViews/CloudTrackChoiceView.h"
 #include "Tracks/Screens/List/AllTrackChoiceViewController.h"
 
+#include "Controls/Menus/LYTActionSheet.h"
+#include "Controls/Overlays/ShownMessages.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -323,8 +327,37 @@ TEST_F(LeaderCommandScreenTest, TheTenPointLimitCountsRunningPointsOnly)
     EXPECT_EQ(form->cellDatas().size(), 2);
     EXPECT_EQ(form->cellDatas()[0]->detailText, QStringLiteral("已选1个点"));
     EXPECT_TRUE(form->nameCellData()->detailText.isEmpty());
-    form->didChooseInterestPoints({mark, InterestPointData::create(), InterestPointData::create(), InterestPointData::create()});
-    EXPECT_EQ(form->interestPointDatas().size(), 1) << "more points than the team has room for are refused";
+    // The chooser holds the leader to the team's room: the fourth tap is refused there, and the
+    // three points it let through reach the form whole.
+    PointsRoutes::install();
+    for (int i = 0; i < 4; ++i) {
+        auto point = InterestPointData::create();
+        point->setName(QStringLiteral("兴趣点%1").arg(i));
+        point->setCoordinate(30 + i * 0.01, 120);
+        EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
+    }
+    form->didSelectRowAtIndexPath(form->tableView(), {0, 0}); // "选择点"
+    QApplication::processEvents();
+    auto *sheet = form->view()->findChild<LYTActionSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->hideWithAnimated(false, 0); // "选择兴趣点"
+    QApplication::processEvents();
+    platform::ViewController *presented = navigation;
+    while (presented->presentedViewController())
+        presented = presented->presentedViewController();
+    auto *stack = qobject_cast<platform::NavigationController *>(presented);
+    ASSERT_NE(stack, nullptr);
+    auto *chooser = qobject_cast<InterestPointChoiceViewController *>(stack->topViewController());
+    ASSERT_NE(chooser, nullptr) << "the interest point chooser, presented";
+    ASSERT_EQ(chooser->items().size(), 4);
+    for (int row = 0; row < 4; ++row)
+        chooser->toggleRow(row);
+    EXPECT_EQ(chooser->checkedCount(), 3);
+    EXPECT_EQ(testing_support::lastShownMessage(chooser->view()), QStringLiteral("只能选择3个点"));
+    chooser->confirm();
+    QApplication::processEvents();
+    EXPECT_EQ(form->interestPointDatas().size(), 3);
+    EXPECT_EQ(form->cellDatas()[0]->detailText, QStringLiteral("已选3个点"));
     form->didChoosePosition({30, 120});
     EXPECT_EQ(form->cellDatas().size(), 3);
     EXPECT_EQ(form->cellDatas()[1], form->nameCellData());

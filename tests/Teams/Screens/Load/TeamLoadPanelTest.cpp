@@ -185,7 +185,7 @@ TEST_F(TeamLoadPanelTest, TheMessageRowFollowsNewAndDeletedMessages)
     storeJoinedTeam(team);
     auto stored = KorvaIMMessage::initTextMessageTo(team, 1);
     stored->setTextBody(QStringLiteral("集合了"));
-    LocalMessageManager::manager()->saveMessage(stored);
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(stored));
 
     TeamLoadSettingView *panel = openPanel(team);
     ASSERT_NE(panel, nullptr);

@@ -65,7 +65,7 @@ protected:
     {
         KorvaIMMessagePtr message = KorvaIMMessage::initTextMessageTo(uid, 0);
         message->setTextBody(QStringLiteral("周六去香山？"));
-        LocalMessageManager::manager()->saveMessage(message);
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message));
     }
 
     InviteMemberViewController *openMenu(bool isNew)

@@ -13,10 +13,15 @@
 #include "Toolbox/Screens/QR/QRCodePopupView.h"
 #include "Toolbox/Logic/QR/QRCodeReader.h"
 #include "support/TestUtilities.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Core/Network/RemoteImage/ScaledPicture.h"
+#include "Platform/Foundation/Dispatch.h"
 
 #include <QDir>
 #include <QPointer>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -128,6 +133,32 @@ TEST_F(QrPopupTest, ATeamCardReadsBackAsItsTeamLinkUnlessTheCallerGaveThePicture
     EXPECT_EQ(given->QRCodeImage(), own);
     EXPECT_EQ(given->QRCodeImageView()->image(), own);
     EXPECT_TRUE(given->QRCodeString().isEmpty());
+}
+
+// The team's picture is someone else's file: however large it is, the card decodes it off the
+// main thread and no larger than the code's centre needs, and the code still reads back.
+TEST_F(QrPopupTest, ATeamsStoredPictureIsDecodedOffTheMainThreadAtTheSizeShown)
+{
+    QImage large(6000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::darkRed);
+    ASSERT_TRUE(LocalFileManager::saveImage(large, 777, 0));
+    const KorvaIMTeamInfoPtr team = ridgeTeam();
+    team->setPicID(777);
+    std::atomic<int> onMain{0};
+    std::atomic<int> onWorkers{0};
+    std::atomic<int> largestSide{0};
+    ScaledPicture::setDecodeObserver([&](const QSize &decoded) {
+        ++(platform::Dispatch::isMainThread() ? onMain : onWorkers);
+        largestSide = std::max(largestSide.load(), std::max(decoded.width(), decoded.height()));
+    });
+    QRCodePopupView *popup = showTeam(team);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !popup->QRCodeImage().isNull(); }));
+    ScaledPicture::setDecodeObserver({});
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(onWorkers, 1);
+    EXPECT_LE(largestSide, 240) << "decoded at the size of the code's centre";
+    EXPECT_EQ(QRCodeReader::readCodes(popup->QRCodeImage()), QStringList{team->urlString()});
 }
 
 TEST_F(QrPopupTest, SharingClosesTheCardSavingKeepsIt)

@@ -1,5 +1,6 @@
 #include "Tracks/Services/Recording/RecordingFixture.h"
 #include "support/CategoryLog.h"
+#include "support/FileSizeLimit.h"
 
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
 #include "Navigation/Services/Engine/NavigationManager.h"
@@ -7,6 +8,8 @@
 #include "Tracks/Kit/Recording/RecordingDraftViewController.h"
 #include "Tracks/Screens/Recording/TrackContinueRecordHelper.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
+#include "Core/Files/LocalFileManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +84,81 @@ TEST_F(RecordingTest, ADraftBecomesATrackOnlyWhenConfirmedAndWhenItHasPoints)
     screen.createTrackFromFileAtUrl(folder.filePath(QStringLiteral("missing.points")));
     EXPECT_EQ(alerts.last(), QStringLiteral("没有数据，无法创建轨迹"));
     EXPECT_EQ(store->numberOfLocalTracks(), 2);
+}
+
+// A draft's mark photos are copied for the track only once the user agrees, and every copy is
+// checked: one that cannot be made (a full disk) stores no track and leaves no copy, the
+// draft keeping its own photo; with room the track gets a photo of its own.
+TEST_F(RecordingTest, ADraftsMarkPhotosAreCopiedCheckedAndOnlyForAStoredTrack)
+{
+    const QDir folder(TrackRecordingManager::recordingsFolder());
+    const QString points = folder.filePath(QStringLiteral("20160503070000.points"));
+    writeRecords(points, 10, double(m_t0.toSecsSinceEpoch()));
+    const QString photo = LocalFileManager::saveLocalGeneratedData(QByteArray(64 * 1024, 'j'), LocalFileManager::Picture);
+    ASSERT_FALSE(photo.isEmpty());
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setPointType(TrackPointData::kMarkPointType);
+    mark->setName(QStringLiteral("waterfall"));
+    mark->setCoordinate(30.0, 120.0);
+    MarkAttachment attachment;
+    attachment.storedPath = photo;
+    mark->setFileInfo(attachment.toFileInfo());
+    QString error;
+    ASSERT_TRUE(trackfiles::writePlaceMarks({mark}, folder.filePath(QStringLiteral("20160503070000.marks")), &error)) << error.toStdString();
+    const QDir pictures(LocalFileManager::folderUrlForFileType(LocalFileManager::Picture));
+    const QStringList before = pictures.entryList(QDir::Files);
+
+    RecordingDraftViewController screen;
+    auto store = TrackDataManager::manager();
+    alertAnswer = 0;
+    screen.createTrackFromFileAtUrl(points);
+    settle();
+    EXPECT_EQ(pictures.entryList(QDir::Files), before) << "no copy for a track the user did not want";
+
+    alertAnswer = 1;
+    {
+        testing_support::FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.isActive());
+        screen.createTrackFromFileAtUrl(points);
+        settle();
+    }
+    EXPECT_EQ(alerts.last(), QStringLiteral("保存失败"));
+    EXPECT_EQ(store->numberOfLocalTracks(), 0);
+    EXPECT_EQ(pictures.entryList(QDir::Files), before) << "no part of a copy is left";
+    EXPECT_TRUE(QFile::exists(photo));
+
+    screen.createTrackFromFileAtUrl(points);
+    settle();
+    ASSERT_EQ(store->numberOfLocalTracks(), 1);
+    const KorvaTrackInfoPtr track = store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, {0, 10}).value_or(KorvaTrackInfoList()).value(0);
+    ASSERT_TRUE(track);
+    const TrackMarkListPtr marks = store->placeMarksForTrack(track);
+    ASSERT_TRUE(marks);
+    ASSERT_EQ(marks->size(), 1);
+    const QString copy = TrackDataManager::attachmentPathResolver()(*marks->first()->fileInfo());
+    EXPECT_NE(QFileInfo(copy).canonicalFilePath(), QFileInfo(photo).canonicalFilePath()) << "a photo of its own";
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly)) << "the track finds its photo";
+    EXPECT_EQ(copied.readAll(), QByteArray(64 * 1024, 'j'));
+}
+
+// Marks that are there but cannot be read make no track: it would be the draft without them.
+TEST_F(RecordingTest, ADraftWhoseMarksCannotBeReadMakesNoTrack)
+{
+    const QDir folder(TrackRecordingManager::recordingsFolder());
+    const QString points = folder.filePath(QStringLiteral("20160504070000.points"));
+    writeRecords(points, 10, double(m_t0.toSecsSinceEpoch()));
+    QFile marks(folder.filePath(QStringLiteral("20160504070000.marks")));
+    ASSERT_TRUE(marks.open(QIODevice::WriteOnly));
+    marks.write("damaged");
+    marks.close();
+    EXPECT_FALSE(RecordingDraftViewController::trackDataFromDraft(points));
+    RecordingDraftViewController screen;
+    alertAnswer = 1;
+    screen.createTrackFromFileAtUrl(points);
+    settle();
+    EXPECT_EQ(alerts.last(), QStringLiteral("没有数据，无法创建轨迹"));
+    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 0);
 }
 
 class ContinueTest : public RecordingTest

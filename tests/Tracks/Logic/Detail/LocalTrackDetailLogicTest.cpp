@@ -239,6 +239,9 @@ TEST_F(LocalTrackDetailLogicTest, ARefusedMarkDeletionKeepsTheMarkItsPhotoAndThe
         }
         const KorvaTrackDataPtr data = pointsTrack(summary(QString::fromUtf8(c.why), KorvaTrackInfo::StoreMarkTrack));
         data->setPlaceMarks(marks);
+        // Backed up: the server's copy holds both marks.
+        data->trackInfo()->setTrackId(9100);
+        data->trackInfo()->setBackupState(Logic::Backup::BackedUp);
         ASSERT_TRUE(m_manager->saveTrackData(data));
         const KorvaTrackInfoPtr info = data->trackInfo();
         const TrackPointDataPtr mark = marks.first();
@@ -275,11 +278,21 @@ TEST_F(LocalTrackDetailLogicTest, ARefusedMarkDeletionKeepsTheMarkItsPhotoAndThe
         const KorvaTrackInfoPtr row = TrackDataManager::manager()->trackFromURIRepresentation(info->storeID());
         ASSERT_TRUE(row) << c.why;
         EXPECT_EQ(row->markPointCount(), 2u) << c.why;
+        EXPECT_EQ(row->backupState(), Logic::Backup::BackedUp) << c.why << ": it still is what the server holds";
+        EXPECT_EQ(info->backupState(), Logic::Backup::BackedUp) << c.why;
 
-        // Tried again with room, it goes, and its photo with it.
+        // Tried again with room, it goes, and its photo with it; the track is no longer the one
+        // backed up, in the same write.
         EXPECT_EQ(rules.deleteMark(mark), Logic::MarkDeletion::Deleted) << c.why;
         EXPECT_FALSE(QFile::exists(photo.storedPath)) << c.why;
         EXPECT_EQ(data->placeMarks().size(), 1) << c.why;
+        EXPECT_EQ(info->backupState(), Logic::Backup::None) << c.why;
+        TrackDataCache::shared().removeAll();
+        DataBaseManager::pruneObjectCache();
+        const KorvaTrackInfoPtr after = TrackDataManager::manager()->trackFromURIRepresentation(info->storeID());
+        ASSERT_TRUE(after) << c.why;
+        EXPECT_EQ(after->markPointCount(), 1u) << c.why;
+        EXPECT_EQ(after->backupState(), Logic::Backup::None) << c.why;
     }
 }
 

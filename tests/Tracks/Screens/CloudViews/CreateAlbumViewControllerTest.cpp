@@ -195,6 +195,42 @@ TEST_F(CreateAlbumScreenTest, ARefusedSaveKeepsTheFormFilledIn)
     EXPECT_TRUE(form->doneButton()->isEnabled());
 }
 
+// The server makes the album and the connection drops before the answer. Saved again (in this
+// form or a new one), the user's albums are read first: an unreadable list creates nothing, the
+// album of that name found there is the answer, and the server keeps one album.
+TEST_F(CreateAlbumScreenTest, ACreateWhoseAnswerWasLostIsFoundNotMadeTwice)
+{
+    auto onServer = std::make_shared<QVariantList>();
+    server().route("GET", "/updateTrackAlbum", [onServer](const HttpRequestRecord &request) {
+        onServer->append(QVariantMap{{"albumId", 90 + onServer->size()}, {"userId", 42},
+                                     {"name", request.queryValue("name").value_or(QString())}});
+        return HttpResponse::droppedConnection();
+    });
+    bool listReadable = false;
+    server().route("GET", "/trackAlbumList", [onServer, &listReadable](const HttpRequestRecord &) {
+        if (!listReadable)
+            return HttpResponse::text("", "text/plain", 502);
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"albums", *onServer}});
+    });
+    CreateAlbumViewController *form = openForm();
+    form->saveName(QStringLiteral("雪山"));
+    form->doneButtonClick();
+    ASSERT_TRUE(waitUntil([&] { return form->doneButton()->isEnabled(); }));
+    ASSERT_EQ(onServer->size(), 1) << "the server has it all the same";
+    EXPECT_EQ(m_navigation->topViewController(), form);
+
+    form->doneButtonClick();
+    ASSERT_TRUE(waitUntil([&] { return form->doneButton()->isEnabled(); }));
+    EXPECT_EQ(server().requestsTo("/updateTrackAlbum").size(), 1) << "not created without looking";
+    EXPECT_EQ(m_navigation->topViewController(), form);
+
+    listReadable = true;
+    form->doneButtonClick();
+    ASSERT_TRUE(waitUntil([&] { return m_navigation->topViewController() != form; }));
+    EXPECT_EQ(server().requestsTo("/updateTrackAlbum").size(), 1) << "not created a second time";
+    EXPECT_EQ(onServer->size(), 1);
+}
+
 TEST_F(CreateAlbumScreenTest, ALongNameIsCutWhereACharacterEnds)
 {
     // 29 units, then an emoji of two: cutting at 30 would leave half of it.

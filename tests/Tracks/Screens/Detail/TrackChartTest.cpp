@@ -3,7 +3,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Screens/Detail/AltitudeCorrectView.h"
 #include "Tracks/Screens/Detail/ChartLine.h"
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 #include "Tracks/Screens/Detail/QXLineChartView.h"
 #include "Tracks/Screens/Detail/QXTrackPointMessageView.h"
 #include "Tracks/Kit/Detail/TrackDetailSubInfoView.h"

@@ -15,6 +15,12 @@
 #include "Tracks/Screens/Discover/TrackMapSeachItemView.h"
 #include "Tracks/Screens/Discover/TrackSearchMapResultViewController.h"
 #include "Tracks/Kit/Discover/TrackSearchResultViewController.h"
+#include "Map/Services/Data/KRPointAnnotation.h"
+#include "Navigation/Kit/SearchViews/SearchOptionView.h"
+#include "Navigation/Services/Districts/AreaDataManager.h"
+#include "Tracks/Screens/CloudViews/AddTrackToAlbumView.h"
+#include "Tracks/Services/Cloud/AlbumAssistObject.h"
+#include "Tracks/Services/Model/TrackPointData.h"
 #include <QLineEdit>
 #include "Controls/Search/SearchResultNaviBar.h"
 #include "Platform/Foundation/Localization.h"
@@ -404,4 +410,156 @@ TEST_F(DiscoverSearchTest, MarkPointsOfTheTrackShownOpenTheirBrowserAndLeaveWith
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(82); }));
     for (const platform::AnnotationPtr &gone : marks)
         EXPECT_FALSE(map->trackAnnotations().contains(gone));
+}
+
+// A download ends on the map of results whichever screen queued it: "下载成功" and a card that
+// no longer offers the download, or "下载失败" and the card as it was.
+TEST_F(DiscoverSearchTest, EveryFinishedDownloadIsToldAndTheCardFollowsIt)
+{
+    const QByteArray zip = zippedTrack(QStringLiteral("别处下载"));
+    server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &request) {
+        const QString id = request.queryValue("trackId").value_or(QString());
+        return id == QLatin1String("92") ? HttpResponse::text("602", "text/plain") : HttpResponse::text(zip, "application/zip");
+    });
+    CloudTrackSearchResultsPtr results = pageOfTracks(91, 2);
+    auto *map = openMap(results);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(91); }));
+    ASSERT_TRUE(map->itemView()->downloadButton()->isEnabled());
+
+    // Queued by another screen (the list the map came from): this one still hears the end.
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(results->at(0), false));
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("下载成功")); }));
+    EXPECT_FALSE(map->itemView()->downloadButton()->isEnabled()) << "the track is on the device now";
+    EXPECT_FALSE(ViewProgress::isLoading(m_navigation->view()));
+
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(results->at(1), false));
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("下载失败")); }));
+    EXPECT_FALSE(map->itemView()->downloadButton()->isEnabled()) << "card 1 is still the one shown";
+}
+
+// A start and end search marks the points the user chose, the start and end pins for a pair
+// and the flag for a single point, and leaves out each track's own ends.
+TEST_F(DiscoverSearchTest, FixedEndsAreMarkedInsteadOfEachTracksOwnEnds)
+{
+    routeDownloads(zippedTrack(QStringLiteral("端点")));
+    using C = platform::LocationCoordinate2D;
+    struct Case { C start, end; QList<quint64> types; const char *why; };
+    const Case cases[] = {
+        // Near the track's own ends (30.0, 120.0 and 30 m north of it), as a search finds them.
+        {{29.99990, 120.00005}, {30.00035, 119.99995}, {1, 2}, "both points: start and end pins"},
+        {{29.99990, 120.00005}, {0, 0}, {4}, "a start alone: the flag"},
+        {{0, 120.00005}, {30.00035, 119.99995}, {4}, "a latitude of exactly 0 counts as absent"},
+        {{0, 0}, {0, 0}, {}, "neither"},
+    };
+    for (const Case &c : cases) {
+        auto *map = new TrackSearchMapResultViewController;
+        map->setParamsDictionary({{"pageIndex", 1}, {"pageSize", 10}});
+        map->setSearchType(TrackSearchMapResultViewController::BetweenPoints);
+        map->setResults(pageOfTracks(81, 2));
+        map->setDisplayFixedEnds(true);
+        map->setFixedStartCoordinate(c.start);
+        map->setFixedEndCoordinate(c.end);
+        map->setChangeRegionToFixTrack(true);
+        m_navigation = show(new platform::ViewController);
+        m_navigation->pushViewController(map, false);
+        ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); })) << c.why;
+        QList<quint64> types;
+        const KRAnnotationList onMap = map->mapView()->annotations();
+        for (const platform::AnnotationPtr &marker : map->fixedEndAnnotations()) {
+            const auto *shown = qobject_cast<const KRPointAnnotation *>(marker.get());
+            const auto point = shown ? std::dynamic_pointer_cast<TrackPointData>(shown->point()) : nullptr;
+            ASSERT_TRUE(point) << c.why;
+            types.append(point->pointType());
+            EXPECT_NE(std::find(onMap.begin(), onMap.end(), marker), onMap.end()) << c.why;
+        }
+        EXPECT_EQ(types, c.types) << c.why;
+        for (const platform::AnnotationPtr &annotation : map->trackAnnotations()) {
+            const auto *shown = qobject_cast<const KRPointAnnotation *>(annotation.get());
+            const auto point = shown ? std::dynamic_pointer_cast<TrackPointData>(shown->point()) : nullptr;
+            EXPECT_TRUE(!point || (point->pointType() != 1 && point->pointType() != 2))
+                << c.why << ": the track's own ends are not drawn";
+        }
+        if (c.types.size() == 2)
+            testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController-fixedEnds"));
+    }
+}
+
+// Collecting a card's track into an album names the album it went to.
+TEST_F(DiscoverSearchTest, CollectingACardsTrackNamesTheAlbum)
+{
+    routeDownloads(zippedTrack(QStringLiteral("收藏")));
+    server().routeJson("GET", "/trackAlbumList",
+                       QVariantMap{{"errCode", 0}, {"albums", QVariantList{QVariantMap{{"albumId", 501}, {"name", QStringLiteral("秋天")}}}}});
+    auto &socket = connectSocket();
+    socket.route(AlbumAssistObject::kAddTrackToAlbumCommand, [](const testing_support::SocketPacketRecord &) {
+        return std::optional<testing_support::SocketReply>(testing_support::SocketReply{});
+    });
+    auto *map = openMap(pageOfTracks(81, 2));
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(81); }));
+    map->itemView()->favButton()->click();
+    QApplication::processEvents();
+    AddTrackToAlbumView *picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picker = qobject_cast<AddTrackToAlbumView *>(QXAlertView::currentAlert());
+        return picker && picker->albumsArray().size() == 1;
+    }));
+    EXPECT_EQ(picker->trackIDs(), QList<qint64>{81});
+    picker->didSelectRowAtIndexPath(picker->tableView(), {0, 0});
+    EXPECT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("已成功收藏至专辑秋天")); }));
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("收藏成功")));
+}
+
+// The area the search was made for is preselected: opening the area list brings its
+// province, city and county into sight, once; the user's own scrolling is left alone after.
+TEST_F(DiscoverSearchTest, APreselectedAreaScrollsIntoSightOnceWhenTheListOpens)
+{
+    const QList<NSAreaModelPtr> &provinces = AreaDataManager::shareAreaDataManager().items();
+    // A county far down the lists, so that each column must scroll to show its row.
+    int provinceRow = -1, cityRow = -1, countyRow = -1;
+    for (int p = int(provinces.size()) - 1; p >= 0 && provinceRow < 0; --p) {
+        const QVariantList cities = provinces.at(p)->childrens();
+        for (int c = int(cities.size()) - 1; c >= 0; --c) {
+            if (!cities.at(c).toMap().value(QStringLiteral("children")).toList().isEmpty()) {
+                provinceRow = p + 1;
+                cityRow = c + 1;
+                countyRow = int(cities.at(c).toMap().value(QStringLiteral("children")).toList().size());
+                break;
+            }
+        }
+    }
+    if (provinceRow < 12)
+        GTEST_SKIP() << "the area table of this build is too small to need scrolling";
+    const QVariantMap city = provinces.at(provinceRow - 1)->childrens().at(cityRow - 1).toMap();
+    const QVariantMap county = city.value(QStringLiteral("children")).toList().at(countyRow - 1).toMap();
+    routeKeywordPages(3, 1);
+    auto *list = new TrackSearchResultViewController;
+    list->setKey(QStringLiteral("山"));
+    list->setSearchType(TrackSearchResultViewController::ByKeyword);
+    list->setAreaModel(NSAreaModel::initWithDictinary(county));
+    m_navigation = show(list);
+    ASSERT_TRUE(waitUntil([&] { return list->items().size() == 3; }));
+
+    list->didSelectedAtIndex(list->toolBarView(), 0);
+    settle(0.2);
+    SearchOptionView *options = list->optionView();
+    ASSERT_TRUE(options);
+    struct Column { platform::TableView *table; int row; const char *why; };
+    const Column columns[] = {{options->areaFirstTableView(), provinceRow, "province"},
+                              {options->areaSecondTableView(), cityRow, "city"},
+                              {options->areaThirdTableView(), countyRow, "county"}};
+    for (const Column &c : columns) {
+        bool shown = false;
+        for (const platform::IndexPath &path : c.table->indexPathsForVisibleRows())
+            shown = shown || path.row == c.row;
+        EXPECT_TRUE(shown) << c.why << " row " << c.row << " is in sight";
+        EXPECT_TRUE(options->rowIsChosen(c.table, c.row)) << c.why;
+    }
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/SearchOptionView-preselected"));
+
+    // Back to the top by hand, closed and opened again: nothing scrolls a second time.
+    platform::TableView *first = options->areaFirstTableView();
+    first->setContentOffset(QPointF(0, 0), false);
+    list->didSelectedAtIndex(list->toolBarView(), 0);
+    settle(0.2);
+    EXPECT_EQ(first->contentOffset().y(), 0);
 }

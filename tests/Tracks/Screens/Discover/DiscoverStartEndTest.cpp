@@ -18,6 +18,7 @@
 #include "Tracks/Screens/Discover/TrackSearchMapResultViewController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -62,6 +63,7 @@ protected:
         WebServiceSettings::setWebGeocoderBaseUrl(server().url(QStringLiteral("/")));
         WebServiceSettings::setWebGeocoderAccessKey(QStringLiteral("testAccessKey0123456789ab"));
         platform::UserDefaults::standardUserDefaults().setBool(true, TrackSearchMapResultViewController::kGuideKey);
+        platform::UserDefaults::standardUserDefaults().setBool(true, StartEndResultViewController::kGuideKey);
     }
 };
 
@@ -271,4 +273,51 @@ TEST_F(DiscoverStartEndTest, NearbyTracksOfALocationUseItAsTheEndPoint)
         EXPECT_EQ(screen->title(), QStringLiteral("周边轨迹"));
         EXPECT_EQ(screen->style(), platform::TableView::Style::Grouped);
     }
+}
+
+// The first results of the first search point at the map button once per installation; the
+// hint goes with the screen, and empty results show none.
+TEST_F(DiscoverStartEndTest, TheFirstResultsPointAtTheMapButtonOnce)
+{
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(StartEndResultViewController::kGuideKey);
+    // Nothing around the one place, ten tracks between the two.
+    server().route("GET", "/searchTrackByStartAndEndPosition", [](const HttpRequestRecord &request) {
+        return HttpResponse::json(tracksReply(1, request.queryValue("startLat") ? 10 : 0, QStringLiteral("tracks")));
+    });
+    auto *empty = new StartEndResultViewController(std::nullopt, place(QStringLiteral("无人区")));
+    platform::NavigationController *navigation = show(empty);
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/searchTrackByStartAndEndPosition").size() == 1; }));
+    settle(0.2);
+    EXPECT_FALSE(empty->guideView()) << "no results, no map button to point at";
+    EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(StartEndResultViewController::kGuideKey));
+
+    auto *results = new StartEndResultViewController(place(QStringLiteral("汉口"), 30.6, 114.2),
+                                                     place(QStringLiteral("武昌"), 30.55, 114.3));
+    navigation->pushViewController(results, false);
+    ASSERT_TRUE(waitUntil([&] { return results->items().size() == 10; }));
+    QPointer<QWidget> guide = results->guideView();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible());
+    QWidget *hint = guide->parentWidget()->findChild<QWidget *>(QStringLiteral("Guide_tap_to_see_map"));
+    ASSERT_TRUE(hint);
+    ASSERT_TRUE(hint->isVisible());
+    QWidget *host = navigation->view();
+    const QRect hintRect(hint->mapTo(host, QPoint(0, 0)), hint->size());
+    const QRect button(results->mapButton()->mapTo(host, QPoint(0, 0)), results->mapButton()->size());
+    EXPECT_LE(hintRect.bottom(), button.top()) << "above the button";
+    EXPECT_NEAR(hintRect.right(), button.center().x(), 2) << "its end over the button's centre";
+    EXPECT_TRUE(host->rect().contains(hintRect)) << "the whole hint on the screen";
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey(StartEndResultViewController::kGuideKey));
+    testing_support::renderToPng(*m_window, QStringLiteral("Tracks/StartEndResultViewController-guide"));
+
+    results->mapButtonClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(!guide || !guide->isVisible()) << "leaving the screen takes the hint away";
+    navigation->popViewController(false); // back from the map
+    QApplication::processEvents();
+    ASSERT_EQ(navigation->topViewController(), results);
+    results->updateData();
+    ASSERT_TRUE(waitUntil([&] { return server().requestsTo("/searchTrackByStartAndEndPosition").size() == 3; }));
+    settle(0.2);
+    EXPECT_FALSE(results->guideView()) << "once per installation";
 }

@@ -7,12 +7,17 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tracks/Services/Detail/TrackDetailNotifications.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
 #include "Tracks/Screens/Edit/AltitudeCorrectViewController.h"
 #include "Map/Services/Annotation/LocationAnnotation.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RefusedTable.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -153,6 +158,62 @@ TEST_F(AltitudeCorrectTest, ALongTrackIsAskedInChunksAndCorrectedOnConfirm)
     EXPECT_EQ(again->trackSegments().at(0).pointAtIndex(3).altitude, 503);
     EXPECT_EQ(again->trackSegments().at(1).pointAtIndex(999).altitude, 2999);
     EXPECT_EQ(again->trackInfo()->trackBackUpMarkStatus(), 0);
+}
+
+// A correction the store refuses (refused rows, a full disk) says "保存失败" and leaves the track
+// the screens share as stored: its altitudes, its backup state and its creator; nothing is
+// announced, and the screen stays to save it again, which then goes through.
+TEST_F(AltitudeCorrectTest, ARefusedSaveLeavesTheSharedTrackAsStored)
+{
+    answerAltitudes();
+    enum class Refusal { RefusedRows, FullDisk };
+    for (const Refusal kind : {Refusal::RefusedRows, Refusal::FullDisk}) {
+        const char *why = kind == Refusal::RefusedRows ? "refused rows" : "full disk";
+        m_server.clearRequests();
+        const KorvaTrackDataPtr data = stored({run(0, 20)});
+        const KorvaTrackInfoPtr info = data->trackInfo();
+        const double climbBefore = info->totalClimbUp();
+        AltitudeCorrectViewController *screen = open(data);
+        ASSERT_TRUE(testing_support::waitUntil([screen] { return screen->isConfirmEnabled(); })) << why;
+        int changes = 0;
+        platform::ObserverToken token = platform::NotificationCenter::defaultCenter().observe<TrackDataHasBeenChangeNote>(
+            [&changes](const TrackDataHasBeenChangeNote &) { ++changes; });
+        {
+            std::optional<testing_support::RefusedTable> refused;
+            std::optional<testing_support::FileSizeLimit> full;
+            if (kind == Refusal::RefusedRows)
+                refused.emplace(m_manager->persistentStoreCoordinator(), m_manager->DBDataForTrack(info, false)->entityName(),
+                                testing_support::RefusedTable::Updates);
+            else
+                full.emplace(16);
+            screen->confirmBtnClick();
+            QXAlertView::currentAlert()->tapOtherButton();
+            settle();
+        }
+        EXPECT_TRUE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("保存失败"))) << why;
+        EXPECT_EQ(changes, 0) << why;
+        EXPECT_EQ(data->trackSegments().at(0).pointAtIndex(3).altitude, 10) << why << ": the shared track keeps its altitudes";
+        EXPECT_EQ(info->trackBackUpMarkStatus(), 2) << why;
+        EXPECT_DOUBLE_EQ(info->totalClimbUp(), climbBefore) << why;
+        TrackDataCache::shared().removeAll();
+        const KorvaTrackDataPtr onDisk = m_manager->trackDataForTrack(m_manager->trackFromURIRepresentation(info->storeID()));
+        ASSERT_TRUE(onDisk) << why;
+        EXPECT_EQ(onDisk->trackSegments().at(0).pointAtIndex(3).altitude, 10) << why;
+
+        screen->confirmBtnClick();
+        QXAlertView::currentAlert()->tapOtherButton();
+        settle();
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+        EXPECT_EQ(changes, 1) << why;
+        EXPECT_EQ(data->trackSegments().at(0).pointAtIndex(3).altitude, 503) << why;
+        EXPECT_EQ(info->trackBackUpMarkStatus(), 0) << why;
+        TrackDataCache::shared().removeAll();
+        const KorvaTrackDataPtr saved = m_manager->trackDataForTrack(m_manager->trackFromURIRepresentation(info->storeID()));
+        ASSERT_TRUE(saved) << why;
+        EXPECT_EQ(saved->trackSegments().at(0).pointAtIndex(3).altitude, 503) << why;
+        m_window = std::make_unique<platform::Window>();
+        m_window->resize(375, 667);
+    }
 }
 
 TEST_F(AltitudeCorrectTest, AShortReplyMakesTheRestBeAskedAgain)

@@ -6,7 +6,9 @@
 #include "Sport/Services/AutoBackupHelper.h"
 #include "Sport/Services/QXStepDataManager.h"
 #include "Sport/Services/SportBackupLink.h"
+#include "Tracks/Logic/List/LocalTrackListLogic.h"
 #include "Tracks/Services/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Cloud/TrackAssistObject.h"
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -214,6 +216,68 @@ TEST_F(AutoBackupTest, AFailingStepWalkStopsAndTheNextTriggerStartsAgain)
             EXPECT_EQ(server().requestsTo(QStringLiteral("/reqStepIds")).size(), trigger)
                 << c.why << ": one window per trigger, not the whole walk";
         }
+    }
+}
+
+// A track the user deleted from the cloud stays on the device only until the user backs it up
+// again, whichever way: from then on automatic backup keeps it in step after each edit.
+TEST_F(AutoBackupTest, ATrackDeletedFromTheCloudGoesUpAgainOnceTheUserBacksItUpAnyWay)
+{
+    struct Deletes : QObject, TrackAssistObjectDelegate
+    {
+        int answers = 0;
+        void deleteTracksResponse(TrackAssistObject &, const NetworkAssistResponse &) override { ++answers; }
+    } deletes;
+    server().routeJson("GET", "/deltrack", QVariantMap{{"errCode", 0}});
+    acceptBackups(300);
+    LocalTrackListLogic::Services services;
+    services.store = [] { return TrackDataManager::manager(); };
+    services.backups = &TrackBackUpManager::sharedInstance();
+    services.loggedInUserId = [] { return qint64(7); };
+    services.isOnline = [] { return true; };
+    LocalTrackListLogic list(services);
+    struct Way
+    {
+        const char *why;
+        std::function<void(const KorvaTrackInfoPtr &)> backUp;
+    };
+    const Way ways[] = {
+        {"the local list", [&](const KorvaTrackInfoPtr &row) {
+             EXPECT_EQ(list.backUpTracks({row}), LocalTrackListLogic::BackupRequest::Started);
+         }},
+        {"a track choice screen", [&](const KorvaTrackInfoPtr &row) {
+             TrackBackUpManager::backUpTrackData(store()->trackDataForTrack(row), {}, {}, true);
+         }},
+    };
+    const auto row = [&](const KorvaTrackInfoPtr &info) { return store()->trackFromURIRepresentation(info->storeID()); };
+    for (const Way &way : ways) {
+        const KorvaTrackInfoPtr info = storedTrack(QString::fromLatin1(way.why), 7)->trackInfo();
+        TrackBackUpManager::sharedInstance().addTrackBackUpTaskForTrack(info);
+        ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp)) << way.why;
+        TrackAssistObject request(&deletes);
+        const int answered = deletes.answers;
+        request.deleteTracks({row(info)->trackId()});
+        ASSERT_TRUE(eventually([&] { return deletes.answers == answered + 1; })) << way.why;
+        ASSERT_EQ(storedState(info), TrackBackUpManager::kStateNone) << way.why;
+        const int posts = uploads();
+
+        helper().start();
+        QCoreApplication::processEvents();
+        platform::Dispatch::waitForGlobalQueues();
+        EXPECT_EQ(uploads(), posts) << way.why << ": deleted on purpose, not put back";
+        EXPECT_EQ(storedState(info), TrackBackUpManager::kStateNone) << way.why;
+
+        way.backUp(row(info));
+        ASSERT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp)) << way.why;
+        EXPECT_EQ(uploads(), posts + 1) << way.why;
+
+        // An edit resets the backup; the editor's save hands the track to automatic backup.
+        const KorvaTrackInfoPtr edited = row(info);
+        edited->setTrackBackUpMarkStatus(TrackBackUpManager::kStateNone);
+        ASSERT_TRUE(store()->saveTrackRecord(edited));
+        helper().tryBackupTrack(edited);
+        EXPECT_TRUE(waitForState(info, TrackBackUpManager::kStateBackedUp)) << way.why << ": kept in step again";
+        EXPECT_EQ(uploads(), posts + 2) << way.why;
     }
 }
 

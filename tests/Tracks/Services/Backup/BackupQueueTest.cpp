@@ -134,6 +134,38 @@ TEST_F(BackupQueueTest, QueuedTracksGoOneAtATimeLatestEndFirstWhateverTheOutcome
     EXPECT_EQ(rewards.count.load(), 2);
 }
 
+// A backup earns for the user's own recordings and imports, whether the queue or a choice
+// screen sent it; drawn, merged and downloaded tracks earn nothing.
+TEST_F(BackupQueueTest, OnlyRecordedAndImportedTracksEarnWhicheverWayTheyWentUp)
+{
+    struct BackupRewards
+    {
+        std::atomic<int> count{0};
+        BackupRewards() { TrackExperienceHooks::install([this] { ++count; }, {}); }
+        ~BackupRewards() { TrackExperienceHooks::install({}, {}); }
+    } rewards;
+    acceptBackups();
+    struct Case { qint8 source; bool earns; const char *why; };
+    const Case cases[] = {{0, true, "recorded"}, {1, false, "drawn"}, {2, false, "merged"},
+                          {3, false, "downloaded"}, {4, true, "imported"}};
+    for (const Case &c : cases) {
+        for (const bool queued : {true, false}) {
+            const KorvaTrackDataPtr data = storedTrack(QString::fromLatin1(c.why), 7);
+            data->trackInfo()->setSourceType(c.source);
+            ASSERT_TRUE(store()->saveTrackRecord(data->trackInfo()));
+            const int before = rewards.count.load();
+            if (queued) {
+                queue().addTrackBackUpTaskForTrack(data->trackInfo());
+            } else {
+                TrackBackUpManager::backUpTrackData(store()->trackDataForTrack(data->trackInfo()), {}, {}, true);
+            }
+            ASSERT_TRUE(waitForState(data->trackInfo(), TrackBackUpManager::kStateBackedUp)) << c.why;
+            EXPECT_EQ(rewards.count.load() - before, c.earns ? 1 : 0)
+                << c.why << (queued ? " through the queue" : " from a choice screen");
+        }
+    }
+}
+
 TEST_F(BackupQueueTest, ProgressCountsTheFilesAlreadyOnTheServerAndNeverPassesOne)
 {
     std::optional<QVariantMap> onServer = KorvaFileInfo::initWithFileId(77, 0)->encode();

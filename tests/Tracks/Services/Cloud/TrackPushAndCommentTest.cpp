@@ -276,3 +276,58 @@ TEST_F(TrackComments, WithoutAConnectionTheCommentFailsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return code.has_value(); }));
     EXPECT_EQ(*code, KorvaneIMSocketHandle::kNoConnectionCode);
 }
+
+// The server stores a comment and the connection drops before its answer. Sent again, the
+// comment is first looked for on the track: an unreadable page sends nothing, the user's own
+// comment of that text found there is the answer (no second copy), and a comment not found
+// goes out once.
+TEST_F(TrackComments, ACommentWhoseAnswerWasLostIsLookedForBeforeItGoesAgain)
+{
+    auto &socket = connectSocket();
+    auto onServer = std::make_shared<QVariantList>();
+    socket.route(TrackCommentHelper::kCommentCommand, [onServer, &socket](const SocketPacketRecord &request) {
+        QByteArray body = request.payload;
+        BinaryPackage::extractLonglong(body);
+        const QString text = BinaryPackage::extractString(body).value_or(QString());
+        const qint64 id = 70 + onServer->size();
+        onServer->append(QVariantMap{{"trackCommentId", id}, {"commentUserId", kUserId}, {"commentName", "me"},
+                                     {"commentContent", text}, {"commentTime", 1700000000000LL}});
+        if (text == QStringLiteral("lost")) {
+            QMetaObject::invokeMethod(&socket, [&socket] { socket.dropConnections(); }, Qt::QueuedConnection);
+            return std::optional<SocketReply>();
+        }
+        QByteArray reply;
+        BinaryPackage::addLongData(reply, id);
+        return std::optional<SocketReply>(SocketReply{0, QString(), reply});
+    });
+    bool listReadable = false;
+    server().route("GET", "/gettrackcommentlist", [onServer, &listReadable](const HttpRequestRecord &) {
+        if (!listReadable)
+            return HttpResponse::text("", "text/plain", 502);
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"TrackComment", *onServer}});
+    });
+    TrackCommentHelper helper;
+    const auto comment = [&helper](const QString &text) {
+        auto answer = std::make_shared<std::optional<std::pair<qint32, qint64>>>();
+        helper.commentTrackBySocketWithTrackId(9, text, 0, [answer](qint32 code, const QString &, qint64 id) { *answer = {code, id}; });
+        EXPECT_TRUE(waitUntil([&] { return answer->has_value(); }, 10000));
+        return answer->value_or(std::pair<qint32, qint64>{-99, 0});
+    };
+
+    EXPECT_EQ(comment(QStringLiteral("lost")).first, KorvaneIMSocketHandle::kNoConnectionCode);
+    ASSERT_EQ(onServer->size(), 1) << "the server has it all the same";
+    ASSERT_TRUE(waitUntil([&] { return socket.connectionCount() == 0; }));
+    auto opened = std::make_shared<std::atomic<int>>(-1);
+    KorvaneIMSocketHandle::defaultHandler().socketConnect([opened](bool ok) { *opened = ok ? 1 : 0; });
+    ASSERT_TRUE(waitUntil([&] { return *opened >= 0 && socket.connectionCount() > 0; }));
+
+    EXPECT_EQ(comment(QStringLiteral("lost")).first, TrackCommentHelper::kNotSentCode) << "not sent without looking";
+    EXPECT_EQ(onServer->size(), 1);
+
+    listReadable = true;
+    EXPECT_EQ(comment(QStringLiteral("lost")), (std::pair<qint32, qint64>{0, 70})) << "the stored one is the answer";
+    EXPECT_EQ(onServer->size(), 1) << "no second copy";
+    EXPECT_EQ(comment(QStringLiteral("lost")).first, KorvaneIMSocketHandle::kNoConnectionCode)
+        << "found once, a comment of the same text later is a new one";
+    ASSERT_EQ(onServer->size(), 2);
+}

@@ -646,6 +646,77 @@ TEST_F(RecordingTest, ContinuingATrackOfSeveralSegmentsKeepsEveryOne)
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 2) << "each continued track is still one row";
 }
 
+// A stored track whose points or marks file cannot be read is never continued in place: the
+// user is told, the recording is saved as a track of its own, and the stored row and its
+// files stay as they were, for the next backup to find them whole.
+TEST_F(RecordingTest, ATrackThatCannotBeReadWholeIsNotContinuedInPlace)
+{
+    enum class Damaged { Points, Marks };
+    for (const Damaged damaged : {Damaged::Points, Damaged::Marks}) {
+        const char *why = damaged == Damaged::Points ? "points file" : "marks file";
+        messages.clear();
+        auto store = TrackDataManager::manager();
+        TrackPointRecord a{kLatitude, kLongitude, 100, 1, 5, double(m_t0.addSecs(-600).toSecsSinceEpoch())};
+        TrackPointRecord b{kLatitude + 10 * kDegreesPer10m, kLongitude, 100, 1, 5, double(m_t0.addSecs(-500).toSecsSinceEpoch())};
+        TrackPointRecord both[] = {a, b};
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        mark->setName(QStringLiteral("spring"));
+        mark->setCoordinate(kLatitude, kLongitude);
+        KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+        info->setTrackName(QString::fromLatin1(why));
+        info->setStoreMark(KorvaTrackInfo::StoreMarkTrack);
+        info->setTrackId(4300 + int(damaged));
+        info->setTrackType(8);
+        KorvaTrackDataPtr stored = KorvaTrackData::create({TrackSegment(both, 2)}, TrackPointDataList{mark}, info);
+        stored->updateTrackInfoWithDataStatistics();
+        ASSERT_TRUE(store->saveTrackData(stored)) << why;
+        const QString name = store->fileNameForTrackOfStoreID(info->storeID());
+        const QString damagedPath = damaged == Damaged::Points ? TrackDataManager::pointsCachePathForTrackFileName(name)
+                                                               : TrackDataManager::placeMarksCachePathForTrackFileName(name);
+        {
+            QFile file(damagedPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << why;
+            file.write("not a track file of this program");
+        }
+        const QString otherPath = damaged == Damaged::Points ? TrackDataManager::placeMarksCachePathForTrackFileName(name)
+                                                             : TrackDataManager::pointsCachePathForTrackFileName(name);
+        QFile other(otherPath);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly)) << why;
+        const QByteArray otherBefore = other.readAll();
+        other.close();
+        TrackDataCache::shared().removeAll();
+        const qint64 tracksBefore = store->numberOfLocalTracks();
+
+        bool done = false;
+        ASSERT_TRUE(recorder().startRecordWithTrack(info, [&] { done = true; })) << why;
+        settle();
+        ASSERT_TRUE(done) << why;
+        EXPECT_TRUE(messages.contains(QStringLiteral("原轨迹无法完整读取，本次记录将另存为新轨迹"))) << why;
+        EXPECT_EQ(recorder().recordedPointsCount(), 0u) << why << ": nothing of the unread track";
+        feed(fix(0, 20));
+        feed(fix(6, 30));
+        KorvaTrackDataPtr saved;
+        recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                           [&](const KorvaTrackDataPtr &d) { saved = d; });
+        settle();
+        ASSERT_TRUE(saved) << why;
+        EXPECT_NE(saved->trackInfo()->storeID(), info->storeID()) << why;
+        EXPECT_EQ(saved->trackInfo()->trackId(), 0) << why << ": not linked to the server's copy";
+        EXPECT_EQ(store->numberOfLocalTracks(), tracksBefore + 1) << why;
+
+        QFile damagedFile(damagedPath);
+        ASSERT_TRUE(damagedFile.open(QIODevice::ReadOnly)) << why;
+        EXPECT_EQ(damagedFile.readAll(), QByteArray("not a track file of this program")) << why << ": left for repair";
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly)) << why;
+        EXPECT_EQ(other.readAll(), otherBefore) << why;
+        const KorvaTrackInfoPtr row = store->trackFromURIRepresentation(info->storeID());
+        ASSERT_TRUE(row) << why;
+        EXPECT_EQ(row->trackId(), info->trackId()) << why;
+        EXPECT_FALSE(store->wholeTrackDataForTrack(row)) << why;
+    }
+}
+
 TEST_F(RecordingTest, DiscardingAContinuedTrackClearsItsRecordingFlag)
 {
     auto store = TrackDataManager::manager();

@@ -31,6 +31,9 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QUrl>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMessageTaps, "pendari.chat.taps")
 
 namespace {
 
@@ -79,7 +82,11 @@ MessageTapServices MessageTapServices::standard()
     services.currentVoiceMessage = [] { return VoicePlayer::sharedInstance().currentVoiceMessage(); };
     services.stopVoice = [] { VoicePlayer::sharedInstance().stop(); };
     services.downloadFile = [](const KorvaIMMessagePtr &message) { MessageHandler::sharedInstance().downloadFileForMessage(message); };
-    services.saveMessage = [](const KorvaIMMessagePtr &message) { LocalMessageManager::manager()->saveMessage(message); };
+    // A played mark refused by the store comes back unplayed at the next launch, no more.
+    services.saveMessage = [](const KorvaIMMessagePtr &message) {
+        if (!LocalMessageManager::manager()->saveMessage(message))
+            qCWarning(lcMessageTaps) << "a voice message's played mark could not be stored";
+    };
     services.deleteMessage = [](const KorvaIMMessagePtr &message) { return LocalMessageManager::manager()->deleteMessage(message); };
     services.loadImageList = [](qint64 chatter, quint8 receiverType) {
         return LocalMessageManager::manager()->loadImageMessagesWithChatter(chatter, receiverType,

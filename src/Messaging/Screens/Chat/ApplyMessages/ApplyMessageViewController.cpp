@@ -29,6 +29,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcApplyMessages, "pendari.chat.apply")
 
 namespace {
 
@@ -113,7 +116,8 @@ void ApplyMessageViewController::loadmessageListForRefresh(bool refresh)
         if (message->status() > 2 || !contacts || !contacts->isTeamOfIdHasBennJoined(message->messageHeader().receiverID))
             continue;
         message->setStatus(ApplyMessageTableViewCell::kStatusJoined);
-        store->saveMessage(message);
+        if (!store->saveMessage(message)) // found answered again at the next showing
+            qCWarning(lcApplyMessages) << "an answered invitation could not be stored";
     }
     // The store gives the slice oldest first.
     std::reverse(page.begin(), page.end());
@@ -283,8 +287,9 @@ void ApplyMessageViewController::agreeFriendApply(const KorvaIMMessagePtr &messa
                 apply->handleState = 1;
                 if (cell && cell->message() == message)
                     cell->setMessage(message);
-                if (const auto store = LocalMessageManager::manager())
-                    store->saveMessage(message);
+                // Refused, it shows unanswered again later; the server takes a second answer.
+                if (const auto store = LocalMessageManager::manager(); store && !store->saveMessage(message))
+                    qCWarning(lcApplyMessages) << "a friend request's answer could not be stored";
                 KorvaIMBaseUserInfoPtr user = apply->applyUser ? apply->applyUser : message->sender();
                 if (user) {
                     if (const auto contacts = ContactMananger::manager())
@@ -382,8 +387,8 @@ void ApplyMessageViewController::operateCompleted(const KorvaIMMessagePtr &messa
     message->setStatus(status);
     if (cell && cell->message() == message)
         cell->setMessage(message);
-    if (const auto store = LocalMessageManager::manager())
-        store->saveMessage(message);
+    if (const auto store = LocalMessageManager::manager(); store && !store->saveMessage(message))
+        qCWarning(lcApplyMessages) << "a request's answer could not be stored";
     if (teamData.isEmpty())
         return;
     const KorvaIMTeamInfoPtr team = TeamAssistObject::teamFromAcceptReply(teamData);

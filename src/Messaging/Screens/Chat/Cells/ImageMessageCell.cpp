@@ -123,7 +123,9 @@ void ImageMessageCell::displayImage()
         }
         if (current->direction() == 1 && current->goingStatus() != KorvaIMMessage::Done) {
             current->setGoingStatus(KorvaIMMessage::Done);
-            LocalMessageManager::manager()->saveMessage(current);
+            // Refused, the row keeps its last state and the next showing stores it again.
+            if (!LocalMessageManager::manager()->saveMessage(current))
+                qCWarning(lcImageCell) << "a picture's state could not be stored";
         }
         m_imageView->setImage(picture);
     });

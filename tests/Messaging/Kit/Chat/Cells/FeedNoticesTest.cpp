@@ -229,7 +229,7 @@ TEST_F(FeedNoticesTest, PagesAndNewNoticesReloadFromTheTop)
     QList<KorvaIMMessagePtr> notices;
     for (int minute = 0; minute < 25; ++minute)
         notices << trackNotice(1, minute, 500 + minute);
-    LocalMessageManager::manager()->saveMessages(notices);
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(notices));
     ASSERT_GT(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(-24, KorvaIMMessage::NoticeReceiver), 0);
 
     TrackMessageViewController *screen = open();
@@ -265,9 +265,9 @@ TEST_F(FeedNoticesTest, PagesAndNewNoticesReloadFromTheTop)
 // outing comment opens its comments, on a praise nothing (no bar), on a comment the bar.
 TEST_F(FeedNoticesTest, RowsOpenTheirItems)
 {
-    LocalMessageManager::manager()->saveMessages({trackNotice(0, 1, 501), trackNotice(2, 2, 601), trackNotice(4, 3, 502),
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessages({trackNotice(0, 1, 501), trackNotice(2, 2, 601), trackNotice(4, 3, 502),
                                                   postNotice(0, 0, 4, 9001), postNotice(0, 1, 5, 9002), outingNotice(393, 6),
-                                                  outingNotice(395, 7)});
+                                                  outingNotice(395, 7)}));
     TrackMessageViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->messageList().size(), 7);
@@ -352,7 +352,7 @@ TEST_F(FeedNoticesTest, RepliesGoOutByTheNoticesKind)
             ++notes;
         });
 
-    LocalMessageManager::manager()->saveMessages({trackNotice(1, 1), postNotice(0, 0, 2), outingNotice(395, 3)});
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessages({trackNotice(1, 1), postNotice(0, 0, 2), outingNotice(395, 3)}));
     TrackMessageViewController *screen = open();
     ASSERT_TRUE(screen);
     const QString trackText = TextMessageFormat::messageStringWithContent(QStringLiteral("谢谢"), 2002, QStringLiteral("Ann"));
@@ -412,7 +412,7 @@ TEST_F(FeedNoticesTest, RepliesGoOutByTheNoticesKind)
 // blanks only is refused before anything is sent.
 TEST_F(FeedNoticesTest, FailedAndBlankRepliesKeepTheText)
 {
-    LocalMessageManager::manager()->saveMessages({trackNotice(1, 1), outingNotice(395, 2)});
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessages({trackNotice(1, 1), outingNotice(395, 2)}));
     TrackMessageViewController *screen = open();
     ASSERT_TRUE(screen);
 

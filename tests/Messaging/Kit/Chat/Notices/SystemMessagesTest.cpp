@@ -145,7 +145,7 @@ TEST_F(SystemMessagesTest, PagesOfTwentyFromTheNewest)
         QList<KorvaIMMessagePtr> notices;
         for (int minute = 0; minute < total; ++minute)
             notices << systemNotice(441, minute);
-        LocalMessageManager::manager()->saveMessages(notices);
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(notices));
         ASSERT_GT(LocalMessageManager::manager()->countOfUnreadMessageOfChatter(-2, KorvaIMMessage::NoticeReceiver), 0);
 
         SystemMessageViewController *screen = open();
@@ -177,9 +177,9 @@ TEST_F(SystemMessagesTest, PagesOfTwentyFromTheNewest)
 // (none without one); other kinds open nothing.
 TEST_F(SystemMessagesTest, ATapOpensWhatTheNoticeIsAbout)
 {
-    LocalMessageManager::manager()->saveMessages({systemNotice(392, 1), systemNotice(397, 2, 8801), systemNotice(442, 3),
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessages({systemNotice(392, 1), systemNotice(397, 2, 8801), systemNotice(442, 3),
                                                   systemNotice(443, 4), pushNotice(5, QStringLiteral(" pendari://outing?id=7 ")),
-                                                  pushNotice(6, QString()), systemNotice(441, 7), systemNotice(400, 8)});
+                                                  pushNotice(6, QString()), systemNotice(441, 7), systemNotice(400, 8)}));
     SystemMessageViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->messageList().size(), 8);
@@ -236,7 +236,7 @@ TEST_F(SystemMessagesTest, ATapOpensWhatTheNoticeIsAbout)
 // "获取认证状态失败".
 TEST_F(SystemMessagesTest, LeaderInvitationOpensTheFormByStatus)
 {
-    LocalMessageManager::manager()->saveMessage(systemNotice(440, 1));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(systemNotice(440, 1)));
     SystemMessageViewController *screen = open();
     ASSERT_TRUE(screen);
     auto status = [](int value) {

@@ -535,7 +535,7 @@ TEST_F(DialogLogicTest, RowsFollowNewMessagesDeletionsAndReading)
 
     const auto store = LocalMessageManager::manager();
     const KorvaIMMessagePtr unread = text(kDialogPeer, QStringLiteral("new"), m_now);
-    store->saveMessages({unread});
+    EXPECT_TRUE(store->saveMessages({unread}));
     ASSERT_GT(store->countOfUnreadMessageOfChatter(kDialogPeer, 0), 0);
     rules.markConversationRead();
     EXPECT_EQ(store->countOfUnreadMessageOfChatter(kDialogPeer, 0), 0);
@@ -565,8 +565,8 @@ TEST_F(DialogLogicTest, ScrollingLoadingAndMentions)
     rules.loadMessages();
     EXPECT_FALSE(rules.beginLoadMore()) << "an empty chat has nothing older";
     for (int i = 0; i < 13; ++i)
-        LocalMessageManager::manager()->saveMessages(
-            {text(kDialogPeer, QStringLiteral("m%1").arg(i), m_now.addSecs(i), false, true)});
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(
+            {text(kDialogPeer, QStringLiteral("m%1").arg(i), m_now.addSecs(i), false, true)}));
     DialogLogic paged = logic();
     paged.setChatter(dialogPeer());
     paged.loadMessages();

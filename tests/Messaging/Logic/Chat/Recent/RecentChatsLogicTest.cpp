@@ -98,14 +98,14 @@ TEST_F(ChatRecentTest, TheGroupedQueryFindsTheNewestMessageAndUnreadCountOfEachC
 {
     const auto store = LocalMessageManager::manager();
     const QDateTime t0 = local(2024, 4, 30, 10);
-    store->saveMessage(text(2002, QStringLiteral("ann 1"), t0));
-    store->saveMessage(text(2002, QStringLiteral("ann 2"), t0.addSecs(60)));
-    store->saveMessage(text(2002, QStringLiteral("ann read"), t0.addSecs(90), false, true));
-    store->saveMessage(text(2002, QStringLiteral("to ann"), t0.addSecs(120), true));
-    store->saveMessage(text(2003, QStringLiteral("bo first"), t0.addSecs(300)));
-    store->saveMessage(text(2003, QStringLiteral("bo second"), t0.addSecs(300)));
-    store->saveMessage(teamText(77, 2002, QStringLiteral("team"), t0.addSecs(200)));
-    store->saveMessage(notice(-2, t0.addSecs(30)));
+    EXPECT_TRUE(store->saveMessage(text(2002, QStringLiteral("ann 1"), t0)));
+    EXPECT_TRUE(store->saveMessage(text(2002, QStringLiteral("ann 2"), t0.addSecs(60))));
+    EXPECT_TRUE(store->saveMessage(text(2002, QStringLiteral("ann read"), t0.addSecs(90), false, true)));
+    EXPECT_TRUE(store->saveMessage(text(2002, QStringLiteral("to ann"), t0.addSecs(120), true)));
+    EXPECT_TRUE(store->saveMessage(text(2003, QStringLiteral("bo first"), t0.addSecs(300))));
+    EXPECT_TRUE(store->saveMessage(text(2003, QStringLiteral("bo second"), t0.addSecs(300))));
+    EXPECT_TRUE(store->saveMessage(teamText(77, 2002, QStringLiteral("team"), t0.addSecs(200))));
+    EXPECT_TRUE(store->saveMessage(notice(-2, t0.addSecs(30))));
 
     const auto rows = RecentChatsQuery(*store).load();
     ASSERT_TRUE(rows);

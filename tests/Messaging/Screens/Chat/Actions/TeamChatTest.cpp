@@ -98,7 +98,7 @@ protected:
         header.time = platform::Clock::now().addSecs(-secondsAgo);
         message->setTextBody(text);
         message->setGoingStatus(KorvaIMMessage::Done);
-        LocalMessageManager::manager()->saveMessage(message);
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message));
         return message;
     }
 
@@ -108,7 +108,7 @@ protected:
         KorvaIMMessagePtr message = KorvaIMMessage::initWithTeamId(m_team, type, items);
         message->messageHeader().senderID = sender;
         message->setGoingStatus(KorvaIMMessage::Done);
-        LocalMessageManager::manager()->saveMessage(message);
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(message));
         return message;
     }
 

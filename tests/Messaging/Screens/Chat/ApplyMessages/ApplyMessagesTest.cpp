@@ -138,7 +138,7 @@ protected:
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("ZTeamInfo"), found}});
         });
     }
-    static void store(const QList<KorvaIMMessagePtr> &messages) { LocalMessageManager::manager()->saveMessages(messages); }
+    static void store(const QList<KorvaIMMessagePtr> &messages) { EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(messages)); }
 
     ApplyMessageViewController *open()
     {

@@ -1,6 +1,8 @@
 #include "Messaging/Screens/Chat/Cells/ChatCellFixture.h"
 
 #include "Controls/RichText/EmoticonLabel.h"
+#include "Messaging/Screens/MessagingStyle.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/Palette.h"
 #include "Messaging/Screens/Chat/Cells/ActivityMessageCell.h"
 #include "Messaging/Screens/Chat/Cells/DistanceIndicator.h"
@@ -128,11 +130,48 @@ protected:
         return QRectF(view->mapTo(in, QPoint(0, 0)), view->size()).center();
     }
 
-    void render(const QString &name)
+    // The column as drawn, kept for the eye and returned for the checks.
+    QImage render(const QString &name)
     {
         window().resize(int(kWidth), std::max(667, int(m_top) + 10));
-        ASSERT_FALSE(testing_support::renderToPng(window(), QStringLiteral("Chat/") + name).isEmpty());
+        const QImage picture = testing_support::renderPicture(window(), QStringLiteral("Chat/") + name);
+        EXPECT_FALSE(picture.isNull());
+        return picture;
     }
+
+    // The bubble's own colour, just inside its top edge halfway along: above the content (set
+    // in by the kind's inset), clear of the pointer and the rounded corners.
+    QColor bubbleColour(const QImage &picture, const MessageCell *cell)
+    {
+        const MessageBubbleButton *bubble = cell->bubbleView();
+        const double y = std::max(1.0, cell->contentOriginalCoordinate().y() - 1);
+        return testing_support::colourAt(picture, window(), *bubble, QPointF(bubble->width() / 2.0, y));
+    }
+
+    // Which transfer indicator stands beside the bubble, as drawn: a spinner, the red failed
+    // mark, or none.
+    enum class Indicator { None, Spinner, Failed };
+    Indicator drawnIndicator(const QImage &picture, MessageCell *cell)
+    {
+        QWidget *shown = cell->updateMessageStatus();
+        if (!shown || shown->isHidden())
+            return Indicator::None;
+        if (auto *spinner = qobject_cast<platform::ActivityIndicatorView *>(shown)) {
+            const double blank = testing_support::shareOfColour(picture, window(), *spinner, background(picture), 6);
+            return spinner->isAnimating() && blank < 0.95 ? Indicator::Spinner : Indicator::None;
+        }
+        const QColor red = Palette::color(Icons::defaultRole(IconId::Failed));
+        return testing_support::shareOfColour(picture, window(), *shown, red, 40) > 0.3 ? Indicator::Failed
+                                                                                           : Indicator::None;
+    }
+
+    // The chat's own background, where no row draws.
+    QColor background(const QImage &picture)
+    {
+        return testing_support::colourAt(picture, window(), window(), QPointF(2, window().height() - 2));
+    }
+
+    static QColor mine() { return Palette::color(Icons::defaultRole(IconId::ChatBubbleMine)); }
 
     RecordingCellDelegate delegate;
     double m_top = 0;
@@ -505,58 +544,186 @@ TEST_F(ChatCellKindsTest, ACellGivenAnotherKindShowsOnlyTheFrame)
     }
 }
 
+// Each voice row as drawn: the bubble in the sender's colour, its length growing with the
+// clip, the duration beside it on the far side, the red unread dot only on a clip not yet
+// played, and the transfer indicator of its state.
 TEST_F(ChatCellKindsTest, RenderedVoiceClips)
 {
-    row<VoiceMessageCell>(voice(kPeer, 3000), true);
-    row<VoiceMessageCell>(voice(kPeer, 75000, KorvaIMMessage::kOperatedBits));
-    row<VoiceMessageCell>(voice(kPeer, 12000, 0, KorvaIMMessage::Downloading));
-    row<VoiceMessageCell>(voice(kMe, 9000));
-    row<VoiceMessageCell>(voice(kMe, 45000, 0, KorvaIMMessage::Sending));
-    row<VoiceMessageCell>(voice(kMe, 20000, 0, KorvaIMMessage::SendFailed));
-    render(QStringLiteral("VoiceMessageCell"));
+    struct Case
+    {
+        VoiceMessageCell *cell;
+        QColor bubble;
+        QString duration;
+        bool unread;
+        Indicator indicator;
+        const char *why;
+    };
+    const Case cases[] = {
+        {row<VoiceMessageCell>(voice(kPeer, 3000), true), Qt::white, QStringLiteral("3\""), true, Indicator::None,
+         "a new clip from the other"},
+        {row<VoiceMessageCell>(voice(kPeer, 75000, KorvaIMMessage::kOperatedBits)), Qt::white,
+         QStringLiteral("1'15\""), false, Indicator::None, "one already played"},
+        {row<VoiceMessageCell>(voice(kPeer, 12000, 0, KorvaIMMessage::Downloading)), Qt::white, QStringLiteral("12\""),
+         true, Indicator::Spinner, "one still coming"},
+        {row<VoiceMessageCell>(voice(kMe, 9000)), mine(), QStringLiteral("9\""), false, Indicator::None, "my own"},
+        {row<VoiceMessageCell>(voice(kMe, 45000, 0, KorvaIMMessage::Sending)), mine(), QStringLiteral("45\""), false,
+         Indicator::Spinner, "my own, sending"},
+        {row<VoiceMessageCell>(voice(kMe, 20000, 0, KorvaIMMessage::SendFailed)), mine(), QStringLiteral("20\""), false,
+         Indicator::Failed, "my own, not sent"},
+    };
+    const QImage picture = render(QStringLiteral("VoiceMessageCell"));
+    ASSERT_FALSE(picture.isNull());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(testing_support::closeColours(bubbleColour(picture, c.cell), c.bubble))
+            << bubbleColour(picture, c.cell).name().toStdString();
+        ASSERT_TRUE(c.cell->durationInd());
+        EXPECT_EQ(c.cell->durationInd()->text(), c.duration);
+        const QRect bubble = c.cell->bubbleView()->geometry();
+        if (c.cell->bubbleSide() == 1)
+            EXPECT_LE(c.cell->durationInd()->geometry().right(), bubble.left()) << "left of my bubble";
+        else
+            EXPECT_GE(c.cell->durationInd()->geometry().left(), bubble.right()) << "right of theirs";
+        const bool dot = c.cell->unreadMark() && c.cell->unreadMark()->isVisible()
+                         && testing_support::shareOfColour(picture, window(), *c.cell->unreadMark(),
+                                                           Palette::color(PaletteRole::Badge), 40) > 0.5;
+        EXPECT_EQ(dot, c.unread);
+        EXPECT_EQ(drawnIndicator(picture, c.cell), c.indicator);
+    }
+    EXPECT_GT(cases[1].cell->bubbleView()->width(), cases[0].cell->bubbleView()->width())
+        << "a longer clip, a longer bubble";
+    EXPECT_EQ(cases[0].cell->timeLabel()->text(), QStringLiteral("今天 8:00"));
 }
 
+// Each track row as drawn: an offer to download with the size, the dimmed card with the
+// percentage while it comes, and a fetched track with its name and summary.
 TEST_F(ChatCellKindsTest, RenderedTracks)
 {
-    row<TrackMessageCell>(track(kPeer, KorvaIMMessage::NotDownloaded, 48213), true);
-    row<TrackMessageCell>(track(kPeer, KorvaIMMessage::Downloading, 10000, 1234));
-    row<TrackMessageCell>(track(kMe, KorvaIMMessage::Done, 2048, 0, true));
-    row<TrackMessageCell>(track(kMe, KorvaIMMessage::SendFailed, 2048, 0, true));
-    render(QStringLiteral("TrackMessageCell"));
+    auto *offer = row<TrackMessageCell>(track(kPeer, KorvaIMMessage::NotDownloaded, 48213), true);
+    auto *coming = row<TrackMessageCell>(track(kPeer, KorvaIMMessage::Downloading, 10000, 1234));
+    auto *mineDone = row<TrackMessageCell>(track(kMe, KorvaIMMessage::Done, 2048, 0, true));
+    auto *mineFailed = row<TrackMessageCell>(track(kMe, KorvaIMMessage::SendFailed, 2048, 0, true));
+    const QImage picture = render(QStringLiteral("TrackMessageCell"));
+    ASSERT_FALSE(picture.isNull());
+
+    EXPECT_TRUE(testing_support::closeColours(bubbleColour(picture, offer), Qt::white));
+    ASSERT_TRUE(offer->downloadLabel());
+    EXPECT_TRUE(offer->downloadLabel()->isVisible());
+    EXPECT_EQ(offer->downloadLabel()->text(), QStringLiteral("点击下载(47.085 KB)"));
+    EXPECT_EQ(drawnIndicator(picture, offer), Indicator::None);
+
+    ASSERT_TRUE(coming->progressLabel());
+    EXPECT_TRUE(coming->progressLabel()->isVisible());
+    EXPECT_EQ(coming->progressLabel()->text(), QStringLiteral("12.34%"));
+    const QColor dimmed = testing_support::colourAt(picture, window(), *coming->progressLabel(), QPointF(4, 4));
+    EXPECT_LT(dimmed.lightness(), 220) << "the card is dimmed while the track comes: " << dimmed.name().toStdString();
+    EXPECT_EQ(drawnIndicator(picture, coming), Indicator::Spinner);
+
+    for (TrackMessageCell *done : {mineDone, mineFailed}) {
+        EXPECT_TRUE(testing_support::closeColours(bubbleColour(picture, done), mine()));
+        EXPECT_TRUE(done->titleLabel()->isVisible());
+        EXPECT_EQ(done->titleLabel()->text(), QStringLiteral("环湖骑行"));
+        EXPECT_EQ(done->descriptionLabel()->text(), QStringLiteral("32.5公里 · 2小时41分"));
+        EXPECT_FALSE(done->downloadLabel() && done->downloadLabel()->isVisible()) << "nothing left to fetch";
+        ASSERT_TRUE(done->scrLabel());
+        EXPECT_EQ(done->scrLabel()->text(), QStringLiteral("轨迹"));
+    }
+    EXPECT_EQ(drawnIndicator(picture, mineDone), Indicator::None);
+    EXPECT_EQ(drawnIndicator(picture, mineFailed), Indicator::Failed);
 }
 
+// Positions, points and outing shares as drawn: the place name along the map only where there
+// is one, the point's and the outing's names on their cards, each bubble in its sender's
+// colour, and the transfer indicator of its state.
 TEST_F(ChatCellKindsTest, RenderedPositionsPointsAndOutings)
 {
-    row<LocationMessageCell>(position(kPeer, QStringLiteral("西湖断桥")), true);
-    row<LocationMessageCell>(position(kMe, std::nullopt));
-    render(QStringLiteral("LocationMessageCell"));
+    auto *named = row<LocationMessageCell>(position(kPeer, QStringLiteral("西湖断桥")), true);
+    auto *unnamed = row<LocationMessageCell>(position(kMe, std::nullopt));
+    const QImage positions = render(QStringLiteral("LocationMessageCell"));
+    ASSERT_FALSE(positions.isNull());
+    EXPECT_TRUE(testing_support::closeColours(bubbleColour(positions, named), Qt::white));
+    EXPECT_TRUE(testing_support::closeColours(bubbleColour(positions, unnamed), mine()));
+    EXPECT_TRUE(named->titleLabel()->isVisible());
+    EXPECT_EQ(named->titleLabel()->text(), QStringLiteral("西湖断桥"));
+    EXPECT_EQ(named->titleLabel()->geometry().bottom() + 1, named->mapView()->height()) << "along the map's foot";
+    EXPECT_FALSE(unnamed->titleLabel()->isVisible()) << "no name, no strip";
+    EXPECT_FALSE(named->mapView()->image().isNull()) << "a picture stands for the map";
+
     window().resize(int(kWidth), 667);
     m_top = 0;
     for (QWidget *child : window().findChildren<MessageCell *>(Qt::FindDirectChildrenOnly))
         delete child;
 
-    row<InterestPointMessageCell>(point(kPeer, QStringLiteral("龙井村停车场"), 6), true);
+    auto *theirPoint = row<InterestPointMessageCell>(point(kPeer, QStringLiteral("龙井村停车场"), 6), true);
     auto failed = point(kMe, QStringLiteral("九溪烟树观景台，一个名字很长很长的兴趣点"), 4);
     failed->setGoingStatus(KorvaIMMessage::SendFailed);
-    row<InterestPointMessageCell>(failed);
-    row<ActivityMessageCell>(outing(kPeer, QStringLiteral("周末徒步：五云山到云栖竹径")));
+    auto *failedPoint = row<InterestPointMessageCell>(failed);
+    auto *theirOuting = row<ActivityMessageCell>(outing(kPeer, QStringLiteral("周末徒步：五云山到云栖竹径")));
     auto sending = outing(kMe, QStringLiteral("夜骑钱塘江"));
     sending->setGoingStatus(KorvaIMMessage::Sending);
-    row<ActivityMessageCell>(sending);
-    render(QStringLiteral("InterestPointMessageCell-ActivityMessageCell"));
+    auto *sendingOuting = row<ActivityMessageCell>(sending);
+    const QImage cards = render(QStringLiteral("InterestPointMessageCell-ActivityMessageCell"));
+    ASSERT_FALSE(cards.isNull());
+
+    struct Case
+    {
+        MessageCell *cell;
+        QLabel *name;
+        QString text;
+        QColor bubble;
+        Indicator indicator;
+        const char *why;
+    };
+    const Case cases[] = {
+        {theirPoint, theirPoint->nameLabel(), QStringLiteral("龙井村停车场"), Qt::white, Indicator::None, "their point"},
+        {failedPoint, failedPoint->nameLabel(), QStringLiteral("九溪烟树观景台，一个名字很长很长的兴趣点"), mine(),
+         Indicator::Failed, "my point, not sent"},
+        {theirOuting, theirOuting->titleLabel(), QStringLiteral("周末徒步：五云山到云栖竹径"), Qt::white, Indicator::None,
+         "their outing"},
+        {sendingOuting, sendingOuting->titleLabel(), QStringLiteral("夜骑钱塘江"), mine(), Indicator::Spinner,
+         "my outing, sending"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(testing_support::closeColours(bubbleColour(cards, c.cell), c.bubble))
+            << bubbleColour(cards, c.cell).name().toStdString();
+        ASSERT_TRUE(c.name);
+        EXPECT_TRUE(c.name->isVisible());
+        EXPECT_EQ(c.name->text(), c.text);
+        EXPECT_EQ(drawnIndicator(cards, c.cell), c.indicator);
+    }
+    EXPECT_FALSE(theirPoint->iconView()->image().isNull()) << "the point's kind is drawn";
 }
 
+// Texts and notices as drawn: a message that names me in the highlighted bubble with the
+// mention first, my own in my colour while it is sent, and the notices with their action.
 TEST_F(ChatCellKindsTest, RenderedTextsAndNotices)
 {
     const QString mention = TextMessageFormat::messageStringWithContent(
         QStringLiteral("集合点改到北门，详见 https://pendari.example/a/12"), kMe, QStringLiteral("Me"));
-    row<TextMessageCell>(message(kPeer, mention, 0, 1), true);
+    auto *named = row<TextMessageCell>(message(kPeer, mention, 0, 1), true);
     auto own = message(kMe, QStringLiteral("收到[微笑]"), 0, 1);
     own->setGoingStatus(KorvaIMMessage::Sending);
-    row<TextMessageCell>(own);
-    row<NotificationWithActionMessageCell>(message(-2, QString(), 260));
-    row<NotificationWithActionMessageCell>(message(-2, QString(), 261));
-    render(QStringLiteral("TextMessageCell-NotificationWithActionMessageCell"));
+    auto *mineSending = row<TextMessageCell>(own);
+    auto *blocked = row<NotificationWithActionMessageCell>(message(-2, QString(), 260));
+    auto *unblocked = row<NotificationWithActionMessageCell>(message(-2, QString(), 261));
+    const QImage picture = render(QStringLiteral("TextMessageCell-NotificationWithActionMessageCell"));
+    ASSERT_FALSE(picture.isNull());
+
+    EXPECT_TRUE(testing_support::closeColours(bubbleColour(picture, named), MessagingStyle::systemBubble()))
+        << bubbleColour(picture, named).name().toStdString();
+    EXPECT_TRUE(named->textToDisplay().startsWith(QStringLiteral("@Me "))) << named->textToDisplay().toStdString();
+    EXPECT_EQ(named->mentionRange().first, 0);
+    EXPECT_EQ(named->nameLabel()->text(), QStringLiteral("Ann")) << "a team chat names the sender";
+    EXPECT_EQ(drawnIndicator(picture, named), Indicator::None);
+
+    EXPECT_TRUE(testing_support::closeColours(bubbleColour(picture, mineSending), mine()));
+    EXPECT_EQ(drawnIndicator(picture, mineSending), Indicator::Spinner);
+
+    EXPECT_EQ(blocked->highlightText(), QStringLiteral("取消屏蔽"));
+    EXPECT_TRUE(blocked->textToDisplay().endsWith(QStringLiteral("取消屏蔽")));
+    EXPECT_EQ(unblocked->textToDisplay(), QStringLiteral("已取消屏蔽"));
+    EXPECT_FALSE(unblocked->textToDisplay().contains(QStringLiteral("，"))) << "no action to offer";
 }
 
 } // namespace

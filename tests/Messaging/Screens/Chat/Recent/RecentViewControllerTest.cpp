@@ -99,7 +99,7 @@ protected:
         QList<KorvaIMMessagePtr> messages;
         for (int i = 0; i < count; ++i)
             messages << text(peer, QStringLiteral("n%1").arg(i), from.addSecs(i));
-        LocalMessageManager::manager()->saveMessages(messages);
+        EXPECT_TRUE(LocalMessageManager::manager()->saveMessages(messages));
     }
 
     std::unique_ptr<platform::Window> window;
@@ -115,8 +115,8 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
     MessagingRoutes::install();
     storeUnread(kAnn, 150, local(2026, 12, 1, 7));
     storeUnread(kBo, 99, local(2026, 11, 30, 21));
-    LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("我到了"), local(2026, 11, 20, 18, 30), false, true));
-    LocalMessageManager::manager()->saveMessage(notice(-2, local(2026, 12, 1, 8)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("我到了"), local(2026, 11, 20, 18, 30), false, true)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(notice(-2, local(2026, 12, 1, 8))));
 
     RecentViewController *screen = open();
     ASSERT_TRUE(screen) << "the route pushes the recent chats";
@@ -149,13 +149,13 @@ TEST_F(ChatRecentScreenTest, RowsShowTheLastMessageItsDayAndTheUnreadCount)
 // and a tick without a change reads nothing.
 TEST_F(ChatRecentScreenTest, ChangesWithinATickRebuildOnceAtTheTick)
 {
-    LocalMessageManager::manager()->saveMessage(text(kAnn, QStringLiteral("old"), local(2026, 12, 1, 7)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kAnn, QStringLiteral("old"), local(2026, 12, 1, 7))));
     RecentViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->recentChats().size(), 1);
 
-    LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("one"), local(2026, 12, 1, 8)));
-    LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("two"), local(2026, 12, 1, 8)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("one"), local(2026, 12, 1, 8))));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("two"), local(2026, 12, 1, 8))));
     screen->logic().noteChange();
     screen->logic().noteChange();
     QApplication::processEvents();
@@ -165,7 +165,7 @@ TEST_F(ChatRecentScreenTest, ChangesWithinATickRebuildOnceAtTheTick)
     EXPECT_EQ(screen->recentChats().first().message->textBody(), QStringLiteral("two"));
     EXPECT_EQ(screen->recentChats().first().unread, 2);
 
-    LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("unheard"), local(2026, 12, 1, 8, 30)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kCy, QStringLiteral("unheard"), local(2026, 12, 1, 8, 30))));
     tick();
     EXPECT_EQ(screen->recentChats().size(), 2) << "no change heard, no rebuild";
 }
@@ -176,12 +176,12 @@ TEST_F(ChatRecentScreenTest, ChangesWithinATickRebuildOnceAtTheTick)
 TEST_F(ChatRecentScreenTest, DeletesAndClearsApplyToTheRowsAtOnce)
 {
     const auto store = LocalMessageManager::manager();
-    store->saveMessage(text(kAnn, QStringLiteral("ann 1"), local(2026, 12, 1, 6)));
+    EXPECT_TRUE(store->saveMessage(text(kAnn, QStringLiteral("ann 1"), local(2026, 12, 1, 6))));
     KorvaIMMessagePtr annLast = text(kAnn, QStringLiteral("ann 2"), local(2026, 12, 1, 8));
-    store->saveMessage(annLast);
+    EXPECT_TRUE(store->saveMessage(annLast));
     KorvaIMMessagePtr boOnly = text(kBo, QStringLiteral("bo"), local(2026, 12, 1, 7));
-    store->saveMessage(boOnly);
-    store->saveMessage(text(kCy, QStringLiteral("cy"), local(2026, 12, 1, 5)));
+    EXPECT_TRUE(store->saveMessage(boOnly));
+    EXPECT_TRUE(store->saveMessage(text(kCy, QStringLiteral("cy"), local(2026, 12, 1, 5))));
     RecentViewController *screen = open();
     ASSERT_TRUE(screen);
     ASSERT_EQ(names(screen), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bo"), QStringLiteral("Cy")}));
@@ -211,9 +211,9 @@ TEST_F(ChatRecentScreenTest, DeletesAndClearsApplyToTheRowsAtOnce)
 TEST_F(ChatRecentScreenTest, ASwipeDeletesTheConversationAfterAsking)
 {
     const auto store = LocalMessageManager::manager();
-    store->saveMessage(text(kAnn, QStringLiteral("a1"), local(2026, 12, 1, 6)));
-    store->saveMessage(text(kAnn, QStringLiteral("a2"), local(2026, 12, 1, 7)));
-    store->saveMessage(text(kBo, QStringLiteral("b"), local(2026, 12, 1, 5)));
+    EXPECT_TRUE(store->saveMessage(text(kAnn, QStringLiteral("a1"), local(2026, 12, 1, 6))));
+    EXPECT_TRUE(store->saveMessage(text(kAnn, QStringLiteral("a2"), local(2026, 12, 1, 7))));
+    EXPECT_TRUE(store->saveMessage(text(kBo, QStringLiteral("b"), local(2026, 12, 1, 5))));
     RecentViewController *screen = open();
     ASSERT_TRUE(screen);
     const auto alert = [&] {
@@ -239,7 +239,7 @@ TEST_F(ChatRecentScreenTest, ASwipeDeletesTheConversationAfterAsking)
 // A row opens its partner's chat through the chat route.
 TEST_F(ChatRecentScreenTest, ARowOpensItsChat)
 {
-    LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("hi"), local(2026, 12, 1, 7)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kBo, QStringLiteral("hi"), local(2026, 12, 1, 7))));
     QList<qint64> opened;
     MessagingRoutes::shared().openChat.install(
         [&](platform::NavigationController *, const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> &chatter)
@@ -268,10 +268,10 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
         ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(team, joined));
     }
     const auto store = LocalMessageManager::manager();
-    store->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8)));
-    store->saveMessage(teamText(kJoinedTeam, kBo, QStringLiteral("go"), local(2026, 12, 1, 7)));
-    store->saveMessage(teamText(kOtherTeam, kBo, QStringLiteral("wait"), local(2026, 12, 1, 6)));
-    store->saveMessage(notice(RecentChatsLogic::kTutorialChannel, local(2026, 12, 1, 5)));
+    EXPECT_TRUE(store->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8))));
+    EXPECT_TRUE(store->saveMessage(teamText(kJoinedTeam, kBo, QStringLiteral("go"), local(2026, 12, 1, 7))));
+    EXPECT_TRUE(store->saveMessage(teamText(kOtherTeam, kBo, QStringLiteral("wait"), local(2026, 12, 1, 6))));
+    EXPECT_TRUE(store->saveMessage(notice(RecentChatsLogic::kTutorialChannel, local(2026, 12, 1, 5))));
 
     QStringList opened;
     ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
@@ -311,7 +311,7 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
 // after the question removes every stored call and the row at the next tick.
 TEST_F(ChatRecentScreenTest, HelpCallsHeardByRadioHeadTheListInOneRow)
 {
-    LocalMessageManager::manager()->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8)));
+    EXPECT_TRUE(LocalMessageManager::manager()->saveMessage(text(kAnn, QStringLiteral("hi"), local(2026, 12, 1, 8))));
     for (const auto &[helpID, minutes, read] : {std::tuple{11, 0, false}, std::tuple{12, 30, false}, std::tuple{13, 10, true}}) {
         auto help = std::make_shared<AprsHelp>();
         help->senderId = kBo; // also a stored user's id: the row still is the help calls'

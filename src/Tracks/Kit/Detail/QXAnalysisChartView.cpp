@@ -1,4 +1,4 @@
-#include "Tracks/Screens/Detail/QXAnalysisChartView.h"
+#include "Tracks/Kit/Detail/QXAnalysisChartView.h"
 
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/KitFonts.h"
