@@ -21,6 +21,7 @@
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Device/WebView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 
@@ -101,7 +102,7 @@ public:
                                                   {QStringLiteral("ids"), QVariantMap{{QStringLiteral("a"), 1}}}});
         case 4: {
             HttpResponse r = HttpResponse::text(m_bomb, "application/json");
-            r.headers.append({"Content-Encoding", "deflate"});
+            r.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
             return r;
         }
         case 5: { // a header line every 200 ms, without end
@@ -358,6 +359,8 @@ int main(int argc, char **argv)
     // Secrets stay in memory and no real radio is reached, as in the tests.
     qputenv("PENDARI_SECURE_STORE", "memory");
     qputenv("PENDARI_BLUETOOTH", "simulated");
+    // As the application's start: the web engine runs here as root only without its sandbox.
+    platform::WebView::prepareProcessEnvironment();
     const int status = bench_support::runBenchmarks(argc, argv, [](const QString &) {
         QCoreApplication::setApplicationName(QStringLiteral("Pendari"));
         return true;

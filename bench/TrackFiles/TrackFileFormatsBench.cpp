@@ -1,6 +1,7 @@
 // Reading and writing a 1,000,000-point track as GPX and KML, beside gpsbabel doing the same
 // round trip on the same file and xmllint only parsing it, in the same iteration. Wall time
-// throughout: the peers run as child processes, whose CPU time is not ours. Memory is the peak
+// in the benchmarks that run the peers beside our round trip in this process; the last one
+// runs ours in a child process too, so that CPU time and peak memory are counted alike. Memory is the peak
 // resident size our step adds to what the process held before it (its baseline, with every
 // layer linked), set beside the size of the point records it holds.
 
@@ -19,9 +20,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -266,10 +276,170 @@ void BM_KmlRoundTripBesidePeers(benchmark::State &state)
 }
 BENCHMARK(BM_KmlRoundTripBesidePeers)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// A program run to its end in a child process: its CPU time (user and system, all its
+// threads) as the kernel counts it, and its peak resident size. The rusage peak cannot serve:
+// it keeps the peak of the memory the child shared with this process before its exec. So the
+// peak is the child's own VmHWM, which starts afresh at the exec: sampled from /proc every few
+// milliseconds while it runs (a sample can miss the last rise), or, for our own child, the
+// value it reads itself as it ends.
+struct ChildRun
+{
+    bool ok = false;
+    double cpuMs = 0;
+    double wallMs = 0;
+    double peakMiB = 0;
+};
+
+qint64 hwmKiB(const QString &statusPath)
+{
+    QFile status(statusPath);
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+ChildRun runChild(const QString &program, const QStringList &arguments)
+{
+    QList<QByteArray> args{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        args.append(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+    qint64 peakKiB = 0;
+    siginfo_t info{};
+    // WNOWAIT: the child stays to be reaped below, with its rusage.
+    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0) {
+        peakKiB = std::max(peakKiB, hwmKiB(status));
+        ::usleep(5000);
+    }
+    int exitStatus = 0;
+    rusage usage{};
+    if (::wait4(pid, &exitStatus, 0, &usage) != pid)
+        return run;
+    run.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.peakMiB = double(peakKiB) / 1024;
+    run.ok = WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0;
+    return run;
+}
+
+// What our child wrote of its own peak, in MiB; 0 when it wrote nothing.
+double reportedPeakMiB(const QString &reportPath)
+{
+    QFile report(reportPath);
+    return report.open(QIODevice::ReadOnly) ? double(report.readAll().trimmed().toLongLong()) / 1024 : 0;
+}
+
+constexpr const char *kRoundTripChild = "--gpx-round-trip-child";
+
+// The child side: this program started afresh, reading the file and writing it back, nothing
+// else, then writing its peak resident size in KiB to the report file; with no files to read
+// and write it only starts, which is the baseline of the same program.
+int gpxRoundTripChild(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    int result = 0;
+    {
+        QCoreApplication app(argc, argv);
+        QTemporaryDir home;
+        if (!home.isValid() || !platform::Paths::setHome(home.path()))
+            return 2;
+        LocalFileManager::initFileDirectories();
+        if (argc >= 5) {
+            const KorvaTrackDataPtr data = RouteGPXParser::loadRouteFromFilePath(QFile::decodeName(argv[3]));
+            result = data && data->trackSegments().value(0).pointCount() == quint64(kPoints)
+                             && RouteGPXParser::createGPXFromData(data, QFile::decodeName(argv[4]))
+                         ? 0
+                         : 1;
+        }
+    }
+    QFile report(QFile::decodeName(argv[2]));
+    if (!report.open(QIODevice::WriteOnly))
+        return 2;
+    report.write(QByteArray::number(hwmKiB(QStringLiteral("/proc/self/status"))));
+    return result;
+}
+
+// The GPX round trip of the million-point file in a child process of its own, beside
+// xmllint --stream on the same file in the same iteration (xmllint --noout --stream --huge,
+// as above): CPU time of each and its ratio, and the round trip's peak resident size, whole
+// and above the same program's start alone. The targets: a peak of at most 160 MiB and no
+// more CPU than xmllint's parse.
+void BM_GpxRoundTripPeakAndCpuBesideXmllint(benchmark::State &state)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty()) {
+        state.SkipWithError("xmllint is not installed (libxml2-utils)");
+        return;
+    }
+    prepareInput(false);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString report = path("child-peak.txt");
+    const ChildRun baseline = runChild(self, {QString::fromLatin1(kRoundTripChild), report});
+    const double startPeakMiB = reportedPeakMiB(report);
+    if (!baseline.ok) {
+        state.SkipWithError("the child program does not start");
+        return;
+    }
+    ChildRun ours, lint;
+    int runs = 0;
+    for (auto _ : state) {
+        ChildRun trip =
+            runChild(self, {QString::fromLatin1(kRoundTripChild), report, path("bench.gpx"), path("child-out.gpx")});
+        trip.peakMiB = reportedPeakMiB(report);
+        const ChildRun parse = runChild(xmllint, {QStringLiteral("--noout"), QStringLiteral("--stream"),
+                                                  QStringLiteral("--huge"), path("bench.gpx")});
+        if (!trip.ok || !parse.ok) {
+            state.SkipWithError(trip.ok ? "xmllint failed" : "our round trip failed");
+            return;
+        }
+        ours.cpuMs += trip.cpuMs;
+        ours.wallMs += trip.wallMs;
+        ours.peakMiB = std::max(ours.peakMiB, trip.peakMiB);
+        lint.cpuMs += parse.cpuMs;
+        lint.wallMs += parse.wallMs;
+        lint.peakMiB = std::max(lint.peakMiB, parse.peakMiB);
+        ++runs;
+    }
+    state.counters["ours_cpu_ms"] = ours.cpuMs / runs;
+    state.counters["ours_wall_ms"] = ours.wallMs / runs;
+    state.counters["ours_peak_MiB"] = ours.peakMiB;
+    state.counters["start_peak_MiB"] = startPeakMiB;
+    state.counters["trip_peak_MiB"] = ours.peakMiB - startPeakMiB;
+    state.counters["xmllint_cpu_ms"] = lint.cpuMs / runs;
+    state.counters["xmllint_wall_ms"] = lint.wallMs / runs;
+    state.counters["xmllint_peak_MiB"] = lint.peakMiB;
+    state.counters["cpu_ours/xmllint"] = ours.cpuMs / lint.cpuMs; // at most 1
+    state.counters["points_MiB"] = kPointMiB;
+}
+BENCHMARK(BM_GpxRoundTripPeakAndCpuBesideXmllint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], kRoundTripChild) == 0)
+        return gpxRoundTripChild(argc, argv);
     return bench_support::runBenchmarks<QCoreApplication>(argc, argv, [](const QString &homePath) {
         g_folder = homePath;
         return true;

@@ -31,6 +31,11 @@ public:
     Route<void(platform::ViewController *from, const QString &phone, const QString &hint,
                std::function<void(bool bound)> done)>
         openPhoneBinding{this, "the phone binding"};
+    // The same for an account that has a phone already (`current`): titled "更换手机" and saying
+    // which number is bound. `done` with the check's outcome and the new number.
+    Route<void(platform::ViewController *from, const QString &current,
+               std::function<void(bool bound, const QString &phone)> done)>
+        openPhoneChange{this, "the phone change"};
     // The binding of a partner-community account to the logged-in one, presented in a stack of
     // its own (the outing comments that need such an account offer it).
     Route<void(platform::ViewController *from)> presentPartnerBinding{this, "the partner community binding"};

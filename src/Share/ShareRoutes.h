@@ -3,6 +3,7 @@
 #include "Base/Navigation/Route.h"
 #include "Platform/Device/Location.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -54,11 +55,13 @@ public:
     struct PlatformShareRequest
     {
         QString platformName;
-        // 0 text, 2 web page (with the application's logo as thumbnail), 3 video.
+        // 0 text, 2 web page, 3 video.
         qint64 shareType = 2;
         QString url;
         QString content;
         QString title;
+        // The picture beside the link; empty: the application's logo.
+        QImage thumbnail = {};
     };
     Route<void(platform::ViewController *from, const PlatformShareRequest &request, std::function<void(bool success)> done)>
         shareToPlatform{this, "a platform share"};

@@ -40,6 +40,26 @@ private:
     std::function<void(bool)> m_done;
 };
 
+// Hands the code check's report, with the checked number, to whoever opened it.
+class PhoneCheckRelay : public QObject, public BindPhoneViewControllerDelegate
+{
+public:
+    PhoneCheckRelay(BindPhoneViewController *screen, std::function<void(bool, const QString &)> done)
+        : QObject(screen), m_done(std::move(done))
+    {
+        screen->setDelegate(this);
+    }
+
+    void bindPhoneViewController(BindPhoneViewController *, bool finished, const QString &phoneNumber) override
+    {
+        if (m_done)
+            m_done(finished, phoneNumber);
+    }
+
+private:
+    std::function<void(bool, const QString &)> m_done;
+};
+
 } // namespace
 
 // The login, the password reset and the phone binding.
@@ -75,6 +95,15 @@ static void installAccountRoutes(AccountRoutes &routes)
         new PhoneBindingRelay(binding, std::move(done));
         routes::present(from, binding);
     });
+    routes.openPhoneChange.install([](platform::ViewController *from, const QString &current,
+                                      std::function<void(bool bound, const QString &phone)> done) {
+        auto *binding = new BindPhoneViewController;
+        binding->authCodeType = 1;
+        binding->naviTitle = KRLocalizedString(QStringLiteral("更换手机"));
+        binding->remainMsg = KRLocalizedString(QStringLiteral("您现在已经绑定了手机号码%@,请输入新的手机号码")).replace(QStringLiteral("%@"), current);
+        new PhoneCheckRelay(binding, std::move(done));
+        routes::present(from, binding);
+    });
 }
 
 // The partner community binding that the comment lists ask for.
@@ -84,30 +113,6 @@ static void installPartnerBindingRoutes(AccountRoutes &routes)
         routes::present(from, new QuelboBindWebViewController);
     });
 }
-
-namespace {
-
-// Hands the code check's report, with the checked number, to whoever opened it.
-class PhoneCheckRelay : public QObject, public BindPhoneViewControllerDelegate
-{
-public:
-    PhoneCheckRelay(BindPhoneViewController *screen, std::function<void(bool, const QString &)> done)
-        : QObject(screen), m_done(std::move(done))
-    {
-        screen->setDelegate(this);
-    }
-
-    void bindPhoneViewController(BindPhoneViewController *, bool finished, const QString &phoneNumber) override
-    {
-        if (m_done)
-            m_done(finished, phoneNumber);
-    }
-
-private:
-    std::function<void(bool, const QString &)> m_done;
-};
-
-} // namespace
 
 // The phone check of the outing sign-up form.
 static void installSignUpPhoneCheckRoutes(AccountRoutes &routes)

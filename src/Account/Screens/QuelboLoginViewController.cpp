@@ -74,15 +74,15 @@ void QuelboLoginViewController::viewDidLoad()
     getAccessUrl();
 }
 
-void QuelboLoginViewController::setLoading(bool shown)
+void QuelboLoginViewController::setLoading(bool shown, const QString &text)
 {
     if (m_links.loading)
-        m_links.loading(shown);
+        m_links.loading(shown, text);
 }
 
 void QuelboLoginViewController::getAccessUrl()
 {
-    setLoading(true);
+    setLoading(true, KRLocalizedString(QStringLiteral("正在获取数据...")));
     QPointer<QuelboLoginViewController> self(this);
     UserAccountHttpHelper::requestQuilboAuthorUrlWithResponse([self](qint32 code, const QString &message, const QVariant &url) {
         if (!self)
@@ -141,7 +141,7 @@ bool QuelboLoginViewController::shouldStartLoadWithRequest(const QUrl &url)
 
 void QuelboLoginViewController::quelboDone()
 {
-    setLoading(true);
+    setLoading(true, KRLocalizedString(QStringLiteral("请稍候...")));
     const auto user = storedUser();
     QPointer<QuelboLoginViewController> self(this);
     UserAccountHttpHelper::checkThirdPartyStateByOpenId(
@@ -218,7 +218,7 @@ void QuelboLoginViewController::quelboDone()
 
 void QuelboLoginViewController::startBindQuelbo()
 {
-    setLoading(true);
+    setLoading(true, KRLocalizedString(QStringLiteral("请稍候...")));
     const auto user = storedUser();
     QPointer<QuelboLoginViewController> self(this);
     UserAccountHttpHelper::bindThirdPartyByOpenId(

@@ -33,7 +33,7 @@ public:
         std::function<void(const QString &title, const QString &cancel, const QString &other,
                            std::function<void(int index)> done)> ask; // index 1: the other button
         std::function<void(const QString &text)> showMessage;
-        std::function<void(bool shown)> loading;
+        std::function<void(bool shown, const QString &text)> loading; // text: what is being waited for
         std::function<void(NSSnsInfoPtr info)> showFinishedProfile;
         // The outing service's partner user lookup (token, own uid, partner user id).
         std::function<void(const QString &token, qint64 uid, const QString &customerId,
@@ -67,7 +67,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void setLoading(bool shown);
+    void setLoading(bool shown, const QString &text = QString());
     void finish();
 
     Links m_links;

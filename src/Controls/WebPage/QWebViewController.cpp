@@ -711,6 +711,7 @@ void QWebViewController::moreOperationBtnClick()
         };
     };
     ShareRoutes::ShareSheetRequest request;
+    request.title = text("更多操作");
     // The share row holds the platforms whose applications are installed.
     request.sharePlatform = [self](const QString &platformName) {
         if (self)

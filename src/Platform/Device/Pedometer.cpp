@@ -49,7 +49,7 @@ void Pedometer::queryPedometerDataFromDate(const QDateTime &start, const QDateTi
             return handler(std::nullopt, NotAuthorized);
         if (!start.isValid() || !end.isValid() || end < start)
             return handler(std::nullopt, InvalidRange);
-        handler(PedometerData{start, end, m_history.wholeStepsBetween(start, end)}, NoError);
+        handler(PedometerData{start, end, m_history.wholeStepsBetween(start, end), m_history.distanceBetween(start, end)}, NoError);
     });
 }
 

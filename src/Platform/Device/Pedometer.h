@@ -15,6 +15,8 @@ struct PedometerData
     QDateTime startDate;
     QDateTime endDate;
     qint64 numberOfSteps = 0;
+    // Metres, when the pedometer measured them.
+    std::optional<double> distance = std::nullopt;
 };
 
 // The motion pedometer: the steps the device counted over the last days. Linux has none, so

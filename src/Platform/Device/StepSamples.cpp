@@ -31,7 +31,22 @@ std::optional<QDateTime> secondsFrom(const QByteArray &text)
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), Qt::UTC);
 }
 
-bool valid(const StepSample &s) { return s.startDate.isValid() && s.endDate.isValid() && s.endDate >= s.startDate && s.steps >= 0; }
+bool valid(const StepSample &s)
+{
+    return s.startDate.isValid() && s.endDate.isValid() && s.endDate >= s.startDate && s.steps >= 0
+           && (!s.distance || (std::isfinite(*s.distance) && *s.distance >= 0));
+}
+
+// The part of a sample inside [from, to], 1 for an instant sample.
+double shareInside(const StepSample &s, const QDateTime &from, const QDateTime &to)
+{
+    const qint64 span = s.startDate.msecsTo(s.endDate);
+    if (span <= 0)
+        return 1.0;
+    const QDateTime a = std::max(s.startDate, from);
+    const QDateTime b = std::min(s.endDate, to);
+    return double(a.msecsTo(b)) / double(span);
+}
 
 } // namespace
 
@@ -65,8 +80,11 @@ std::optional<QList<StepSample>> StepSamples::parse(const QByteArray &data, QStr
             const QJsonObject object = entry.toObject();
             const auto start = timeFrom(object.value(QLatin1String("start")));
             const auto end = timeFrom(object.value(QLatin1String("end")));
-            const StepSample sample{start.value_or(QDateTime()), end.value_or(QDateTime()),
-                                    object.value(QLatin1String("steps")).toDouble(-1)};
+            StepSample sample{start.value_or(QDateTime()), end.value_or(QDateTime()),
+                              object.value(QLatin1String("steps")).toDouble(-1)};
+            const QJsonValue distance = object.value(QLatin1String("distance"));
+            if (!distance.isUndefined() && !distance.isNull())
+                sample.distance = distance.toDouble(-1);
             if (!valid(sample))
                 return fail(QStringLiteral("step samples: entry %1 is not a sample").arg(index));
             samples.append(sample);
@@ -80,11 +98,13 @@ std::optional<QList<StepSample>> StepSamples::parse(const QByteArray &data, QStr
             if (text.isEmpty() || text.startsWith('#'))
                 continue;
             const QList<QByteArray> fields = text.split(',');
-            if (fields.size() != 3)
-                return fail(QStringLiteral("step samples: line %1 needs start,end,steps").arg(line));
+            if (fields.size() != 3 && fields.size() != 4)
+                return fail(QStringLiteral("step samples: line %1 needs start,end,steps[,distance]").arg(line));
             bool ok = false;
-            const StepSample sample{secondsFrom(fields[0]).value_or(QDateTime()),
-                                    secondsFrom(fields[1]).value_or(QDateTime()), fields[2].trimmed().toDouble(&ok)};
+            StepSample sample{secondsFrom(fields[0]).value_or(QDateTime()),
+                              secondsFrom(fields[1]).value_or(QDateTime()), fields[2].trimmed().toDouble(&ok)};
+            if (ok && fields.size() == 4)
+                sample.distance = fields[3].trimmed().toDouble(&ok);
             if (!ok || !valid(sample))
                 return fail(QStringLiteral("step samples: line %1 is not a sample").arg(line));
             samples.append(sample);
@@ -139,15 +159,17 @@ QList<StepSample> StepSamples::samplesBetween(const QDateTime &from, const QDate
 double StepSamples::stepsBetween(const QDateTime &from, const QDateTime &to) const
 {
     double total = 0;
+    for (const StepSample &s : samplesBetween(from, to))
+        total += s.steps * shareInside(s, from, to);
+    return total;
+}
+
+std::optional<double> StepSamples::distanceBetween(const QDateTime &from, const QDateTime &to) const
+{
+    std::optional<double> total;
     for (const StepSample &s : samplesBetween(from, to)) {
-        const qint64 span = s.startDate.msecsTo(s.endDate);
-        if (span <= 0) {
-            total += s.steps;
-            continue;
-        }
-        const QDateTime a = std::max(s.startDate, from);
-        const QDateTime b = std::min(s.endDate, to);
-        total += s.steps * double(a.msecsTo(b)) / double(span);
+        if (s.distance)
+            total = total.value_or(0) + *s.distance * shareInside(s, from, to);
     }
     return total;
 }

@@ -32,12 +32,43 @@ void syncFolder(const QString &folder)
 
 } // namespace
 
+class AtomicFileWriter::Device : public QIODevice
+{
+public:
+    explicit Device(AtomicFileWriter &writer) : m_writer(writer) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_writer.write(data, size))
+            return size;
+        setErrorString(m_writer.errorString());
+        return -1;
+    }
+
+private:
+    AtomicFileWriter &m_writer;
+};
+
 AtomicFileWriter::AtomicFileWriter(const QString &path, std::optional<QFileDevice::Permissions> permissions)
     : m_path(path), m_permissions(permissions)
 {
 }
 
 AtomicFileWriter::~AtomicFileWriter() { cancel(); }
+
+QIODevice *AtomicFileWriter::device()
+{
+    if (!m_device) {
+        m_device = std::make_unique<Device>(*this);
+        // Unbuffered: the device keeps no bytes of its own, so what reaches it has reached
+        // the file (or failed) by the time write() returns.
+        m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    return m_device.get();
+}
 
 WriteResult AtomicFileWriter::fail(const QString &what)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
@@ -49,6 +50,10 @@ public:
     // False once any write failed; the failure is the one commit() reports.
     [[nodiscard]] bool write(const char *data, qint64 size);
     [[nodiscard]] bool write(const QByteArray &data) { return write(data.constData(), data.size()); }
+    // The writer as a device, open for writing while the writer is, for writers that stream
+    // into a QIODevice: each write goes straight to write() above, so nothing is held here,
+    // and a refused one answers -1. The failure is still commit()'s to report.
+    QIODevice *device();
     // Puts the written bytes in place of the old file. After a failure the old file is whole.
     [[nodiscard]] WriteResult commit();
     // Drops what was written; the old file stays.
@@ -60,11 +65,14 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    class Device;
+
     WriteResult fail(const QString &what);
 
     QString m_path;
     std::optional<QFileDevice::Permissions> m_permissions;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<Device> m_device;
     qint64 m_written = 0;
     QString m_error;
 };

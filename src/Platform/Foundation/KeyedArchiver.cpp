@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Logging.h"
 
 #include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QFile>
 
@@ -44,10 +45,52 @@ std::optional<QVariant> KeyedArchiver::unarchive(const QByteArray &data, QString
 
 namespace {
 
+// The bytes archivedData() gives, written as they are made: maps, lists and byte arrays are
+// taken apart here rather than copied into one tree and one buffer first, so a file of large
+// byte arrays (a track's points) is never held a second time. Everything else is written as
+// QCborValue writes it.
+void writeValue(QCborStreamWriter &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.startMap(quint64(map.size()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            out.append(it.key());
+            writeValue(out, it.value());
+        }
+        out.endMap();
+        return;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        out.startArray(quint64(list.size()));
+        for (const QVariant &item : list)
+            writeValue(out, item);
+        out.endArray();
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        out.appendByteString(bytes.constData(), bytes.size());
+        return;
+    }
+    default:
+        QCborValue::fromVariant(value).toCbor(out);
+    }
+}
+
 bool writeArchive(const QVariant &root, const QString &path, std::optional<QFileDevice::Permissions> permissions,
                   QString *error)
 {
-    const WriteResult written = writeFileAtomically(path, KeyedArchiver::archivedData(root), permissions);
+    AtomicFileWriter file(path, permissions);
+    WriteResult written = file.open();
+    if (written) {
+        QCborStreamWriter out(file.device());
+        out.append(QCborTag(kSignature));
+        writeValue(out, root);
+        written = file.commit(); // a refused write is the failure it reports
+    }
     if (!written && error)
         *error = written.error();
     return written.ok();

@@ -10,7 +10,8 @@
 namespace platform {
 
 // Archives a value tree (maps, lists, texts, numbers, booleans, dates, bytes) as CBOR.
-// Files are written atomically; a missing, truncated or corrupt archive reads as absent.
+// Files are written atomically, as they are encoded; a missing, truncated or corrupt archive
+// reads as absent.
 class KeyedArchiver
 {
 public:

@@ -8,6 +8,12 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <unzip.h>
 #include <zip.h>
 #include <zlib.h>
@@ -256,32 +262,126 @@ std::optional<qint64> inflateCurrent(unzFile file, const EntryInfo &info, const 
     return total;
 }
 
-// Deflates and, with a password, enciphers one entry, so it can be stored raw.
-QByteArray packEntry(const QByteArray &data, uLong crc, const QByteArray &password)
+// Deflates and, with a password, enciphers one entry as its bytes come, handing the packed
+// bytes on in blocks, so an entry of any size is never held whole. The checksum goes first:
+// the enciphered header carries it.
+class EntryPacker
 {
-    QByteArray packed;
-    z_stream zs{};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
-    packed.resize(qsizetype(deflateBound(&zs, uLong(data.size()))) + kCryptHeaderSize);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(packed.data() + kCryptHeaderSize);
-    zs.avail_out = uInt(packed.size() - kCryptHeaderSize);
-    deflate(&zs, Z_FINISH);
-    packed.resize(kCryptHeaderSize + qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    if (password.isEmpty())
-        return packed.mid(kCryptHeaderSize);
+public:
+    using Sink = std::function<bool(const char *, int)>;
 
-    ZipCryptoKeys keys(password);
-    const QByteArray salt = QUuid::createUuid().toRfc4122();
-    for (int i = 0; i < kCryptHeaderSize - 2; ++i)
-        packed[i] = salt.at(i);
-    packed[10] = char(crc >> 16);
-    packed[11] = char(crc >> 24);
-    for (qsizetype i = 0; i < packed.size(); ++i)
-        packed[i] = char(keys.encrypt(quint8(packed.at(i))));
-    return packed;
+    EntryPacker(uLong crc, const QByteArray &password, Sink sink) : m_sink(std::move(sink)), m_out(kChunk, Qt::Uninitialized)
+    {
+        m_started = deflateInit2(&m_zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
+        if (!password.isEmpty()) {
+            m_keys.emplace(password);
+            char header[kCryptHeaderSize];
+            const QByteArray salt = QUuid::createUuid().toRfc4122();
+            for (int i = 0; i < kCryptHeaderSize - 2; ++i)
+                header[i] = salt.at(i);
+            header[10] = char(crc >> 16);
+            header[11] = char(crc >> 24);
+            m_ok = send(header, kCryptHeaderSize);
+        }
+    }
+    ~EntryPacker()
+    {
+        if (m_started)
+            deflateEnd(&m_zs);
+    }
+    EntryPacker(const EntryPacker &) = delete;
+    EntryPacker &operator=(const EntryPacker &) = delete;
+
+    bool add(const char *data, qint64 size)
+    {
+        while (m_ok && size > 0) {
+            const uInt n = uInt(qMin<qint64>(size, kChunk));
+            m_ok = pump(data, n, Z_NO_FLUSH);
+            data += n;
+            size -= n;
+        }
+        return m_ok;
+    }
+    bool finish() { return m_ok && pump(nullptr, 0, Z_FINISH); }
+
+private:
+    bool pump(const char *data, uInt size, int flush)
+    {
+        if (!m_started)
+            return false;
+        m_zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_zs.avail_in = size;
+        for (;;) {
+            m_zs.next_out = reinterpret_cast<Bytef *>(m_out.data());
+            m_zs.avail_out = uInt(kChunk);
+            const int status = deflate(&m_zs, flush);
+            if (status == Z_STREAM_ERROR)
+                return false;
+            const int produced = kChunk - int(m_zs.avail_out);
+            if (produced > 0 && !send(m_out.data(), produced))
+                return false;
+            if (flush == Z_FINISH ? status == Z_STREAM_END : m_zs.avail_in == 0 && m_zs.avail_out > 0)
+                return true;
+        }
+    }
+    bool send(char *data, int size)
+    {
+        if (m_keys) {
+            for (int i = 0; i < size; ++i)
+                data[i] = char(m_keys->encrypt(quint8(data[i])));
+        }
+        return m_sink(data, size);
+    }
+
+    Sink m_sink;
+    QByteArray m_out;
+    z_stream m_zs{};
+    std::optional<ZipCryptoKeys> m_keys;
+    bool m_started = false;
+    bool m_ok = true;
+};
+
+// The bytes of a source in blocks: its own, or its file's as they are read.
+bool readSource(const ZipSource &source, QFile *file, const std::function<bool(const char *, qint64)> &block)
+{
+    if (!file)
+        return block(source.data.constData(), source.data.size());
+    if (!file->seek(0))
+        return false;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file->read(buffer.data(), kChunk);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!block(buffer.constData(), n))
+            return false;
+    }
+}
+
+// The finished archive takes the old one's place only once it is on disk and reads as an
+// archive; rename() replaces the old one in one step, so there is never none.
+bool putInPlace(const QString &partial, const QString &zipPath, QString *error)
+{
+    const int fd = ::open(encodedName(partial).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(zipPath, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!UnzipHandle(partial).file)
+        return fail(error, QStringLiteral("cannot write %1: the archive does not read back").arg(zipPath));
+    if (::rename(encodedName(partial).constData(), encodedName(zipPath).constData()) != 0)
+        return fail(error, QStringLiteral("cannot move the archive to %1: %2")
+                               .arg(zipPath, QString::fromLocal8Bit(std::strerror(errno))));
+    const int folder = ::open(encodedName(QFileInfo(zipPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        (void)::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 bool isInside(const QString &path, const QString &root)
@@ -327,18 +427,29 @@ bool Zip::create(const QString &zipPath, const QList<ZipSource> &sources, const 
     for (const ZipSource &source : sources) {
         if (!isSafeEntryName(source.entryName))
             return abandon(QStringLiteral("refusing the entry name %1").arg(source.entryName));
-        QByteArray data = source.data;
+        std::optional<QFile> in;
         if (!source.filePath.isEmpty()) {
-            QFile in(source.filePath);
-            if (!in.open(QIODevice::ReadOnly))
+            in.emplace(source.filePath);
+            if (!in->open(QIODevice::ReadOnly))
                 return abandon(QStringLiteral("cannot read %1").arg(source.filePath));
-            data = in.readAll();
         }
+        QFile *file = in ? &*in : nullptr;
+        // A first pass for the checksum and the size, a second to pack: neither holds the file.
+        uLong crc = crc32(0L, nullptr, 0);
+        qint64 size = 0;
+        const auto sum = [&crc, &size](const char *data, qint64 n) {
+            for (qint64 at = 0; at < n; at += kChunk) {
+                const uInt part = uInt(qMin<qint64>(kChunk, n - at));
+                crc = crc32(crc, reinterpret_cast<const Bytef *>(data + at), part);
+            }
+            size += n;
+            return true;
+        };
+        if (!readSource(source, file, sum))
+            return abandon(QStringLiteral("cannot read %1").arg(source.filePath));
         zip_fileinfo info{};
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
-        const QByteArray packed = packEntry(data, crc, password);
         const QByteArray name = source.entryName.toUtf8();
-        const int large = data.size() >= 0xffffffffLL ? 1 : 0;
+        const int large = size >= 0xffffffffLL ? 1 : 0;
         // Bit 11: the name is UTF-8; bit 0: enciphered.
         const uLong flags = (1u << 11) | (password.isEmpty() ? 0u : 1u);
         if (zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -346,26 +457,45 @@ bool Zip::create(const QString &zipPath, const QList<ZipSource> &sources, const 
                                     0, flags, large)
             != ZIP_OK)
             return abandon(QStringLiteral("cannot add %1").arg(source.entryName));
-        qint64 offset = 0;
-        while (offset < packed.size()) {
-            const int n = int(qMin<qint64>(kChunk, packed.size() - offset));
-            if (zipWriteInFileInZip(zip, packed.constData() + offset, unsigned(n)) != ZIP_OK) {
-                zipCloseFileInZipRaw64(zip, ZPOS64_T(data.size()), crc);
-                return abandon(QStringLiteral("cannot write %1").arg(source.entryName));
+        bool written = true;
+        EntryPacker packer(crc, password, [&zip, &written](const char *data, int n) {
+            written = zipWriteInFileInZip(zip, data, unsigned(n)) == ZIP_OK;
+            return written;
+        });
+        uLong packedCrc = crc32(0L, nullptr, 0);
+        qint64 packedSize = 0;
+        bool packFailed = false;
+        const auto pack = [&](const char *data, qint64 n) {
+            for (qint64 at = 0; at < n; at += kChunk) {
+                const uInt part = uInt(qMin<qint64>(kChunk, n - at));
+                packedCrc = crc32(packedCrc, reinterpret_cast<const Bytef *>(data + at), part);
             }
-            offset += n;
+            packedSize += n;
+            packFailed = !packer.add(data, n);
+            return !packFailed;
+        };
+        const bool read = readSource(source, file, pack);
+        const bool finished = read && packer.finish();
+        if (!finished || packedCrc != crc || packedSize != size) {
+            zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc);
+            if (!written)
+                return abandon(QStringLiteral("cannot write %1").arg(source.entryName));
+            if (!read && !packFailed)
+                return abandon(QStringLiteral("cannot read %1").arg(source.filePath));
+            if (!finished)
+                return abandon(QStringLiteral("cannot pack %1").arg(source.entryName));
+            return abandon(QStringLiteral("%1 changed while it was packed").arg(source.filePath));
         }
-        if (zipCloseFileInZipRaw64(zip, ZPOS64_T(data.size()), crc) != ZIP_OK)
+        if (zipCloseFileInZipRaw64(zip, ZPOS64_T(size), crc) != ZIP_OK)
             return abandon(QStringLiteral("cannot finish %1").arg(source.entryName));
     }
     if (zipClose(zip, nullptr) != ZIP_OK) {
         QFile::remove(partial);
         return fail(error, QStringLiteral("cannot finish %1").arg(zipPath));
     }
-    QFile::remove(zipPath);
-    if (!QFile::rename(partial, zipPath)) {
+    if (!putInPlace(partial, zipPath, error)) {
         QFile::remove(partial);
-        return fail(error, QStringLiteral("cannot move the archive to %1").arg(zipPath));
+        return false;
     }
     return true;
 }

@@ -73,7 +73,7 @@ void shareThroughWrapper(platform::ViewController *from, const ShareRoutes::Plat
     model.url = request.url;
     model.content = request.content;
     model.title = request.title;
-    model.thumImage = Icons::imageForName(QStringLiteral("logo"), 60);
+    model.thumImage = request.thumbnail.isNull() ? Icons::imageForName(QStringLiteral("logo"), 60) : request.thumbnail;
     UMShareAssistObejct *assist = shareAssistFor(origin);
     const bool owned = !assist->parent();
     QPointer<UMShareAssistObejct> held(assist);

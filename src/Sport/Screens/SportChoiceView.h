@@ -14,7 +14,9 @@ class TouchButton;
 
 // The menu of sport types the start button opens: the types of "sport-choice" grow out of the
 // button into a grid of three columns over a blurred copy of the screen; choosing one closes
-// the menu and only then hands the entry to the caller.
+// the menu and only then hands the entry to the caller. Opening, the entries grow out of the
+// start rectangle over 0.25 s and the title then fades in; closing, they return into it as they
+// fade.
 class SportChoiceView : public QWidget
 {
     Q_OBJECT
@@ -41,7 +43,15 @@ public:
     // The list read on opening (tests give another one).
     static QString &resourceName();
 
+    // Whether the menu is closing: taps then choose nothing.
+    bool isClosing() const { return m_closing; }
+
 private:
+    QList<QRect> buttonFrames();
+    // Each entry t of the way from its `from` frame to its `to` frame, at the opacity given.
+    void moveButtons(const QList<QRect> &from, const QList<QRect> &to, double t, double opacity);
+
+    bool m_closing = false;
     QVariantList m_items;
     ActionBlock m_actionBlock;
     QRectF m_frameRect;

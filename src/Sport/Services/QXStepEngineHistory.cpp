@@ -168,12 +168,15 @@ QList<QXStepObjectPtr> QXStepEngine::analysisPedometerData(const QList<Pedometer
 {
     QList<QXStepObjectPtr> pieces;
     std::optional<PedometerData> current;
+    double metres = 0; // of the current piece
+    // The platform hands distances over as 32-bit floats; a chunk without one adds nothing.
+    auto distanceOf = [](const PedometerData &chunk) { return chunk.distance ? double(float(*chunk.distance)) : 0.0; };
     auto emitPiece = [&] {
         auto piece = QXStepObject::create();
         piece->setStartTime(current->startDate);
         piece->setEndTime(current->endDate);
         piece->setStepCount(current->numberOfSteps);
-        piece->setTotalMileage(0); // the pedometer here counts steps only, no distance
+        piece->setTotalMileage(metres);
         piece->setCaloriesExhausted(
             inputStepCount(current->numberOfSteps, secondsBetween(current->startDate, current->endDate)).calories);
         piece->setOwnerId(owner);
@@ -184,11 +187,13 @@ QList<QXStepObjectPtr> QXStepEngine::analysisPedometerData(const QList<Pedometer
             && isSameLocalDay(chunk.endDate, current->startDate)) {
             current->startDate = chunk.startDate;
             current->numberOfSteps += chunk.numberOfSteps;
+            metres += distanceOf(chunk);
             continue;
         }
         if (current)
             emitPiece();
         current = chunk;
+        metres = distanceOf(chunk);
     }
     if (current)
         emitPiece();

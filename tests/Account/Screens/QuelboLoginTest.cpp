@@ -46,7 +46,11 @@ protected:
             m_answer = std::move(done);
         };
         l.close = [this] { m_closed = true; };
-        l.loading = [this](bool shown) { m_loading = shown; };
+        l.loading = [this](bool shown, const QString &text) {
+            m_loading = shown;
+            if (shown)
+                m_loadingTexts.append(text);
+        };
         return l;
     }
 
@@ -54,6 +58,7 @@ protected:
     std::function<void(int)> m_answer;
     bool m_closed = false;
     bool m_loading = false;
+    QStringList m_loadingTexts;
 };
 
 TEST_F(QuelboLoginTest, OnlyTheCallbackAddressStartsABinding)
@@ -110,6 +115,22 @@ TEST_F(QuelboLoginTest, AccountOfAnotherUserAsksBeforeSwitching)
     EXPECT_EQ(QuelboInfo::quelboKey(), QStringLiteral("quelbo-key-42"));
 }
 
+// The page address, then the check and the binding: the overlay says what the user waits for.
+TEST_F(QuelboLoginTest, LoadingOverlayNamesWhatIsAwaited)
+{
+    server().routeJson("GET", QStringLiteral("/checkThirdpartyAccount"),
+                       QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("checkResult"), 1},
+                                   {QStringLiteral("userId"), 42}, {QStringLiteral("username"), QStringLiteral("walker")}});
+    server().routeJson("GET", QStringLiteral("/bindThirdpartyAccountByUserId"), QVariantMap{{QStringLiteral("errCode"), 0}});
+    QuelboLoginViewController screen(links());
+    screen.getAccessUrl();
+    ASSERT_TRUE(waitUntil([&] { return !m_loading; }));
+    EXPECT_EQ(m_loadingTexts, QStringList{QStringLiteral("正在获取数据...")});
+    screen.shouldStartLoadWithRequest(callback(QStringLiteral("user_id=9&openapi_token=tok")));
+    ASSERT_TRUE(waitUntil([&] { return m_closed; }));
+    EXPECT_EQ(m_loadingTexts, (QStringList{QStringLiteral("正在获取数据..."), QStringLiteral("请稍候..."), QStringLiteral("请稍候...")}));
+}
+
 TEST_F(QuelboLoginTest, RecordKeepsOnlyFilledFieldsInTheSecureStore)
 {
     QuelboInfo info;
@@ -152,4 +173,34 @@ TEST_F(QuelboLoginTest, PartnerProfileBecomesAnIdentity)
     EXPECT_EQ(identity->logo, QStringLiteral("https://img/a.png"));
     EXPECT_EQ(identity->gender, 1u);
     EXPECT_EQ(identity->uid, QStringLiteral("9"));
+}
+
+// The partner's calls carry its app key and the user's token: a redirect to another origin is
+// not followed, so that server hears neither, and the profile comes back as none.
+TEST_F(QuelboLoginTest, PartnerCallsFollowNoRedirectToAnotherOrigin)
+{
+    testing_support::LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.routeJson("*", QStringLiteral("/stolen"), QVariantMap{{QStringLiteral("code"), 0}});
+    const QString stolen = elsewhere.url(QStringLiteral("/stolen"));
+    server().route("GET", QStringLiteral("/partner/v20/account/users/9.json"),
+                   [stolen](const HttpRequestRecord &) { return testing_support::HttpResponse::redirect(stolen, 302); });
+    server().route("GET", QStringLiteral("/affiliate/v20/affiliate/user/bind"),
+                   [stolen](const HttpRequestRecord &) { return testing_support::HttpResponse::redirect(stolen, 307); });
+
+    QuelboLoginViewController screen(links());
+    screen.quelboInfo().user_id = QStringLiteral("9");
+    screen.quelboInfo().openapi_token = QStringLiteral("tok");
+    bool done = false;
+    NSSnsInfoPtr identity;
+    screen.getUserInfoWithBlock([&](NSSnsInfoPtr info) {
+        identity = info;
+        done = true;
+    });
+    screen.affiliateUserBind();
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_FALSE(identity);
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo(QStringLiteral("/affiliate/v20/affiliate/user/bind")).isEmpty(); }));
+    waitUntil([] { return false; }, 300); // a followed hop would have come by now
+    EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the other origin heard neither the key nor the token";
 }

@@ -17,6 +17,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Account/AccountRoutes.h"
 #include "Shop/ShopRoutes.h"
+#include "Share/ShareRoutes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -205,6 +206,18 @@ TEST_F(QWebViewControllerTest, LoadsTheMakersPageWithTheUserIdAndTakesItsCommand
     // The copied link leaves the user id behind.
     screen->actionCopy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), server.url(QStringLiteral("/web/shop")) + QStringLiteral("?newVersionFlag=1"));
+
+    // The menu button's sheet is titled and offers the page's functions in their order.
+    std::optional<ShareRoutes::ShareSheetRequest> sheet;
+    ShareRoutes::shared().showShareSheet.install(
+        [&](platform::ViewController *, const ShareRoutes::ShareSheetRequest &request) { sheet = request; });
+    screen->moreOperationBtnClick();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title, QStringLiteral("更多操作"));
+    QStringList functions;
+    for (const auto &item : sheet->functionItems)
+        functions << item.title;
+    EXPECT_EQ(functions, (QStringList{QStringLiteral("刷新"), QStringLiteral("复制链接"), QStringLiteral("在Safari中打开")}));
 
     QSignalSpy commands(screen, &QWebViewController::pageCommandHandled);
     screen->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('detail').click()"), {});

@@ -423,3 +423,58 @@ TEST_F(HostileServerTest, HeaderSectionsAreBoundedOnEveryTransport)
     EXPECT_TRUE(waitUntil([&] { return platform::TransportRelay::openConnectionCount() <= 3; }))
         << "what the bounded calls held is let go";
 }
+
+// A download whose body trickles a byte at a time ends at its own deadline, which no byte
+// re-arms, and not before (it is far past an API call's). The clock moves in steps shorter than
+// the wait for data, each after a byte came. An error page without end counts against the
+// download's cap like a body would, and ends there.
+TEST_F(HostileServerTest, DownloadsEndAtTheirDeadlineAndErrorPagesAtTheCap)
+{
+    HttpResponse trickle = HttpResponse::text(QByteArray(1 << 20, ' '), "application/json");
+    trickle.trickleMs = 5;
+    server().route("GET", QStringLiteral("/trickle"), [trickle](const HttpRequestRecord &) { return trickle; });
+    const QString file = QDir(home()).filePath(QStringLiteral("trickled.bin"));
+
+    HttpClientEngine engine;
+    platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
+    Reply reply;
+    std::atomic<qint64> received{0};
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/trickle")), file,
+                               [&received](qint64 done, qint64) { received = done; },
+                               [&reply](bool ok) {
+                                   reply.done = true;
+                                   reply.success = ok;
+                               },
+                               DownloadCap::offlineMapPackage());
+    const double step = HttpClientEngine::kSessionTimeout - 1;
+    double elapsed = 0;
+    while (!reply.done && elapsed < 2 * HttpClientEngine::kDownloadDeadline) {
+        const qint64 seen = received;
+        ASSERT_TRUE(waitUntil([&] { return reply.done || received > seen; })) << "the body stopped coming";
+        platform::Clock::advance(step);
+        elapsed += step;
+        QCoreApplication::processEvents();
+        if (elapsed < HttpClientEngine::kDownloadDeadline) {
+            ASSERT_FALSE(reply.done) << "ended after " << elapsed << " s, before the deadline";
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return reply.done; }));
+    EXPECT_FALSE(reply.success);
+    EXPECT_LE(elapsed, HttpClientEngine::kDownloadDeadline + step);
+    EXPECT_FALSE(QFile::exists(file));
+    platform::Clock::resume();
+
+    HttpResponse errorPage = HttpResponse::text({}, "text/html", 500);
+    errorPage.streamedBytes = qint64(200) << 20;
+    errorPage.chunked = true;
+    server().route("GET", QStringLiteral("/broken"), [errorPage](const HttpRequestRecord &) { return errorPage; });
+    const qint64 before = server().bytesWritten();
+    std::optional<bool> downloaded;
+    engine.downloadFileFromUrl(server().url(QStringLiteral("/broken")), file, {}, [&](bool ok) { downloaded = ok; },
+                               DownloadCap::ofBytes(HttpClientEngine::kMaxVoiceBytes));
+    ASSERT_TRUE(waitUntil([&] { return downloaded.has_value(); }, 30000));
+    EXPECT_FALSE(*downloaded);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_LT(server().bytesWritten() - before, HttpClientEngine::kMaxVoiceBytes + (qint64(16) << 20))
+        << "the error page was read past the cap";
+}

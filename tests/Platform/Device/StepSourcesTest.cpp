@@ -42,6 +42,9 @@ TEST_F(StepSourcesTest, ReplayFilesOfStepSamples)
          "JSON with seconds, out of order"},
         {"# start,end,steps\n1457100000,1457100600,900\n\n1457100600,1457101200,300\n", 2, "CSV with a comment"},
         {"[]", 0, "an empty history"},
+        {R"([{"start":1457100000,"end":1457100600,"steps":900,"distance":640.5},{"start":1457100600,"end":1457101200,"steps":3}])", 2,
+         "JSON, one sample with its distance"},
+        {"1457100000,1457100600,900,640.5\n1457100600,1457101200,300\n", 2, "CSV, one line with its distance"},
     };
     for (const Case &c : cases) {
         QString error;
@@ -52,7 +55,8 @@ TEST_F(StepSourcesTest, ReplayFilesOfStepSamples)
             EXPECT_LE(samples->at(i - 1).startDate, samples->at(i).startDate) << c.why;
     }
     const char *bad[] = {R"([{"start":"yesterday","end":1,"steps":3}])", R"([{"start":10,"end":5,"steps":3}])",
-                         "1457100000,1457100600", "1,2,many", "{not json"};
+                         "1457100000,1457100600", "1,2,many", "{not json", "1,2,3,far", "1,2,3,-5",
+                         R"([{"start":1,"end":2,"steps":3,"distance":-1}])"};
     for (const char *text : bad) {
         QString error;
         EXPECT_FALSE(StepSamples::parse(text, &error)) << text;
@@ -93,11 +97,17 @@ TEST_F(StepSourcesTest, ThePedometerAnswersOnItsQueueAndHonoursItsState)
     };
     EXPECT_EQ(ask(t(0), t(600)).error, Pedometer::NotAvailable);
 
-    ASSERT_TRUE(pedometer.loadReplayFile(write("1457100000,1457100600,600\n")));
+    ASSERT_TRUE(pedometer.loadReplayFile(write("1457100000,1457100600,600,420\n1457101200,1457101800,60\n")));
     EXPECT_TRUE(Pedometer::isStepCountingAvailable());
     const Answer half = ask(t(0), t(300));
     ASSERT_TRUE(half.data);
     EXPECT_EQ(half.data->numberOfSteps, 300);
+    ASSERT_TRUE(half.data->distance);
+    EXPECT_DOUBLE_EQ(*half.data->distance, 210) << "the distance in proportion, as the steps";
+    const Answer unmeasured = ask(t(1200), t(1800));
+    ASSERT_TRUE(unmeasured.data);
+    EXPECT_EQ(unmeasured.data->numberOfSteps, 60);
+    EXPECT_FALSE(unmeasured.data->distance) << "a span that measured no distance has none, not 0";
     EXPECT_EQ(ask(t(300), t(0)).error, Pedometer::InvalidRange);
     pedometer.setAuthorizationStatus(Pedometer::Authorization::Denied);
     EXPECT_EQ(ask(t(0), t(300)).error, Pedometer::NotAuthorized);

@@ -32,7 +32,7 @@ QByteArray pattern(qsizetype size, char seed)
     return bytes;
 }
 
-// The ways user data reaches a file: whole bytes, a stream of chunks, an archive.
+// The ways user data reaches a file: whole bytes, a stream of chunks, a device, an archive.
 struct Writer
 {
     const char *name;
@@ -49,6 +49,19 @@ const Writer kWriters[] = {
              return opened;
          for (qsizetype at = 0; at < data.size(); at += 4096) {
              if (!writer.write(data.mid(at, 4096)))
+                 break; // the failure is commit's answer
+         }
+         return writer.commit();
+     }},
+    {"a device",
+     [](const QString &path, const QByteArray &data) {
+         AtomicFileWriter writer(path);
+         if (WriteResult opened = writer.open(); !opened)
+             return opened;
+         QIODevice *device = writer.device();
+         for (qsizetype at = 0; at < data.size(); at += 1000) {
+             const QByteArray chunk = data.mid(at, 1000);
+             if (device->write(chunk) != chunk.size())
                  break; // the failure is commit's answer
          }
          return writer.commit();

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -42,6 +43,40 @@ TEST_F(KeyedArchiverTest, RoundTripsNestedMapsWithDatesNumbersAndBytes)
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[1].toString(), QStringLiteral("two"));
     EXPECT_DOUBLE_EQ(list[2].toMap().value("deep").toDouble(), 3.5);
+}
+
+// The file is written as it is made, not from archivedData(); its bytes are still exactly
+// those, so stored archives and the archives kept in the database stay one format.
+TEST_F(KeyedArchiverTest, AnArchiveFileHoldsExactlyTheArchivedBytes)
+{
+    QByteArray points(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < points.size(); ++i)
+        points[i] = char(i * 7 % 251);
+    QVariantHash hash{{"a", 1}, {"b", QStringLiteral("two")}, {"c", 3.0}};
+    const QVariant roots[] = {
+        QVariantList{QVariantMap{{"class", QStringLiteral("Segment")}, {"pointsData", points}},
+                     QVariantMap{{"class", QStringLiteral("Segment")}, {"pointsData", QByteArray()}}},
+        QVariantMap{{"name", QStringLiteral("轨迹 ☃ \U0001F600")},
+                    {"count", qint64(-9'007'199'254'740'993)},
+                    {"ratio", 0.1},
+                    {"whole", 2.0},
+                    {"flag", false},
+                    {"none", QVariant()},
+                    {"when", QDateTime::fromMSecsSinceEpoch(1'700'000'123'456, Qt::UTC)},
+                    {"names", QStringList{QStringLiteral("x"), QStringLiteral("é")}},
+                    {"hash", hash},
+                    {"deep", QVariantList{QVariantList{}, QVariantMap{}, QVariantList{QVariantMap{{"k", QByteArray("\0", 1)}}}}}},
+        QStringLiteral("a bare text"),
+        QVariantList(),
+    };
+    const QString path = file("exact.archive");
+    for (const QVariant &root : roots) {
+        SCOPED_TRACE(root.typeName());
+        ASSERT_TRUE(KeyedArchiver::archiveRootObject(root, path));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll() == KeyedArchiver::archivedData(root));
+    }
 }
 
 TEST_F(KeyedArchiverTest, DamagedArchivesReadAsAbsent)

@@ -1,10 +1,12 @@
 #include "support/PendariTest.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestZip.h"
 
 #include "Platform/Foundation/Zip.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 using platform::Zip;
 using platform::ZipExtractOptions;
@@ -12,6 +14,16 @@ using platform::ZipExtractOptions;
 using testing_support::RawEntry;
 using testing_support::filesBelow;
 using testing_support::writeRawZip;
+
+// Bytes deflate cannot shrink.
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size + 4, Qt::Uninitialized);
+    QRandomGenerator random(127);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4 + 1);
+    bytes.truncate(size);
+    return bytes;
+}
 
 class ZipTest : public PendariTest
 {
@@ -52,6 +64,62 @@ TEST_F(ZipTest, CreatesListsAndExtractsWithAndWithoutPassword)
         EXPECT_EQ(filesBelow(out), QStringList({"doc.kml", "empty.txt", "files/照片.jpg"}));
         EXPECT_EQ(Zip::readEntry(zip, "doc.kml", password).value_or("?"), QByteArray("<kml/>"));
     }
+}
+
+// A file entry is read and packed in blocks; what is stored is still one deflate stream of the
+// whole file (the stream zlib makes of it in one call), enciphered or not, and reads back.
+TEST_F(ZipTest, AFileEntryIsPackedInBlocksAsOneStream)
+{
+    QByteArray data;
+    for (int i = 0; data.size() < (3 << 20); ++i)
+        data += QByteArray::number(i * 7919 % 100003) + (i % 3 ? ' ' : '\n');
+    data += noise(200000); // poorly compressible too
+    QFile source(path("big.kml"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(data);
+    source.close();
+
+    const QString zip = path("big.zip");
+    ASSERT_TRUE(Zip::create(zip, {{"doc.kml", {}, source.fileName()}}));
+    const auto entries = Zip::list(zip);
+    ASSERT_TRUE(entries && entries->size() == 1);
+    QFile archive(zip);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archive.readAll();
+    // The local header: 30 bytes, then the name and the extra field, then the data.
+    const auto le16 = [&bytes](int at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+    const QByteArray stored = bytes.mid(30 + le16(26) + le16(28), entries->first().compressedSize);
+    // qCompress: a 4-byte size, the 2-byte zlib header, the raw stream, a 4-byte checksum.
+    const QByteArray oneCall = qCompress(data, -1);
+    EXPECT_TRUE(stored == oneCall.mid(6, oneCall.size() - 10));
+    EXPECT_TRUE(Zip::readEntry(zip, "doc.kml").value_or(QByteArray()) == data);
+
+    ASSERT_TRUE(Zip::create(zip, {{"doc.kml", {}, source.fileName()}}, "s3cret"));
+    EXPECT_TRUE(Zip::readEntry(zip, "doc.kml", "s3cret").value_or(QByteArray()) == data);
+}
+
+// A full disk (a file size limit) half way through the archive: the old archive is whole and
+// no partial file is left.
+TEST_F(ZipTest, AnArchiveCutShortLeavesTheOldOne)
+{
+    const QString zip = path("kept.zip");
+    ASSERT_TRUE(Zip::create(zip, {{"old.txt", QByteArray("old"), {}}}));
+    QFile file(zip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    QString error;
+    bool created = true;
+    {
+        testing_support::FileSizeLimit limit(1 << 20);
+        ASSERT_TRUE(limit.isActive());
+        created = Zip::create(zip, {{"noise.bin", noise(2 << 20), {}}}, {}, &error);
+    }
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == old);
+    EXPECT_FALSE(QFile::exists(zip + ".partial"));
 }
 
 TEST_F(ZipTest, PasswordedEntriesNeedTheRightPassword)

@@ -7,6 +7,7 @@
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Containers/SegmentedTabControl.h"
+#include "Controls/Buttons/TouchButton.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Screens/KorvaViewController.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
@@ -31,10 +32,17 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/NavigationController.h"
 #include "support/TestUtilities.h"
 
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 
 using platform::Clock;
 using sport_test::at;
@@ -327,6 +335,121 @@ TEST_F(SportRecordViewsTest, TheChoiceMenuHandsOnTheEntryOnceItIsClosed)
     again->showInView(window.get(), QRectF(150, 500, 75, 75), [&](const QVariantMap &) { chosen.append(-1); });
     again->closeButtonClick();
     EXPECT_EQ(chosen.size(), 1) << "closing chooses nothing";
+}
+
+// Animation time that moves only when the test moves it, counted from each start of the
+// animation timer (which starts again from zero whenever animations resume).
+class SteppedAnimationTime : public QAnimationDriver
+{
+public:
+    SteppedAnimationTime() { install(); }
+    ~SteppedAnimationTime() override { uninstall(); }
+    void step(int ms)
+    {
+        // Animations just started register over two queued calls.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        m_elapsed += ms;
+        advance();
+        QApplication::processEvents();
+    }
+    qint64 elapsed() const override { return m_elapsed - m_startedAt; }
+
+protected:
+    void start() override
+    {
+        m_startedAt = m_elapsed;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 m_elapsed = 0;
+    qint64 m_startedAt = 0;
+};
+
+double opacityOf(QWidget *widget) { return platform::opacityEffect(widget)->opacity(); }
+
+// Opening, the entries grow out of the start button over a quarter second and the title then
+// fades in; closing, each entry returns into the button as it fades, and the chosen entry is
+// handed on once, after the menu has left the screen.
+TEST_F(SportRecordViewsTest, TheChoiceMenuGrowsOutOfTheStartButtonAndReturnsIntoIt)
+{
+    platform::Animation::setEnabled(true);
+    const auto animationsOff = qScopeGuard([] { platform::Animation::setEnabled(false); });
+    SteppedAnimationTime time;
+    const QRect start(150, 500, 75, 75);
+    QList<qint64> chosen;
+    QPointer<SportChoiceView> menu = new SportChoiceView;
+    menu->showInView(window.get(), QRectF(start), [&](const QVariantMap &item) {
+        EXPECT_TRUE(!menu || !menu->parentWidget()) << "handed on only once the menu has left";
+        chosen.append(item.value(QStringLiteral("typeId")).toLongLong());
+    });
+    ASSERT_EQ(menu->items().size(), 6);
+    MenuButton *second = menu->menuButtonAtIndex(1);
+    EXPECT_EQ(second->geometry(), start) << "the entries start in the button";
+    EXPECT_EQ(opacityOf(second), 0);
+    EXPECT_EQ(opacityOf(menu->titleLabel()), 0);
+
+    time.step(100);
+    const QRect growing = second->geometry();
+    EXPECT_LT(growing.y(), start.y());
+    EXPECT_GT(opacityOf(second), 0);
+    EXPECT_LT(opacityOf(second), 1);
+    time.step(100);
+    EXPECT_LT(second->geometry().y(), growing.y()) << "still on its way";
+    time.step(100);
+    const QRect shown = second->geometry();
+    EXPECT_EQ(opacityOf(second), 1);
+    EXPECT_EQ(opacityOf(menu->closeButton()), 1);
+    EXPECT_EQ(menu->menuButtonAtIndex(4)->x(), shown.x()) << "three to a row";
+    EXPECT_LT(opacityOf(menu->titleLabel()), 1) << "the title fades in after the entries";
+    time.step(100);
+    EXPECT_GT(opacityOf(menu->titleLabel()), 0);
+    EXPECT_LT(opacityOf(menu->titleLabel()), 1);
+    time.step(150);
+    EXPECT_EQ(opacityOf(menu->titleLabel()), 1);
+    EXPECT_EQ(shown, second->geometry());
+
+    menu->meueButtonClick(second);
+    time.step(120);
+    const QRect returning = second->geometry();
+    EXPECT_GT(returning.y(), shown.y());
+    EXPECT_LT(returning.y(), start.y());
+    EXPECT_GT(opacityOf(second), 0);
+    EXPECT_LT(opacityOf(second), 1);
+    EXPECT_TRUE(chosen.isEmpty()) << "nothing is handed on while the menu is on screen";
+    menu->meueButtonClick(menu->menuButtonAtIndex(3)); // a second tap while it closes
+    time.step(200);
+    EXPECT_EQ(chosen, QList<qint64>{1});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+
+    // The close button, even before the opening has ended: nothing is chosen.
+    QPointer<SportChoiceView> again = new SportChoiceView;
+    again->showInView(window.get(), QRectF(start), [&](const QVariantMap &) { chosen.append(-1); });
+    time.step(100);
+    again->closeButton()->click();
+    time.step(300);
+    EXPECT_EQ(chosen, QList<qint64>{1});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(again.isNull());
+}
+
+// An empty list opens only the blurred background and the close button.
+TEST_F(SportRecordViewsTest, AnEmptyChoiceListShowsOnlyTheBackgroundAndTheCloseButton)
+{
+    const QString kept = SportChoiceView::resourceName();
+    SportChoiceView::resourceName() = QStringLiteral("no-such-list.plist");
+    const auto restore = qScopeGuard([kept] { SportChoiceView::resourceName() = kept; });
+    auto *menu = new SportChoiceView;
+    menu->showInView(window.get(), QRectF(150, 500, 75, 75), [](const QVariantMap &) {});
+    settle();
+    EXPECT_TRUE(menu->items().isEmpty());
+    EXPECT_TRUE(menu->findChildren<MenuButton *>().isEmpty());
+    EXPECT_FALSE(menu->titleLabel()->isVisible());
+    EXPECT_TRUE(menu->closeButton()->isVisible());
+    EXPECT_EQ(menu->closeButton()->geometry().center(), QPoint(187, 537));
+    menu->closeButtonClick();
 }
 
 TEST_F(SportRecordViewsTest, TheSummaryCardWritesItsFigures)

@@ -7,6 +7,7 @@
 #include "Map/Screens/MainMap/TrackRecordPannelViewController.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationBar.h"
@@ -21,6 +22,7 @@
 #include "Sport/Services/SportNotes.h"
 #include "Sport/Screens/Views/QXSportTableHeaderCell.h"
 #include "Sport/Screens/Views/QXSportTableHeaderView.h"
+#include "Sport/Screens/Views/DragDownView.h"
 #include "Sport/Services/SportScreenSupport.h"
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
@@ -114,6 +116,54 @@ TEST_F(SportTrendTest, DaysWithStepsAloneCountInTheMaxima)
     screen->segView()->BtnClick(101);
     EXPECT_EQ(SportControlState::shareSportControlState().currentType(), 1);
     EXPECT_EQ(screen->chartView()->lastSel(), 1);
+}
+
+// The metric button opens a menu made for that showing; however it closes (a row chosen, the
+// button again, a tap beside the list) the menu is gone afterwards, not left behind hidden.
+TEST_F(SportTrendTest, TheMetricMenuGoesWhenItCloses)
+{
+    storeRecord("2016-03-29 08:00", "2016-03-29 09:00", 2, 5000, 200);
+    auto *screen = openTrend(0);
+    ASSERT_TRUE(screen->cusRightBtn());
+    auto menusAlive = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<DragDownView *>(widget) ? 1 : 0;
+        return count;
+    };
+    enum class Close { Row, Button, Beside };
+    for (const Close close : {Close::Row, Close::Button, Close::Beside, Close::Row}) {
+        SCOPED_TRACE(int(close));
+        screen->cusRightBtn()->click();
+        QApplication::processEvents();
+        auto *menu = screen->view()->findChild<DragDownView *>();
+        ASSERT_TRUE(menu && menu->isVisible());
+        EXPECT_EQ(menusAlive(), 1);
+        switch (close) {
+        case Close::Row:
+            menu->didSelectRowAtIndexPath(menu->selectTableView(), platform::IndexPath{0, 2});
+            EXPECT_EQ(SportControlState::shareSportControlState().mileageOrKcal(), 2);
+            EXPECT_EQ(screen->cusRightBtn()->text(), KRLocalizedString(QStringLiteral("步数")));
+            break;
+        case Close::Button:
+            screen->cusRightBtn()->click();
+            break;
+        case Close::Beside: {
+            const QPoint at(20, 500);
+            QMouseEvent press(QEvent::MouseButtonPress, at, menu->backView()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(menu->backView(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, menu->backView()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(menu->backView(), &release);
+            break;
+        }
+        }
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return menusAlive() == 0;
+        }, 3000));
+        EXPECT_FALSE(screen->view()->findChild<DragDownView *>());
+    }
 }
 
 TEST_F(SportTrendTest, ScaleTargetLineAndBars)

@@ -9,6 +9,7 @@
 #include "support/TestUtilities.h"
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 
 using platform::Clock;
@@ -87,41 +88,65 @@ TEST_F(StepHistoryTest, ChunksGrowWithTheWindowWithinAMinuteAndTenMinutes)
 
 TEST_F(StepHistoryTest, ChunksJoinAcrossShortGapsOfOneDayOnly)
 {
-    auto chunk = [](const char *from, const char *to, qint64 steps) { return PedometerData{at(from), at(to), steps}; };
+    auto chunk = [](const char *from, const char *to, qint64 steps, std::optional<double> metres) {
+        return PedometerData{at(from), at(to), steps, metres};
+    };
     // Newest first, as a walk collects them.
     const auto pieces = QXStepEngine::analysisPedometerData(
-        {chunk("2016-03-05 10:05", "2016-03-05 10:06", 60),
-         chunk("2016-03-05 10:03", "2016-03-05 10:04", 50), // 60 s before: joins
-         chunk("2016-03-05 09:57", "2016-03-05 10:00", 40), // 180 s before: a piece of its own
-         chunk("2016-03-05 00:00", "2016-03-05 00:01", 30),
-         chunk("2016-03-04 23:58", "2016-03-04 23:59:59", 20)}, // one second, but the day before
+        {chunk("2016-03-05 10:05", "2016-03-05 10:06", 60, 45.5),
+         chunk("2016-03-05 10:03", "2016-03-05 10:04", 50, 38.25), // 60 s before: joins
+         chunk("2016-03-05 09:57", "2016-03-05 10:00", 40, std::nullopt), // 180 s before: a piece of its own
+         chunk("2016-03-05 00:00", "2016-03-05 00:01", 30, 22.0),
+         chunk("2016-03-04 23:58", "2016-03-04 23:59:59", 20, std::nullopt)}, // one second, but the day before
         7);
-    ASSERT_EQ(pieces.size(), 4);
-    EXPECT_EQ(pieces[0]->startTime(), at("2016-03-05 10:03"));
-    EXPECT_EQ(pieces[0]->endTime(), at("2016-03-05 10:06"));
-    EXPECT_EQ(pieces[0]->stepCount(), 110);
-    EXPECT_EQ(pieces[1]->stepCount(), 40);
-    EXPECT_EQ(pieces[2]->stepCount(), 30);
-    EXPECT_EQ(pieces[3]->stepCount(), 20);
-    for (const auto &piece : pieces) {
-        EXPECT_EQ(piece->totalMileage(), 0) << "the pedometer gives no distance";
-        EXPECT_GT(piece->caloriesExhausted(), 0);
-        EXPECT_EQ(piece->ownerId(), 7);
+    struct Expected
+    {
+        const char *start, *end;
+        qint64 steps;
+        double metres;
+    };
+    const Expected expected[] = {
+        {"2016-03-05 10:03", "2016-03-05 10:06", 110, 83.75}, // the joined chunks' distances add up
+        {"2016-03-05 09:57", "2016-03-05 10:00", 40, 0},      // no distance measured
+        {"2016-03-05 00:00", "2016-03-05 00:01", 30, 22},
+        {"2016-03-04 23:58", "2016-03-04 23:59:59", 20, 0},
+    };
+    ASSERT_EQ(pieces.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected &e = expected[i];
+        SCOPED_TRACE(e.start);
+        EXPECT_EQ(pieces[i]->startTime(), at(e.start));
+        EXPECT_EQ(pieces[i]->endTime(), at(e.end));
+        EXPECT_EQ(pieces[i]->stepCount(), e.steps);
+        EXPECT_DOUBLE_EQ(pieces[i]->totalMileage(), e.metres);
+        EXPECT_GT(pieces[i]->caloriesExhausted(), 0) << "calories come from the steps, with or without a distance";
+        EXPECT_EQ(pieces[i]->ownerId(), 7);
     }
+    // The platform's distance is a 32-bit float.
+    const auto odd = QXStepEngine::analysisPedometerData({chunk("2016-03-05 10:05", "2016-03-05 10:06", 60, 0.1)}, 7);
+    ASSERT_EQ(odd.size(), 1);
+    EXPECT_EQ(odd[0]->totalMileage(), double(0.1f));
 }
 
 TEST_F(StepHistoryTest, AWalkOverMidnightStoresOnePiecePerDay)
 {
-    Pedometer::shared().history().setSamples({{at("2016-03-05 23:58"), at("2016-03-05 23:59:59"), 100},
-                                              {at("2016-03-06 00:00"), at("2016-03-06 00:02"), 120}});
+    Pedometer::shared().history().setSamples({{at("2016-03-05 23:58"), at("2016-03-05 23:59:59"), 100, 70.5},
+                                              {at("2016-03-06 00:00"), at("2016-03-06 00:02"), 120, 84}});
     const auto result = translate("2016-03-05 23:50", "2016-03-06 00:10");
     ASSERT_TRUE(finished(result));
     ASSERT_EQ(result->pieces.size(), 2);
     EXPECT_EQ(result->pieces[0]->startTime(), at("2016-03-06 00:00"));
     EXPECT_EQ(result->pieces[0]->stepCount(), 120);
+    EXPECT_NEAR(result->pieces[0]->totalMileage(), 84, 1e-3);
     EXPECT_EQ(result->pieces[1]->endTime(), at("2016-03-05 23:59:59"));
     EXPECT_EQ(result->pieces[1]->stepCount(), 100);
-    EXPECT_EQ(stored().size(), 2);
+    EXPECT_NEAR(result->pieces[1]->totalMileage(), 70.5, 1e-3);
+    const auto kept = stored();
+    ASSERT_EQ(kept.size(), 2);
+    double metres = 0;
+    for (const auto &piece : kept)
+        metres += piece->totalMileage();
+    EXPECT_NEAR(metres, 154.5, 1e-3) << "the distance walked while the application was away is stored";
     EXPECT_FALSE(engine().pedometerCursor().isValid()) << "the walk is over";
 }
 

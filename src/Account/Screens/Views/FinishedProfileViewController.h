@@ -25,6 +25,9 @@ public:
     explicit FinishedProfileViewController(QObject *parent = nullptr);
     ~FinishedProfileViewController() override;
 
+    // The account exists and is logged in: "done" is the way out, not a swipe back.
+    bool interactivePopShouldBegin() override { return false; }
+
     NSSnsInfoPtr snsInfo;
 
     QPushButton *cameraButton() const { return m_cameraButton; }

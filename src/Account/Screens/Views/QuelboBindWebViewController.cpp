@@ -37,11 +37,11 @@ QuelboBindWebViewController::QuelboBindWebViewController(QObject *parent)
         if (self)
             AccountScreenKit::showText(self->view(), text);
     };
-    links.loading = [self](bool shown) {
+    links.loading = [self](bool shown, const QString &text) {
         if (!self)
             return;
         if (shown)
-            AccountScreenKit::showSpinner(self->view());
+            AccountScreenKit::showSpinner(self->view(), text);
         else
             AccountScreenKit::hideSpinner(self->view());
     };

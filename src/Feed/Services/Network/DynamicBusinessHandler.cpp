@@ -131,14 +131,8 @@ void DynamicBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend 
     const FeedCommentInfoPtr comment = FeedCommentInfo::initByExtractingDataFromData(data);
     if (postId == 0 || !comment)
         return;
-    DynamicCommentNoticeFields fields;
+    DynamicCommentNoticeFields fields = dynamicCommentNoticeFieldsOf(*comment);
     fields.postId = postId;
-    fields.businessType = comment->businessType;
-    fields.commentType = comment->commentType;
-    fields.commentContent = comment->commentContent;
-    fields.commentUser = comment->commentUser;
-    fields.title = comment->title;
-    fields.commentTime = comment->commentTime;
     if (const KorvaIMMessagePtr notice = makeDynamicCommentNotice(fields))
         MessageHandler::sharedInstance().receiveMessage(notice);
     NotificationCenter::defaultCenter().post(DidReceivedDynamicCommentNote{postId, comment});

@@ -31,18 +31,6 @@ void tribeDeliver(qint64 postId, const DynamicCommentNoticeFields &fields)
         MessageHandler::sharedInstance().receiveMessage(message);
 }
 
-DynamicCommentNoticeFields tribeFieldsOf(const FeedCommentInfo &comment)
-{
-    DynamicCommentNoticeFields fields;
-    fields.businessType = comment.businessType;
-    fields.commentType = comment.commentType;
-    fields.commentContent = comment.commentContent;
-    fields.commentUser = comment.commentUser;
-    fields.title = comment.title;
-    fields.commentTime = comment.commentTime;
-    return fields;
-}
-
 } // namespace
 
 TribeBusinessHandler &TribeBusinessHandler::sharedInstance()
@@ -162,7 +150,7 @@ void TribeBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend &p
     case 13: {
         const qint64 postId = data.extractLonglong();
         if (const FeedCommentInfoPtr comment = FeedCommentInfo::initByExtractingDataFromData(data))
-            tribeDeliver(postId, tribeFieldsOf(*comment));
+            tribeDeliver(postId, dynamicCommentNoticeFieldsOf(*comment));
         center.post(kTribeSomeoneReplyPostNote);
         break;
     }

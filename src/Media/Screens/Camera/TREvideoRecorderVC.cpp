@@ -78,11 +78,6 @@ protected:
 
 } // namespace
 
-void TREvideoRecorderVC::setCaptureFactory(CaptureFactory factory)
-{
-    platform::CameraCapture::setFactory(std::move(factory));
-}
-
 std::unique_ptr<platform::CameraCapture> TREvideoRecorderVC::makeCapture(bool withAudio)
 {
     return platform::CameraCapture::create(withAudio);

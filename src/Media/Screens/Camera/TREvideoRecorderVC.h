@@ -40,11 +40,6 @@ public:
     using RecordComplete = std::function<void(const QUrl &video)>;
     using ImageComplete = std::function<void(const QImage &photo)>;
 
-    // The camera the screen uses; tests hand in a simulated one they control (every camera of
-    // the application then comes from it).
-    using CaptureFactory = platform::CameraCapture::Factory;
-    static void setCaptureFactory(CaptureFactory factory);
-
     // Hint texts of the modes.
     static QString hintTextForType(qint8 type);
 

@@ -440,6 +440,9 @@ QVariantMap DynamicCommentInfo::encodeWithCoder() const
 {
     return {{QStringLiteral("businessType"), int(businessType)},
             {QStringLiteral("commentType"), int(commentType)},
+            {QStringLiteral("commentId"), commentId},
+            {QStringLiteral("dataId"), dataId},
+            {QStringLiteral("subType"), int(subType)},
             {QStringLiteral("commentContent"), commentContent},
             {QStringLiteral("commentUser"), userArchive(commentUser)},
             {QStringLiteral("title"), title},
@@ -451,6 +454,10 @@ std::shared_ptr<DynamicCommentInfo> DynamicCommentInfo::initWithCoder(const QVar
     auto comment = std::make_shared<DynamicCommentInfo>();
     comment->businessType = qint8(archive.value(QStringLiteral("businessType")).toInt());
     comment->commentType = qint8(archive.value(QStringLiteral("commentType")).toInt());
+    comment->commentId = archive.value(QStringLiteral("commentId")).toLongLong();
+    comment->dataId = archive.value(QStringLiteral("dataId")).toLongLong();
+    // Notices stored before these fields came have no linked outing.
+    comment->subType = qint8(archive.value(QStringLiteral("subType"), -1).toInt());
     comment->commentContent = archive.value(QStringLiteral("commentContent")).toString();
     comment->commentUser = userOf(archive.value(QStringLiteral("commentUser")));
     comment->title = archive.value(QStringLiteral("title")).toString();

@@ -203,6 +203,12 @@ public:
 
     qint8 businessType = 0; // 0 feed post, 1 community post
     qint8 commentType = 0;  // 0 comment, 1 praise, 2 the post was closed
+    // The comment itself: a reply to the notice answers it.
+    qint64 commentId = 0;
+    // The outing a community post is linked to (0 none), and whose it is: 0 this system's,
+    // 1 the partner community's, -1 none.
+    qint64 dataId = 0;
+    qint8 subType = -1;
     QString commentContent;
     KorvaIMBaseUserInfoPtr commentUser;
     QString title;

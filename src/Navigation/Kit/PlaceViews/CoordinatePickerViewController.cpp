@@ -83,6 +83,19 @@ CoordinateInfoView *CoordinatePickerViewController::coorInfoView()
     return m_coorInfoView;
 }
 
+void CoordinatePickerViewController::primeInfoPanel(const QString &placeName, const platform::LocationCoordinate2D &lastCoor)
+{
+    if (CoordinateInfoView *panel = coorInfoView()) {
+        panel->setPlaceName(placeName);
+        panel->setLastCoor(lastCoor);
+    }
+}
+
+QString CoordinatePickerViewController::infoPanelPlaceName() const
+{
+    return m_coorInfoView ? m_coorInfoView->placeName() : QString();
+}
+
 quint32 CoordinatePickerViewController::mapCoordinateSystem() const
 {
     QXMapView *map = mapView();

@@ -85,6 +85,11 @@ public:
     CoordinateInfoView *coorInfoView();
     bool activityPointSelectStyle() const { return m_activityPointSelectStyle; }
     void setActivityPointSelectStyle(bool style) { m_activityPointSelectStyle = style; }
+    // For an opener outside this subsystem, in the point selection look: primes the panel with
+    // a place's name and point before the picker shows, and reads the name the panel holds
+    // (the one primed, typed by the user or geocoded) when the choice comes back.
+    void primeInfoPanel(const QString &placeName, const platform::LocationCoordinate2D &lastCoor);
+    QString infoPanelPlaceName() const;
     bool mapInitUserLocationCenter() const { return m_mapInitUserLocationCenter; }
     void setMapInitUserLocationCenter(bool keep) { m_mapInitUserLocationCenter = keep; }
     using SelectBlock = std::function<void(CoordinatePickerViewController *, const platform::LocationCoordinate2D &)>;

@@ -1,23 +1,25 @@
 #include "Outings/Logic/OutingList/OutingListRowLogic.h"
 
-#include "Base/Dates/DateUtility.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Platform/Foundation/Localization.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 
 #include <QRegularExpression>
 
+// Trip days travel as UTC midnights of the days picked (see OutingTripDays), so they are read
+// as UTC days: in the phone's zone a day west of UTC would show as the day before.
 qint64 OutingListRowLogic::durationDays(const KRActivityBaseInfo &outing)
 {
     if (!outing.startTime.isValid() || !outing.endTime.isValid())
         return 1;
-    return DateUtility::unitIndexSinceDate(outing.endTime, outing.startTime, 2) + 1;
+    return outing.startTime.toUTC().date().daysTo(outing.endTime.toUTC().date()) + 1;
 }
 
 QString OutingListRowLogic::dateAndDuration(const KRActivityBaseInfo &outing)
 {
+    const QString day = outing.startTime.isValid() ? outing.startTime.toUTC().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     return KRLocalizedString(QStringLiteral("%@ %zd天"))
-        .replace(QStringLiteral("%@"), DateUtility::timeDateFormatter(outing.startTime, 3))
+        .replace(QStringLiteral("%@"), day)
         .replace(QStringLiteral("%zd"), QString::number(durationDays(outing)));
 }
 

@@ -15,7 +15,8 @@ public:
     static constexpr int kCoverSpec = 92;
     static constexpr int kAvatarSpec = 21;
 
-    // "yyyy-MM-dd N天": N counts the local days from the start's to the end's, both included.
+    // "yyyy-MM-dd N天": the start's trip day and N, the trip days from the start's to the end's, both
+    // included; trip days are UTC midnights, so both are read as UTC days.
     static QString dateAndDuration(const KRActivityBaseInfo &outing);
     static qint64 durationDays(const KRActivityBaseInfo &outing);
     // The list card's first line: the date and duration, then "N人已报名".

@@ -179,7 +179,7 @@ void QXOutingActiveDetailHeaderView::setActivityInfo(const KRActivityInfoPtr &ac
     style.limitWidth = 290;
     const std::optional<LeaderNameLine> name =
         publisher ? LeaderNameStrings::attributedString(publisher->nickName, style) : std::nullopt;
-    m_userNameLabel->setText(name ? name->html() : QString());
+    m_userNameLabel->setText(name ? name->htmlWithPicture() : QString());
 
     const double score = outing.guideAppraiseBaseInfo ? outing.guideAppraiseBaseInfo->score : 0;
     if (score == 0) {

@@ -26,6 +26,9 @@ public:
 
     explicit QXOutingApplyInsuranceSuccessViewController(QObject *parent = nullptr);
 
+    // Its back closes the whole insurance stack; an edge swipe would return to the sent form.
+    bool interactivePopShouldBegin() override { return false; }
+
     bool isNoExemption() const { return m_isNoExemption; }
     void setIsNoExemption(bool noExemption) { m_isNoExemption = noExemption; }
     qint64 totalFreeDay() const { return m_totalFreeDay; }

@@ -67,7 +67,7 @@ double showName(QLabel *label, const QVariantMap &member, double limit)
     style.limitWidth = std::max(0.0, limit);
     const auto line = LeaderNameStrings::attributedString(stringForKey(member, QStringLiteral("nickName")), style);
     label->setTextFormat(Qt::RichText);
-    label->setText(line ? line->html() : QString());
+    label->setText(line ? line->htmlWithPicture() : QString());
     const double width = std::min(std::max(0.0, limit), double(label->sizeHint().width()));
     return width;
 }
@@ -221,6 +221,14 @@ void MMConfirmTableViewCell::refreshCellWith(const QVariantMap &entry, bool isOp
         m_roleButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0.5px solid %1; border-radius: 3px; "
                                                    "background: transparent; padding: 0 3px; }")
                                         .arg(colour.name()));
+        m_roleButton->show();
+    } else {
+        // An entry without a role (the empty publisher slot) shows no badge, whatever the
+        // reused row showed before, and offers nothing to tap.
+        m_roleButton->setText(QString());
+        m_roleButton->setIcon(QIcon());
+        m_roleButton->setEnabled(false);
+        m_roleButton->hide();
     }
     const QVariantMap appraise = entry.value(QStringLiteral("appraiseBaseInfo")).toMap();
     m_rating->setStarLevel(appraise.value(QStringLiteral("score")).toDouble());

@@ -133,8 +133,12 @@ platform::TableViewCell *MMConfirmedViewController::cellForRowAtIndexPath(platfo
         detail->refreshDetailCellWithMemberDict(entry);
         return detail;
     }
-    // The publisher's row keeps its own queue: its disabled badge is never handed to a member.
-    const bool publisher = MemberManageLogic::roleOfEntry(entry) == KRActivityRolePublisher;
+    // The publisher's row, and an entry naming nobody (an empty publisher slot), keep their own
+    // queue, so a disabled badge is never handed to a member, and have no delegate: nobody's
+    // role is changed from them. A list without a publisher starts with a real member, who
+    // keeps the member row.
+    const bool publisher = MemberManageLogic::roleOfEntry(entry) == KRActivityRolePublisher
+                           || MemberManageLogic::userIdOfEntry(entry) == 0;
     auto *cell = static_cast<MMConfirmTableViewCell *>(tableView->dequeueReusableCellWithIdentifier(
         publisher ? MMConfirmTableViewCell::kCreatorIdentifier : MMConfirmTableViewCell::kMemberIdentifier));
     cell->setDelegate(publisher ? nullptr : this);
@@ -169,6 +173,13 @@ void MMConfirmedViewController::didSelectRowAtIndexPath(platform::TableView *tab
 void MMConfirmedViewController::confirmTableViewCell(MMConfirmTableViewCell *, qint64 memberId, const QRectF &frame,
                                                      qint64 index)
 {
+    if (memberId == 0) {
+        // No member behind the row: nothing to give a role to, and an earlier choice is void.
+        m_selUserID = 0;
+        if (m_menu)
+            m_menu->hide();
+        return;
+    }
     m_selUserID = memberId;
     m_index = int(index);
     if (!m_menu) {
@@ -208,6 +219,8 @@ void MMConfirmedViewController::restoreOffset() { tableView()->setContentOffset(
 
 void MMConfirmedViewController::didSelecteIndex(FloatingMenuView *, qint64 index)
 {
+    if (m_selUserID == 0)
+        return;
     const qint64 outingId = m_activityInfo ? m_activityInfo->activityID : 0;
     if (const auto role = MemberManageLogic::roleForMenuIndex(index)) {
         sendSocketMessageToChangeRoleOfMemberWithActivityID(outingId, m_selUserID, *role);

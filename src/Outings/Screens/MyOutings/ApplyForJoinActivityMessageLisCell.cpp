@@ -5,7 +5,9 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
@@ -120,6 +122,15 @@ ApplyForJoinActivityMessageLisCell::ApplyForJoinActivityMessageLisCell(QWidget *
     m_bottomButtonView = new QWidget(m_backView);
     m_statueIconImageView = new QLabel(m_bottomButtonView);
     m_statueIconLabel = applyRowLabel(m_bottomButtonView, 13, PaletteRole::SecondaryText);
+
+    // A role changed by the server (an approval, a new staff post) shows in the open row at
+    // once: the push has stored the new role, the row's copy of the outing takes it here.
+    platform::NotificationCenter::defaultCenter().observe<PermissionChangeNote>(this, [this](const PermissionChangeNote &note) {
+        if (!m_info || m_info->activityID != note.activityId || m_info->myRole == qint8(note.role))
+            return;
+        m_info->myRole = qint8(note.role);
+        updateStatueView();
+    });
 }
 
 void ApplyForJoinActivityMessageLisCell::setActivityinfo(const KRActivityBaseInfoPtr &info)

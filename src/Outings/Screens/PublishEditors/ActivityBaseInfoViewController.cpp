@@ -478,6 +478,17 @@ void ActivityBaseInfoViewController::backButtonClick()
     });
 }
 
+bool ActivityBaseInfoViewController::navigationControllerShouldPopBack()
+{
+    if (m_closed)
+        return true;
+    takeThemeFromField();
+    if (!m_activityInfo || check() || unchanged())
+        return true;
+    backButtonClick();
+    return false;
+}
+
 void ActivityBaseInfoViewController::close()
 {
     if (m_closed)

@@ -96,6 +96,8 @@ public:
     void openGatherSite(int index);
     void makeSureButtonClick();
     void backButtonClick();
+    // The edge swipe asks as the back button does.
+    bool navigationControllerShouldPopBack() override;
     // Whether a typed edit of the theme is allowed (50-character limit).
     bool shouldChangeTheme(int rangeLength, const QString &replacement);
 

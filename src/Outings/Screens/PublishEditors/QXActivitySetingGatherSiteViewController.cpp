@@ -12,7 +12,6 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/NavigationController.h"
-#include "Navigation/NavigationRoutes.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
 #include "Outings/Screens/OutingsStyle.h"
 
@@ -31,22 +30,13 @@ QXActivitySetingGatherSiteViewController::QXActivitySetingGatherSiteViewControll
     : UIBaseTableViewController(parent)
 {
     setStyle(platform::TableView::Style::Grouped);
-    m_placePicker = [](QXActivitySetingGatherSiteViewController *screen, const platform::LocationCoordinate2D &start,
-                       std::function<void(const platform::LocationCoordinate2D &)> picked) {
-        QPointer<QXActivitySetingGatherSiteViewController> self(screen);
-        NavigationRoutes::shared().pickPositionAt(screen, start, text("选取集合点"), QString(),
-                                           [self, picked](const platform::LocationCoordinate2D &coordinate) {
-                                               if (!self)
-                                                   return;
-                                               // The picker leaves popping to its opener.
-                                               if (self->navigationController())
-                                                   self->navigationController()->popToViewController(self, true);
-                                               picked(coordinate);
-                                           });
-    };
 }
 
-QXActivitySetingGatherSiteViewController::~QXActivitySetingGatherSiteViewController() = default;
+QXActivitySetingGatherSiteViewController::~QXActivitySetingGatherSiteViewController()
+{
+    if (m_placePicker)
+        m_placePicker->setDelegate(nullptr);
+}
 
 void QXActivitySetingGatherSiteViewController::setGatherSite(const KRActivityGatherSitePtr &site)
 {
@@ -167,16 +157,57 @@ void QXActivitySetingGatherSiteViewController::didSelectRowAtIndexPath(platform:
 
 void QXActivitySetingGatherSiteViewController::selectPlaceRow()
 {
-    if (!m_placePicker)
+    // One picker at a time; one the user closed is gone once its dismissal ends.
+    if (m_placePicker && m_placePicker->navigationController()
+        && m_placePicker->navigationController()->presentingViewController())
         return;
-    QPointer<QXActivitySetingGatherSiteViewController> self(this);
-    m_placePicker(this, editeGatherSite()->gatherCoordinate(), [self](const platform::LocationCoordinate2D &coordinate) {
-        if (self)
-            self->didSelectCoordinate(coordinate);
-    });
+    // The outing look of the picker: its panel names the point, primed with the site's own
+    // name and point, and a searched place comes back as the place it is.
+    const KRActivityGatherSitePtr site = editeGatherSite();
+    auto *picker = new CoordinatePickerViewController;
+    picker->setActivityPointSelectStyle(true);
+    picker->setDelegate(this);
+    picker->setTitle(text("选取集合点"));
+    picker->primeInfoPanel(site->name, site->gatherCoordinate());
+    if (site->lat != 0 || site->lon != 0)
+        picker->setCoordiante(site->gatherCoordinate());
+    m_placePicker = picker;
+    presentViewController(new platform::NavigationController(picker), true);
 }
 
-void QXActivitySetingGatherSiteViewController::didSelectCoordinate(const platform::LocationCoordinate2D &coordinate)
+void QXActivitySetingGatherSiteViewController::dismissPlacePicker(CoordinatePickerViewController *picker)
+{
+    if (picker) {
+        picker->setDelegate(nullptr);
+        if (platform::NavigationController *navigation = picker->navigationController())
+            navigation->dismissViewController(true);
+        else
+            picker->dismissViewController(true);
+    }
+    m_placePicker = nullptr;
+}
+
+void QXActivitySetingGatherSiteViewController::didSelectCoordinate(CoordinatePickerViewController *picker,
+                                                                   const platform::LocationCoordinate2D &coordinate)
+{
+    // The name the panel holds is the user's choice: primed, typed or found for the point.
+    const QString name = picker ? picker->infoPanelPlaceName() : QString();
+    dismissPlacePicker(picker);
+    if (!name.trimmed().isEmpty())
+        takePlace(name, coordinate);
+    else
+        reverseGeocodePlace(coordinate);
+}
+
+void QXActivitySetingGatherSiteViewController::didSelectWithPlaceInfo(CoordinatePickerViewController *picker,
+                                                                      const PlaceInfo &place)
+{
+    dismissPlacePicker(picker);
+    // Members read the landmark with its city, not the street the point geocodes to.
+    takePlace(QStringLiteral("%1-%2").arg(place.city, place.name), {place.latitude, place.longitude});
+}
+
+void QXActivitySetingGatherSiteViewController::reverseGeocodePlace(const platform::LocationCoordinate2D &coordinate)
 {
     ViewControllerProgress::startLoadingWithText(this, text("请稍候..."));
     geocoder()->reverseGeocodeByBaidu(float(coordinate.latitude), float(coordinate.longitude), QString(), false);
@@ -301,13 +332,18 @@ void QXActivitySetingGatherSiteViewController::deleteButtonClick()
     });
 }
 
+bool QXActivitySetingGatherSiteViewController::asksBeforeLeaving()
+{
+    const KRActivityGatherSitePtr working = editeGatherSite();
+    const bool changed = !m_gatherSite || !sameGatherSite(working.get(), m_gatherSite.get());
+    return changed && canSave(false);
+}
+
 void QXActivitySetingGatherSiteViewController::backButtonClick()
 {
     if (m_closed)
         return;
-    const KRActivityGatherSitePtr working = editeGatherSite();
-    const bool changed = !m_gatherSite || !sameGatherSite(working.get(), m_gatherSite.get());
-    if (!changed || !canSave(false)) {
+    if (!asksBeforeLeaving()) {
         close();
         return;
     }
@@ -320,6 +356,14 @@ void QXActivitySetingGatherSiteViewController::backButtonClick()
         else
             self->close();
     });
+}
+
+bool QXActivitySetingGatherSiteViewController::navigationControllerShouldPopBack()
+{
+    if (m_closed || !asksBeforeLeaving())
+        return true;
+    backButtonClick();
+    return false;
 }
 
 void QXActivitySetingGatherSiteViewController::close()

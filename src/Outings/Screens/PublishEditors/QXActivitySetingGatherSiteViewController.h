@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Screens/UIBaseTableViewController.h"
+#include "Navigation/Kit/PlaceViews/CoordinatePickerViewController.h"
 #include "Navigation/Services/Geocoding/KorvGeocoder.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 #include "Outings/Services/Records/KRActivitySubRecords.h"
@@ -16,15 +17,13 @@ class QPushButton;
 
 // "设置集合点N": the place and meeting time of one gather site. Works on its own copy; the
 // given site changes only on a save.
-class QXActivitySetingGatherSiteViewController : public UIBaseTableViewController, public KorvGeocoderDelegate
+class QXActivitySetingGatherSiteViewController : public UIBaseTableViewController,
+                                                  public KorvGeocoderDelegate,
+                                                  public CoordinatePickerViewControllerDelegate
 {
     Q_OBJECT
 public:
     using SiteActionBlock = std::function<void(const KRActivityGatherSitePtr &site)>;
-    // Picks a position on a map opening at `start`; by default the position picker route.
-    using PlacePicker = std::function<void(QXActivitySetingGatherSiteViewController *screen,
-                                           const platform::LocationCoordinate2D &start,
-                                           std::function<void(const platform::LocationCoordinate2D &picked)> picked)>;
 
     explicit QXActivitySetingGatherSiteViewController(QObject *parent = nullptr);
     ~QXActivitySetingGatherSiteViewController() override;
@@ -40,18 +39,19 @@ public:
     KRActivityGatherSitePtr editeGatherSite();
     void setSaveActionBlock(SiteActionBlock block) { m_saveActionBlock = std::move(block); }
     void setDeleteActionBlock(SiteActionBlock block) { m_deleteActionBlock = std::move(block); }
-    void setPlacePicker(PlacePicker picker) { m_placePicker = std::move(picker); }
     // Made on first use with this screen as its delegate.
     KorvGeocoder *geocoder();
 
     AKGradientButton *footerButton() const { return m_footerButton; }
     QPushButton *deleteButton() const { return m_deleteButton; }
     QPointer<DatePickerView> timePicker() const { return m_timePicker; }
+    // The map picker while it is open.
+    QPointer<CoordinatePickerViewController> placePicker() const { return m_placePicker; }
 
     // A place taken from the map or the search.
     void takePlace(const QString &name, const platform::LocationCoordinate2D &coordinate);
     // A coordinate picked on the map without a name: its name comes from reverse geocoding.
-    void didSelectCoordinate(const platform::LocationCoordinate2D &coordinate);
+    void reverseGeocodePlace(const platform::LocationCoordinate2D &coordinate);
     // The instant the time picker delivered.
     void didPickTime(const QDateTime &picked);
     void selectPlaceRow();
@@ -59,6 +59,8 @@ public:
     void saveButtonClick();
     void deleteButtonClick();
     void backButtonClick();
+    // The swipe back asks as the back button does.
+    bool navigationControllerShouldPopBack() override;
 
     int numberOfSectionsInTableView(platform::TableView *) override { return 1; }
     int numberOfRowsInSection(platform::TableView *tableView, int section) override;
@@ -72,12 +74,19 @@ public:
     void baiduGeocodeLocationFailed(KorvGeocoder *geocoder, float latitude, float longitude,
                                     const QString &identifier) override;
 
+    bool answersSelectWithPlaceInfo() const override { return true; }
+    void didSelectCoordinate(CoordinatePickerViewController *picker, const platform::LocationCoordinate2D &coordinate) override;
+    void didSelectWithPlaceInfo(CoordinatePickerViewController *picker, const PlaceInfo &place) override;
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
 private:
     bool canSave(bool withToast);
+    // Leaving would drop a site that could be saved.
+    bool asksBeforeLeaving();
+    void dismissPlacePicker(CoordinatePickerViewController *picker);
     void close();
 
     bool m_isEditState = false;
@@ -86,7 +95,7 @@ private:
     KRActivityGatherSitePtr m_editeGatherSite;
     SiteActionBlock m_saveActionBlock;
     SiteActionBlock m_deleteActionBlock;
-    PlacePicker m_placePicker;
+    QPointer<CoordinatePickerViewController> m_placePicker;
     std::unique_ptr<KorvGeocoder> m_geocoder;
     AKGradientButton *m_footerButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

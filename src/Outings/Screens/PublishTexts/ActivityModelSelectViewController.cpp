@@ -5,6 +5,7 @@
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Controls/Views/KRImageView.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -34,6 +35,9 @@
 Q_LOGGING_CATEGORY(lcOutingModels, "pendari.outing.models")
 
 namespace {
+
+// The size specification of the covers in the template rows.
+constexpr qint32 kTemplateCoverSpec = 34;
 const QString kDraftFileName = QStringLiteral("creatActivityDraft.draft");
 const QString kDraftOutingLines = QStringLiteral("outingLines");
 const QString kDraftRichHtml = QStringLiteral("html");
@@ -434,10 +438,14 @@ void ActivityModelSelectViewController::reloadTable()
                 auto *layout = new QHBoxLayout(cell);
                 layout->setContentsMargins(10, 5, 10, 5);
                 layout->setSpacing(10);
-                auto *picture = new QLabel;
+                // The outing's own cover, over the placeholder while it loads or when it has none.
+                auto *picture = new KRImageView;
+                picture->setObjectName(QStringLiteral("templateCover"));
                 picture->setFixedSize(70, 70);
-                picture->setPixmap(QPixmap::fromImage(Icons::image(IconId::ImagePlaceholder, 70, Palette::color(PaletteRole::DisabledText))));
+                picture->setPlaceholderImage(Icons::image(IconId::ImagePlaceholder, 70, Palette::color(PaletteRole::DisabledText)));
+                picture->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
                 picture->setStyleSheet(QStringLiteral("background: %1;").arg(Palette::css(PaletteRole::FillLight)));
+                picture->setImageUrl(outings.at(row)->urlOfCoverPicWithSpecification(kTemplateCoverSpec));
                 auto *name = new QLabel(outings.at(row)->activityName);
                 name->setWordWrap(true);
                 name->setMaximumHeight(70);

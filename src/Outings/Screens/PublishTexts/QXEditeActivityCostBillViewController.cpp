@@ -207,13 +207,27 @@ void QXEditeActivityCostBillViewController::save()
     }));
 }
 
+bool QXEditeActivityCostBillViewController::hasChangeToAskAbout() const
+{
+    // A text emptied or blanked is never saved, so leaving it needs no question.
+    const QString content = editText();
+    const QString old = m_feeInfo ? m_feeInfo->feeDetail : QString();
+    return content != old && StringValidators::isValidString(content);
+}
+
+bool QXEditeActivityCostBillViewController::navigationControllerShouldPopBack()
+{
+    if (!hasChangeToAskAbout())
+        return true;
+    gobackView();
+    return false;
+}
+
 void QXEditeActivityCostBillViewController::gobackView()
 {
-    const QString content = editText();
     if (TextViewCell *cell = textViewCell())
         cell->textView()->clearFocus();
-    const QString old = m_feeInfo ? m_feeInfo->feeDetail : QString();
-    if (content == old || !StringValidators::isValidString(content)) {
+    if (!hasChangeToAskAbout()) {
         GlobalConfig::dismissView(*this);
         return;
     }

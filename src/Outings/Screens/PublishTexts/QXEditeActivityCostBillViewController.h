@@ -42,7 +42,10 @@ public:
     bool isRequesting() const { return m_request != nullptr; }
 
     void save();
+    // Leaves, asking first when the text holds an unsaved change worth keeping.
     void gobackView();
+    // The swipe back asks as the back button does.
+    bool navigationControllerShouldPopBack() override;
     void showFeeInfo(const KRActivityFeeInfoPtr &info);
     KRActivityFeeInfoPtr getActivityFee() const;
     void saveActivityFeeWith(const KRActivityFeeInfoPtr &info) const;
@@ -54,6 +57,7 @@ protected:
 
 private:
     void setRequestRunning(const HttpOperationPtr &request);
+    bool hasChangeToAskAbout() const;
 
     qint64 m_activityId = 0;
     KRActivityFeeInfoPtr m_feeInfo;

@@ -146,7 +146,7 @@ void EditOutingResumeViewController::setupData()
     m_cellModels.clear();
     auto name = field("活动名称*", "输入活动名称", &EditOutingResumeViewController::editName);
     name->subTitle = entry->name;
-    auto date = field("参与时间", "请选择", &EditOutingResumeViewController::pickDate);
+    auto date = field("参加时间", "请选择", &EditOutingResumeViewController::pickDate);
     date->subTitle = entry->time ? resumeEntryDayText(*entry->time) : QString();
     auto place = field("所在地", "请选择", &EditOutingResumeViewController::pickPlace);
     place->subTitle = entry->address;

@@ -118,7 +118,7 @@ void OutingResumeHeaderView::layoutViews()
     style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = w;
     const auto line = simple ? LeaderNameStrings::attributedString(simple->nickname, style) : std::nullopt;
-    m_nameLabel->setText(line ? line->html() : QString());
+    m_nameLabel->setText(line ? line->htmlWithPicture() : QString());
     m_nameLabel->setGeometry(QRectF(0, nameTop, w, kResumeHeaderRowHeight).toRect());
 
     const double rowTop = nameTop + kResumeHeaderRowHeight + 5;

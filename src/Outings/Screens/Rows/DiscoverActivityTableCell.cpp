@@ -187,7 +187,7 @@ void DiscoverActivityTableCell::setActivity(const KRActivityBaseInfoPtr &activit
     const std::optional<LeaderNameLine> name = outing.createrInfo
                                                    ? LeaderNameStrings::attributedString(outing.createrInfo->displayName(), style)
                                                    : std::nullopt;
-    m_nameLb->setText(name ? name->html() : QString());
+    m_nameLb->setText(name ? name->htmlWithPicture() : QString());
 }
 
 void DiscoverActivityTableCell::showBadge()

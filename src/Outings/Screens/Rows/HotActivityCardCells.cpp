@@ -175,7 +175,7 @@ void HotActivityCollectionViewCell::setActivity(const KRActivityBaseInfoPtr &act
         style.limitWidth = kHotNameLimit;
         name = LeaderNameStrings::attributedString(publisherName(*outing.createrInfo), style);
     }
-    m_nameLb->setText(name ? name->html() : QString());
+    m_nameLb->setText(name ? name->htmlWithPicture() : QString());
 }
 
 void HotActivityCollectionViewCell::headViewClick()

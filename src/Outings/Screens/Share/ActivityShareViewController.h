@@ -32,6 +32,8 @@ public:
     void setActivityInfo(const KRActivityInfoPtr &outing) { m_activityInfo = outing; }
     bool isNewCreateActivity() const { return m_isNewCreateActivity; }
     void setIsNewCreateActivity(bool isNew) { m_isNewCreateActivity = isNew; }
+    // Right after publishing, "跳过" is the way on: no edge swipe back to the sent form.
+    bool interactivePopShouldBegin() override { return !m_isNewCreateActivity; }
     bool notGoActivityList() const { return m_notGoActivityList; }
     void setNotGoActivityList(bool notGo) { m_notGoActivityList = notGo; }
 

@@ -152,7 +152,7 @@ void ActivitySignupListCell::layoutViews()
     style.levelFont = QFont(QStringLiteral("Helvetica"), KitStyle::fontSize(FontRole::Footnote), QFont::Bold, true);
     style.limitWidth = limit;
     const auto line = LeaderNameStrings::attributedString(m_name, style);
-    m_nameLabel->setText(line ? line->html() : QString());
+    m_nameLabel->setText(line ? line->htmlWithPicture() : QString());
 
     const QSizeF nameSize = TextSizing::adaptiveLabelSingleLineSizeWithFont(line ? line->string() : QString(), style.font);
     const double nameHeight = std::max(nameSize.height(), double(m_nameLabel->sizeHint().height()));

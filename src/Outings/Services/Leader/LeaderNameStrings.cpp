@@ -1,9 +1,12 @@
 #include "Outings/Services/Leader/LeaderNameStrings.h"
 
+#include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Outings/Services/Leader/GuideRecords.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -18,6 +21,35 @@ QList<qsizetype> characterEnds(const QString &text)
     while (finder.toNextBoundary() > 0)
         ends.append(finder.position());
     return ends;
+}
+
+// The picture as an inline image of the label's text, made once: a transparent margin on the
+// left gives the 2-point gap after the text, since rich text has no image margins.
+const QString &inlinePictureTag()
+{
+    static const QString tag = [] {
+        constexpr qreal dpr = 2;
+        const int side = LeaderNameLine::kInlinePictureSide;
+        const int gap = int(LeaderNameLine::kPictureOffsetX);
+        const QImage picture = Icons::imageForName(QString::fromLatin1(LeaderNameLine::kCertifiedPictureName), side, dpr);
+        if (picture.isNull())
+            return QString();
+        QImage canvas(QSize(side + gap, side) * dpr, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            painter.drawImage(QRectF(gap * dpr, 0, side * dpr, side * dpr), picture);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        canvas.save(&buffer, "PNG");
+        return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
+            .arg(QString::fromLatin1(bytes.toBase64()))
+            .arg(side + gap)
+            .arg(side);
+    }();
+    return tag;
 }
 
 } // namespace
@@ -45,6 +77,15 @@ QString LeaderNameLine::html() const
         text += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, run.text.toHtmlEscaped());
     }
     return QStringLiteral("<span style=\"white-space:pre\">") + text + QStringLiteral("</span>");
+}
+
+QString LeaderNameLine::htmlWithPicture() const
+{
+    QString shown = html();
+    // A missing picture ends the line after the badge.
+    if (certifiedPicture && !inlinePictureTag().isEmpty())
+        shown.insert(shown.size() - int(qstrlen("</span>")), inlinePictureTag());
+    return shown;
 }
 
 LeaderNameStyle::LeaderNameStyle()

@@ -26,13 +26,19 @@ struct LeaderNameLine
     static constexpr const char *kCertifiedPictureName = "authenticated";
     static constexpr double kPictureOffsetX = 2;
     static constexpr double kPictureOffsetY = -1;
+    // The side, in points, of the picture as a label draws it inline.
+    static constexpr int kInlinePictureSide = 14;
 
     QList<LeaderNameRun> runs;
     bool certifiedPicture = false;
 
     QString string() const;
-    // The runs as rich text for a label, kept on one line.
+    // The runs as rich text for a label, kept on one line. A screen that draws the picture
+    // as a view of its own beside the label uses this.
     QString html() const;
+    // The runs and, for a certified leader, the picture after them in the same line, so a
+    // label alone shows the whole line.
+    QString htmlWithPicture() const;
 };
 
 // How a name is drawn. The defaults are the shorter forms' values: the highlight orange, the

@@ -404,6 +404,10 @@ void CloudPoiListViewController::searchFieldShouldReturn()
     if (m_dimView)
         m_dimView->hide();
     const QString entered = m_searchField->text();
+    // An emptied field ends the keyword search: the title, the type filter and the search
+    // button come back, or the type could not be changed again on this screen.
+    if (entered.isEmpty())
+        setupNormalBarItems();
     if (m_keyword.isEmpty() && entered.isEmpty())
         return;
     if (entered == m_keyword)

@@ -214,10 +214,17 @@ void SOSEmergencyCarViewController::openBasicRow(int row, const platform::IndexP
     } else if (item->menuId == u"menuId_1_2") {
         const auto user = AccountManager::loggedInUserInfo();
         const QString stored = user ? user->phone : QString();
-        const QString hint = StringValidators::isValidMobilePhoneNumber(stored)
-                                 ? text("您现在已经绑定了手机号码%@,请输入新的手机号码").replace(QStringLiteral("%@"), stored)
-                                 : QString();
-        AccountRoutes::shared().openPhoneBinding(this, QString(), hint, [self](bool bound) {
+        if (StringValidators::isValidMobilePhoneNumber(stored)) {
+            // A phone is bound already: this changes it.
+            AccountRoutes::shared().openPhoneChange(this, stored, [self](bool bound, const QString &phone) {
+                if (!self || !bound)
+                    return;
+                self->m_logic.setRowValue(EmergencyCardLogic::PhoneRow, phone);
+                self->refreshRows();
+            });
+            return;
+        }
+        AccountRoutes::shared().openPhoneBinding(this, QString(), QString(), [self](bool bound) {
             const auto account = AccountManager::loggedInUserInfo();
             if (!self || !bound || !account)
                 return;

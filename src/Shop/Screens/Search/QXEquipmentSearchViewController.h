@@ -14,7 +14,7 @@
 #include <optional>
 
 class KRButton;
-class QXEquipmentSearchBar;
+#include "Shop/Screens/Search/QXEquipmentSearchBar.h"
 
 // The shop's own search screen: the server's hot search words as buttons over the user's
 // earlier search words; a word chosen or typed opens the web store's search page for it. Both

@@ -90,8 +90,9 @@ void DragDownView::disappear()
         this, kDuration, platform::Animation::Curve::EaseInOut,
         [this, from](double t) { setListHeight(Interpolation::lerp(from, 0, t)); },
         [this](bool) {
+            // Out of the view tree and gone: the screen makes a new menu for the next showing.
             hide();
-            setParent(nullptr);
+            deleteLater();
         });
 }
 

@@ -20,6 +20,7 @@ public:
 // steps): a narrow list that unrolls under the bar's right button over a clear backdrop.
 // Rows are {"image": resource name, "title": text}. Choosing row i stores i as the shared
 // quantity, tells both receivers and posts "DragDownViewClick"; a tap beside the list closes it.
+// A menu that has closed leaves its parent and deletes itself.
 class DragDownView : public QWidget, public platform::TableViewDataSource, public platform::TableViewDelegate
 {
     Q_OBJECT

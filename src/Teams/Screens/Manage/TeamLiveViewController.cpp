@@ -4,6 +4,7 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
 #include "Account/Services/AccountManager.h"
+#include "Core/Files/LocalFileManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Teams/Logic/Manage/TeamManageLogic.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
@@ -21,6 +22,7 @@ Q_LOGGING_CATEGORY(lcTeamLive, "pendari.teamlive")
 namespace {
 
 constexpr int kLiveShareIconSide = 22;
+constexpr int kShareThumbnailSide = 200; // what a share card shows
 
 using platform::keytext::text;
 
@@ -52,6 +54,15 @@ QString TeamLiveViewController::shareText() const
 {
     return text("我正在【维克萨途岚宝】的队伍“%@”中直播我的行程，快来看看吧")
         .replace(QStringLiteral("%@"), m_teamInfo ? m_teamInfo->teamName : QString());
+}
+
+QImage TeamLiveViewController::shareThumbnail() const
+{
+    // The team's own picture when it is cached; never fetched for a share.
+    QImage picture;
+    if (m_teamInfo && m_teamInfo->picID() > 0)
+        picture = LocalFileManager::imageOfID(m_teamInfo->picID(), 0, QSize(kShareThumbnailSide, kShareThumbnailSide));
+    return picture.isNull() ? Icons::imageForName(QStringLiteral("icon_team_default"), kShareThumbnailSide) : picture;
 }
 
 void TeamLiveViewController::viewDidLoad()
@@ -167,6 +178,7 @@ void TeamLiveViewController::contentViewDidSelectedAtPlatform(const QString &pla
     request.url = urlString();
     request.content = shareText();
     request.title = text("队伍直播");
+    request.thumbnail = shareThumbnail();
     // The wrapper reports the outcome itself.
     ShareRoutes::shared().shareToPlatform(this, request, {});
 }

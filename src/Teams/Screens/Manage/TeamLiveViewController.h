@@ -4,6 +4,7 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Platform/Device/WebView.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
     QString urlString();
     // The share text for the team.
     QString shareText() const;
+    // The picture a share carries: the team's cached picture, or "icon_team_default".
+    QImage shareThumbnail() const;
 
     void setupRightNaviButton();
     void setupWebView();

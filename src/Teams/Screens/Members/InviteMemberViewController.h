@@ -56,6 +56,8 @@ public:
     bool isNewCreateTeam() const { return m_isNewCreateTeam; }
     // Set before the screen shows.
     void setIsNewCreateTeam(bool isNew) { m_isNewCreateTeam = isNew; }
+    // Right after creating, "跳过" is the way on: an edge swipe would return to the sent form.
+    bool interactivePopShouldBegin() override { return !m_isNewCreateTeam; }
 
     const QList<AKTableViewCellDataPtr> &firstCellDataArray() const { return m_firstCellDataArray; }
     const QList<AKTableViewCellDataPtr> &otherCellDataArray() const { return m_otherCellDataArray; }

@@ -15,6 +15,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcAlarmService, "pendari.toolbox.alarmservice")
 
 LocationAlarmService &LocationAlarmService::sharedInstance()
@@ -69,6 +71,11 @@ QString LocationAlarmService::notificationBody(const AlarmClockData &alarm)
     return KRLocalizedString(QStringLiteral("接近位置闹钟 %@")).replace(QStringLiteral("%@"), alarm.pointName());
 }
 
+double LocationAlarmService::reArmDistance(qint64 distanceNum)
+{
+    return double(distanceNum) + std::max(kReArmMarginMetres, double(distanceNum) * kReArmMarginShare);
+}
+
 void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
 {
     KDLocationAlarmManager &store = KDLocationAlarmManager::sharedManager();
@@ -81,8 +88,9 @@ void LocationAlarmService::didUpdateLocation(const platform::Location &fix)
         const double d = platform::Location(c.latitude, c.longitude).distanceFromLocation(fix);
         const bool inReach = d > 0 && d <= double(alarm->distanceNum());
         if (!inReach) {
-            // Left its distance without a confirmation: armed again for the next approach.
-            if (alarm->ringNum() > 0 && d > double(alarm->distanceNum())) {
+            // Left its distance without a confirmation: armed again for the next approach, but
+            // only clearly out of reach, so fixes wavering about the edge do not ring it again.
+            if (alarm->ringNum() > 0 && d > reArmDistance(alarm->distanceNum())) {
                 alarm->setRingNum(0);
                 if (!store.updateAlarmClockData(alarm))
                     qCWarning(lcAlarmService) << "alarm" << alarm->pointNum() << "could not be re-armed";

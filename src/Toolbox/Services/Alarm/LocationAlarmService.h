@@ -26,7 +26,8 @@ struct ApproachingLocationAlarmNote
 // Rings the switched-on alarms from the accepted fixes: an armed alarm rings once the user is
 // within its distance, with vibration, speech, the main map's banner and, while the
 // application is not active, a desktop notice. A rung alarm that is not confirmed re-arms
-// once the user has left its distance again, so an alarm that keeps location running in the
+// once the user is clearly out of its distance again (beyond reArmDistance, so a fix that
+// wavers about the edge does not ring it twice), so an alarm that keeps location running in the
 // background can always ring again. The open alarms are kept between fixes and read again
 // after every stored change and whenever the user (and with it the store) changes.
 // Main thread; start-up may ask for the start from any thread.
@@ -50,6 +51,10 @@ public:
     void didUpdateLocation(const platform::Location &fix);
 
     static QString notificationBody(const AlarmClockData &alarm);
+    // How far away a rung alarm's user must be before it may ring again.
+    static double reArmDistance(qint64 distanceNum);
+    static constexpr double kReArmMarginMetres = 50.0;
+    static constexpr double kReArmMarginShare = 0.2;
 
 private:
     friend class platform::Shared<LocationAlarmService>;

@@ -91,9 +91,12 @@ void TrackContinueRecordHelper::startContinueRecording()
         if (self)
             self->gotoMainView();
         info->setIsRecording(true);
-        // Not backed up any more: the longer track goes to the server again. Its server ids
-        // stay, so the upload replaces the server's copy instead of adding a second track.
+        // Not backed up any more, and no longer the server's track: the upload sends the
+        // track's id, and a continued track (perhaps of another user) must not overwrite it.
         info->setTrackBackUpMarkStatus(0);
+        info->setTrackId(0);
+        info->setSportId(0);
+        info->setPlatform(QString());
         if (info->originCreaterId() == 0 && info->createrId() != 0) {
             info->setOriginCreaterId(info->createrId());
             info->setOriginCreaterName(info->createrName());

@@ -56,6 +56,28 @@ QString createKey(qint64 uid, const QString &name)
 
 constexpr qint16 kLookupPageSize = 50;
 
+UnansweredPosts &unansweredComments()
+{
+    static UnansweredPosts posts(QStringLiteral("albumCommentsAwaitingAnswerSince"));
+    return posts;
+}
+
+// The user, the album and what the comment says (not the words: the key is kept in the defaults).
+QString commentKey(qint64 uid, qint64 albumId, const QString &content)
+{
+    const QByteArray digest = QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("%1:%2:%3").arg(uid).arg(albumId).arg(QString::fromLatin1(digest));
+}
+
+// No list of an album's comments can be read to look for one whose answer was lost, so the
+// server is given the means to know a copy: a comment sent again before any answer came carries
+// the token it first went with, and the same words said again after an answer a new one.
+QString commentToken(const QString &key, const QDateTime &firstSent)
+{
+    const QByteArray seed = key.toUtf8() + ':' + QByteArray::number(firstSent.toMSecsSinceEpoch());
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
+}
+
 } // namespace
 
 AlbumAssistObject::AlbumAssistObject() = default;
@@ -319,7 +341,16 @@ void AlbumAssistObject::commentTheTrackAlbum(qint64 albumId, const QString &cont
     p.insert(QStringLiteral("albumId"), text(albumId));
     p.insert(QStringLiteral("author"), text(albumCreater));
     NSParameterHelper::zuzSetObject(p, content, QStringLiteral("content"));
+    // Noted before it goes: a lost answer and a restart send the copy with the first token.
+    const QString key = commentKey(MessagingAccount::myUid(), albumId, content);
+    const std::optional<QDateTime> since = unansweredComments().sent(key) ? unansweredComments().firstSent(key) : std::nullopt;
+    if (!since) {
+        fail(qint32(KRError::kNetworkErrorCode), KRLocalizedString(QStringLiteral("评论失败")), 0, kCommentAlbum);
+        return;
+    }
+    p.insert(QStringLiteral("commentToken"), commentToken(key, *since));
+    // Any answer read settles the comment: a refusal kept nothing, an accepted one is made.
     send(kCommentAlbum, p, true, 0, [this](AlbumAssistObjectDelegate &d, const QVariantMap &) {
         d.assistObjectCommentTheTrackAlbumFinished(*this);
-    });
+    }, false, [key] { unansweredComments().answered(key); });
 }

@@ -74,6 +74,9 @@ public:
     void deleteTrackAlbum(qint64 albumId);
     // Empty keywords are refused with a failure callback; nothing is sent.
     void searchTrackAlbumByKeyWords(const QString &keyWords, const PageInfo &pageInfo);
+    // Carries "commentToken": the same for the same words sent again while no answer came (a
+    // lost reply, a restart), so the server can tell a copy from a second comment. Not sent when
+    // the record of the send cannot be kept.
     void commentTheTrackAlbum(qint64 albumId, const QString &content, qint64 albumCreater);
 
     // The socket bodies: album id, count (16 bits), ids; album id, like type (1 byte).

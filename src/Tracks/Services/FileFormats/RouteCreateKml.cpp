@@ -517,13 +517,20 @@ bool RouteCreateKml::createKML(const KorvaTrackInfoPtr &info, const TrackSegment
         setError(error, QStringLiteral("no path to write the KML to"));
         return false;
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!DocumentWriter(&buffer, options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks)) {
-        setError(error, QStringLiteral("could not write %1").arg(path));
+    // Straight into the file beside the destination, which takes the old one's place only
+    // once all of it is on disk.
+    platform::AtomicFileWriter file(path);
+    if (const platform::WriteResult opened = file.open(); !opened) {
+        setError(error, opened.error());
         return false;
     }
-    if (const platform::WriteResult written = platform::writeFileAtomically(path, buffer.data()); !written) {
+    if (!DocumentWriter(file.device(), options).write(info ? info : KorvaTrackInfo::create(), segments, placeMarks)) {
+        const QString refused = file.errorString();
+        file.cancel();
+        setError(error, refused.isEmpty() ? QStringLiteral("could not write %1").arg(path) : refused);
+        return false;
+    }
+    if (const platform::WriteResult written = file.commit(); !written) {
         setError(error, written.error());
         return false;
     }

@@ -8,7 +8,6 @@
 #include "Tracks/Services/FileFormats/TrackXmlReader.h"
 #include "Tracks/Services/FileFormats/TrackXmlWriter.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -381,13 +380,20 @@ bool RouteGPXParser::createGPXFromData(const KorvaTrackDataPtr &data, const QStr
         setError(error, QStringLiteral("no path to write the GPX to"));
         return false;
     }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!writeGPX(data, &buffer)) {
-        setError(error, QStringLiteral("could not write %1").arg(path));
+    // Straight into the file beside the destination, which takes the old one's place only
+    // once all of it is on disk.
+    platform::AtomicFileWriter file(path);
+    if (const platform::WriteResult opened = file.open(); !opened) {
+        setError(error, opened.error());
         return false;
     }
-    if (const platform::WriteResult written = platform::writeFileAtomically(path, buffer.data()); !written) {
+    if (!writeGPX(data, file.device())) {
+        const QString refused = file.errorString();
+        file.cancel();
+        setError(error, refused.isEmpty() ? QStringLiteral("could not write %1").arg(path) : refused);
+        return false;
+    }
+    if (const platform::WriteResult written = file.commit(); !written) {
         setError(error, written.error());
         return false;
     }

@@ -86,7 +86,7 @@ void TrackXmlWriter::putAfterFlush(std::string_view bytes)
     }
     flush();
     if (n > m_buffer.size()) {
-        if (m_device->write(bytes.data(), n) != n)
+        if (!m_error && m_device->write(bytes.data(), n) != n)
             m_error = true;
         m_flushed += n;
         return;
@@ -97,7 +97,8 @@ void TrackXmlWriter::putAfterFlush(std::string_view bytes)
 
 void TrackXmlWriter::flush()
 {
-    if (m_used > 0 && m_device->write(m_data, m_used) != m_used)
+    // After a refused write the rest is dropped: the document is lost already.
+    if (m_used > 0 && !m_error && m_device->write(m_data, m_used) != m_used)
         m_error = true;
     m_flushed += m_used;
     m_used = 0;

@@ -13,8 +13,8 @@
 #include <vector>
 
 // The writer under the KML and GPX writers: the bytes QXmlStreamWriter writes with
-// auto-formatting at an indent of one space, gathered in one buffer that goes to the device in
-// large blocks. Per-point values (numbers, dates) are formatted straight into the buffer.
+// auto-formatting at an indent of one space, gathered in one buffer of 1 MiB that goes to the
+// device each time it fills, so a document of any length holds no more than that. Per-point values (numbers, dates) are formatted straight into the buffer.
 // Names are the caller's string literals, qualified as they are to be written ("gx:Track");
 // a namespace declaration is an attribute of its element. Texts that need escaping, or that
 // hold a character XML cannot carry, are escaped by QXmlStreamWriter itself, so its rules and
@@ -114,8 +114,9 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
     const qint64 blockItems = std::clamp<qint64>(kRunBlockBytes / itemBytes, 256, 65536);
     const qint64 blocks = (count - 1 + blockItems - 1) / blockItems;
     const int threads = int(std::min<qint64>(std::clamp(int(std::thread::hardware_concurrency()), 1, 8), blocks));
+    // A refused write ends the run: what is left would go nowhere.
     if (threads < 2) {
-        for (qint64 i = 1; i < count; ++i)
+        for (qint64 i = 1; i < count && !m_error; ++i)
             item(*this, i);
         return;
     }
@@ -132,8 +133,10 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
     std::deque<std::future<TrackXmlWriter>> pending;
     qint64 next = 0;
     while (next < blocks || !pending.empty()) {
-        while (next < blocks && qint64(pending.size()) < threads)
+        while (next < blocks && !m_error && qint64(pending.size()) < threads)
             pending.push_back(std::async(std::launch::async, format, next++));
+        if (pending.empty())
+            break;
         append(pending.front().get());
         pending.pop_front();
     }

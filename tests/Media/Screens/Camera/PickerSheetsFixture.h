@@ -39,7 +39,7 @@ protected:
         platform::Permissions::setProbe([this](platform::PermissionKind kind) {
             return kind != platform::PermissionKind::Camera || cameraAllowed;
         });
-        TREvideoRecorderVC::setCaptureFactory([](bool withAudio) {
+        platform::CameraCapture::setFactory([](bool withAudio) {
             auto camera = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
             camera->setClock([] { return platform::Clock::currentTime(); });
             return camera;
@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        TREvideoRecorderVC::setCaptureFactory({});
+        platform::CameraCapture::setFactory({});
         platform::Permissions::setProbe({});
         UiTest::TearDown();
     }

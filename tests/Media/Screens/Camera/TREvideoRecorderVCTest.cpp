@@ -75,7 +75,7 @@ protected:
         platform::Permissions::setProbe([](platform::PermissionKind) { return true; });
         // The simulated camera keeps the frozen clock of the test, so a recording lasts as long
         // as the test moves the clock.
-        TREvideoRecorderVC::setCaptureFactory([this](bool withAudio) {
+        platform::CameraCapture::setFactory([this](bool withAudio) {
             auto camera = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
             camera->setClock([] { return platform::Clock::currentTime(); });
             camera->setAvailablePositions(positions);
@@ -90,7 +90,7 @@ protected:
 
     void TearDown() override
     {
-        TREvideoRecorderVC::setCaptureFactory({});
+        platform::CameraCapture::setFactory({});
         platform::Permissions::setProbe({});
         UiTest::TearDown();
     }
@@ -407,7 +407,7 @@ TEST_F(CameraScreenTest, AFailedConversionHandsOnTheUnconvertedRecordingInAFileO
 TEST_F(CameraScreenTest, AMicrophoneThatCannotOpenClosesTheScreenWithItsError)
 {
     const QString error = QStringLiteral("麦克风被其他程序占用");
-    TREvideoRecorderVC::setCaptureFactory([&](bool withAudio) {
+    platform::CameraCapture::setFactory([&](bool withAudio) {
         auto capture = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
         capture->setMicrophoneError(error);
         lastWithAudio = withAudio;
@@ -569,7 +569,7 @@ TEST_F(CameraScreenTest, APointsVideoComesFromTheCameraAsAGeneratedVideoFile)
 
 TEST_F(CameraScreenTest, AMachineWithoutACameraClosesTheScreenWithoutAMessage)
 {
-    TREvideoRecorderVC::setCaptureFactory({});
+    platform::CameraCapture::setFactory({});
     if (platform::CameraCapture::hasCameraDevice())
         GTEST_SKIP() << "this machine has a camera";
     ASSERT_NE(open(MediaRoutes::CameraRequest::Use::Photo), nullptr);

@@ -229,7 +229,7 @@ TEST_F(PickerSheetsRoutesTest, TheDeviceSourcePicksOnePhotoAsAPictureAndSeveralA
 // that lacks the source, instead of the access alert or a drawn camera.
 TEST_F(PickerSheetsRoutesTest, WithoutACameraEachPickerSaysTheSourceIsMissingAndOpensNoCamera)
 {
-    TREvideoRecorderVC::setCaptureFactory({});
+    platform::CameraCapture::setFactory({});
     if (platform::CameraCapture::hasCameraDevice())
         GTEST_SKIP() << "this machine has a camera";
     struct Case

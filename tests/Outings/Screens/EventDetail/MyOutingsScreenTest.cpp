@@ -8,6 +8,7 @@
 #include "Controls/Overlays/ShownMessages.h"
 
 #include "Account/Services/UserAccountHttpHelper.h"
+#include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
@@ -15,7 +16,9 @@
 #include "Profile/Kit/UserLists/QXCustomerSamplelistViewController.h"
 #include "Account/AccountRoutes.h"
 #include "Outings/OutingsRoutes.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
+#include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Logic/Detail/QXOutingDetailLogic.h"
 #include "Outings/Screens/EventDetail/ActivityListViewController.h"
 #include "Outings/Screens/Members/PublishedActivityList.h"
@@ -257,6 +260,56 @@ TEST_F(MyOutingsTest, EveryPageOfMyApplicationsIsListedBySignUpTimeWithTheButton
     const qsizetype asked = joinedPages.size();
     platform::NotificationCenter::defaultCenter().post(ApplyForJoinActivityListViewController::kDidApplyToJoinActivityFinishedNote);
     EXPECT_TRUE(waitUntil([&] { return joinedPages.size() > asked; }));
+}
+
+TEST_F(MyOutingsTest, ARoleChangePushedWhileTheListIsOpenRebuildsThatRowAtOnce)
+{
+    ApplyForJoinActivityListViewController *list = openApplications();
+    ASSERT_TRUE(list);
+    const auto titlesOf = [](ApplyForJoinActivityMessageLisCell *row) {
+        QStringList titles;
+        for (QPushButton *button : row->buttons())
+            titles << button->text();
+        return titles;
+    };
+    ApplyForJoinActivityMessageLisCell *applied = rowOf(list, 1);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->statueLabel()->text(), QStringLiteral("审核中"));
+    EXPECT_EQ(titlesOf(applied), QStringList{QStringLiteral("取消报名")});
+    const auto rolePush = [](qint64 outingId, quint8 role) {
+        KorvaneIMPackageData data;
+        data.addLongData(outingId);
+        data.addStringData(QStringLiteral("第1次出行"));
+        data.addByteData(role);
+        KRActivityMemberBriefInfo op;
+        op.uid = 56;
+        op.nickName = QStringLiteral("发起人");
+        data.addRawData(op.makeData());
+        KorvaneIMPackageSend push;
+        push.command = {quint8('O'), 47};
+        push.userID = quint64(kMe);
+        push.userData = data.data();
+        KRActivityBusinessHandle::sharedInstance().revceivedSeverPushHandle(push);
+    };
+
+    // Approved, then made staff: the open row follows each change without a reload.
+    const struct { quint8 role; const char *badge; QStringList buttons; } steps[] = {
+        {KRActivityRoleMember, "报名\n成功", {QStringLiteral("退出活动")}},
+        {KRActivityRoleStaff, "报名\n成功", {QStringLiteral("退出活动"), QStringLiteral("成员管理")}},
+    };
+    const qsizetype pagesAsked = joinedPages.size();
+    for (const auto &step : steps) {
+        rolePush(1, step.role);
+        EXPECT_TRUE(waitUntil([&] { return titlesOf(applied) == step.buttons; })) << int(step.role);
+        EXPECT_EQ(applied->statueLabel()->text(), QString::fromUtf8(step.badge)) << int(step.role);
+        EXPECT_EQ(applied->activityinfo()->activityID, 1);
+    }
+    EXPECT_EQ(joinedPages.size(), pagesAsked) << "the row changed in place, the list was not asked again";
+
+    // Another outing's change leaves this row as it is.
+    rolePush(2, KRActivityRoleApplied);
+    QApplication::processEvents();
+    EXPECT_EQ(titlesOf(applied), (QStringList{QStringLiteral("退出活动"), QStringLiteral("成员管理")}));
 }
 
 TEST_F(MyOutingsTest, CancelAndQuitChangeTheListOnlyWhenTheServerAccepts)

@@ -5,6 +5,7 @@
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ProgressHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Views/LineViews.h"
 #include "Controls/WebPage/QWebViewController.h"
 #include "Account/Services/AccountManager.h"
@@ -316,6 +317,10 @@ TEST_F(LeaderInsuranceScreensTest, LateHistoryFillsOnlyUntouchedRowsAndPassportN
 
     auto *success = qobject_cast<QXOutingApplyInsuranceSuccessViewController *>(container->topViewController());
     ASSERT_NE(success, nullptr);
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    ui_testing::drag(window.get(), {5, 300}, {340, 300});
+    QApplication::processEvents();
+    EXPECT_EQ(container->topViewController(), success) << "no edge swipe back to the sent form";
     success->dismiss();
     EXPECT_EQ(reported, QList<int>{1});
 }

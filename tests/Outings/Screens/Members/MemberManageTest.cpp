@@ -252,6 +252,41 @@ protected:
     QString replyText;
 };
 
+TEST_F(MemberManageScreenTest, WithoutAPublisherTheFirstMemberKeepsItsRoleMenuAndAnEmptyRowOffersNone)
+{
+    members = {memberEntry(81, QStringLiteral("小周"), 4, 3), memberEntry(82, QStringLiteral("阿德"), 2, 1)};
+    MemberManageViewController *screen = open();
+    ASSERT_TRUE(screen);
+    MMConfirmedViewController *confirmed = screen->confirmedTab();
+    ASSERT_TRUE(confirmed);
+    ASSERT_TRUE(waitUntil([&] { return confirmed->tableView()->numberOfSections() == 2; }));
+    auto *first = dynamic_cast<MMConfirmTableViewCell *>(confirmed->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->reuseIdentifier(), MMConfirmTableViewCell::kMemberIdentifier);
+    EXPECT_EQ(first->roleButton()->text(), QStringLiteral("协作"));
+    ASSERT_TRUE(first->roleButton()->isEnabled());
+    first->roleButton()->click();
+    ASSERT_TRUE(confirmed->roleMenu()) << "the first member's badge opens the role menu";
+    confirmed->didSelecteIndex(confirmed->roleMenu(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); }));
+    EXPECT_EQ(sent.first().second, MemberManageLogic::changeRolePacket(kOuting, 81, 4));
+
+    // A reused row given an entry that names nobody shows no badge and gives nobody a role.
+    MMConfirmTableViewCell reused(platform::TableViewCell::Style::Default, MMConfirmTableViewCell::kCreatorIdentifier);
+    reused.resize(375, 80);
+    reused.refreshCellWith(memberEntry(1, QStringLiteral("领头羊"), 5), false);
+    EXPECT_EQ(reused.roleButton()->text(), QStringLiteral(" 领队 "));
+    reused.refreshCellWith(QVariantMap{}, false);
+    EXPECT_TRUE(reused.roleButton()->text().isEmpty());
+    EXPECT_TRUE(reused.roleButton()->isHidden());
+    const qsizetype sentBefore = sent.size();
+    confirmed->confirmTableViewCell(&reused, 0, QRectF(120, 30, 50, 18), 0);
+    if (confirmed->roleMenu())
+        confirmed->didSelecteIndex(confirmed->roleMenu(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(sent.size(), sentBefore) << "no role change for user 0";
+}
+
 TEST_F(MemberManageScreenTest, ARefusedRoleChangeIsShownAndChangesNothing)
 {
     MemberManageViewController *screen = open();

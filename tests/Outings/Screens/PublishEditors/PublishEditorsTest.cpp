@@ -7,6 +7,9 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Controls/Pickers/DatePickerView.h"
+#include "Controls/Screens/GlobalConfig.h"
+#include "Navigation/Kit/PlaceViews/CoordinatePickerViewController.h"
+#include "Navigation/Screens/PlaceViews/CoordinateInfoView.h"
 #include "Outings/Screens/PublishEditors/ActivityBaseInfoViewController.h"
 #include "Outings/Screens/PublishEditors/ActivityTypSelectedView.h"
 #include "Outings/Logic/PublishEditors/OutingEditorsLogic.h"
@@ -342,6 +345,105 @@ TEST_F(PublishEditorsScreenTest, GatherSiteEditorSavesChecksAndRefusesDeletingAP
     EXPECT_FALSE(called);
 }
 
+TEST_F(PublishEditorsScreenTest, GatherPlaceComesFromTheOutingPickerNamedAsTheUserChoseIt)
+{
+    auto *editor = new QXActivitySetingGatherSiteViewController;
+    push(editor);
+    editor->didSelectRowAtIndexPath(editor->tableView(), {0, 0});
+    QApplication::processEvents();
+    QPointer<CoordinatePickerViewController> picker = editor->placePicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(navigation->presentedViewController(), picker->navigationController()) << "presented in its own stack";
+    EXPECT_TRUE(picker->activityPointSelectStyle());
+    ASSERT_TRUE(picker->coorInfoView()) << "the point panel names the place";
+    EXPECT_TRUE(picker->infoPanelPlaceName().isEmpty()) << "a new site primes no name";
+
+    // A searched landmark comes back as the city and the place, not the street it geocodes to.
+    PlaceInfo park;
+    park.name = QStringLiteral("奥林匹克森林公园");
+    park.city = QStringLiteral("北京市");
+    park.latitude = 40.0186;
+    park.longitude = 116.3896;
+    picker->didSearchPlaces({park});
+    renderToPng(*window, "Outing/QXActivitySetingGatherSiteViewController-picker");
+    picker->coorInfoView()->confirmButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->editeGatherSite()->name, QStringLiteral("北京市-奥林匹克森林公园"));
+    EXPECT_NEAR(editor->editeGatherSite()->lat, park.latitude, 1e-9);
+    EXPECT_NEAR(editor->editeGatherSite()->lon, park.longitude, 1e-9);
+    EXPECT_FALSE(editor->placePicker());
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the picker closed";
+    auto *placeRow = editor->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(placeRow);
+    EXPECT_EQ(placeRow->detailTextLabel()->text(), QStringLiteral("北京市-奥林匹克森林公园"));
+
+    // Opened again it starts from the site; a name the user gives in the panel is the one taken.
+    editor->selectPlaceRow();
+    QApplication::processEvents();
+    picker = editor->placePicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->infoPanelPlaceName(), QStringLiteral("北京市-奥林匹克森林公园"));
+    EXPECT_NEAR(picker->centerGpsCoordinate().latitude, park.latitude, 1e-6);
+    picker->setCoordiante({40.0101, 116.3912});
+    picker->coorInfoView()->setPlaceName(QStringLiteral("南门集合"));
+    picker->coorInfoView()->confirmButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->editeGatherSite()->name, QStringLiteral("南门集合"));
+    EXPECT_NEAR(editor->editeGatherSite()->lat, 40.0101, 1e-6);
+    EXPECT_NEAR(editor->editeGatherSite()->lon, 116.3912, 1e-6);
+
+    // Closing the picker keeps the site, and the row opens it again.
+    editor->selectPlaceRow();
+    QApplication::processEvents();
+    picker = editor->placePicker();
+    ASSERT_TRUE(picker);
+    picker->setCoordiante({39.9, 116.3});
+    picker->cancelButtonTapped();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(editor->editeGatherSite()->name, QStringLiteral("南门集合"));
+    EXPECT_NEAR(editor->editeGatherSite()->lat, 40.0101, 1e-6);
+    editor->selectPlaceRow();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->placePicker());
+    EXPECT_NE(navigation->presentedViewController(), nullptr);
+}
+
+TEST_F(PublishEditorsScreenTest, TheEdgeSwipeFromAGatherSiteAsksOnlyWhenTheSiteCouldBeSaved)
+{
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    struct Case { bool withTime; bool asks; const char *why; };
+    const Case cases[] = {
+        {false, false, "a place without a time: leaves without asking or saving"},
+        {true, true, "place and time: asks before dropping the site"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QPointer<QXActivitySetingGatherSiteViewController> editor = new QXActivitySetingGatherSiteViewController;
+        int saves = 0;
+        editor->setSaveActionBlock([&](const KRActivityGatherSitePtr &) { ++saves; });
+        push(editor);
+        editor->takePlace(QStringLiteral("北京-西直门"), {39.94, 116.35});
+        if (c.withTime)
+            editor->didPickTime(QDateTime(QDate(2001, 1, 1), QTime(7, 30), QTimeZone(8 * 3600)));
+        ui_testing::drag(window.get(), {5, 300}, {340, 300});
+        QApplication::processEvents();
+        if (!c.asks) {
+            EXPECT_EQ(shownAlert(), nullptr);
+            EXPECT_NE(navigation->topViewController(), editor.data());
+            EXPECT_EQ(saves, 0);
+            continue;
+        }
+        ASSERT_TRUE(shownAlert());
+        EXPECT_TRUE((shownAlert()->title() + shownAlert()->message()).contains(QStringLiteral("是否保存当前的内容")));
+        EXPECT_EQ(navigation->topViewController(), editor.data());
+        answerAlert(1); // 是
+        EXPECT_EQ(saves, 1);
+        EXPECT_NE(navigation->topViewController(), editor.data());
+    }
+}
+
 TEST_F(PublishEditorsScreenTest, BaseInfoSendsTheNoticeForAnInPlaceGatherSiteEdit)
 {
     auto outing = std::make_shared<KRActivityInfo>();
@@ -435,4 +537,44 @@ TEST_F(PublishEditorsScreenTest, BaseInfoRefusesAtConfirmAndLeavesWithoutAskingW
     EXPECT_FALSE(shownAlert());
     EXPECT_EQ(outing->activityName, QStringLiteral("香山"));
     EXPECT_EQ(outing->destination, QString());
+}
+
+TEST_F(PublishEditorsScreenTest, TheEdgeSwipeFromBaseInfoAsksAsTheBackButtonDoes)
+{
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    struct Case { QString theme; bool asks; const char *why; };
+    const Case cases[] = {
+        {QStringLiteral("香山红叶"), false, "unchanged: leaves at once"},
+        {QString(), false, "theme emptied: leaves without asking, nothing kept"},
+        {QStringLiteral("香山看红叶"), true, "changed: asks before dropping the edit"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        auto outing = std::make_shared<KRActivityInfo>();
+        outing->activityName = QStringLiteral("香山红叶");
+        outing->startTime = tripDay(2027, 5, 5);
+        outing->endTime = tripDay(2027, 5, 7);
+        outing->startAddress = QStringLiteral("北京-北京");
+        outing->startAddressId = QStringLiteral("1-1");
+        outing->destination = QStringLiteral("北京-香山");
+        outing->gatherSites = {site(5, QStringLiteral("北京-西直门"), OutingGatherTime::millisecondsOf(QTime(7, 0)))};
+        QPointer<ActivityBaseInfoViewController> screen = new ActivityBaseInfoViewController;
+        screen->setActivityInfo(outing);
+        push(screen);
+        screen->setActivityNameText(c.theme);
+        ui_testing::drag(window.get(), {5, 300}, {340, 300});
+        QApplication::processEvents();
+        EXPECT_EQ(outing->activityName, QStringLiteral("香山红叶"));
+        if (!c.asks) {
+            EXPECT_FALSE(shownAlert());
+            EXPECT_NE(navigation->topViewController(), screen.data());
+            continue;
+        }
+        ASSERT_TRUE(shownAlert());
+        EXPECT_TRUE((shownAlert()->title() + shownAlert()->message()).contains(QStringLiteral("是否保存已编辑的信息")));
+        EXPECT_EQ(navigation->topViewController(), screen.data()) << "the screen stays while the question is open";
+        answerAlert(0); // 否: the edit is dropped
+        EXPECT_NE(navigation->topViewController(), screen.data());
+        EXPECT_EQ(outing->activityName, QStringLiteral("香山红叶"));
+    }
 }

@@ -1,6 +1,8 @@
 #include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
+#include "Controls/Views/KRImageView.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Animation.h"
@@ -135,6 +137,24 @@ TEST_F(OutingModelsTest, ExactlyTenLeavesTheFooterReadyAndAnEmptyPageEndsIt)
     screen->loadMore();
     EXPECT_TRUE(screen->allLoaded());
     EXPECT_EQ(screen->publishedSectionArray().size(), 10);
+}
+
+TEST_F(OutingModelsTest, PublishedRowsShowEachOutingsOwnCoverAtTheSmallSize)
+{
+    published.append(namedOuting(601, QStringLiteral("有封面")));
+    published.first()->setCoverPicUrl(NSParameterHelper::urlForFileID(77, 92));
+    published.append(namedOuting(602, QStringLiteral("另一张封面")));
+    published.last()->setCoverPicUrl(NSParameterHelper::urlForFileID(78, 92));
+    published.append(namedOuting(603, QStringLiteral("没有封面")));
+    ActivityModelSelectViewController *screen = openChooser();
+    ASSERT_EQ(screen->publishedSectionArray().size(), 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // rows of an earlier build
+    QStringList shown;
+    for (KRImageView *cover : screen->view()->findChildren<KRImageView *>(QStringLiteral("templateCover")))
+        shown << cover->imageUrl();
+    EXPECT_EQ(shown, (QStringList{NSParameterHelper::urlForFileID(77, 34), NSParameterHelper::urlForFileID(78, 34), QString()}))
+        << "a row without a cover keeps the placeholder";
+    renderToPng(*navigation->view(), "Outing/PublishTexts/ActivityModelSelectViewController-covers");
 }
 
 TEST_F(OutingModelsTest, TheDraftBelongsToTheUserWhoSavedIt)

@@ -3,7 +3,9 @@
 
 #include "Controls/Editors/ExtensionTextView.h"
 #include "Controls/Forms/TextViewCell.h"
+#include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Screens/GlobalConfig.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
@@ -245,4 +247,39 @@ TEST_F(CostBillScreenTest, UnchangedTextClosesWithoutARequestAndALateReplyIsDrop
     editReplies.first()(0, QString());
     EXPECT_TRUE(saved.texts.isEmpty());
     EXPECT_EQ(storedFee()->feeDetail, QStringLiteral("A费 120\n住宿 80"));
+}
+
+TEST_F(CostBillScreenTest, TheEdgeSwipeAsksAboutAnEditedTextAsTheBackButtonDoes)
+{
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    const auto swipeBack = [this] {
+        ui_testing::drag(window.get(), {5, 300}, {340, 300});
+        QApplication::processEvents();
+    };
+    struct Case { QString text; bool asks; const char *why; };
+    const Case cases[] = {
+        {QStringLiteral("A费 120\n住宿 80"), false, "unchanged: leaves at once"},
+        {QStringLiteral("   "), false, "blanked: nothing to save, leaves without asking"},
+        {QStringLiteral("A费 150"), true, "changed: asks first"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QPointer<QXEditeActivityCostBillViewController> screen(open());
+        loadReplies.last()(0, QString(), serverFee());
+        screen->setEditText(c.text);
+        swipeBack();
+        QXAlertView *alert = QXAlertView::currentAlert();
+        if (!c.asks) {
+            EXPECT_EQ(alert, nullptr);
+            EXPECT_NE(navigation->topViewController(), screen.data());
+            continue;
+        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("是否保存当前编辑的内容？"));
+        EXPECT_EQ(navigation->topViewController(), screen.data()) << "the screen stays while the question is open";
+        alert->tapCancelButton(); // 否: the change is dropped
+        QApplication::processEvents();
+        EXPECT_NE(navigation->topViewController(), screen.data());
+    }
+    EXPECT_TRUE(edits.isEmpty()) << "no answer saved anything";
 }

@@ -342,6 +342,11 @@ TEST_F(ResumeScreensTest, ListEntriesAreEditedAddedWithAnUploadedCertificateAndD
     ASSERT_NE(adder, nullptr);
     EXPECT_EQ(adder->title(), QStringLiteral("添加户外履历"));
     EXPECT_EQ(adder->deleteButton(), nullptr);
+    QStringList rowTitles;
+    for (const auto &model : adder->cellModels())
+        rowTitles << model->title;
+    EXPECT_EQ(rowTitles, (QStringList{QStringLiteral("活动名称*"), QStringLiteral("参加时间"), QStringLiteral("所在地"),
+                                      QStringLiteral("活动简介")}));
     EXPECT_TRUE(adder->navigationControllerShouldPopBack()) << "an untouched editor asks nothing";
     adder->confirmBtnClick();
     EXPECT_EQ(lastShownMessage(adder->view()), QStringLiteral("请输入活动名称"));

@@ -22,6 +22,12 @@
 #include "Outings/Screens/Rows/QXOutingCardView.h"
 #include "Outings/Screens/Rows/QXRichContentRows.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
+#include "Outings/Screens/DetailViews/QXOutingActiveDetailHeaderView.h"
+#include "Outings/Screens/Members/MMMemberCells.h"
+#include "Outings/Screens/Resume/OutingResumeHeaderView.h"
+#include "Outings/Screens/SignUpList/ActivitySignupListCell.h"
+#include "Outings/Services/Leader/GuideRecords.h"
+#include "Outings/Services/Leader/LeaderNameStrings.h"
 #include "support/FakeDesktop.h"
 #include "support/TestUtilities.h"
 
@@ -29,19 +35,75 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <ctime>
+#include <functional>
 
 using testing_support::renderToPng;
 using testing_support::waitUntil;
 
 namespace {
 
-QDateTime rowsLocalDay(int month, int day, int hour = 8)
+// Trip days travel as the UTC midnights of the days picked.
+QDateTime rowsTripDay(int month, int day)
 {
-    return QDateTime(QDate(2024, month, day), QTime(hour, 0)).toUTC();
+    return QDateTime(QDate(2024, month, day), QTime(0, 0), QTimeZone::utc());
+}
+
+// The process's zone for the life of the guard.
+class RowsZone
+{
+public:
+    explicit RowsZone(const char *zone)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~RowsZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_saved;
+};
+
+// How wide the drawn part of a label is, in pixels: a name line ending in the certified
+// picture is that much wider than the same line without it.
+int inkWidth(QLabel *label)
+{
+    const QColor fill(1, 2, 3);
+    QImage image(label->size(), QImage::Format_ARGB32);
+    image.fill(fill);
+    // A shadow effect draws nothing into an image here; the text and picture are what count.
+    QGraphicsEffect *effect = label->graphicsEffect();
+    if (effect)
+        effect->setEnabled(false);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (effect)
+        effect->setEnabled(true);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != fill) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < 0 ? 0 : right - left + 1;
 }
 
 KRActivityMemberBriefInfoPtr rowsPublisher(const QString &nick, int guideStatus, qint8 source = 0)
@@ -67,8 +129,8 @@ KRActivityBaseInfoPtr rowsOuting(const QString &name, qint8 state, qint64 joined
     a->signUpNum = 12;
     a->activtyFee = fee;
     a->destination = QStringLiteral("香山,八大处");
-    a->startTime = rowsLocalDay(5, 18);
-    a->endTime = rowsLocalDay(5, 19, 18);
+    a->startTime = rowsTripDay(5, 18);
+    a->endTime = rowsTripDay(5, 19);
     a->createrInfo = rowsPublisher(QStringLiteral("山野老张"), 3);
     return a;
 }
@@ -339,10 +401,14 @@ TEST_F(OutingRowsTest, OutingRowTexts)
     for (const Fee &f : fees)
         EXPECT_EQ(OutingListRowLogic::feeText(f.fee), f.want) << f.fee.toStdString();
 
-    auto a = rowsOuting(QStringLiteral("x"), 0, 0, 10, QString());
-    EXPECT_EQ(OutingListRowLogic::firstInfoLine(*a), QStringLiteral("2024-05-18 2天  12人已报名"));
-    a->endTime = rowsLocalDay(5, 18, 20);
-    EXPECT_EQ(OutingListRowLogic::dateAndDuration(*a), QStringLiteral("2024-05-18 1天")) << "same local day";
+    // Trip days read as the days picked in every zone, west of UTC too.
+    for (const char *zone : {"UTC", "America/Los_Angeles", "Asia/Shanghai"}) {
+        const RowsZone shown(zone);
+        auto a = rowsOuting(QStringLiteral("x"), 0, 0, 10, QString());
+        EXPECT_EQ(OutingListRowLogic::firstInfoLine(*a), QStringLiteral("2024-05-18 2天  12人已报名")) << zone;
+        a->endTime = a->startTime;
+        EXPECT_EQ(OutingListRowLogic::dateAndDuration(*a), QStringLiteral("2024-05-18 1天")) << zone << ": a one-day outing";
+    }
     EXPECT_EQ(OutingListRowLogic::firstDestination(QStringLiteral("香山,八大处")), QStringLiteral("香山"));
     EXPECT_EQ(OutingListRowLogic::firstDestination(QStringLiteral("灵山")), QStringLiteral("灵山"));
     EXPECT_EQ(OutingListRowLogic::firstDestination(QString()), QString());
@@ -403,6 +469,90 @@ TEST_F(OutingRowsTest, OutingListRowsShowTheOuting)
     EXPECT_EQ(delegate.heads.first(), outings[2]->createrInfo);
     list.show();
     EXPECT_FALSE(renderToPng(list, QStringLiteral("Outing/Rows/DiscoverActivityTableCell")).isEmpty());
+}
+
+TEST_F(OutingRowsTest, CertifiedLeadersEndTheirNameWithThePictureInEveryOutingPlace)
+{
+    const QString nick = QStringLiteral("山野");
+    const auto memberEntry = [&](int status) {
+        return QVariantMap{{"memberInfo", QVariantMap{{"userId", 7}, {"nickName", nick}, {"role", 2},
+                                                      {"userSettingInfo", QVariantMap{{"authentication", QVariantMap{{"status", status}}}}}}}};
+    };
+    platform::TableView table;
+    // Each place shows a leader of the given certification status; it answers the label of the name.
+    struct Place { const char *name; std::function<QLabel *(int status, QWidget *parent)> show; };
+    const Place places[] = {
+        {"list row", [&](int status, QWidget *parent) {
+             DiscoverActivityTableCell *row = DiscoverActivityTableCell::cellWithTableView(&table);
+             row->setParent(parent);
+             row->setGeometry(0, 0, 375, int(DiscoverActivityTableCell::rowHeight(375)));
+             auto a = rowsOuting(QStringLiteral("x"), 0, 0, 10, QString());
+             a->createrInfo = rowsPublisher(nick, status);
+             row->setActivity(a);
+             return row->nameLb();
+         }},
+        {"hot card", [&](int status, QWidget *parent) {
+             auto *card = new HotActivityCollectionViewCell(HotActivityCollectionViewCell::kReuseIdentifier, parent);
+             card->resize(270, 230);
+             auto a = rowsOuting(QStringLiteral("x"), 0, 0, 10, QString());
+             a->createrInfo = rowsPublisher(nick, status);
+             card->setActivity(a);
+             return card->nameLb();
+         }},
+        {"detail header", [&](int status, QWidget *parent) {
+             auto *header = new QXOutingActiveDetailHeaderView(parent);
+             header->resize(375, 300);
+             auto a = std::make_shared<KRActivityInfo>();
+             a->activityName = QStringLiteral("x");
+             a->createrInfo = rowsPublisher(nick, status);
+             header->setActivityInfo(a);
+             return header->userNameLabel();
+         }},
+        {"sign-up row", [&](int status, QWidget *parent) {
+             auto *row = new ActivitySignupListCell(ActivitySignupListCell::Style::Subtitle,
+                                                    ActivitySignupListCell::kReuseIdentifier, parent);
+             row->resize(375, 80);
+             row->refreshActivitySignListWithMemberDict(memberEntry(status));
+             return row->nameLabel();
+         }},
+        {"member row", [&](int status, QWidget *parent) {
+             auto *row = new MMConfirmTableViewCell(MMConfirmTableViewCell::Style::Default,
+                                                    MMConfirmTableViewCell::kMemberIdentifier, parent);
+             row->resize(375, 80);
+             row->refreshCellWith(memberEntry(status), false);
+             return row->nameLabel();
+         }},
+        {"résumé header", [&](int status, QWidget *parent) {
+             auto *header = new OutingResumeHeaderView(QRect(0, 0, 375, OutingResumeHeaderView::kHeight), parent);
+             auto space = GuideAuthenticationSpaceDto::initWithDictionary({});
+             space->authentication->status = status;
+             space->guideSimpleInfo->nickname = nick;
+             header->setAuthenticationSpaceDto(space);
+             return header->nameLabel();
+         }},
+    };
+    for (const Place &place : places) {
+        QWidget certifiedHost(window.get()), reviewedHost(window.get());
+        QLabel *certified = place.show(GuideAuthentication::StatusCertified, &certifiedHost);
+        QLabel *underReview = place.show(2, &reviewedHost);
+        ASSERT_TRUE(certified && underReview) << place.name;
+        certifiedHost.setGeometry(0, 0, 375, 400);
+        reviewedHost.setGeometry(0, 0, 375, 400);
+        certifiedHost.show();
+        reviewedHost.show();
+        QApplication::processEvents();
+        // The picture follows the name 2 points after it, in the same label: the label draws
+        // that much more than with its text alone.
+        const int drawn = inkWidth(certified);
+        const QString shown = certified->text();
+        certified->setText(QString(shown).remove(QRegularExpression(QStringLiteral("<img[^>]*>"))));
+        const int extra = drawn - inkWidth(certified);
+        certified->setText(shown);
+        EXPECT_GE(extra, LeaderNameLine::kInlinePictureSide - 1) << place.name;
+        EXPECT_LE(extra, LeaderNameLine::kInlinePictureSide + int(LeaderNameLine::kPictureOffsetX) + 1) << place.name;
+        EXPECT_EQ(certified->text().count(QStringLiteral("<img")), 1) << place.name;
+        EXPECT_FALSE(underReview->text().contains(QStringLiteral("<img"))) << place.name << ": only status 3 shows it";
+    }
 }
 
 TEST_F(OutingRowsTest, HotStripShowsTheEndCardOnlyAfterASingleOuting)

@@ -1,6 +1,7 @@
 #include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
+#include "Controls/Screens/GlobalConfig.h"
 #include "Core/Network/StringEncoding.h"
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/LoginManager.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QUrlQuery>
 
 using testing_support::renderToPng;
@@ -145,6 +147,20 @@ TEST_F(ActivityShareScreenTest, AfterPublishingOffersSkipInsteadOfBack)
     EXPECT_TRUE(screen->navigationItem()->hidesBackButton());
     ASSERT_NE(screen->navigationItem()->rightBarButtonItem(), nullptr);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem()->title(), QStringLiteral("跳过"));
+}
+
+TEST_F(ActivityShareScreenTest, TheEdgeSwipeLeavesOnlyAShareOpenedFromTheDetail)
+{
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "after publishing" : "from the detail");
+        QPointer<ActivityShareViewController> screen(openShare(isNew));
+        ui_testing::drag(window.get(), {5, 300}, {340, 300});
+        QApplication::processEvents();
+        EXPECT_EQ(navigation->topViewController() == screen.data(), isNew);
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ActivityShareScreenTest, FriendsTeamsAndFeedRowsOpenTheirScreensWithTheOuting)

@@ -120,7 +120,7 @@ protected:
     }
     void TearDown() override
     {
-        TREvideoRecorderVC::setCaptureFactory({});
+        platform::CameraCapture::setFactory({});
         PoiMediaSource::setCurrent(nullptr);
         platform::Permissions::setProbe({});
         MainMapTest::TearDown();
@@ -274,7 +274,7 @@ TEST_F(MarkPointAddingTest, BackFromNamingAPhotoMarkIsTheLiveCamera)
 {
     startRecording();
     MediaRoutes::install();
-    TREvideoRecorderVC::setCaptureFactory([](bool withAudio) {
+    platform::CameraCapture::setFactory([](bool withAudio) {
         auto camera = std::make_unique<platform::SimulatedCameraCapture>(withAudio);
         camera->setClock([] { return platform::Clock::currentTime(); });
         return camera;

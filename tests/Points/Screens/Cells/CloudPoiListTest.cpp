@@ -1,6 +1,6 @@
 // The cloud point list ("我的云备份") over the loopback server: pages past the first ten, a
 // download whose detail request fails, deleting the chosen points, and the filters that send
-// a request only when they change something.
+// a request only when they change something, and an emptied search field giving back the type filter.
 
 #include "Points/Services/Upload/PointDetailFixture.h"
 
@@ -11,6 +11,8 @@
 #include "Controls/Overlays/ViewProgress.h"
 #include "Points/Screens/Cells/InterestPointCell.h"
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
+#include "Points/Screens/Types/PointTypeSelectorView.h"
+#include "Platform/UI/BarItems.h"
 #include "support/TestUtilities.h"
 
 #include "Controls/Overlays/ShownMessages.h"
@@ -196,6 +198,41 @@ TEST_F(CloudPoiList, FiltersSendARequestOnlyWhenTheyChangeSomething)
     list->searchFieldShouldReturn();
     ASSERT_TRUE(settled(list, 4));
     EXPECT_FALSE(server().requestsTo("/myipoint").last().queryValue("key").has_value()) << "all points again";
+}
+
+TEST_F(CloudPoiList, ClearingTheSearchFieldGivesBackTheTitleAndTheTypeFilter)
+{
+    servePages(2);
+    CloudPoiListViewController *list = open();
+    ASSERT_TRUE(settled(list, 1));
+    platform::NavigationItem *bar = list->navigationItem();
+    ASSERT_EQ(bar->rightBarButtonItems().size(), 2) << "the type filter and the search button";
+
+    list->searchButtonTapped();
+    EXPECT_NE(bar->titleView(), nullptr);
+    ASSERT_EQ(bar->rightBarButtonItems().size(), 1);
+    EXPECT_EQ(bar->rightBarButtonItems().first()->title(), QStringLiteral("搜索"));
+    list->searchField()->setText(QStringLiteral("lake"));
+    bar->rightBarButtonItems().first()->trigger();
+    ASSERT_TRUE(settled(list, 2));
+    EXPECT_NE(bar->titleView(), nullptr) << "a keyword keeps the search field";
+
+    list->searchField()->clear();
+    bar->rightBarButtonItems().first()->trigger();
+    ASSERT_TRUE(settled(list, 3));
+    EXPECT_EQ(bar->titleView(), nullptr);
+    EXPECT_EQ(bar->title(), QStringLiteral("我的云备份"));
+    ASSERT_EQ(bar->rightBarButtonItems().size(), 2);
+    bar->rightBarButtonItems().first()->trigger();
+    ASSERT_NE(list->typeSelector(), nullptr);
+    EXPECT_TRUE(list->typeSelector()->isVisible()) << "the type can be chosen again";
+
+    // Opening the field and searching with nothing typed also ends it.
+    list->searchButtonTapped();
+    bar->rightBarButtonItems().first()->trigger();
+    EXPECT_EQ(bar->titleView(), nullptr);
+    EXPECT_EQ(bar->rightBarButtonItems().size(), 2);
+    EXPECT_EQ(listRequests(), 3);
 }
 
 TEST_F(CloudPoiList, AnEmptyReplyKeepsTheRowsAndSaysWhy)

@@ -4,6 +4,8 @@
 
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Editors/EditableLineEdit.h"
+#include "Account/AccountRoutes.h"
+#include "Account/Screens/Views/BindPhoneViewController.h"
 #include "Account/Services/AccountManager.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -160,6 +162,57 @@ TEST_F(EmergencyCardScreenTest, TheCardShowsTheProfileAndSavesEveryFieldOnce)
     const EmergencyCardProfile stored = EmergencyCardStore::loggedInProfile();
     EXPECT_TRUE(stored.isComplete());
     EXPECT_EQ(stored.bloodType, QStringLiteral("A型"));
+}
+
+// The phone row opens the binding of the account's phone: titled "更换手机" and naming the bound
+// number when the account has a phone, "绑定手机" otherwise; the number the check reports
+// becomes the row's value.
+TEST_F(EmergencyCardScreenTest, ThePhoneRowChangesABoundPhoneAndBindsAMissingOne)
+{
+    AccountRoutes::install();
+    struct Case
+    {
+        const char *stored;
+        const char *title;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {"13900000000", "更换手机", "您现在已经绑定了手机号码13900000000,请输入新的手机号码"},
+        {"", "绑定手机", ""},
+        {"13900000", "绑定手机", ""},     // too short to be a phone
+        {"1390000000x", "绑定手机", ""}, // not digits only
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto user = AccountManager::loggedInUserInfo();
+        ASSERT_TRUE(user);
+        user->phone = QString::fromLatin1(c.stored);
+        AccountManager::saveLoggedUserInfo(user);
+        SOSEmergencyCarViewController *card = openCard();
+        ASSERT_TRUE(card);
+        card->didSelectRowAtIndexPath(card->tableView(), {0, 1});
+        pump();
+        platform::ViewController *top = window->rootViewController();
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        auto *stack = dynamic_cast<platform::NavigationController *>(top);
+        auto *binding = stack ? dynamic_cast<BindPhoneViewController *>(stack->topViewController()) : nullptr;
+        ASSERT_TRUE(binding) << "the binding is presented in a stack of its own";
+        EXPECT_EQ(binding->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(binding->remainMsg, QString::fromUtf8(c.hint));
+        EXPECT_EQ(binding->authCodeType, 1u) << "the account's own phone";
+        if (QByteArray(c.stored) == "13900000000") {
+            binding->authCodeViewController(nullptr, true, QStringLiteral("13700000009"));
+            pump();
+            EXPECT_EQ(card->section1Items().at(1)->content.toString(), QStringLiteral("13700000009"));
+        }
+        while (window->rootViewController()->presentedViewController()) {
+            window->rootViewController()->dismissViewController(false);
+            pump();
+        }
+        navigation->popToRootViewController(false);
+        pump();
+    }
 }
 
 // The card holds the user's name, birthday, blood type and contacts' numbers: it is kept on the

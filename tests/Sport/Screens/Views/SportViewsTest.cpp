@@ -8,7 +8,9 @@
 #include "support/TestUtilities.h"
 #include "Platform/UI/UiTestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -151,18 +153,31 @@ TEST_F(SportViewsTest, DropDownPicksTheQuantityForEveryone)
     EXPECT_EQ(menu->selectTableView()->geometry(), QRect(265, 65, 100, 119));
     testing_support::renderToPng(page, QStringLiteral("Sport/DragDownView"));
 
+    QPointer<DragDownView> chosen(menu);
     menu->didSelectRowAtIndexPath(menu->selectTableView(), platform::IndexPath{0, 1});
     EXPECT_EQ(state.mileageOrKcal(), 1);
     EXPECT_EQ(signalled, 1);
     EXPECT_EQ(log, QStringList({QStringLiteral("chart 1"), QStringLiteral("button 1")}));
     EXPECT_EQ(posted, 1);
-    EXPECT_EQ(menu->parentWidget(), nullptr) << "a chosen row closes the menu";
+    EXPECT_FALSE(menu->isVisible()) << "a chosen row closes the menu";
     EXPECT_EQ(menu->selectTableView()->height(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chosen.isNull()) << "a closed menu is gone, not left behind";
 
-    menu->showOrDisAppearImView(&page, 3); // the flag was left set: this closes
-    EXPECT_FALSE(menu->isDragDownViewExist());
-    EXPECT_EQ(menu->parentWidget(), nullptr);
-    delete menu;
+    // Closed by a tap beside the list, or by its button again: gone as well.
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton);
+        QPointer<DragDownView> again(new DragDownView(rows));
+        again->showOrDisAppearImView(&page, int(rows.size()));
+        ASSERT_EQ(again->parentWidget(), &page);
+        if (byButton)
+            again->showOrDisAppearImView(&page, int(rows.size()));
+        else
+            again->disappear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(again.isNull());
+    }
+    EXPECT_TRUE(page.findChildren<DragDownView *>().isEmpty());
 }
 
 TEST_F(SportViewsTest, ControlStateResetsItsMaxima)

@@ -13,10 +13,17 @@
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Share/ShareRoutes.h"
+#include "Share/Screens/Popups/SharePageView.h"
+#include "Share/Screens/Popups/SharePopupContentView.h"
+#include "Share/Services/Wrapper/UMShareModel.h"
+#include "Controls/Icons/Icons.h"
+#include "Core/Files/LocalFileManager.h"
+#include "Platform/Device/SocialShare.h"
 #include "support/PendariTest.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -130,25 +137,39 @@ TEST_F(TeamLiveTest, ThePageLoadsWithTheIdsAndTheShareButtonFollowsTheTeamsFlag)
     ASSERT_NE(screen->navigationItem()->rightBarButtonItem(), nullptr) << "the team allows sharing";
     renderToPng(*window, QStringLiteral("Messaging/TeamManage/TeamLiveViewController"));
 
-    ShareRoutes::PlatformShareRequest shared;
-    int popups = 0;
-    ShareRoutes::shared().showSharePopup.install(
-        [&](platform::ViewController *, const QString &title, std::function<void(const QString &)> chosen) {
-            ++popups;
-            EXPECT_EQ(title, QStringLiteral("分享到"));
-            chosen(QStringLiteral("UMShareToWechatSession"));
-        });
-    ShareRoutes::shared().shareToPlatform.install(
-        [&](platform::ViewController *, const ShareRoutes::PlatformShareRequest &request, std::function<void(bool)>) {
-            shared = request;
-        });
-    screen->navigationItem()->rightBarButtonItem()->trigger();
-    EXPECT_EQ(popups, 1);
-    EXPECT_EQ(shared.platformName, QStringLiteral("UMShareToWechatSession"));
-    EXPECT_EQ(shared.shareType, 2);
-    EXPECT_EQ(shared.url, screen->urlString());
-    EXPECT_EQ(shared.title, QStringLiteral("队伍直播"));
-    EXPECT_EQ(shared.content, QStringLiteral("我正在【维克萨途岚宝】的队伍“周末登山队”中直播我的行程，快来看看吧"));
+    // The share goes through the platform list and the share wrapper to the platform.
+    ShareRoutes::install();
+    auto kit = std::make_shared<platform::RecordingSocialShare>();
+    kit->installed = {UMSocialPlatformType_WechatSession};
+    platform::SocialShare::setBackend(kit);
+    const auto noKit = qScopeGuard([] { platform::SocialShare::setBackend(nullptr); });
+    auto shareTo = [&](const char *platformName) {
+        screen->navigationItem()->rightBarButtonItem()->trigger();
+        QApplication::processEvents();
+        auto *card = window->findChild<SharePopupContentView *>();
+        if (!card)
+            return false;
+        EXPECT_EQ(card->title(), QStringLiteral("分享到"));
+        const QVariantList items = card->items();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i).toMap().value(QStringLiteral("platform")).toString() == QLatin1String(platformName)) {
+                card->pageViewAtPage(0)->buttonClick(i);
+                QApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(shareTo("UMShareToWechatSession"));
+    ASSERT_EQ(kit->shares.size(), 1);
+    EXPECT_EQ(kit->shares.first().platform, UMSocialPlatformType_WechatSession);
+    const platform::SocialShareObject sharedPage = *kit->shares.first().message.object;
+    EXPECT_EQ(sharedPage.kind, platform::SocialShareObject::Kind::WebPage);
+    EXPECT_EQ(sharedPage.url, screen->urlString());
+    EXPECT_EQ(sharedPage.title, QStringLiteral("队伍直播"));
+    EXPECT_EQ(sharedPage.description, QStringLiteral("我正在【维克萨途岚宝】的队伍“周末登山队”中直播我的行程，快来看看吧"));
+    EXPECT_EQ(sharedPage.thumbnail, Icons::imageForName(QStringLiteral("icon_team_default"), 200))
+        << "a team without a picture shares the default team picture, not the logo";
 
     // The leader turns sharing off; the store's record says so.
     KorvaIMTeamInfoPtr newer = storeJoinedTeam(id);
@@ -157,7 +178,53 @@ TEST_F(TeamLiveTest, ThePageLoadsWithTheIdsAndTheShareButtonFollowsTheTeamsFlag)
     QApplication::processEvents();
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr);
     screen->shareBtnClick();
-    EXPECT_EQ(popups, 1) << "nothing is shared any more";
+    QApplication::processEvents();
+    EXPECT_EQ(kit->shares.size(), 1) << "nothing is shared any more";
+    EXPECT_FALSE(window->findChild<SharePopupContentView *>() && window->findChild<SharePopupContentView *>()->isVisible());
+}
+
+// The share carries the team's picture when it is cached (the default team picture when the
+// team has none, or its picture was never fetched), never the application's logo.
+TEST_F(TeamLiveTest, ASharedLivePageCarriesTheTeamsCachedPicture)
+{
+    setLiveWebBase(QStringLiteral("https://www.pendari.app/"));
+    ShareRoutes::install();
+    auto kit = std::make_shared<platform::RecordingSocialShare>();
+    kit->installed = {UMSocialPlatformType_WechatSession};
+    platform::SocialShare::setBackend(kit);
+    const auto noKit = qScopeGuard([] { platform::SocialShare::setBackend(nullptr); });
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(LocalFileManager::saveImage(picture, 8801, 0));
+    const QImage fallback = Icons::imageForName(QStringLiteral("icon_team_default"), 200);
+    struct Case
+    {
+        qint64 picId;
+        bool cached;
+    };
+    for (const Case c : {Case{8801, true}, Case{8802, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.picId);
+        kit->shares.clear();
+        const qint64 id = teams().addTeam(kPeer, QStringLiteral("周末登山队"), {kMe});
+        KorvaIMTeamInfoPtr team = storeJoinedTeam(id);
+        team->setPicID(c.picId);
+        auto *screen = new TeamLiveViewController;
+        screen->setTeamInfo(team);
+        navigation->pushViewController(screen, false);
+        QApplication::processEvents();
+        screen->contentViewDidSelectedAtPlatform(QStringLiteral("UMShareToWechatSession"));
+        ASSERT_EQ(kit->shares.size(), 1);
+        const QImage thumbnail = kit->shares.first().message.object->thumbnail;
+        if (c.cached) {
+            ASSERT_FALSE(thumbnail.isNull());
+            const QColor middle = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+            EXPECT_TRUE(middle.red() > 180 && middle.green() < 60 && middle.blue() < 60) << "the team's red picture, stored compressed";
+        } else {
+            EXPECT_EQ(thumbnail, fallback);
+        }
+        navigation->popViewController(false);
+        QApplication::processEvents();
+    }
 }
 
 // Without a web address the page fails as a load does: the indicator goes, and half a second

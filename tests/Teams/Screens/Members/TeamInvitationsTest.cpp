@@ -1,6 +1,7 @@
 #include "Teams/Screens/Members/TeamMembersFixture.h"
 
 #include "Controls/Overlays/ViewProgress.h"
+#include "Controls/Screens/GlobalConfig.h"
 #include "Account/Services/AccountManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <variant>
@@ -149,6 +151,23 @@ TEST_F(TeamInvitationsTest, ANewTeamsMenuLeavesOnlyForward)
 }
 
 // Every platform gets the team's join link (type 1) with its QR code as the picture.
+// The edge swipe keeps to the same rule: a new team's menu is left forward only, while the
+// created form still lies below it ready to send again.
+TEST_F(TeamInvitationsTest, TheEdgeSwipeLeavesOnlyAMenuOpenedFromTheDetail)
+{
+    GlobalConfig::installGlobalHooks(); // the swipe consults the screen, as at start-up
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "a new team" : "from the detail");
+        QPointer<InviteMemberViewController> menu(openMenu(isNew));
+        ASSERT_TRUE(menu);
+        ui_testing::drag(window.get(), {5, 300}, {340, 300});
+        pump();
+        EXPECT_EQ(navigation->topViewController() == menu.data(), isNew);
+        navigation->popToRootViewController(false);
+        pump();
+    }
+}
+
 TEST_F(TeamInvitationsTest, EveryPlatformSharesTheJoinLinkWithTheQrCode)
 {
     InviteMemberViewController *menu = openMenu(false);

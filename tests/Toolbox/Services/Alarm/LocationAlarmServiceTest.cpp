@@ -165,6 +165,35 @@ TEST_F(LocationAlarmServiceTest, AReplayedWalkRingsOnEachApproachAndReArmsAfterL
     EXPECT_TRUE(alarms().getAlarmClockPointDataByID(alarm->pointNum())->isOpen()) << "unconfirmed, it stays switched on";
 }
 
+TEST_F(LocationAlarmServiceTest, FixesWaveringAboutTheEdgeRingOnceUntilTheUserIsClearlyAway)
+{
+    // Standing about the edge of a 300 m alarm, the fixes fall in and out of reach by a few
+    // metres: one ring, not one per fix that comes back in. It re-arms 60 m (a fifth) beyond.
+    const double place = 30.02;
+    const AlarmClockDataPtr alarm = addAlarm(QStringLiteral("Spring"), place, 300);
+    ASSERT_DOUBLE_EQ(LocationAlarmService::reArmDistance(300), 360.0);
+    ASSERT_DOUBLE_EQ(LocationAlarmService::reArmDistance(100), 150.0) << "at least 50 m";
+    struct Step
+    {
+        double away; // in units of about 111 m
+        int rings;   // rings heard so far
+        qint32 stored;
+    } steps[] = {
+        {2.6, 1, 1}, // 289 m: in reach
+        {2.8, 1, 1}, // 311 m: out by a little, still rung
+        {2.6, 1, 1}, // back in: no second ring
+        {3.1, 1, 1}, // 344 m
+        {2.5, 1, 1},
+        {3.5, 1, 0}, // 389 m: clearly away, armed again
+        {2.6, 2, 1}, // the next approach rings
+    };
+    for (const Step &step : steps) {
+        fixAt(place - step.away * kDegreesPer111m);
+        EXPECT_EQ(rung.size(), step.rings) << int(distanceTo(place - step.away * kDegreesPer111m, *alarm)) << " m";
+        EXPECT_EQ(ringsOf(alarm), step.stored) << int(distanceTo(place - step.away * kDegreesPer111m, *alarm)) << " m";
+    }
+}
+
 TEST_F(LocationAlarmServiceTest, TheReminderDistanceIsTheBoundaryAndZeroNeverRings)
 {
     const double place = 30.01;

@@ -175,6 +175,8 @@ protected:
         info->setCreaterId(1001);
         info->setCreaterName(QStringLiteral("first author"));
         info->setTrackId(77);
+        info->setSportId(88);
+        info->setPlatform(QStringLiteral("ios"));
         KorvaTrackDataPtr data = KorvaTrackData::create({TrackSegment(points, 2)}, TrackPointDataList(), info);
         data->updateTrackInfoWithDataStatistics();
         EXPECT_TRUE(TrackDataManager::manager()->saveTrackData(data));
@@ -247,7 +249,13 @@ TEST_F(ContinueTest, FarFromTheEndItAsksAndThenHandsTheTrackToTheNewUser)
     EXPECT_EQ(info->originCreaterName(), QStringLiteral("first author"));
     EXPECT_EQ(info->createrId(), 2002);
     EXPECT_EQ(info->createrName(), QStringLiteral("me as shown")) << "a continued track names the user as shown";
-    EXPECT_EQ(info->trackId(), 77); // the server link stays
+    // The server's track stays the first author's: the continued one is uploaded as a new track.
+    EXPECT_EQ(info->trackId(), 0);
+    EXPECT_EQ(info->sportId(), 0);
+    EXPECT_TRUE(info->platform().isEmpty());
+    const KorvaTrackInfoPtr row = TrackDataManager::manager()->trackFromURIRepresentation(info->storeID());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->trackId(), 0) << "the stored row holds no server id either";
     // The two stored points plus the user's own position as the first new point.
     EXPECT_EQ(recorder().recordedPointsCount(), 3u);
 }

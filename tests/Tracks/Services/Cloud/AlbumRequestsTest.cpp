@@ -4,6 +4,7 @@
 #include "Tracks/Services/Cloud/AlbumAssistObject.h"
 #include "Tracks/Services/Cloud/AlbumsHttpHelper.h"
 #include "Tracks/Services/Cloud/CloudTrackInfo.h"
+#include "support/RefusedDefaults.h"
 
 #include <QObject>
 
@@ -54,6 +55,7 @@ public:
     }
     void assistObjectAddTrackToAlbumFinished(AlbumAssistObject &) override { events.append("added"); }
     void cancelCollectFromAlbumFinished(AlbumAssistObject &, bool) override { events.append("removed"); }
+    void assistObjectCommentTheTrackAlbumFinished(AlbumAssistObject &) override { events.append("commented"); }
     void responseWithErrorType(AlbumAssistObject &, qint32 code, const QString &message, quint64 page,
                                const QString &path) override
     {
@@ -142,6 +144,47 @@ TEST_F(AlbumRequests, ANewAlbumNeedsItsIdAndAnEditKeepsTheOneItHad)
     albums.updateTrackAlbumWithAlbumInfo({{"name", "新专辑"}});
     ASSERT_TRUE(waitUntil([&] { return calls.events.size() == 3; }));
     EXPECT_EQ(calls.albumId, 1099511627776LL);
+}
+
+// The server keeps the comment and the connection drops before its answer. Said again, the
+// comment carries the token it first went with, so a server that knows its tokens keeps one; the
+// same words after an answer are a comment of their own. Without a record of the send, nothing
+// goes: a lost answer would then make a copy the server could not tell.
+TEST_F(AlbumRequests, ACommentSentAgainAfterALostAnswerIsOneComment)
+{
+    auto kept = std::make_shared<QStringList>(); // the server's comments, one per token
+    auto dropAnswer = std::make_shared<bool>(true);
+    server().route("GET", "/commentTrackAlbum", [kept, dropAnswer](const HttpRequestRecord &request) {
+        const QString token = request.queryValue("commentToken").value_or(QString());
+        if (!token.isEmpty() && !kept->contains(token))
+            kept->append(token);
+        return *dropAnswer ? HttpResponse::droppedConnection() : HttpResponse::json(QVariantMap{{"errCode", 0}});
+    });
+    AlbumAssistObject albums(&calls);
+    albums.commentTheTrackAlbum(12, QStringLiteral("好美"), 9);
+    ASSERT_TRUE(waitUntil([&] { return calls.events.size() == 1; }));
+    EXPECT_EQ(calls.failures.value(0).path, QStringLiteral("commentTrackAlbum"));
+    ASSERT_EQ(kept->size(), 1) << "the server has it all the same";
+
+    *dropAnswer = false;
+    AlbumAssistObject again(&calls); // another screen, as after a restart
+    again.commentTheTrackAlbum(12, QStringLiteral("好美"), 9);
+    ASSERT_TRUE(waitUntil([&] { return calls.events.size() == 2; }));
+    EXPECT_EQ(calls.events.last(), QStringLiteral("commented"));
+    EXPECT_EQ(server().requestsTo("/commentTrackAlbum").size(), 2);
+    EXPECT_EQ(kept->size(), 1) << "the copy names the first";
+
+    again.commentTheTrackAlbum(12, QStringLiteral("好美"), 9);
+    ASSERT_TRUE(waitUntil([&] { return calls.events.size() == 3; }));
+    EXPECT_EQ(kept->size(), 2) << "said again after an answer, it is a second comment";
+
+    {
+        testing_support::RefusedDefaults refusal;
+        again.commentTheTrackAlbum(12, QStringLiteral("再来"), 9);
+    }
+    ASSERT_TRUE(waitUntil([&] { return calls.events.size() == 4; }));
+    EXPECT_EQ(calls.events.last(), QStringLiteral("failure"));
+    EXPECT_EQ(server().requestsTo("/commentTrackAlbum").size(), 3) << "not sent without its record";
 }
 
 TEST_F(AlbumRequests, DetailReadsTheWholeReplyAndTrackIdsTravelAsJson)

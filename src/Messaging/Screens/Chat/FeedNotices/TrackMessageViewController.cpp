@@ -342,9 +342,12 @@ void TrackMessageViewController::gotoViewWithMessage(const KorvaIMMessagePtr &me
         if (body->businessType == 0) {
             FeedRoutes::shared().openFeedPost(this, postId);
         } else if (body->businessType == 1) {
-            // The notice names no linked outing: the community page of the post.
-            if (platform::NavigationController *navigation = navigationController())
+            if (body->dataId != 0 && (body->subType == 0 || body->subType == 1)) {
+                // A community post linked to an outing opens the outing.
+                OutingsRoutes::shared().openOuting(this, body->dataId, body->subType);
+            } else if (platform::NavigationController *navigation = navigationController()) {
                 navigation->pushViewController(QWebViewController::initWithUrl(postsDetailBaseUrlWithId(postId), true), true);
+            }
         }
         return;
     }
@@ -411,6 +414,7 @@ void TrackMessageViewController::inputControlDidFinishTextInput(InputControl *co
         const qint64 postId = message->messageHeader().senderID;
         const qint8 businessType = body->businessType;
         comment->businessType = businessType;
+        comment->commentId = body->commentId; // the comment answered
         DynamicSocketHelper::dynamic_createNewComment(
             comment, postId, body->title, businessType,
             [self, typed, postId, businessType](qint32 code, const QString &answer, qint32, const FeedCommentInfoPtr &created) {

@@ -11,7 +11,10 @@
 #include "Core/Network/ServerEnvironment.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
+#include "Feed/Services/Network/DynamicBusinessHandler.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
+#include "Feed/Services/Network/TribeBusinessHandler.h"
+#include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Kit/NoticeRows/TribeCommondMessageTableViewCell.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
@@ -43,6 +46,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <iterator>
 
 namespace {
 
@@ -96,6 +102,7 @@ KorvaIMMessagePtr postNotice(qint8 commentType, qint8 businessType, int minute, 
     body->commentContent = QStringLiteral("拍得真好");
     body->commentUser = person(2003, QStringLiteral("Bo"));
     body->title = QStringLiteral("雪后香山");
+    body->commentId = 88;
     return feedNotice(69, body, minute, postId);
 }
 
@@ -368,6 +375,7 @@ TEST_F(FeedNoticesTest, RepliesGoOutByTheNoticesKind)
             postComment.commentContent = postText;
             postComment.commentTime = platform::Clock::now();
             postComment.businessType = 0;
+            postComment.commentId = 88; // a reply to the comment of the notice
             return DynamicSocketHelper::commentPayload(9001, postComment);
         }
         return ActivityCommentHelper::commentPayload(700, 12, 0, outingText);
@@ -405,6 +413,101 @@ TEST_F(FeedNoticesTest, RepliesGoOutByTheNoticesKind)
     EXPECT_EQ(stored->comments.first()->commentId, 43);
     EXPECT_EQ(notes, 1);
     platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// Comments pushed by the server (feed posts on D 13, community posts on A 13) keep what the
+// wire record says: a community comment linked to an outing opens that outing (of this system
+// or the partner community's), one without opens the post's web page, and a reply answers the
+// comment of the notice.
+TEST_F(FeedNoticesTest, PushedCommentsOpenWhatTheyAreAboutAndAreAnsweredAsReplies)
+{
+    DynamicBusinessHandler::sharedInstance().prepareForHandle();
+    TribeBusinessHandler::sharedInstance().prepareForHandle();
+    const auto stopHandlers = qScopeGuard([] { DynamicBusinessHandler::stopHandler(); });
+    struct Pushed
+    {
+        quint8 module;
+        qint64 postId;
+        qint8 businessType;
+        qint64 commentId;
+        qint64 dataId;
+        qint8 subType;
+        QString opens; // empty: the community web page
+    };
+    const Pushed pushes[] = {
+        {DynamicBusinessHandler::kModuleLetter, 9101, 1, 55, 700, 1, QStringLiteral("outing 700/1")},
+        {TribeBusinessHandler::kModuleLetter, 9102, 1, 56, 701, 0, QStringLiteral("outing 701/0")},
+        {TribeBusinessHandler::kModuleLetter, 9103, 1, 57, 0, 0, QString()},
+        {DynamicBusinessHandler::kModuleLetter, 9104, 1, 58, 702, -1, QString()},
+        {DynamicBusinessHandler::kModuleLetter, 9105, 0, 59, 0, -1, QStringLiteral("post 9105")},
+    };
+    int minute = 10;
+    for (const Pushed &p : pushes) {
+        FeedCommentInfo comment;
+        comment.commentUser = person(2003, QStringLiteral("Bo"));
+        comment.commentId = p.commentId;
+        comment.commentType = 0;
+        comment.commentContent = QStringLiteral("拍得真好");
+        comment.commentTime = noticeTime(minute++);
+        comment.businessType = p.businessType;
+        comment.dataId = p.dataId;
+        comment.subType = p.subType;
+        comment.title = QStringLiteral("雪后香山");
+        KorvaneIMPackageData data;
+        data.addLongData(p.postId);
+        data.addRawData(comment.makeData());
+        server().push(quint16(p.module | (DynamicBusinessHandler::kCommentPush << 8)), data.data());
+    }
+    const auto store = LocalMessageManager::manager();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QApplication::processEvents();
+        return store->countOfMessageOfChatter(TrackMessageViewController::kChatter, KorvaIMMessage::NoticeReceiver)
+               == qint64(std::size(pushes));
+    }));
+
+    TrackMessageViewController *screen = open();
+    ASSERT_TRUE(screen);
+    auto sectionOfPost = [&](qint64 postId) {
+        for (int i = 0; i < screen->messageList().size(); ++i)
+            if (screen->messageList().at(i)->messageHeader().senderID == postId)
+                return i;
+        return -1;
+    };
+    for (const Pushed &p : pushes) {
+        SCOPED_TRACE(p.postId);
+        const int section = sectionOfPost(p.postId);
+        ASSERT_GE(section, 0);
+        opened.clear();
+        TribeCommondMessageTableViewCell *cell = row(screen, section);
+        ASSERT_TRUE(cell);
+        cell->tapMainTitleLabel();
+        QApplication::processEvents();
+        if (p.opens.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+            auto *page = dynamic_cast<QWebViewController *>(navigation->topViewController());
+            ASSERT_TRUE(page) << "the community page of the post";
+        } else {
+            EXPECT_EQ(opened, QStringList{p.opens});
+        }
+        navigation->popToViewController(screen, false);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The reply to the linked community comment answers comment 55 of post 9101.
+    row(screen, sectionOfPost(9101))->tapReplayButton();
+    typeAndSend(screen);
+    ASSERT_TRUE(waitForAnswer(screen));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().first, DynamicSocketHelper::kCommentCommand);
+    CCommentInfo reply;
+    reply.commentType = 0;
+    reply.commentContent = TextMessageFormat::messageStringWithContent(QStringLiteral("谢谢"), 2003, QStringLiteral("Bo"));
+    reply.commentTime = platform::Clock::now();
+    reply.businessType = 1;
+    reply.commentId = 55;
+    EXPECT_EQ(sent.first().second, DynamicSocketHelper::commentPayload(9101, reply));
+    EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("回复成功"));
 }
 
 // A refused reply shows the server's text and brings the bar back with what was typed on the
