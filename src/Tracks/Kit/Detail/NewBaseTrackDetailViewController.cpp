@@ -13,6 +13,7 @@
 #include "Core/Files/KorvaFileInfo.h"
 #include "Core/Setting/SettingManager.h"
 #include "Map/Services/Annotation/LocationAnnotation.h"
+#include "Map/Kit/ToolItems/AnalysisItem.h"
 #include "Map/Kit/AnnotationViews/LocationView.h"
 #include "Map/Kit/AnnotationViews/MarkPointAnnotationView.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
@@ -593,6 +594,21 @@ QWidget *NewBaseTrackDetailViewController::locationInfoView() const
 bool NewBaseTrackDetailViewController::hasShowAnypoint() const
 {
     return m_anyPoint && mapView() && mapView()->annotations().contains(m_anyPoint);
+}
+
+bool NewBaseTrackDetailViewController::closeAnalysisBeforeLongClick(KRMapView *mapView,
+                                                                    const platform::LocationCoordinate2D &coordinate)
+{
+    if (!analysisItem() || !analysisItem()->isSelected())
+        return false;
+    analysisItemTapped();
+    QPointer<NewBaseTrackDetailViewController> self(this);
+    QPointer<KRMapView> map(mapView);
+    platform::Dispatch::after(0.3, [self, map, coordinate] {
+        if (self && map)
+            self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
+    }, this);
+    return true;
 }
 
 void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::LocationCoordinate2D &coordinate)

@@ -119,6 +119,9 @@ public:
     void mapFullScreenChanged(bool fullScreen);
     // --- long-press point tools ---------------------------------------------------------------
     void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
+    // With the analysis chart open, a long press closes it first and opens the point tools once
+    // it has gone; true when it did.
+    bool closeAnalysisBeforeLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate);
     void onClickedMapBlank(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
     void regionDidChangeAnimated(KRMapView *mapView, bool animated) override;
     // Drops the point (map coordinates), the line from the user and the bearing sector.

@@ -448,16 +448,7 @@ void NewCloudTrackDetailViewController::actionUnSelectPoint()
 
 void NewCloudTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
 {
-    if (analysisItem() && analysisItem()->isSelected()) {
-        analysisItemTapped();
-        QPointer<NewCloudTrackDetailViewController> self(this);
-        QPointer<KRMapView> map(mapView);
-        platform::Dispatch::after(0.3, [self, map, coordinate] {
-            if (self && map)
-                self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
-        }, this);
-        return;
-    }
-    NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
+    if (!closeAnalysisBeforeLongClick(mapView, coordinate))
+        NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
 }
 

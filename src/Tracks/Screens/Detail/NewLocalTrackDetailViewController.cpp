@@ -530,17 +530,8 @@ void NewLocalTrackDetailViewController::markPointClusterClicked(platform::Annota
 
 void NewLocalTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)
 {
-    if (analysisItem() && analysisItem()->isSelected()) {
-        analysisItemTapped();
-        QPointer<NewLocalTrackDetailViewController> self(this);
-        QPointer<KRMapView> map(mapView);
-        platform::Dispatch::after(0.3, [self, map, coordinate] {
-            if (self && map)
-                self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
-        }, this);
-        return;
-    }
-    NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
+    if (!closeAnalysisBeforeLongClick(mapView, coordinate))
+        NewBaseTrackDetailViewController::onLongClick(mapView, coordinate);
 }
 
 void NewLocalTrackDetailViewController::markPointDeleteItemTapped()
