@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/ObjectChildren.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
 
@@ -27,7 +28,7 @@ public:
 
 SelectionHolder *holderOf(const AlertController *alert)
 {
-    return alert ? alert->findChild<SelectionHolder *>(QStringLiteral("kr_selectionBlock"), Qt::FindDirectChildrenOnly)
+    return alert ? platform::directChildOfType<SelectionHolder>(alert, QStringLiteral("kr_selectionBlock"))
                  : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controls/Cells/CellStyle.h"
 #include "Controls/Extensions/ViewGeometry.h"
+#include "Platform/Foundation/ObjectChildren.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -48,7 +49,7 @@ private:
 
 CellExtras *extras(const platform::TableViewCell *cell)
 {
-    return cell->findChild<CellExtras *>(QStringLiteral("CellExtras"), Qt::FindDirectChildrenOnly);
+    return platform::directChildOfType<CellExtras>(cell, QStringLiteral("CellExtras"));
 }
 
 CellExtras *extrasMade(platform::TableViewCell *cell)

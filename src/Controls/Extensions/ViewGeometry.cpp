@@ -2,6 +2,7 @@
 
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
+#include "Platform/Foundation/ObjectChildren.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/ViewUtilities.h"
 
@@ -113,7 +114,7 @@ protected:
 
 LayerStyle *layerStyle(QWidget *view)
 {
-    if (auto *style = view->findChild<LayerStyle *>(QStringLiteral("kr_layerStyle"), Qt::FindDirectChildrenOnly))
+    if (auto *style = platform::directChildOfType<LayerStyle>(view, QStringLiteral("kr_layerStyle")))
         return style;
     return new LayerStyle(view);
 }

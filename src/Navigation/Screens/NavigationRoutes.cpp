@@ -17,6 +17,7 @@
 #include "Navigation/Screens/SearchViews/LocationSearchViewController.h"
 #include "Navigation/Screens/SearchViews/MarkLocationViewController.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/ObjectChildren.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Map/MapGeometry.h"
 #include "Platform/UI/NavigationController.h"
@@ -158,7 +159,7 @@ public:
     {
         if (!screen)
             return;
-        delete screen->findChild<NavigationStarterHolder *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        delete platform::directChildOfType<NavigationStarterHolder>(screen, QLatin1String(kName));
         auto *holder = new NavigationStarterHolder(screen);
         holder->setObjectName(QLatin1String(kName));
         holder->m_starter = std::move(starter);
@@ -305,7 +306,7 @@ public:
 
     static OutingCityPicker *of(platform::ViewController *host)
     {
-        auto *picker = host->findChild<OutingCityPicker *>(QString(), Qt::FindDirectChildrenOnly);
+        auto *picker = platform::directChildOfType<OutingCityPicker>(host);
         return picker ? picker : new OutingCityPicker(host);
     }
 

@@ -1,4 +1,5 @@
 #include "Platform/Network/TransportRelay.h"
+#include "Platform/Foundation/ObjectChildren.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -370,7 +371,7 @@ public:
 
     void cut(quint32 tag)
     {
-        for (RelayLink *link : findChildren<RelayLink *>(Qt::FindDirectChildrenOnly))
+        for (RelayLink *link : platform::directChildrenOfType<RelayLink>(this))
             if (link->tag() == tag)
                 link->close();
     }

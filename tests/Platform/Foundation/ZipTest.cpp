@@ -72,7 +72,7 @@ TEST_F(ZipTest, AFileEntryIsPackedInBlocksAsOneStream)
 {
     QByteArray data;
     for (int i = 0; data.size() < (3 << 20); ++i)
-        data += QByteArray::number(i * 7919 % 100003) + (i % 3 ? ' ' : '\n');
+        data += QByteArray::number(qint64(i) * 7919 % 100003) + (i % 3 ? ' ' : '\n');
     data += noise(200000); // poorly compressible too
     QFile source(path("big.kml"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
