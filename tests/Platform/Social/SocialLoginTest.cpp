@@ -340,6 +340,10 @@ TEST_F(SocialLoginTest, AHostilePlatformGetsNoSecretAndHoldsNoCallForEver)
         start(c.platformCode);
         ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/token").isEmpty(); }));
         if (c.endsAfter > 0) {
+            // A trickling reply's header section comes at once, but through the relay and Qt's
+            // network thread: let it arrive before the driven clock passes the header wait.
+            if (!c.token.endlessHeaders)
+                waitUntil([] { return false; }, 300);
             for (double passed = 0; passed + 5 < c.endsAfter; passed += 5) {
                 waitUntil([] { return false; }, 20);
                 platform::Clock::advance(5);
