@@ -42,11 +42,13 @@ void fillStore()
         message->setStatus(KorvaIMMessage::kOperatedBits);
         batch.append(message);
         if (batch.size() == 2000) {
-            store->saveMessages(batch);
+            if (!store->saveMessages(batch))
+                qFatal("the benchmark's messages could not be stored");
             batch.clear();
         }
     }
-    store->saveMessages(batch);
+    if (!store->saveMessages(batch))
+        qFatal("the benchmark's messages could not be stored");
 }
 
 void BM_OpenChatOfTenThousandMessages(benchmark::State &state)

@@ -37,11 +37,13 @@ void fillStore()
         message->setStatus(i % 7 == 0 ? 0 : KorvaIMMessage::kOperatedBits);
         batch.append(message);
         if (batch.size() == 5000) {
-            store->saveMessages(batch);
+            if (!store->saveMessages(batch))
+                qFatal("the benchmark's messages could not be stored");
             batch.clear();
         }
     }
-    store->saveMessages(batch);
+    if (!store->saveMessages(batch))
+        qFatal("the benchmark's messages could not be stored");
     DataBaseManager::pruneObjectCache();
 }
 
