@@ -413,7 +413,8 @@ void QXStepEngine::saveStepDataByTillAction(const std::function<void(const QXSte
 void QXStepEngine::saveCurrentStepData()
 {
     std::lock_guard lock(m_lock);
-    storeHeldDayPieces();
+    if (!storeHeldDayPieces())
+        qCInfo(lcStepEngine) << "steps of a past day still wait for the store";
     const QXStepObjectPtr piece = m_currentStep;
     if (!piece || piece->stepCount() <= 0 || !(piece->startTime() < piece->endTime()))
         return;
@@ -471,7 +472,10 @@ void QXStepEngine::holdDayPiece(const QXStepObjectPtr &piece)
 {
     std::lock_guard lock(m_lock);
     m_heldDayPieces.append(piece);
-    writeHeldDayPieces();
+    // Refused, the pieces are held in memory: only an end of the process before the store
+    // takes them loses them, and never into another day.
+    if (!writeHeldDayPieces())
+        qCWarning(lcStepEngine) << "the steps of a past day are held in memory only";
     // Today starts a piece of its own; the old one lives on in the held list and its file.
     if (m_currentStep == piece) {
         m_currentStep.reset();
@@ -483,36 +487,37 @@ void QXStepEngine::holdDayPiece(const QXStepObjectPtr &piece)
     }
 }
 
-void QXStepEngine::storeHeldDayPieces()
+bool QXStepEngine::storeHeldDayPieces()
 {
     std::lock_guard lock(m_lock);
     if (m_heldDayPieces.isEmpty())
-        return;
+        return true;
     auto store = QXStepDataManager::manager();
     if (!store)
-        return;
+        return false;
     const qsizetype before = m_heldDayPieces.size();
     m_heldDayPieces.removeIf([&](const QXStepObjectPtr &piece) { return store->saveStepInfo(piece); });
     if (m_heldDayPieces.size() == before)
-        return;
-    writeHeldDayPieces();
+        return false;
+    // Stored, a piece left in the file would only be offered to the store again.
+    if (!writeHeldDayPieces())
+        qCWarning(lcStepEngine) << "the file of past days' steps still names stored pieces";
     NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo);
+    return m_heldDayPieces.isEmpty();
 }
 
-void QXStepEngine::writeHeldDayPieces()
+bool QXStepEngine::writeHeldDayPieces()
 {
-    if (m_heldDayPieces.isEmpty()) {
-        QFile::remove(heldDayPiecesArchivePath());
-        return;
-    }
+    if (m_heldDayPieces.isEmpty())
+        return !QFile::exists(heldDayPiecesArchivePath()) || QFile::remove(heldDayPiecesArchivePath());
     QVariantList pieces;
     for (const QXStepObjectPtr &piece : std::as_const(m_heldDayPieces))
         pieces.append(piece->encode());
     QString error;
-    // Refused, the pieces are held in memory: only an end of the process before the store
-    // takes them loses them, and never into another day.
-    if (!platform::KeyedArchiver::archiveRootObject(pieces, heldDayPiecesArchivePath(), &error))
-        qCWarning(lcStepEngine).noquote() << "cannot keep the steps of a past day:" << error;
+    if (platform::KeyedArchiver::archiveRootObject(pieces, heldDayPiecesArchivePath(), &error))
+        return true;
+    qCWarning(lcStepEngine).noquote() << "cannot keep the steps of a past day:" << error;
+    return false;
 }
 
 void QXStepEngine::saveNowDataOnNewDayComing()

@@ -152,8 +152,10 @@ private:
     void mergeHistoryStep(quint64 offset, qint64 uid);
     void checkDayChange();
     void holdDayPiece(const QXStepObjectPtr &piece);
-    void storeHeldDayPieces();
-    void writeHeldDayPieces();
+    // Hands the held past days' pieces to the store; true when none is left waiting.
+    [[nodiscard]] bool storeHeldDayPieces();
+    // Keeps the held pieces in their file (removes it when none is held); false when refused.
+    [[nodiscard]] bool writeHeldDayPieces();
     struct PedometerWindow
     {
         QDateTime from, to;
