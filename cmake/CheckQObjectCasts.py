@@ -17,6 +17,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from CheckEventFilterOrder import body_end  # noqa: E402
 from CheckLogicSharedInstances import blank_comments_and_literals  # noqa: E402
 
 SOURCES = (".h", ".cpp", ".inc")
@@ -39,18 +40,6 @@ def source_files(root):
     return sorted(out)
 
 
-def body(code, open_brace):
-    depth = 0
-    for i in range(open_brace, len(code)):
-        if code[i] == "{":
-            depth += 1
-        elif code[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return code[open_brace:i]
-    return code[open_brace:]
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     codes = {}
@@ -61,8 +50,8 @@ def main():
         codes[rel] = code
         for m in DECLARATION.finditer(code):
             # Only the class's own level counts: a nested class's Q_OBJECT is not its own.
-            inner = body(code, m.end() - 1)
-            own = re.sub(r"\{[^{}]*\}", "", inner[1:])
+            inner = code[m.end() - 1:body_end(code, m.end() - 1)]
+            own = inner[1:]
             while re.search(r"\{[^{}]*\}", own):
                 own = re.sub(r"\{[^{}]*\}", "", own)
             (with_meta if META.search(own) else without_meta).add(m.group("name"))
