@@ -36,6 +36,7 @@
 #include "Tracks/Services/Cloud/TrackBusinessHandler.h"
 #include "Tracks/Services/Cloud/TrackMessageNotice.h"
 #include "Tracks/Services/FileFormats/RouteParser.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Services/Certification/LeaderCertifyDraftStore.h"
 
@@ -162,6 +163,7 @@ void installServiceLinks()
     // stores register with the file registry themselves, these are opened once so they have.
     FileReferenceRegistry::setCheck(QStringLiteral("points"), &KDInterestedPointManager::pointsNamingFile);
     FileReferenceRegistry::setCheck(QStringLiteral("marks"), &TrackDataManager::marksNamingFile);
+    FileReferenceRegistry::setCheck(QStringLiteral("recordings"), &TrackRecordingManager::recordingsNamingFile);
     FileReferenceRegistry::setCheck(QString::fromLatin1(LocalMessageManager::kFileReferenceName), &LocalMessageManager::fileReferenceCount);
     FileReferenceRegistry::setCheck(QStringLiteral("feedback"), &FeedBackInfoDataManager::picturesNamingFile);
     FileReferenceRegistry::setCheck(QStringLiteral("certificates"), &LeaderCertifyDraftStore::picturesNamingFile);

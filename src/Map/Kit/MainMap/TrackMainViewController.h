@@ -215,9 +215,11 @@ public:
     void photoTakenForMark(const QImage &photo, platform::ViewController *camera);
     void handlePlaceMarkWithImageFile(const KorvaFileInfoPtr &picture, platform::ViewController *camera);
     void handlePlaceMarkWithVideoFile(const KorvaFileInfoPtr &video);
-    // Creates, stores and shows a mark; none without any location.
+    // Creates, stores and shows a mark; none without any location, or when it was not stored
+    // (outcome, when asked, says why).
     TrackPointDataPtr addMarkPointWithText(const QString &name, const std::optional<platform::Location> &location,
-                                           const std::optional<QVariantMap> &fileInfo, bool withAnimation);
+                                           const std::optional<QVariantMap> &fileInfo, bool withAnimation,
+                                           MainMapLogic::MarkOutcome *outcome = nullptr);
     void recordingTrackAnimateOfAddNewMarkPoint(const TrackPointDataPtr &shownCopy);
     std::optional<platform::Location> newMarkPointCoordinate() const { return m_newMarkPointCoordinate; }
     // The open menu of the four kinds, or the three-kind alert; null when none is open.

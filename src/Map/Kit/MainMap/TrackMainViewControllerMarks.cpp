@@ -142,7 +142,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             if (drawn) {
                 // The drawn picture replaces the photo, which nothing else keeps.
                 fileInfo = drawn->encode();
-                QFile::remove(photoPath);
+                MarkPointMedia::removeUnnamed(photoPath);
             }
         }
         const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
@@ -156,7 +156,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
     };
     // Left without a mark: the photo is dropped with it.
-    const auto cancelled = [photoPath] { QFile::remove(photoPath); };
+    const auto cancelled = [photoPath] { MarkPointMedia::removeUnnamed(photoPath); };
     PointsRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
 }
 
@@ -200,7 +200,7 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
         this,
         [self](const QByteArray &amr, const QString &recorderFile) {
             if (!self) {
-                QFile::remove(recorderFile);
+                MarkPointMedia::removeUnnamed(recorderFile, 1);
                 return;
             }
             if (amr.size() > kMaxVoiceMarkBytes) {
@@ -209,7 +209,7 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
             }
             // The mark keeps its own generated voice file; the recorder's goes.
             const QString kept = LocalFileManager::saveLocalGeneratedData(amr, 1);
-            QFile::remove(recorderFile);
+            MarkPointMedia::removeUnnamed(recorderFile, 1);
             if (kept.isEmpty()) {
                 self->didRecorderError(KRLocalizedString(QStringLiteral("录音失败.")));
                 return;
@@ -226,7 +226,7 @@ void TrackMainViewController::didRecorderFinished(const QByteArray &data, const 
 {
     if (data.size() > kMaxVoiceMarkBytes) {
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), MessageStatus::Error);
-        QFile::remove(filePath);
+        MarkPointMedia::removeUnnamed(filePath, 1);
         return;
     }
     const KorvaFileInfoPtr attachment = KorvaFileInfo::initWithFileAtPath(filePath, 1);
@@ -267,8 +267,18 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
             ViewProgress::showMessage(shown, KRLocalizedString(QStringLiteral("请输入标注点名称")));
             return;
         }
-        if (!self || !self->addMarkPointWithText(name, at, fileInfo, true))
-            MarkPointMedia::removeFile(fileInfo);
+        MainMapLogic::MarkOutcome outcome = MainMapLogic::MarkOutcome::NotRecording;
+        if (self && self->addMarkPointWithText(name, at, fileInfo, true, &outcome)) {
+            shown->dismiss();
+            return;
+        }
+        if (outcome == MainMapLogic::MarkOutcome::NotStored) {
+            // The recording refused it: the name and the voice note or video stay for the
+            // next "确定", as "取消" still drops them.
+            ViewProgress::showMessageWithStatus(shown, KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
+            return;
+        }
+        MarkPointMedia::removeFile(fileInfo);
         shown->dismiss();
     });
     m_markNameAlert = alert;
@@ -277,9 +287,12 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
 
 TrackPointDataPtr TrackMainViewController::addMarkPointWithText(const QString &name,
                                                                 const std::optional<platform::Location> &location,
-                                                                const std::optional<QVariantMap> &fileInfo, bool withAnimation)
+                                                                const std::optional<QVariantMap> &fileInfo, bool withAnimation,
+                                                                MainMapLogic::MarkOutcome *outcome)
 {
     const MainMapLogic::MarkAnswer answer = m_logic.addMark(name, location, fileInfo);
+    if (outcome)
+        *outcome = answer.outcome;
     switch (answer.outcome) {
     case MainMapLogic::MarkOutcome::NotRecording:
         ViewProgress::showMessageWithStatus(view(), answer.message, MessageStatus::Warning);

@@ -91,23 +91,41 @@ void BatchAddressParseHelper::batchParseWithTrackInfo(const KorvaTrackInfoPtr &t
 {
     if (!track || contains(track) || triedRecently(track))
         return;
+    Callers callers{track, {}};
+    if (block)
+        callers.blocks.append(std::move(block));
+    m_callers.append(std::move(callers));
     if (m_parseArr.size() >= kMaxParsing) {
         if (!m_waitArr)
             m_waitArr = QList<KorvaTrackInfoPtr>();
         m_waitArr->append(track);
         return;
     }
+    start(track);
+}
+
+void BatchAddressParseHelper::start(const KorvaTrackInfoPtr &track)
+{
     m_parseArr.append(track);
     auto helper = std::make_shared<AddressParseHelper>();
     m_helpers.append({track, helper});
     std::weak_ptr<BatchAddressParseHelper> weak = weak_from_this();
-    helper->parseAddressWithCoordinate(track, [weak, block](const KorvaTrackInfoPtr &named) {
+    helper->parseAddressWithCoordinate(track, [weak, track](const KorvaTrackInfoPtr &) {
         if (const auto self = weak.lock())
-            self->completed(named, block);
+            self->completed(track);
     });
 }
 
-void BatchAddressParseHelper::completed(const KorvaTrackInfoPtr &track, const AddressParseHelper::ParseBlock &block)
+QList<AddressParseHelper::ParseBlock> BatchAddressParseHelper::takeBlocks(const KorvaTrackInfoPtr &track)
+{
+    for (qsizetype i = 0; i < m_callers.size(); ++i) {
+        if (m_callers.at(i).track == track)
+            return m_callers.takeAt(i).blocks;
+    }
+    return {};
+}
+
+void BatchAddressParseHelper::completed(const KorvaTrackInfoPtr &track)
 {
     const auto keepAlive = shared_from_this();
     std::shared_ptr<AddressParseHelper> helper;
@@ -119,15 +137,21 @@ void BatchAddressParseHelper::completed(const KorvaTrackInfoPtr &track, const Ad
     }
     m_parseArr.removeAll(track);
     rememberAttempt(track);
-    if (block)
-        block(track);
-    // The freed place goes to the first waiting track that is started (one tried a moment ago
-    // is passed over).
-    while (m_waitArr && !m_waitArr->isEmpty()) {
-        const qsizetype before = m_parseArr.size();
-        batchParseWithTrackInfo(m_waitArr->takeFirst(), block);
-        if (m_parseArr.size() > before)
-            break;
+    // Each caller of this track, and only they: a waiting track keeps its own callers.
+    for (const AddressParseHelper::ParseBlock &block : takeBlocks(track)) {
+        if (block)
+            block(track);
+    }
+    // The freed place goes to the first waiting track that may be tried (one tried a moment
+    // ago is passed over, with its callers).
+    while (m_waitArr && !m_waitArr->isEmpty() && m_parseArr.size() < kMaxParsing) {
+        const KorvaTrackInfoPtr next = m_waitArr->takeFirst();
+        if (triedRecently(next)) {
+            takeBlocks(next);
+            continue;
+        }
+        start(next);
+        break;
     }
     if (m_parseArr.isEmpty() && (!m_waitArr || m_waitArr->isEmpty()) && holder().instance.get() == this)
         clearSharedInstance();

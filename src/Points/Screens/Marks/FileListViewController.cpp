@@ -32,7 +32,6 @@
 
 #include <QBuffer>
 #include <QEvent>
-#include <QFile>
 #include <QGeoCoordinate>
 #include <QImageReader>
 #include <QLabel>
@@ -502,7 +501,7 @@ void FileListViewController::applyDoodle(const QImage &image)
         const QString path = encoded ? LocalFileManager::saveLocalGeneratedData(jpeg, 0) : QString();
         platform::Dispatch::asyncOnMain([self, alive, index, original, path] {
             if (!alive.lock() || !self) {
-                QFile::remove(path);
+                MarkPointMedia::removeUnnamed(path);
                 return;
             }
             if (!path.isEmpty())
@@ -516,7 +515,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     TrackPointDataList all = marks();
     // The page went away while the picture was written.
     if (index >= quint64(all.size()) || all.at(qsizetype(index)) != original) {
-        QFile::remove(newPath);
+        MarkPointMedia::removeUnnamed(newPath);
         return;
     }
     const std::optional<MarkAttachment> before = MarkAttachment::fromFileInfo(original->fileInfo());
@@ -535,15 +534,16 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     }
     if (!stored) {
         // The mark keeps the photo it has; the doodled copy goes.
-        QFile::remove(newPath);
+        MarkPointMedia::removeUnnamed(newPath);
         ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
         return;
     }
     all[qsizetype(index)] = changed;
     m_trackData->setPlaceMarks(all);
-    // The replaced photo was only on this device; nothing refers to it any more.
+    // The replaced photo was only on this device: it goes once no stored record names it (a
+    // draft, another track or an interest point may still).
     if (before && before->fileId == 0 && !before->storedPath.isEmpty() && before->storedPath != newPath)
-        QFile::remove(before->storedPath);
+        MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
     if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
     platform::NotificationCenter::defaultCenter().post(MarkPointDidEditNote{m_trackData}, m_trackData.get());

@@ -12,6 +12,7 @@
 #include "Map/Services/Data/KRMapViewData.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/Services/Marks/MarkPointMedia.h"
 #include "Points/Services/Marks/MarkPointNotes.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
@@ -30,7 +31,6 @@
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -296,7 +296,7 @@ void MarkPointEditorViewController::clickToAddFile()
             if (self)
                 self->didPickMediaFile(file, type);
             else
-                QFile::remove(file);
+                MarkPointMedia::removeUnnamed(file);
         });
     };
     sheet->addAction({text("拍照"), platform::AlertAction::Style::Default, [pick](const platform::AlertAction &) {
@@ -314,7 +314,7 @@ void MarkPointEditorViewController::clickToAddFile()
                                   if (self)
                                       self->didRecorderFinished(amr, file);
                                   else
-                                      QFile::remove(file);
+                                      MarkPointMedia::removeUnnamed(file);
                               },
                               [self](const QString &reason) {
                                   if (self)
@@ -327,7 +327,7 @@ void MarkPointEditorViewController::clickToAddFile()
                                   if (self)
                                       self->didRecordVideo(video);
                                   else if (video)
-                                      QFile::remove(video->filePath());
+                                      MarkPointMedia::removeUnnamed(video->filePath(), 2);
                               });
                       }});
     sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, nullptr});
@@ -339,7 +339,7 @@ void MarkPointEditorViewController::didPickMediaFile(const QString &file, qint32
     if (file.isEmpty())
         return;
     if (!m_pointInfo || (fileType != 0 && fileType != 2)) {
-        QFile::remove(file);
+        MarkPointMedia::removeUnnamed(file);
         return;
     }
     m_addedFiles << file;
@@ -353,7 +353,7 @@ void MarkPointEditorViewController::addPhotoFiles(const QStringList &paths)
     const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
     const bool moved = LocalFileManager::moveFileFromPath(paths.first(), target);
     for (const QString &path : paths)
-        QFile::remove(path);
+        MarkPointMedia::removeUnnamed(path);
     if (!moved)
         return;
     m_addedFiles << target;
@@ -366,10 +366,10 @@ void MarkPointEditorViewController::didRecorderFinished(const QByteArray &amr, c
         return;
     if (amr.size() > kMaxVoiceBytes) {
         ViewControllerProgress::showMessageWithStatus(this, text("录音文件过大！"), MessageStatus::Error);
-        QFile::remove(recorderFile);
+        MarkPointMedia::removeUnnamed(recorderFile, 1);
         return;
     }
-    QFile::remove(recorderFile);
+    MarkPointMedia::removeUnnamed(recorderFile, 1);
     // A mark keeps an attachment it has; the recording is then not attached.
     if (attachmentOf(*m_pointInfo))
         return;
@@ -429,7 +429,7 @@ void MarkPointEditorViewController::removeUnkeptFiles(const QString &kept)
 {
     for (const QString &path : std::as_const(m_addedFiles))
         if (path != kept)
-            QFile::remove(path);
+            MarkPointMedia::removeUnnamed(path);
     m_addedFiles.clear();
 }
 
@@ -456,19 +456,18 @@ void MarkPointEditorViewController::saveTrackPointData()
             std::ignore = store->saveTrackRecord(info);
     }
     if (!stored) {
-        // The mark keeps its name and file; only what was tried here goes.
+        // The stored mark keeps its name and file; the edit, with the file it added, stays on
+        // screen and on disk for the next "确定".
         m_originalPoint->setName(previousName);
         m_originalPoint->setFileInfo(previousFile);
-        m_pointInfo->setFileInfo(previousFile);
-        removeUnkeptFiles(before ? before->storedPath : QString());
-        reloadFileView();
         ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
         return;
     }
-    // Only now that the mark names its new file may the one it let go of leave the device.
+    // Only now that the mark names its new file may the one it let go of leave the device,
+    // and only when no other record (a draft, another track, a point) names it.
     if (before && before->fileId == 0 && !before->storedPath.isEmpty()
         && (!after || after->storedPath != before->storedPath))
-        QFile::remove(before->storedPath);
+        MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
     removeUnkeptFiles(after ? after->storedPath : QString());
     if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();

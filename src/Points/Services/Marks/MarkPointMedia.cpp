@@ -1,11 +1,11 @@
 #include "Points/Services/Marks/MarkPointMedia.h"
 
 #include "Platform/Device/DeviceModel.h"
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 
 #include <QBuffer>
-#include <QFile>
 
 int MarkPointMedia::photoQualityForModel(const QString &modelName)
 {
@@ -33,6 +33,12 @@ KorvaFileInfoPtr MarkPointMedia::savePicture(const QImage &image, int quality)
 void MarkPointMedia::removeFile(const std::optional<QVariantMap> &fileInfo)
 {
     const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(fileInfo);
-    if (file && !file->storedPath.isEmpty() && QFile::exists(file->storedPath))
-        QFile::remove(file->storedPath);
+    if (file && !file->storedPath.isEmpty())
+        FileReferenceRegistry::removeIfUnnamed({file->fileId, file->fileType, file->storedPath});
+}
+
+void MarkPointMedia::removeUnnamed(const QString &path, qint32 fileType)
+{
+    if (!path.isEmpty())
+        FileReferenceRegistry::removeIfUnnamed({0, fileType, path});
 }

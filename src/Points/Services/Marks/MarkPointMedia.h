@@ -17,6 +17,10 @@ public:
     static int photoQuality();
     // The image as a new generated picture file (type 0); null when it cannot be written.
     static KorvaFileInfoPtr savePicture(const QImage &image, int quality);
-    // Removes the file an attachment record points at, if there is one.
+    // Mark media leaves the device only through the file registry: a file some stored record
+    // still names (a track's mark, a draft, an interest point) stays.
+    // Removes the file an attachment record points at, if there is one and nothing names it.
     static void removeFile(const std::optional<QVariantMap> &fileInfo);
+    // Removes a device file made for a mark (a photo, voice note or video) that nothing names.
+    static void removeUnnamed(const QString &path, qint32 fileType = 0);
 };

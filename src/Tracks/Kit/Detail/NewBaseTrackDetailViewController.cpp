@@ -177,6 +177,7 @@ void NewBaseTrackDetailViewController::viewDidLayoutSubviews()
 
 void NewBaseTrackDetailViewController::actionUnSelectPoint()
 {
+    ++m_selectionGeneration;
     if (m_subInfoView)
         m_subInfoView->show();
     if (m_collectionView)
@@ -326,8 +327,10 @@ void NewBaseTrackDetailViewController::attachClicked(platform::AnnotationView *v
 {
     const auto *annotation = view ? qobject_cast<const KRPointAnnotation *>(view->annotation().get()) : nullptr;
     const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
-    if (const TrackPointDataPtr mark = shown ? originalMarkForMapPoint(shown) : nullptr)
-        selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+    if (const TrackPointDataPtr mark = shown ? originalMarkForMapPoint(shown) : nullptr) {
+        selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData, false);
+        return;
+    }
     afterMarkSelected();
 }
 
@@ -337,24 +340,31 @@ void NewBaseTrackDetailViewController::markPointClusterClicked(platform::Annotat
     if (cluster && !cluster->members().empty()) {
         const auto *annotation = qobject_cast<const KRPointAnnotation *>(cluster->members().front().get());
         const TrackPointDataPtr shown = annotation ? annotation->trackPoint() : nullptr;
-        if (const TrackPointDataPtr mark = originalMarkForMapPoint(shown))
-            selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData);
+        if (const TrackPointDataPtr mark = originalMarkForMapPoint(shown)) {
+            selectMark(mark, shown->trackData() ? shown->trackData() : m_trackData, true);
+            return;
+        }
     }
     afterMarkSelected();
 }
 
-void NewBaseTrackDetailViewController::selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner)
+void NewBaseTrackDetailViewController::selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner, bool fromCluster)
 {
     if (!mark)
         return;
+    // A later tap, an unselection or a redraw while this one waits makes it stale.
+    const quint64 generation = ++m_selectionGeneration;
     QPointer<NewBaseTrackDetailViewController> self(this);
-    auto select = [self, mark, owner] {
-        if (!self)
+    auto select = [self, mark, owner, fromCluster, generation] {
+        if (!self || self->m_selectionGeneration != generation)
             return;
         self->m_selectedMark = mark;
         self->m_currentSelTrackData = owner ? owner : self->m_trackData;
+        self->m_selectionFromCluster = fromCluster;
         self->addOrRefreshSelAnnotation();
         self->actionAfterClickAnnotation();
+        // The subclass's views follow the selection when it lands, not the tap.
+        self->afterMarkSelected();
     };
     if (QWidget *panel = locationInfoView(); panel && panel->parentWidget()) {
         m_subView->show();
@@ -642,7 +652,8 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
     m_locationInfoView->raise();
     QPointer<NewBaseTrackDetailViewController> self(this);
     platform::RunLoop::main().schedule(0.2, [self, coordinate, h] {
-        if (!self || !self->mapView())
+        // A blank tap or a mark's selection that closed the panel meanwhile keeps its views.
+        if (!self || !self->mapView() || !self->m_locationInfoView)
             return;
         QXMapView *map = self->mapView();
         const int top = self->m_mapFullScreen ? 0 : self->mapTop();

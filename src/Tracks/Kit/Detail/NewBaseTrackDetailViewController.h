@@ -87,9 +87,13 @@ public:
     // --- marks -------------------------------------------------------------------------------
     void attachClicked(platform::AnnotationView *view) override;
     void markPointClusterClicked(platform::AnnotationView *view) override;
-    // Selects the given mark of the track (the stored one, not a map copy).
-    void selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner);
+    // Selects the given mark of the track (the stored one, not a map copy), then calls
+    // afterMarkSelected. With the long-press panel up the selection lands 0.3 s later, once
+    // the panel has gone, unless something else was selected or unselected meanwhile.
+    void selectMark(const TrackPointDataPtr &mark, const KorvaTrackDataPtr &owner, bool fromCluster = false);
     TrackPointDataPtr selectedMark() const { return m_selectedMark; }
+    // Whether the selection that landed last came from a cluster of marks.
+    bool selectionFromCluster() const { return m_selectionFromCluster; }
     std::shared_ptr<KRPointAnnotation> selectedAnnotation() const { return m_selectedAnnotation; }
     KorvaTrackDataPtr currentSelTrackData() const { return m_currentSelTrackData.lock(); }
     void addOrRefreshSelAnnotation();
@@ -174,7 +178,8 @@ protected:
     // Where the map starts when it is not full screen: under a see-through bar; a page shown
     // below its container's own bar starts at 0.
     virtual int mapTop() const { return kTopBar; }
-    // A tap on a mark or a cluster has been handled: the subclass shows its views for a mark.
+    // A tap on a mark or a cluster has been handled (for a mark, once its selection landed):
+    // the subclass shows its views for a mark.
     virtual void afterMarkSelected() {}
     // A bar of kBarHeight along the bottom of subView.
     QRect bottomBarFrame() const;
@@ -211,6 +216,8 @@ private:
     qint32 m_trackLineDrawValueType = 1;
     KROverlayList m_lines;
     TrackPointDataPtr m_selectedMark;
+    quint64 m_selectionGeneration = 0;
+    bool m_selectionFromCluster = false;
     std::shared_ptr<KRPointAnnotation> m_selectedAnnotation;
     std::weak_ptr<KorvaTrackData> m_currentSelTrackData;
     std::shared_ptr<std::mutex> m_buildLock = std::make_shared<std::mutex>();

@@ -15,8 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDrafts, "pendari.recording.drafts")
 
 namespace {
 const QString kReuseIdentifier = QStringLiteral("reuseIdentifier");
@@ -70,11 +73,12 @@ KorvaTrackDataPtr RecordingDraftViewController::trackDataFromDraft(const QString
     const QByteArray bytes = file.readAll();
     const QFileInfo info(path);
     const QString base = info.completeBaseName();
-    // A track without the marks the draft holds is less than the draft.
+    // The points are the draft's course: marks that are missing or cannot be read leave a
+    // track without marks, and the draft keeps its marks file as it is for another try.
     const QString marksPath = info.dir().filePath(base + QStringLiteral(".marks"));
     std::optional<TrackPointDataList> read = trackfiles::readPlaceMarks(marksPath);
     if (!read && QFile::exists(marksPath))
-        return nullptr;
+        qCWarning(lcDrafts) << "a draft's marks file could not be read; its track has no marks";
     const TrackPointDataList marks = read.value_or(TrackPointDataList());
     KorvaTrackInfoPtr track = KorvaTrackInfo::create();
     track->setStoreMark(KorvaTrackInfo::StoreMarkTrack);

@@ -469,7 +469,7 @@ void NewLocalTrackDetailViewController::afterMarkSelected()
     if (!isOpenKmlOrGpx()) {
         if (!m_markBottomView) {
             // Made once, by whichever tap comes first: a cluster's bar reads "另存为兴趣点".
-            const QString save = m_selectingCluster ? QStringLiteral("另存为兴趣点") : QStringLiteral("存为兴趣点");
+            const QString save = selectionFromCluster() ? QStringLiteral("另存为兴趣点") : QStringLiteral("存为兴趣点");
             m_markBottomView = makeBar({item(QStringLiteral("编辑"), QStringLiteral("new_trackDetailEdit")),
                                         item(QStringLiteral("删除"), QStringLiteral("new_trackDetailDelete")),
                                         item(save, QStringLiteral("new_trackDetailSaveAsInterest"))},
@@ -519,13 +519,6 @@ void NewLocalTrackDetailViewController::markPointSaveAsInterestItemTapped()
         if (platform::NavigationController *navigation = self->navigationController())
             navigation->popViewController(true);
     });
-}
-
-void NewLocalTrackDetailViewController::markPointClusterClicked(platform::AnnotationView *view)
-{
-    m_selectingCluster = true;
-    NewBaseTrackDetailViewController::markPointClusterClicked(view);
-    m_selectingCluster = false;
 }
 
 void NewLocalTrackDetailViewController::onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate)

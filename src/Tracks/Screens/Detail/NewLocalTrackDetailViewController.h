@@ -100,7 +100,6 @@ public:
 
     TrackPointDataPtr originalMarkForMapPoint(const TrackPointDataPtr &shown) const override;
     void mapSourceDidChanged(KRMapView *mapView, const KRMapSourcePtr &source) override;
-    void markPointClusterClicked(platform::AnnotationView *view) override;
     // With the chart up, the chart closes first and the point drops 0.3 s later.
     void onLongClick(KRMapView *mapView, const platform::LocationCoordinate2D &coordinate) override;
 
@@ -130,8 +129,6 @@ private:
     BottomClickView *m_importBottomView = nullptr;
     BottomClickView *m_markBottomView = nullptr;
     std::vector<platform::ObserverToken> m_observers;
-    // The mark bar is being made for a tap on a cluster of marks.
-    bool m_selectingCluster = false;
     bool m_importDone = false;
     bool m_importing = false;
     ImportHooks m_importHooks;

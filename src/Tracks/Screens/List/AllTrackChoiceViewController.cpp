@@ -219,7 +219,7 @@ void AllTrackChoiceViewController::updateTracks(const QList<KorvaTrackInfoPtr> &
             right->setEnabled(true);
     };
     for (const KorvaTrackInfoPtr &track : tracks) {
-        TrackBackUpManager::backUpTrackData(store->trackDataForTrack(track), {}, [self, finish](qint64, const QString &error) {
+        TrackBackUpManager::backUpTrack(track, {}, [self, finish](qint64, const QString &error) {
             if (!self)
                 return;
             if (!error.isEmpty()) {

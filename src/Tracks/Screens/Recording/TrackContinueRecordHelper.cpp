@@ -90,6 +90,11 @@ void TrackContinueRecordHelper::startContinueRecording()
         task->finish();
         if (self)
             self->gotoMainView();
+        // A track the recorder could not read whole is recorded as a new track: the stored one
+        // stays the server's, its author's and deletable, as it was.
+        const QString continued = TrackRecordingManager::sharedManager().recordingTrackStoreId();
+        if (continued.isEmpty() || continued != info->storeID())
+            return;
         info->setIsRecording(true);
         // Not backed up any more, and no longer the server's track: the upload sends the
         // track's id, and a continued track (perhaps of another user) must not overwrite it.

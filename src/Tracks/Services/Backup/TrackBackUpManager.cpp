@@ -260,6 +260,18 @@ void TrackBackUpManager::startBackUpTrack(const KorvaTrackInfoPtr &info, bool at
         attachment);
 }
 
+void TrackBackUpManager::backUpTrack(const KorvaTrackInfoPtr &info, Progress progress, Completion completion, bool attachment)
+{
+    const KorvaTrackDataPtr data = info ? dataForTrack(info) : nullptr;
+    if (!data) {
+        qCInfo(lcTrackBackup).noquote() << "backup refused: the track could not be read whole, row" << (info ? info->storeID() : QString());
+        if (completion)
+            completion(0, KRLocalizedString(QStringLiteral("轨迹文件无法读取")));
+        return;
+    }
+    backUpTrackData(data, std::move(progress), std::move(completion), attachment);
+}
+
 void TrackBackUpManager::backUpTrackData(const KorvaTrackDataPtr &data, Progress progress, Completion completion,
                                          bool attachment)
 {

@@ -70,6 +70,9 @@ public:
     // backup that succeeds earns as a queued one does.
     static void backUpTrackData(const KorvaTrackDataPtr &data, Progress progress, Completion completion,
                                 bool attachment);
+    // The same for a stored track read whole: the server's copy is replaced by what is sent,
+    // so a track whose files do not read whole is not sent; its completion says so at once.
+    static void backUpTrack(const KorvaTrackInfoPtr &info, Progress progress, Completion completion, bool attachment);
     static void uploadPendingFilesForTrackData(const KorvaTrackDataPtr &data, ByteProgress progress,
                                                StageCompletion completion);
     static void uploadKmlForTrack(const KorvaTrackDataPtr &data, ByteProgress progress, Completion completion);

@@ -168,6 +168,9 @@ TrackRecordingManager::TrackRecordingManager()
     else if (!hasFile && m_recrodingStatus == Recording)
         setRecrodingStatus(Idle);
 
+    // The recording's and the drafts' marks keep their files from every store's deletions.
+    FileReferenceRegistry::setCheck(QStringLiteral("recordings"), &TrackRecordingManager::recordingsNamingFile);
+
     auto &center = NotificationCenter::defaultCenter();
     center.addObserver(this, kHeartBeatNote, nullptr, [this](const platform::Notification &n) { heartBeatHandler(n); });
     const RecordingLocationLink &location = locationLink();

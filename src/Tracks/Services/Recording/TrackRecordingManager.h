@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Platform/Device/Location.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -245,6 +246,10 @@ public:
     static QString recordingsFolder();
     static QString trackPointsFilePath();
     static QString placeMarkFilePath();
+    // The marks of the running recording and of every draft naming the file, for the file
+    // registry: a draft turned into a track later copies its marks' files. Nothing when a
+    // marks file there cannot be read.
+    static std::optional<qint64> recordingsNamingFile(const FileReferenceRegistry::File &file);
     // False when an earlier recording's files could not become a draft (nothing is opened).
     [[nodiscard]] bool prepareForRecordDataFile();
     void prepareForWriteData();

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
 #include "Tracks/Services/Model/TrackGeodesy.h"
 #include "Tracks/Services/Recording/RecordingSportLink.h"
@@ -295,6 +296,26 @@ void TrackRecordingManager::discardHandedOverData()
     resetStatistics();
     QFile::remove(trackPointsFilePath());
     QFile::remove(placeMarkFilePath());
+}
+
+std::optional<qint64> TrackRecordingManager::recordingsNamingFile(const FileReferenceRegistry::File &wanted)
+{
+    const QDir folder(gRecordingDirectory()); // only looked at: a missing folder names nothing
+    qint64 count = 0;
+    for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("*.marks")}, QDir::Files)) {
+        const std::optional<TrackPointDataList> marks = trackfiles::readPlaceMarks(entry.absoluteFilePath());
+        if (!marks) {
+            qCWarning(lcRecording) << "the marks' files are kept: a recording's marks could not be read";
+            return std::nullopt;
+        }
+        for (const TrackPointDataPtr &mark : *marks) {
+            const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
+            if (file && (file->fileId != 0 || !file->storedPath.isEmpty())
+                && FileReferenceRegistry::sameFile(wanted, {file->fileId, file->fileType, file->storedPath}))
+                ++count;
+        }
+    }
+    return count;
 }
 
 bool TrackRecordingManager::renameRecordingFilesToDraft()

@@ -20,6 +20,9 @@
 #include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
+#include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
+#include <QDir>
 
 #include <QFile>
 #include <QScopeGuard>
@@ -241,6 +244,30 @@ TEST_F(ServiceLinksTest, AStoreThatCannotBeReadKeepsTheFile)
         else
             LeaderCertifyDraftStore::removeDraft(user->uid);
         EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0) << c.store << " readable again";
+    }
+    // A recording's draft names its marks' files until it is turned into a track; one whose
+    // marks cannot be read keeps every file.
+    {
+        const QDir recordings(TrackRecordingManager::recordingsFolder());
+        ASSERT_TRUE(recordings.mkpath(QStringLiteral(".")));
+        auto mark = std::make_shared<TrackPointData>();
+        mark->setPointType(TrackPointData::kMarkPointType);
+        MarkAttachment attachment;
+        attachment.fileId = kUnnamed;
+        attachment.fileType = MessageSubFile::kPicture;
+        mark->setFileInfo(attachment.toFileInfo());
+        const QString draft = recordings.filePath(QStringLiteral("20160501081500.marks"));
+        QString error;
+        ASSERT_TRUE(trackfiles::writePlaceMarks({mark}, draft, &error)) << error.toStdString();
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 1) << "the draft's mark";
+        QFile damaged(draft);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("damaged");
+        damaged.close();
+        EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::StillNamed);
+        EXPECT_TRUE(QFile::exists(picture));
+        ASSERT_TRUE(QFile::remove(draft));
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0);
     }
     EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::Removed);
     EXPECT_FALSE(QFile::exists(picture));

@@ -7,6 +7,8 @@
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <set>
+
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 using testing_support::waitUntil;
@@ -183,11 +185,48 @@ TEST_F(TrackPlaceNamingTest, BatchRunsElevenAtOnceAndHandsTheFreedPlaceToTheNext
     ASSERT_GE(queueAtCompletion.size(), 2);
     EXPECT_EQ(queueAtCompletion[0], qMakePair(qsizetype(10), qsizetype(1)));
     EXPECT_EQ(queueAtCompletion[1], qMakePair(qsizetype(10), qsizetype(0))) << "the twelfth took the freed place";
-    EXPECT_TRUE(completed.contains(tracks.last())) << "the waiting track reports through the same callback";
+    EXPECT_TRUE(completed.contains(tracks.last())) << "the waiting track reports to its caller";
     EXPECT_EQ(server().requestsTo(QStringLiteral("/geocoder/v2/")).size(), 24);
     EXPECT_FALSE(BatchAddressParseHelper::hasSharedInstance()) << "a drained batch is dropped";
     BatchAddressParseHelper::shareBatchAddressParseHelper();
     EXPECT_TRUE(BatchAddressParseHelper::hasSharedInstance());
+}
+
+// Each caller hears of its own tracks, also of those that waited behind others': a sub-folder
+// opened while the top folder's names resolve, and a list behind split parts queued without a
+// completion, are told.
+TEST_F(TrackPlaceNamingTest, AWaitingTrackKeepsItsOwnCallersCompletion)
+{
+    enum class Ahead { AnotherList, SplitParts };
+    for (const Ahead ahead : {Ahead::AnotherList, Ahead::SplitParts}) {
+        SCOPED_TRACE(ahead == Ahead::AnotherList ? "behind another list" : "behind split parts");
+        const int before = requests();
+        QList<KorvaTrackInfoPtr> top, sub;
+        for (int i = 0; i < BatchAddressParseHelper::kMaxParsing; ++i)
+            top << track(false, 30.0 + i * 0.01);
+        sub << track(false, 31.0) << track(false, 31.5);
+        QList<KorvaTrackInfoPtr> toldTop, toldSub;
+        auto &batch = BatchAddressParseHelper::shareBatchAddressParseHelper();
+        for (const auto &t : top) {
+            if (ahead == Ahead::AnotherList)
+                batch.batchParseWithTrackInfo(t, [&](const KorvaTrackInfoPtr &named) { toldTop << named; });
+            else
+                batch.batchParseWithTrackInfo(t, {});
+        }
+        for (const auto &t : sub)
+            batch.batchParseWithTrackInfo(t, [&](const KorvaTrackInfoPtr &named) { toldSub << named; });
+        ASSERT_EQ(batch.waitArr()->size(), 2);
+
+        ASSERT_TRUE(waitUntil([&] { return toldSub.size() == 2; }));
+        EXPECT_EQ(std::set<KorvaTrackInfoPtr>(toldSub.cbegin(), toldSub.cend()), std::set<KorvaTrackInfoPtr>(sub.cbegin(), sub.cend()));
+        ASSERT_TRUE(waitUntil([] { return !BatchAddressParseHelper::hasSharedInstance(); }));
+        if (ahead == Ahead::AnotherList)
+            EXPECT_EQ(std::set<KorvaTrackInfoPtr>(toldTop.cbegin(), toldTop.cend()), std::set<KorvaTrackInfoPtr>(top.cbegin(), top.cend()))
+                << "the top folder hears of its own tracks only";
+        EXPECT_EQ(requests() - before, 2 * (BatchAddressParseHelper::kMaxParsing + 2)) << "each track is named once";
+        for (const auto &t : sub)
+            EXPECT_FALSE(t->startPosName().isEmpty());
+    }
 }
 
 TEST_F(TrackPlaceNamingTest, ALateAnswerForAnEarlierTrackNamesNothing)

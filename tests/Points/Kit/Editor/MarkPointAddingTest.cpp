@@ -390,6 +390,38 @@ TEST_F(MarkPointAddingTest, VoiceAndVideoMarksTakeAnyNameAndARefusedNameDropsIts
     EXPECT_EQ(MarkAttachment::fromFileInfo(marks.last()->fileInfo())->fileType, 2);
 }
 
+// A voice note the recording refuses to store stays with its name alert for the next "确定".
+TEST_F(MarkPointAddingTest, AVoiceNoteTheRecordingRefusesStaysForTheNextTry)
+{
+    startRecording();
+    ASSERT_TRUE(recordedMarks().isEmpty());
+    const QString marksFile = TrackRecordingManager::placeMarkFilePath();
+    QFile::remove(marksFile);
+    ASSERT_TRUE(QDir().mkpath(marksFile)) << "a folder where the marks go refuses every write";
+    screen->addAuidoAnnotationButtonTapped();
+    QXMultilineAlertView *alert = screen->markNameAlert();
+    ASSERT_TRUE(alert);
+    alert->textView()->setPlainText(QStringLiteral("溪流"));
+    alert->tapOtherButton();
+    drain();
+    ASSERT_EQ(screen->markNameAlert(), alert);
+    EXPECT_TRUE(alert->isVisible()) << "the alert stays with the note";
+    ASSERT_EQ(filesOfType(1).size(), 1) << "the note is kept on disk";
+    const QString note = filesOfType(1).first();
+
+    ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    recorder().continueRecording();
+    alert->tapOtherButton();
+    drain();
+    const TrackPointDataList marks = recordedMarks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first()->name(), QStringLiteral("溪流"));
+    const std::optional<MarkAttachment> voice = MarkAttachment::fromFileInfo(marks.first()->fileInfo());
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(QFileInfo(voice->storedPath).fileName(), QFileInfo(note).fileName());
+    EXPECT_TRUE(QFile::exists(voice->storedPath));
+}
+
 TEST_F(MarkPointAddingTest, ThePanelsPhotoButtonOpensTheMenuAndItsLongPressTheAlert)
 {
     startRecording();

@@ -10,6 +10,7 @@
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
+#include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -410,26 +411,100 @@ TEST_F(MarkPointsScreensTest, LeavingTheMarkEditorKeepsTheMarkAndDropsTriedFiles
     EXPECT_FALSE(QFile::exists(voice)) << "a recording that was never saved is removed";
 }
 
-// A save the marks file refuses keeps the mark and its photo, and drops only what was tried;
-// a save that goes through lets the replaced photo go.
-TEST_F(MarkPointsScreensTest, ReplacingAPhotoRemovesTheOldOneOnlyOnceTheMarkIsStored)
+// A save the marks file refuses keeps the stored mark and its photo, and keeps the edit with
+// the new photo or voice note on screen and on disk; the next "确定" stores it, and only then
+// does the replaced photo go.
+TEST_F(MarkPointsScreensTest, ARefusedSaveKeepsTheNewFileForTheNextTry)
+{
+    enum class Added { Photo, Voice };
+    for (const Added kind : {Added::Photo, Added::Voice}) {
+        SCOPED_TRACE(kind == Added::Photo ? "photo" : "voice note");
+        const KorvaTrackDataPtr data = trackWithMarks();
+        const TrackPointDataPtr mark = data->placeMarks().at(1);
+        auto photoAt = [this](const QString &name, Qt::GlobalColor colour) {
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(colour);
+            const QString path = QDir(home()).filePath(name);
+            EXPECT_TRUE(photo.save(path));
+            return path;
+        };
+        const QString old = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
+        ASSERT_TRUE(QFile::rename(photoAt(QStringLiteral("old.jpg"), Qt::red), old));
+        MarkAttachment own;
+        own.storedPath = old;
+        own.storedName = QFileInfo(old).fileName();
+        mark->setFileInfo(own.toFileInfo());
+        ASSERT_TRUE(m_manager->updatePlaceMark(mark, data->trackInfo()));
+
+        auto *root = new platform::ViewController;
+        platform::NavigationController *navigation = show(root);
+        auto *editor = new MarkPointEditorViewController;
+        editor->setFlagStr(MarkPointEditorViewController::editFlag());
+        editor->setTrackData(data);
+        editor->setPointInfo(mark);
+        navigation->pushViewController(editor, false);
+        settle();
+        editor->deleteTheMarkPointFile();
+        if (kind == Added::Photo)
+            editor->addPhotoFiles({photoAt(QStringLiteral("new.jpg"), Qt::blue)});
+        else
+            editor->didRecorderFinished(QByteArray("#!AMR\n") + QByteArray(64, '\x3c'), QString());
+        ASSERT_TRUE(MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo()));
+        const QString added = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
+        ASSERT_TRUE(QFile::exists(added));
+        editor->nameTextView()->setText(QStringLiteral("新名字"));
+
+        // A folder where the marks file goes makes the write fail.
+        const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
+            m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID()));
+        ASSERT_TRUE(QFile::remove(marksFile));
+        ASSERT_TRUE(QDir().mkpath(marksFile));
+        editor->saveTrackPointData();
+        settle();
+        EXPECT_EQ(navigation->topViewController(), editor) << "a failed save stays on the editor";
+        EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败"));
+        EXPECT_TRUE(QFile::exists(old)) << "the stored mark still names the old photo";
+        EXPECT_EQ(mark->name(), QStringLiteral("mark 1"));
+        ASSERT_TRUE(MarkAttachment::fromFileInfo(mark->fileInfo()));
+        EXPECT_EQ(MarkAttachment::fromFileInfo(mark->fileInfo())->storedPath, old);
+        EXPECT_TRUE(QFile::exists(added)) << "the new file waits for the next try";
+        ASSERT_TRUE(MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo()));
+        EXPECT_EQ(MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath, added) << "and stays on screen";
+        EXPECT_EQ(editor->nameTextView()->text(), QStringLiteral("新名字"));
+
+        ASSERT_TRUE(QDir(marksFile).removeRecursively());
+        editor->saveTrackPointData();
+        settle();
+        EXPECT_NE(navigation->topViewController(), editor);
+        EXPECT_FALSE(QFile::exists(old)) << "no record names the replaced photo any more";
+        EXPECT_TRUE(QFile::exists(added));
+        const TrackPointDataList stored = trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList());
+        ASSERT_GT(stored.size(), 1);
+        EXPECT_EQ(stored.at(1)->name(), QStringLiteral("新名字"));
+        ASSERT_TRUE(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo()));
+        EXPECT_EQ(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo())->storedPath, added);
+        EXPECT_EQ(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo())->fileType, kind == Added::Photo ? 0 : 1);
+    }
+}
+
+// A replaced photo that a recording's draft still names stays on the device.
+TEST_F(MarkPointsScreensTest, AReplacedPhotoADraftNamesStays)
 {
     const KorvaTrackDataPtr data = trackWithMarks();
     const TrackPointDataPtr mark = data->placeMarks().at(1);
-    auto photoAt = [this](const QString &name, Qt::GlobalColor colour) {
-        QImage photo(40, 30, QImage::Format_RGB32);
-        photo.fill(colour);
-        const QString path = QDir(home()).filePath(name);
-        EXPECT_TRUE(photo.save(path));
-        return path;
-    };
-    const QString old = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
-    ASSERT_TRUE(QFile::rename(photoAt(QStringLiteral("old.jpg"), Qt::red), old));
+    const QString old = LocalFileManager::saveLocalGeneratedData(QByteArray(512, 'p'), 0);
+    ASSERT_FALSE(old.isEmpty());
     MarkAttachment own;
     own.storedPath = old;
     own.storedName = QFileInfo(old).fileName();
     mark->setFileInfo(own.toFileInfo());
     ASSERT_TRUE(m_manager->updatePlaceMark(mark, data->trackInfo()));
+    const QDir recordings(TrackRecordingManager::recordingsFolder());
+    ASSERT_TRUE(recordings.mkpath(QStringLiteral(".")));
+    QString error;
+    ASSERT_TRUE(trackfiles::writePlaceMarks({mark->copy()}, recordings.filePath(QStringLiteral("20160501081500.marks")), &error))
+        << error.toStdString();
+    TrackRecordingManager::sharedManager(); // the recorder names its drafts' files to the registry
 
     auto *root = new platform::ViewController;
     platform::NavigationController *navigation = show(root);
@@ -440,39 +515,11 @@ TEST_F(MarkPointsScreensTest, ReplacingAPhotoRemovesTheOldOneOnlyOnceTheMarkIsSt
     navigation->pushViewController(editor, false);
     settle();
     editor->deleteTheMarkPointFile();
-    editor->addPhotoFiles({photoAt(QStringLiteral("new.jpg"), Qt::blue)});
-    const QString added = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
-    ASSERT_TRUE(QFile::exists(added));
-    editor->nameTextView()->setText(QStringLiteral("新名字"));
-
-    // A folder where the marks file goes makes the write fail.
-    const QString marksFile = TrackDataManager::placeMarksCachePathForTrackFileName(
-        m_manager->fileNameForTrackOfStoreID(data->trackInfo()->storeID()));
-    ASSERT_TRUE(QFile::remove(marksFile));
-    ASSERT_TRUE(QDir().mkpath(marksFile));
-    editor->saveTrackPointData();
-    settle();
-    EXPECT_EQ(navigation->topViewController(), editor) << "a failed save stays on the editor";
-    EXPECT_EQ(testing_support::lastShownMessage(editor->view()), QStringLiteral("保存失败"));
-    EXPECT_TRUE(QFile::exists(old)) << "the stored mark still names the old photo";
-    EXPECT_FALSE(QFile::exists(added));
-    EXPECT_EQ(mark->name(), QStringLiteral("mark 1"));
-    ASSERT_TRUE(MarkAttachment::fromFileInfo(mark->fileInfo()));
-    EXPECT_EQ(MarkAttachment::fromFileInfo(mark->fileInfo())->storedPath, old);
-    EXPECT_EQ(MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath, old);
-
-    ASSERT_TRUE(QDir(marksFile).removeRecursively());
-    editor->addPhotoFiles({photoAt(QStringLiteral("again.jpg"), Qt::green)});
-    const QString again = MarkAttachment::fromFileInfo(editor->pointInfo()->fileInfo())->storedPath;
     editor->saveTrackPointData();
     settle();
     EXPECT_NE(navigation->topViewController(), editor);
-    EXPECT_FALSE(QFile::exists(old));
-    EXPECT_TRUE(QFile::exists(again));
-    const TrackPointDataList stored = trackfiles::readPlaceMarks(marksFile).value_or(TrackPointDataList());
-    ASSERT_GT(stored.size(), 1);
-    EXPECT_EQ(stored.at(1)->name(), QStringLiteral("新名字"));
-    EXPECT_EQ(MarkAttachment::fromFileInfo(stored.at(1)->fileInfo())->storedPath, again);
+    EXPECT_FALSE(data->placeMarks().at(1)->fileInfo());
+    EXPECT_TRUE(QFile::exists(old)) << "the draft still names it";
 }
 
 // A deletion the track store refuses keeps the marks on the list and in the store.

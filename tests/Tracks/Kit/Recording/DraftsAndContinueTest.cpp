@@ -10,6 +10,9 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Store/ObjectId.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,23 +145,55 @@ TEST_F(RecordingTest, ADraftsMarkPhotosAreCopiedCheckedAndOnlyForAStoredTrack)
     EXPECT_EQ(copied.readAll(), QByteArray(64 * 1024, 'j'));
 }
 
-// Marks that are there but cannot be read make no track: it would be the draft without them.
-TEST_F(RecordingTest, ADraftWhoseMarksCannotBeReadMakesNoTrack)
+// The points are the draft: a marks file that is missing or cannot be read gives a track of
+// those points without marks, and the draft's files stay as they were.
+TEST_F(RecordingTest, ADraftWithoutReadableMarksBecomesATrackWithoutMarks)
 {
     const QDir folder(TrackRecordingManager::recordingsFolder());
-    const QString points = folder.filePath(QStringLiteral("20160504070000.points"));
-    writeRecords(points, 10, double(m_t0.toSecsSinceEpoch()));
-    QFile marks(folder.filePath(QStringLiteral("20160504070000.marks")));
-    ASSERT_TRUE(marks.open(QIODevice::WriteOnly));
-    marks.write("damaged");
-    marks.close();
-    EXPECT_FALSE(RecordingDraftViewController::trackDataFromDraft(points));
-    RecordingDraftViewController screen;
-    alertAnswer = 1;
-    screen.createTrackFromFileAtUrl(points);
-    settle();
-    EXPECT_EQ(alerts.last(), QStringLiteral("没有数据，无法创建轨迹"));
-    EXPECT_EQ(TrackDataManager::manager()->numberOfLocalTracks(), 0);
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> marks;
+    } cases[] = {{"20160504070000", QByteArray("damaged")}, {"20160505070000", std::nullopt}};
+    auto store = TrackDataManager::manager();
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString points = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".points"));
+        const QString marksPath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".marks"));
+        writeRecords(points, 10, double(m_t0.toSecsSinceEpoch()));
+        if (c.marks) {
+            QFile marks(marksPath);
+            ASSERT_TRUE(marks.open(QIODevice::WriteOnly));
+            marks.write(*c.marks);
+        }
+        RecordingDraftViewController screen;
+        screen.loadViewIfNeeded();
+        alerts.clear();
+        alertAnswer = 1;
+        screen.createTrackFromFileAtUrl(points);
+        settle();
+        ASSERT_FALSE(alerts.isEmpty());
+        EXPECT_TRUE(alerts.last().startsWith(QStringLiteral("您确定要创建轨迹"))) << alerts.last().toStdString();
+        ASSERT_EQ(store->numberOfLocalTracks(), ++made);
+        const KorvaTrackInfoList tracks = store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, {0, 10}).value_or(KorvaTrackInfoList());
+        const auto track = std::find_if(tracks.cbegin(), tracks.cend(), [&](const KorvaTrackInfoPtr &t) {
+            return t->trackName().contains(QDateTime::fromString(QString::fromLatin1(c.name), QStringLiteral("yyyyMMddHHmmss"))
+                                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        });
+        ASSERT_NE(track, tracks.cend());
+        EXPECT_EQ((*track)->pointNum(), 10u);
+        const TrackMarkListPtr marks = store->placeMarksForTrack(*track);
+        EXPECT_TRUE(!marks || marks->isEmpty());
+        EXPECT_TRUE(QFile::exists(points));
+        if (c.marks) {
+            QFile kept(marksPath);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the draft keeps its marks file";
+            EXPECT_EQ(kept.readAll(), *c.marks);
+        } else {
+            EXPECT_FALSE(QFile::exists(marksPath)) << "no marks file is made for the draft";
+        }
+    }
 }
 
 class ContinueTest : public RecordingTest
@@ -181,6 +216,15 @@ protected:
         data->updateTrackInfoWithDataStatistics();
         EXPECT_TRUE(TrackDataManager::manager()->saveTrackData(data));
         return data;
+    }
+
+    // The summary as the store's row holds it, not the cached object the screens share.
+    static KorvaTrackInfoPtr storedRow(const QString &storeId)
+    {
+        const auto store = TrackDataManager::manager();
+        const platform::ManagedObjectPtr row =
+            store->context()->existingObjectWithID(platform::ObjectId::fromUriRepresentation(storeId));
+        return row ? DBTrackInfo(row).trackInfo() : nullptr;
     }
 
     static void standAt(double latitude)
@@ -253,9 +297,12 @@ TEST_F(ContinueTest, FarFromTheEndItAsksAndThenHandsTheTrackToTheNewUser)
     EXPECT_EQ(info->trackId(), 0);
     EXPECT_EQ(info->sportId(), 0);
     EXPECT_TRUE(info->platform().isEmpty());
-    const KorvaTrackInfoPtr row = TrackDataManager::manager()->trackFromURIRepresentation(info->storeID());
+    const KorvaTrackInfoPtr row = storedRow(info->storeID());
     ASSERT_TRUE(row);
+    ASSERT_NE(row, info);
     EXPECT_EQ(row->trackId(), 0) << "the stored row holds no server id either";
+    EXPECT_EQ(row->createrId(), 2002);
+    EXPECT_TRUE(row->isRecording());
     // The two stored points plus the user's own position as the first new point.
     EXPECT_EQ(recorder().recordedPointsCount(), 3u);
 }
@@ -271,6 +318,58 @@ TEST_F(ContinueTest, NearTheEndItStartsWithoutAskingAndLoggedOutLeavesNoCreator)
     EXPECT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
     EXPECT_EQ(track->trackInfo()->createrId(), 0);
     EXPECT_TRUE(track->trackInfo()->createrName().isEmpty());
+}
+
+// A track the recorder cannot read whole is recorded as a new track: the helper leaves the
+// stored one as it was, the server's ids, backup state and author, and not being continued.
+TEST_F(ContinueTest, ATrackNotReadWholeKeepsItsSummaryWhenContinued)
+{
+    const KorvaTrackDataPtr track = storedTrack();
+    const KorvaTrackInfoPtr info = track->trackInfo();
+    info->setTrackBackUpMarkStatus(2);
+    auto store = TrackDataManager::manager();
+    ASSERT_TRUE(store->saveTrackRecord(info));
+    const QString name = store->fileNameForTrackOfStoreID(info->storeID());
+    {
+        QFile points(TrackDataManager::pointsCachePathForTrackFileName(name));
+        ASSERT_TRUE(points.open(QIODevice::WriteOnly));
+        points.write("not a track file of this program");
+    }
+    TrackDataCache::shared().removeAll();
+    loggedInUser = RecordingUser{2002, QStringLiteral("me"), QStringLiteral("me as shown")};
+    standAt(kLatitude);
+
+    TrackContinueRecordHelper helper(nullptr, track);
+    helper.continueTrack();
+    settle();
+    ASSERT_EQ(recorder().recrodingStatus(), TrackRecordingManager::Recording);
+    EXPECT_TRUE(messages.contains(QStringLiteral("原轨迹无法完整读取，本次记录将另存为新轨迹")));
+    EXPECT_TRUE(recorder().recordingTrackStoreId().isEmpty());
+    const KorvaTrackInfoPtr row = storedRow(info->storeID());
+    ASSERT_TRUE(row);
+    ASSERT_NE(row, info);
+    for (const KorvaTrackInfoPtr &summary : {info, row}) {
+        SCOPED_TRACE(summary == info ? "in memory" : "stored");
+        EXPECT_FALSE(summary->isRecording()) << "it may still be deleted";
+        EXPECT_EQ(summary->trackId(), 77);
+        EXPECT_EQ(summary->sportId(), 88);
+        EXPECT_EQ(summary->platform(), QStringLiteral("ios"));
+        EXPECT_EQ(summary->trackBackUpMarkStatus(), 2);
+        EXPECT_EQ(summary->createrId(), 1001);
+        EXPECT_EQ(summary->createrName(), QStringLiteral("first author"));
+        EXPECT_EQ(summary->originCreaterId(), 0);
+    }
+
+    // Saved, the recording is a track of its own and the stored one keeps its row.
+    feed(fix(0, 20));
+    feed(fix(6, 30));
+    KorvaTrackDataPtr saved;
+    recorder().stopCurrentTrackRecordingTaskBySaveType(TrackRecordingManager::SaveTrackOnly,
+                                                       [&](const KorvaTrackDataPtr &d) { saved = d; });
+    settle();
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->trackInfo()->storeID(), info->storeID());
+    EXPECT_EQ(storedRow(info->storeID())->trackId(), 77);
 }
 
 namespace {

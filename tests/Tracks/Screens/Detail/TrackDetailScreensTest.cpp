@@ -530,6 +530,54 @@ TEST_F(TrackDetailScreensTest, ALongPressDropsAPointWithItsPanelAndABlankTapClos
     EXPECT_FALSE(page->subView()->isHidden());
 }
 
+// A mark tapped while the long-press panel is up is selected once the panel has gone: the bar
+// switches to the mark bar then, and its "编辑" edits the mark. A blank tap before the
+// selection lands drops it, and the track bar stays.
+TEST_F(TrackDetailScreensTest, AMarkTappedWhileThePanelIsUpSwitchesToTheMarkBarWhenItLands)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("marked")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView() && page->trackBottomView());
+    waitForMaps();
+    ASSERT_EQ(page->markAnnotations().size(), 1);
+    const auto markView = [&] { return page->mapView()->baseMapView()->viewForAnnotation(page->markAnnotations().first().get()); };
+    const platform::LocationCoordinate2D pressed{30.0005, 120.0005};
+
+    for (const bool blankTapMeanwhile : {true, false}) {
+        SCOPED_TRACE(blankTapMeanwhile ? "a blank tap before it lands" : "the selection lands");
+        page->onLongClick(page->mapView(), pressed);
+        settle(0.5);
+        ASSERT_TRUE(page->locationInfoView());
+        ASSERT_TRUE(markView());
+        page->attachClicked(markView());
+        QApplication::processEvents();
+        EXPECT_FALSE(page->locationInfoView()) << "the panel goes first";
+        EXPECT_FALSE(page->trackBottomView()->isHidden()) << "nothing is selected yet";
+        if (blankTapMeanwhile)
+            page->onClickedMapBlank(page->mapView(), pressed);
+        settle(0.5);
+        if (blankTapMeanwhile) {
+            EXPECT_FALSE(page->selectedMark());
+            EXPECT_FALSE(page->trackBottomView()->isHidden());
+            EXPECT_TRUE(!page->markBottomView() || page->markBottomView()->isHidden());
+            EXPECT_FALSE(page->subView()->isHidden());
+            continue;
+        }
+        ASSERT_TRUE(page->selectedMark());
+        EXPECT_EQ(page->selectedMark()->name(), QStringLiteral("marked mark"));
+        ASSERT_TRUE(page->markBottomView());
+        EXPECT_FALSE(page->markBottomView()->isHidden());
+        EXPECT_TRUE(page->trackBottomView()->isHidden());
+    }
+    platform::NavigationController *navigation = page->navigationController();
+    ASSERT_TRUE(navigation);
+    page->bottomClickView(page->markBottomView(), 0);
+    settle();
+    ASSERT_TRUE(navigation->topViewController());
+    EXPECT_STREQ(navigation->topViewController()->metaObject()->className(), "MarkPointEditorViewController")
+        << "the mark bar's edit edits the mark";
+}
+
 // The detail's panel reads the offline stores before it offers a download, as the main map's.
 TEST_F(TrackDetailScreensTest, ThePanelsLayerButtonsSayWhatIsStoredBeforeOfferingADownload)
 {

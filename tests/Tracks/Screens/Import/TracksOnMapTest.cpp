@@ -13,6 +13,17 @@
 #include "Tracks/Screens/List/TrackChoiceViewController.h"
 #include "Tracks/Services/List/TrackListNotifications.h"
 #include "Controls/Overlays/ShownMessages.h"
+#include "Controls/Overlays/ViewProgress.h"
+#include "Account/Services/AccountManager.h"
+#include "Core/Network/NetworkSession.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Platform/UI/BarItems.h"
+#include "Tracks/Services/Backup/TrackBackUpManager.h"
+#include "Tracks/Services/Files/TrackDataCache.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
+
+#include <QFile>
+#include <QScopeGuard>
 
 #include <QPushButton>
 #include <QSet>
@@ -300,6 +311,74 @@ TEST_F(TrackChoiceTest, LocalOrCloudChoiceWithALimitOfOneMovesTheChoice)
     screen->rightBarButtonItemClick();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("未编辑前，他人轨迹无法备份!"));
+}
+
+// A backup from a choice screen replaces the server's copy, so it sends the track read whole
+// or nothing: an own track whose points do not read ends the overlay with the failure and
+// leaves the confirm button on, nothing sent.
+TEST_F(TracksOnMapTest, AChoiceScreensBackupOfATrackThatDoesNotReadEndsWithTheFailure)
+{
+    auto user = std::make_shared<KorvaIMPositionUserInfo>();
+    user->uid = 5150;
+    AccountManager::saveLoggedUserInfo(user);
+    AccountManager::setHasLoggedIn(true);
+    NetworkSession::setProvider([] {
+        NetworkSessionState state;
+        state.hasLoggedIn = true;
+        state.storedUserId = 5150;
+        return state;
+    });
+    const auto loggedOut = qScopeGuard([] {
+        NetworkSession::setProvider({});
+        AccountManager::setHasLoggedIn(false);
+    });
+    ASSERT_EQ(TrackBackUpManager::loggedInUserId(), 5150);
+
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "local or cloud choice" : "track choice");
+        const KorvaTrackDataPtr data = storedTrack(all ? QStringLiteral("damaged all") : QStringLiteral("damaged"));
+        const KorvaTrackInfoPtr track = data->trackInfo();
+        track->setCreaterId(5150);
+        ASSERT_TRUE(m_manager->saveTrackRecord(track));
+        {
+            QFile points(TrackDataManager::pointsCachePathForTrackFileName(m_manager->fileNameForTrackOfStoreID(track->storeID())));
+            ASSERT_TRUE(points.open(QIODevice::WriteOnly));
+            points.write("not a track file of this program");
+        }
+        TrackDataCache::shared().removeAll();
+
+        platform::ViewController *screen = nullptr;
+        if (all) {
+            auto *choice = new AllTrackChoiceViewController;
+            choice->setTrackMustUpdate(true);
+            show(choice);
+            LocalTrackChoiceView *local = choice->localView();
+            ASSERT_TRUE(local);
+            const qsizetype row = local->allLocalTracks().indexOf(track);
+            ASSERT_GE(row, 0);
+            local->tapRowAtIndex(int(row));
+            choice->rightBarButtonItemClick();
+            screen = choice;
+        } else {
+            auto *choice = new TrackChoiceViewController;
+            choice->setTrackSelectionMode(TrackChoiceViewController::Multiple);
+            choice->setTrackMustUpdate(true);
+            show(choice);
+            const qsizetype row = choice->allLocalTracks().indexOf(track);
+            ASSERT_GE(row, 0);
+            choice->tapRowAtIndex(int(row));
+            choice->rightBarButtonItemClick();
+            screen = choice;
+        }
+        ASSERT_TRUE(answerAlert(QStringLiteral("是")));
+        settle();
+        EXPECT_FALSE(ViewProgress::isLoading(screen->view())) << "the overlay ends";
+        EXPECT_EQ(testing_support::lastShownMessage(screen->view()), QStringLiteral("轨迹文件无法读取"));
+        ASSERT_TRUE(screen->navigationItem()->rightBarButtonItem());
+        EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem()->isEnabled());
+        EXPECT_NE(track->backupState(), TrackBackupState::BackedUp);
+        EXPECT_EQ(track->trackId(), 0);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Files/TrackArchiveFiles.h"
 #include "Tracks/Services/Files/TrackDataCache.h"
+#include "Platform/Store/ObjectId.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <QDir>
@@ -710,10 +712,15 @@ TEST_F(RecordingTest, ATrackThatCannotBeReadWholeIsNotContinuedInPlace)
         EXPECT_EQ(damagedFile.readAll(), QByteArray("not a track file of this program")) << why << ": left for repair";
         ASSERT_TRUE(other.open(QIODevice::ReadOnly)) << why;
         EXPECT_EQ(other.readAll(), otherBefore) << why;
-        const KorvaTrackInfoPtr row = store->trackFromURIRepresentation(info->storeID());
-        ASSERT_TRUE(row) << why;
-        EXPECT_EQ(row->trackId(), info->trackId()) << why;
-        EXPECT_FALSE(store->wholeTrackDataForTrack(row)) << why;
+        // The row as stored, not the cached summary the recording was started with.
+        const platform::ManagedObjectPtr record =
+            store->context()->existingObjectWithID(platform::ObjectId::fromUriRepresentation(info->storeID()));
+        ASSERT_TRUE(record) << why;
+        const KorvaTrackInfoPtr row = DBTrackInfo(record).trackInfo();
+        ASSERT_NE(row, info) << why;
+        EXPECT_EQ(row->trackId(), 4300 + int(damaged)) << why;
+        EXPECT_EQ(row->trackName(), QString::fromLatin1(why));
+        EXPECT_FALSE(store->wholeTrackDataForTrack(store->trackFromURIRepresentation(info->storeID()))) << why;
     }
 }
 
