@@ -224,7 +224,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
             TeamsRoutes::shared().openTeamLink(nullptr, link.parameters);
             return;
         }
-        openScreenOfClass(link.classString);
+        openScreenOfClass(link.classString, link.parameters);
         return;
     }
 }
@@ -263,13 +263,13 @@ void OpenUrlHelper::openOutingPublishing()
     });
 }
 
-void OpenUrlHelper::openScreenOfClass(const QString &className)
+void OpenUrlHelper::openScreenOfClass(const QString &className, const QVariantMap &parameters)
 {
     if (className.isEmpty())
         return;
     if (const auto route = m_services.screenRoutes.constFind(className); route != m_services.screenRoutes.constEnd()) {
         if (route.value())
-            route.value()();
+            route.value()(parameters);
         return;
     }
     // Only a tab's own root screen may be named, and it is selected, never made from the name;

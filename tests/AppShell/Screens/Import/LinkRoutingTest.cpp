@@ -354,6 +354,69 @@ TEST_F(LinkRoutingTest, AnOutingLinkOpensItsDetailOfTheSourceItNames)
     }
 }
 
+// Banners, pushes and messages name the outing detail by its class: the detail opens over the
+// top screen on the outing and source of the link's two numbers and loads that outing.
+TEST_F(LinkRoutingTest, AnOutingDetailNamedByItsClassOpensOnTheLinksOuting)
+{
+    m_server.routeJson("GET", "/outing/reqOutingDetail",
+                       QVariantMap{{"errCode", 0},
+                                   {"outingDetailInfo", QVariantMap{{"outingId", 4242}, {"sourceType", 1},
+                                                                    {"outingName", QStringLiteral("雾灵山穿越")}}}});
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    const QString base = QStringLiteral("Trevanos.openDetail://type=99&classString=QXOutingActiveDetailViewController");
+    const struct
+    {
+        QString query;
+        qint64 id; // 0: nothing opens
+        int source;
+        const char *why;
+    } cases[] = {
+        {"&activityId=4242&activitySource=1", 4242, 1, "both numbers"},
+        {"&activityId=4243", 4243, 0, "no source is this system's"},
+        {"&activityId=4244&activitySource=257", 4244, 1, "the source is cut to its low byte"},
+        {"&activityId=4245abc&activitySource=x", 4245, 0, "numbers are read from their leading digits"},
+        {"&activityId=abc&activitySource=1", 0, 0, "no outing, nothing opens"},
+        {"", 0, 0, "a link without an outing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        closePresented();
+        EXPECT_TRUE(router.handleOpenUrlText(base + c.query));
+        auto *stack = dynamic_cast<platform::NavigationController *>(presented());
+        if (c.id == 0) {
+            EXPECT_EQ(stack, nullptr);
+            continue;
+        }
+        ASSERT_NE(stack, nullptr);
+        auto *detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->logic().outingId(), c.id);
+        EXPECT_EQ(int(detail->logic().outingSource()), c.source);
+    }
+
+    // The detail loads the outing the link names.
+    closePresented();
+    ASSERT_TRUE(router.handleOpenUrlText(base + QStringLiteral("&activityId=4242&activitySource=1")));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const auto sent = m_server.requestsTo(QStringLiteral("/outing/reqOutingDetail"));
+        return !sent.isEmpty() && sent.last().queryValue(QStringLiteral("outingId")) == QStringLiteral("4242");
+    }));
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/outing/reqOutingDetail")).last().queryValue(QStringLiteral("source")),
+              QStringLiteral("1"));
+    auto *stack = dynamic_cast<platform::NavigationController *>(presented());
+    ASSERT_NE(stack, nullptr);
+    auto *detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return detail->activityInfo() != nullptr; }));
+    EXPECT_EQ(detail->activityInfo()->activityName, QStringLiteral("雾灵山穿越"));
+
+    // A class name only like the detail's names no route.
+    closePresented();
+    EXPECT_TRUE(router.handleOpenUrlText(
+        QStringLiteral("Trevanos.openDetail://type=99&classString=QXOutingActiveDetailViewControllerX&activityId=4242")));
+    EXPECT_EQ(presented(), nullptr);
+}
+
 TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMapForward)
 {
     HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
