@@ -595,3 +595,39 @@ TEST_F(LeaderCommandScreenTest, ACancellationConfirmedAfterTheScreenWentStillTak
     EXPECT_TRUE(teams().team(team)->commands.isEmpty());
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
 }
+
+// A point published while the leader went back past the form and the command screen: once the
+// server takes it, the team's stored items and the loaded map hold it all the same.
+TEST_F(LeaderCommandScreenTest, APublicationTakenAfterTheScreensWentIsStillKept)
+{
+    const qint64 team = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer});
+    QPointer<LeaderOrderViewController> screen(openLeaderOrder(team));
+    ASSERT_TRUE(screen);
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    std::optional<testing_support::SocketPacketRecord> held;
+    server().route(MessageHandler::kSendMessageCommand,
+                   [&](const testing_support::SocketPacketRecord &packet) -> std::optional<testing_support::SocketReply> {
+                       held = packet;
+                       return std::nullopt;
+                   });
+
+    tapRow(screen, 1, addPointRow(screen));
+    QPointer<SettingIssuingPointViewController> form(top<SettingIssuingPointViewController>());
+    ASSERT_TRUE(form);
+    form->didChoosePosition({30, 120});
+    form->didSetName(QStringLiteral("水源"));
+    form->didChooseTime(EffectiveTimeChoices::customChoice(1));
+    form->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !screen && !form;
+    }));
+
+    server().sendRaw(testing_support::LoopbackSocketServer::frame(held->main, quint8(held->sub + 1), held->index, 2,
+                                                                  testing_support::LoopbackSocketServer::responseBody({})));
+    EXPECT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return pointIdsOnMaps().size() == 1; }));
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
+}
