@@ -91,8 +91,8 @@ public:
     // Wrapped in a navigation stack with the global bar style, presented over the top screen.
     void showViewController(platform::ViewController *screen);
     void showLocalTrack(const KorvaTrackInfoPtr &track);
-    // Offered for download once loaded; the download takes the place of `replacing` (may be
-    // null), a stored copy of the same track, once it is stored.
+    // An outing's track (link type 12): offered for download once loaded; the download takes
+    // the place of `replacing` (may be null), a stored copy of the same track, once stored.
     void showCloudTrack(qint64 trackId, const KorvaTrackInfoPtr &replacing = nullptr);
     Services &services() { return m_services; }
     // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
