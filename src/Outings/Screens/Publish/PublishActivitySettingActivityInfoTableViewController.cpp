@@ -55,9 +55,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPublishOuting, "pendari.outings.publish")
 
 using platform::IndexPath;
 using platform::TableView;
@@ -975,9 +973,9 @@ void PublishActivitySettingActivityInfoTableViewController::showSharedVC()
 
 void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
 {
-    // The outing is made whatever becomes of its post.
-    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()); post && !QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
-        qCWarning(lcPublishOuting) << "the outing's post to the feed could not be queued";
+    // The outing is made whatever becomes of its post; the queue tells of a post it cannot store.
+    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()))
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSocektMsg()
