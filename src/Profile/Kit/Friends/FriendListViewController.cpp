@@ -311,7 +311,9 @@ void FriendListViewController::disPlayIndexLetter(const QString &letter)
         QFont font = label->font();
         font.setPixelSize(std::max(1, side / 2));
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("QLabel{background:rgba(0,0,0,128);color:white;border-radius:%1px;}").arg(side / 12));
+        label->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:%3px;}")
+                                 .arg(Palette::css(PaletteRole::Dimming), Palette::css(PaletteRole::OnBrand))
+                                 .arg(side / 12));
         m_indexLetterLabel = label;
     }
     QLabel *label = m_indexLetterLabel;
