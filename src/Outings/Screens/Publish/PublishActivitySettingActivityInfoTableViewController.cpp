@@ -56,9 +56,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPublishOuting, "pendari.outings.publish")
 
 using platform::IndexPath;
 using platform::TableView;
@@ -983,10 +981,10 @@ void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
     // The outing's card, as the share screen's post carries it, until the server's copy is read.
     post->extInfo = std::make_shared<DynamicExtInfo>();
     post->extInfo->typeInfo = std::static_pointer_cast<KRActivityBaseInfo>(outing);
-    // The outing is made whatever becomes of its post, and the form does not wait for it.
+    // The outing is made whatever becomes of its post, and the form does not wait for it; the
+    // queue tells of a post it cannot store and publishes it all the same.
     const auto queue = [](const DynamicInfoPtr &post) {
-        if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
-            qCWarning(lcPublishOuting) << "the outing's post to the feed could not be queued";
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
     };
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
     if (!user || !user->location()) {
