@@ -13,6 +13,8 @@
 
 #include <QVariantMap>
 
+#include <limits>
+
 namespace {
 
 constexpr int kTracks = 1'000;
@@ -59,9 +61,14 @@ void BM_LoadLocalTracksWithDistricts(benchmark::State &state)
     auto store = TrackDataManager::manager();
     for (auto _ : state) {
         DataBaseManager::pruneObjectCache(); // every loading reads the tracks from the store
-        const auto tracks = store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, StoreRange{});
-        if (!tracks || tracks->size() != kTracks || !tracks->first()->startDistrict()) {
-            state.SkipWithError("the tracks or their districts did not load");
+        const auto tracks = store->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack,
+                                                               StoreRange{0, std::numeric_limits<qint64>::max()});
+        if (!tracks || tracks->size() != kTracks) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 tracks loaded").arg(tracks ? tracks->size() : -1)));
+            break;
+        }
+        if (!tracks->first()->startDistrict()) {
+            state.SkipWithError("the tracks' districts did not load");
             break;
         }
         benchmark::DoNotOptimize(tracks->last()->endDistrict());
