@@ -139,7 +139,8 @@ TEST_F(SocketSessionTest, AConnectionThatKeepsAnsweringWhatNobodyAskedIsClosed)
     ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Closed; }));
     EXPECT_TRUE(log.contains(QStringLiteral("closing the connection: the server keeps sending packets no request asked for (200 without a pause)")))
         << log.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote)) << "the chain reconnects";
+    ASSERT_TRUE(waitUntil([&] { return recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote); }))
+        << "the chain reconnects";
     const int accepted = server().acceptedCount();
     spin(100);
     EXPECT_EQ(server().acceptedCount(), accepted) << "not by the session itself";
