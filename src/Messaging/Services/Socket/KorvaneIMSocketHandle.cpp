@@ -62,7 +62,7 @@ KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
 void KorvaneIMSocketHandle::stopForReset()
 {
     if (m_socket) {
-        m_receiveBudget->setReader({});
+        m_receiveBudget->setReadControl({});
         m_socket->setDelegate(nullptr);
         m_socket.reset(); // joins the connection's thread
     }
@@ -147,7 +147,7 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
     if (!m_socket) {
         m_socket = std::make_unique<SocketCom>();
         m_socket->setDelegate(this);
-        m_receiveBudget->setReader([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
+        m_receiveBudget->setReadControl([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
     }
     m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
         // On the connection's thread; the session outlives its connection. A close while
