@@ -100,6 +100,12 @@ TEST_F(SocketSessionTest, AFloodIsReadNoFasterThanItIsHandledAndNothingIsLost)
     EXPECT_LE(session().heldUnhandledBytes(), bound) << "what waits for the handlers is bounded";
     EXPECT_GT(server().bytesToWrite(), 10 * 1024 * 1024) << "the server is slowed down, not read into memory";
     EXPECT_TRUE(server().pushAnswers().isEmpty());
+    // A keep-alive whose reply waits behind the flood does not make the connection look dead.
+    platform::Clock::setNow(platform::Clock::now());
+    session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
+    platform::Clock::advance(KorvaneIMSocketHandle::kSilenceLimitSeconds + 1);
+    spin(20);
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
 
     held.release();
     ASSERT_TRUE(waitUntil([&] { return held.taken().size() == kPushes && server().pushAnswers().size() == kPushes; }, 30000))
