@@ -62,7 +62,7 @@ KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
 void KorvaneIMSocketHandle::stopForReset()
 {
     if (m_socket) {
-        m_receiveBudget->setReader({});
+        m_receiveBudget->setReadControl({});
         m_socket->setDelegate(nullptr);
         m_socket.reset(); // joins the connection's thread
     }
@@ -147,7 +147,7 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
     if (!m_socket) {
         m_socket = std::make_unique<SocketCom>();
         m_socket->setDelegate(this);
-        m_receiveBudget->setReader([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
+        m_receiveBudget->setReadControl([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
     }
     m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
         // On the connection's thread; the session outlives its connection. A close while
@@ -219,6 +219,7 @@ QHash<qint16, KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeAllRequ
         QMutexLocker mapLock(&m_mapMutex);
         waiting.swap(m_reqResMap);
         m_localIndex = 1;
+        m_sentWithoutCallback.reset();
     }
     if (dropped > 0)
         qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
@@ -325,6 +326,8 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
                 // Stored before the write, so that a quick response finds it.
                 serial = m_nextSerial++;
                 m_reqResMap.insert(package.index, Waiting{std::move(response), serial});
+            } else {
+                m_sentWithoutCallback.set(quint16(package.index));
             }
         }
         // Through the queue, so a new request never overtakes waiting ones.
@@ -505,6 +508,9 @@ void KorvaneIMSocketHandle::silenceCheck(quint64 connection, quint64 receivedBef
         return;
     if (m_receivedChunks.load() != receivedBefore)
         return;
+    // Reading that waits for the handlers hears nothing new, however much the server sends.
+    if (m_receiveBudget->isPaused())
+        return;
     dropConnection(QStringLiteral("no byte within %1 s of a keep-alive").arg(kSilenceLimitSeconds));
 }
 
@@ -597,6 +603,14 @@ std::optional<KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeWaiting
     return entry;
 }
 
+bool KorvaneIMSocketHandle::takeSentWithoutCallback(qint16 index)
+{
+    QMutexLocker lock(&m_mapMutex);
+    const bool sent = m_sentWithoutCallback.test(quint16(index));
+    m_sentWithoutCallback.reset(quint16(index));
+    return sent;
+}
+
 void KorvaneIMSocketHandle::handleResponse(const SocketReceiveBudget::PacketPtr &packet)
 {
     const KorvaneIMPackageResponsePtr response = KorvaneIMPackageResponse::initWithData(packet->bytes());
@@ -608,7 +622,7 @@ void KorvaneIMSocketHandle::handleResponse(const SocketReceiveBudget::PacketPtr 
     }
     if (const std::optional<Waiting> waiting = takeWaiting(response->index)) {
         waiting->block(response->errorCode, response->errorDescription, response->userData);
-    } else {
+    } else if (!takeSentWithoutCallback(response->index)) {
         qCDebugRepeated(lcSocket) << "a response has no waiting request";
         if (noteUnrequested(packet->connection()))
             dropConnection(unrequestedReason());

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -207,6 +208,7 @@ private:
     void expireWaiting(qint16 index, quint64 serial);
     // serial 0 takes whatever waits under the index.
     std::optional<Waiting> takeWaiting(qint16 index, quint64 serial = 0);
+    bool takeSentWithoutCallback(qint16 index);
 
     std::unique_ptr<SocketCom> m_socket;
     QThreadPool *m_streamHandleQueue = nullptr;
@@ -216,6 +218,8 @@ private:
     QHash<qint16, Waiting> m_reqResMap;
     qint16 m_localIndex = 1;
     quint64 m_nextSerial = 1;
+    // Indexes of requests sent without a callback: their answers were asked for too.
+    std::bitset<65536> m_sentWithoutCallback;
 
     mutable QRecursiveMutex m_queueMutex;
     QList<QueuedRequest> m_reqWaittingQueue;

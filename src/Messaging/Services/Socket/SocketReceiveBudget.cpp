@@ -51,8 +51,8 @@ void SocketReceiveBudget::checkBound()
             return;
         m_paused = true;
         m_floodSinceTrim = true;
-        if (m_reader)
-            m_reader(true);
+        if (m_readControl)
+            m_readControl(true);
     }
     qCInfoRepeated(lcSocketBudget) << "reading paused: the handlers are behind the server";
 }
@@ -65,8 +65,8 @@ void SocketReceiveBudget::give(qint64 cost)
         m_held -= cost;
         if (m_paused && m_held <= kLowWater) {
             m_paused = false;
-            if (m_reader)
-                m_reader(false);
+            if (m_readControl)
+                m_readControl(false);
         }
         if (m_held == 0 && m_floodSinceTrim) {
             m_floodSinceTrim = false;
@@ -79,10 +79,10 @@ void SocketReceiveBudget::give(qint64 cost)
     }
 }
 
-void SocketReceiveBudget::setReader(std::function<void(bool paused)> reader)
+void SocketReceiveBudget::setReadControl(std::function<void(bool paused)> reader)
 {
     QMutexLocker lock(&m_mutex);
-    m_reader = std::move(reader);
+    m_readControl = std::move(reader);
 }
 
 qint64 SocketReceiveBudget::held() const

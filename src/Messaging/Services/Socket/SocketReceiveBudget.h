@@ -44,7 +44,7 @@ public:
     void checkBound();
     // Stops (true) and resumes (false) the reading; called under the budget's lock, so the
     // two never cross. None: the reader is gone.
-    void setReader(std::function<void(bool paused)> reader);
+    void setReadControl(std::function<void(bool paused)> reader);
 
     qint64 held() const;
     bool isPaused() const;
@@ -56,5 +56,5 @@ private:
     qint64 m_held = 0;
     bool m_paused = false;
     bool m_floodSinceTrim = false;
-    std::function<void(bool paused)> m_reader;
+    std::function<void(bool paused)> m_readControl;
 };

@@ -100,6 +100,12 @@ TEST_F(SocketSessionTest, AFloodIsReadNoFasterThanItIsHandledAndNothingIsLost)
     EXPECT_LE(session().heldUnhandledBytes(), bound) << "what waits for the handlers is bounded";
     EXPECT_GT(server().bytesToWrite(), 10 * 1024 * 1024) << "the server is slowed down, not read into memory";
     EXPECT_TRUE(server().pushAnswers().isEmpty());
+    // A keep-alive whose reply waits behind the flood does not make the connection look dead.
+    platform::Clock::setNow(platform::Clock::now());
+    session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
+    platform::Clock::advance(KorvaneIMSocketHandle::kSilenceLimitSeconds + 1);
+    spin(20);
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
 
     held.release();
     ASSERT_TRUE(waitUntil([&] { return held.taken().size() == kPushes && server().pushAnswers().size() == kPushes; }, 30000))
@@ -139,7 +145,8 @@ TEST_F(SocketSessionTest, AConnectionThatKeepsAnsweringWhatNobodyAskedIsClosed)
     ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Closed; }));
     EXPECT_TRUE(log.contains(QStringLiteral("closing the connection: the server keeps sending packets no request asked for (200 without a pause)")))
         << log.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote)) << "the chain reconnects";
+    ASSERT_TRUE(waitUntil([&] { return recorder().notes().contains(kSocketLostConnectionUnexpectedlyNote); }))
+        << "the chain reconnects";
     const int accepted = server().acceptedCount();
     spin(100);
     EXPECT_EQ(server().acceptedCount(), accepted) << "not by the session itself";
