@@ -1,14 +1,27 @@
 // The whole application against a hostile server: launched, logged in, and its tabs walked
 // while every answer the server gives is an attack (chunked and length-lying bodies, malformed
 // and wrong-typed JSON, compression bombs, header sections that trickle or never end, redirect
-// loops, trickling bodies, replies of many small values). The server runs in a process of its
-// own, so that what is measured is the application's alone: its peak resident memory, the
-// longest time its main thread served no event, the cores it used, and the requests the server
-// still holds open past the deadline of their kind when the walk ends. Linux only (it reads
-// /proc/self and forks the server).
+// loops, trickling bodies, replies of many small values), and its message server meets each
+// connection with an attack of its own (floods of pushes, of answers to no request and of
+// answers whose text runs past the packet, garbage, lying lengths, a trickle, silence). The
+// servers run in a process of their own, so that what is measured is the application's alone:
+// its peak resident memory, its memory before the socket floods and after each, the longest
+// time its main thread served no event, the log lines it wrote (in all and in its worst
+// minute), the cores it used, the requests the HTTP server still holds open past the deadline
+// of their kind when the walk ends, and the socket calls that heard nothing by theirs. Linux
+// only (it reads /proc/self and forks the servers).
 //
 //   bench_hostile_application --benchmark_counters_tabular=true
 //   PENDARI_HOSTILE_SECONDS=300 bench_hostile_application   # the walk's length (150 s by default)
+//   PENDARI_HOSTILE_STDERR=1 ...   # the log on stderr too (otherwise only in its file)
+//   PENDARI_HOSTILE_LOG=/tmp/walk.log ...   # that file kept (otherwise it goes with the home)
+//
+// Targets, on a 300 s walk: peak at most 450 MiB; 10 s after each flood within 50 MiB of the
+// size as it began; no stall over 1 s; at most 1,000 log lines in any minute; nothing open past
+// its deadline.
+
+#include "HostileMeters.h"
+#include "HostileSocketServer.h"
 
 #include "support/BenchMain.h"
 #include "support/LoopbackHttpServer.h"
@@ -20,13 +33,18 @@
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NetworkSession.h"
 #include "Core/Network/ServerEnvironment.h"
+#include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
+#include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Device/WebView.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -39,7 +57,7 @@
 #include <csignal>
 #include <memory>
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +80,8 @@ QByteArray deflated(const QByteArray &data)
 class HostileServer
 {
 public:
-    HostileServer()
-        : m_bomb(deflated("{\"errCode\":0,\"v\":\"" + QByteArray(qint64(64) << 20, '0') + "\"}"))
+    explicit HostileServer(const HostileSocketServer *socket)
+        : m_socket(socket), m_bomb(deflated("{\"errCode\":0,\"v\":\"" + QByteArray(qint64(64) << 20, '0') + "\"}"))
     {
         QByteArray values = "0";
         for (int i = 0; i < 300000; ++i)
@@ -134,24 +152,38 @@ private:
             open << QVariantMap{{QStringLiteral("path"), request.path}, {QStringLiteral("ageMs"), request.ageMs}};
         return HttpResponse::json(QVariantMap{{QStringLiteral("open"), open},
                                               {QStringLiteral("requests"), qint64(m_server.requests().size())},
-                                              {QStringLiteral("bytes"), m_server.bytesWritten()}});
+                                              {QStringLiteral("bytes"), m_server.bytesWritten()},
+                                              {QStringLiteral("socket"), m_socket->stats()}});
     }
 
+    const HostileSocketServer *m_socket;
     LoopbackHttpServer m_server;
     QByteArray m_bomb;
     QByteArray m_manyValues;
     int m_count = 0;
 };
 
-// The child: serves until the parent closes the pipe.
-[[noreturn]] void serveHostile(int argc, char **argv, int portPipe)
+struct Ports
+{
+    quint16 http = 0;
+    quint16 socket = 0;
+};
+
+// The child: serves until the parent ends it. The socket server's report lines go to the
+// parent on a pipe of their own.
+[[noreturn]] void serveHostile(int argc, char **argv, int portPipe, int reportPipe)
 {
     QCoreApplication app(argc, argv);
-    HostileServer hostile;
-    if (!hostile.listen())
+    HostileSocketServer socket([reportPipe](const QByteArray &line) {
+        const QByteArray out = line + '\n';
+        if (write(reportPipe, out.constData(), size_t(out.size())) != out.size())
+            return; // the parent stopped listening
+    });
+    HostileServer hostile(&socket);
+    if (!hostile.listen() || !socket.listen())
         _exit(2);
-    const quint16 port = hostile.port();
-    if (write(portPipe, &port, sizeof port) != sizeof port)
+    const Ports ports{hostile.port(), socket.port()};
+    if (write(portPipe, &ports, sizeof ports) != sizeof ports)
         _exit(3);
     close(portPipe);
     app.exec();
@@ -160,63 +192,9 @@ private:
 
 // ---- measuring the application
 
-qint64 statusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The longest gap between two turns of the main thread's event loop.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-        m_since.start();
-        m_ticker.start();
-    }
-    void serve(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            tick();
-        }
-    }
-    double longestMs()
-    {
-        tick();
-        return double(m_longestNs) / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        m_longestNs = std::max(m_longestNs, m_since.nsecsElapsed());
-        m_since.restart();
-    }
-    qint64 m_longestNs = 0;
-    QElapsedTimer m_since;
-    QTimer m_ticker;
-};
-
 quint16 g_serverPort = 0;
+quint16 g_socketPort = 0;
+int g_reportPipe = -1;
 
 // Asked over a socket of its own, outside the application's transports.
 QVariantMap askServer(const QString &path)
@@ -266,18 +244,32 @@ void BM_HostileApplication(benchmark::State &state)
         defaults.setObject(base + QStringLiteral("/f/"), kUploadBaseUrlSetting);
         defaults.setObject(base + QStringLiteral("/f/dn1"), kDownloadBaseUrlSetting);
         defaults.setObject(base + QStringLiteral("/web/"), kWebBaseUrlSetting);
-        // The message server is the same hostile one: what it hears is no message protocol.
         defaults.setObject(QStringLiteral("127.0.0.1"), kSocketServerSetting);
-        defaults.setObject(QString::number(g_serverPort), kSocketPortSetting);
+        defaults.setObject(QString::number(g_socketPort), kSocketPortSetting);
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
+
+        // The log goes to its file, as on a device; on stderr as well only when asked.
+        const QString logPath = qEnvironmentVariableIsSet("PENDARI_HOSTILE_LOG")
+                                    ? qEnvironmentVariable("PENDARI_HOSTILE_LOG")
+                                    : QDir(platform::Paths::home()).filePath(QStringLiteral("hostile.log"));
+        QFile::remove(logPath);
+        platform::Log::installFileSink(logPath);
+        const int savedStderr = qEnvironmentVariableIsSet("PENDARI_HOSTILE_STDERR") ? -1 : dup(STDERR_FILENO);
+        if (savedStderr >= 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
 
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         if (reset.open(QIODevice::WriteOnly))
             reset.write("5"); // the peak counts from here
         const double cpuBefore = cpuSeconds();
+        const qint64 walkStart = QDateTime::currentSecsSinceEpoch();
         QElapsedTimer wall;
         wall.start();
         StallMeter meter;
+        FloodMemory floods(g_reportPipe);
 
         auto delegate = std::make_unique<AppDelegate>();
         platform::Application &application = platform::Application::sharedApplication();
@@ -286,6 +278,7 @@ void BM_HostileApplication(benchmark::State &state)
         meter.serve(2000);
         logIn();
         meter.serve(1000);
+        SocketProbe probe(KorvaneIMSocketHandle::kResponseTimeoutSeconds + 1);
 
         // The tabs, one after another, for the walk's length.
         int clicks = 0;
@@ -301,6 +294,7 @@ void BM_HostileApplication(benchmark::State &state)
         const double elapsed = double(wall.elapsed()) / 1000;
         const double cpu = cpuSeconds() - cpuBefore;
         const qint64 peakKiB = statusKiB("VmHWM:");
+        const qint64 endKiB = statusKiB("VmRSS:");
 
         const QVariantMap asked = askServer(kOpenRequestsPath);
         int pastDeadline = 0;
@@ -323,11 +317,42 @@ void BM_HostileApplication(benchmark::State &state)
         state.counters["cores"] = elapsed > 0 ? cpu / elapsed : 0;
         state.counters["tab_clicks"] = clicks;
 
+        // The socket: memory around its floods, its calls' deadlines, what it was sent.
+        state.counters["rss_before_floods_MiB"] = floods.beforeFirstMiB();
+        state.counters["rss_after_floods_MiB"] = floods.afterMiB();
+        state.counters["flood_growth_MiB"] = floods.growthMiB();
+        const QHash<QByteArray, double> growth = floods.growthByFlood();
+        for (auto it = growth.cbegin(); it != growth.cend(); ++it)
+            state.counters[(it.key() + "_growth_MiB").toStdString()] = it.value();
+        const QHash<QByteArray, double> served = floods.servedMiBByFlood();
+        for (auto it = served.cbegin(); it != served.cend(); ++it)
+            state.counters[(it.key() + "_MiB").toStdString()] = it.value();
+        const QHash<QByteArray, int> met = floods.connectionsByAttack();
+        double connections = 0;
+        for (const int n : met)
+            connections += n;
+        state.counters["socket_connections"] = connections;
+        state.counters["socket_attacks_met"] = double(met.size());
+        state.counters["rss_end_MiB"] = double(endKiB) / 1024;
+        state.counters["socket_calls"] = probe.sent();
+        state.counters["socket_calls_past_deadline"] = probe.pastDeadline();
+        state.counters["socket_slowest_call_s"] = probe.slowestSeconds();
+
         application.terminate();
         application.setDelegate(nullptr);
         delegate.reset();
         meter.serve(200);
         InternetReachability::setStatusOverride({});
+
+        platform::Log::removeFileSink();
+        if (savedStderr >= 0) {
+            dup2(savedStderr, STDERR_FILENO);
+            close(savedStderr);
+        }
+        const LogLines lines = countLogLines(logPath, walkStart);
+        state.counters["log_lines"] = double(lines.total);
+        state.counters["log_lines_per_min"] = elapsed > 0 ? double(lines.total) * 60 / elapsed : 0;
+        state.counters["log_lines_worst_min"] = double(lines.worstMinute);
     }
 }
 BENCHMARK(BM_HostileApplication)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -337,25 +362,31 @@ BENCHMARK(BM_HostileApplication)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 int main(int argc, char **argv)
 {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    int reportEnds[2];
+    if (pipe(pipeEnds) != 0 || pipe(reportEnds) != 0)
         return 1;
     const pid_t server = fork();
     if (server < 0)
         return 1;
     if (server == 0) {
         close(pipeEnds[0]);
-        serveHostile(argc, argv, pipeEnds[1]);
+        close(reportEnds[0]);
+        serveHostile(argc, argv, pipeEnds[1], reportEnds[1]);
     }
     close(pipeEnds[1]);
-    quint16 port = 0;
-    const bool heard = read(pipeEnds[0], &port, sizeof port) == sizeof port;
+    close(reportEnds[1]);
+    Ports ports;
+    const bool heard = read(pipeEnds[0], &ports, sizeof ports) == sizeof ports;
     close(pipeEnds[0]);
-    if (!heard || port == 0) {
+    if (!heard || ports.http == 0 || ports.socket == 0) {
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
         return 1;
     }
-    g_serverPort = port;
+    g_serverPort = ports.http;
+    g_socketPort = ports.socket;
+    g_reportPipe = reportEnds[0];
+    fcntl(g_reportPipe, F_SETFL, fcntl(g_reportPipe, F_GETFL) | O_NONBLOCK);
     // Secrets stay in memory and no real radio is reached, as in the tests.
     qputenv("PENDARI_SECURE_STORE", "memory");
     qputenv("PENDARI_BLUETOOTH", "simulated");

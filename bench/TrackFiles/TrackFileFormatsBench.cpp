@@ -350,6 +350,7 @@ double reportedPeakMiB(const QString &reportPath)
 }
 
 constexpr const char *kRoundTripChild = "--gpx-round-trip-child";
+constexpr const char *kWriteInput = "--write-million-point-gpx";
 
 // The child side: this program started afresh, reading the file and writing it back, nothing
 // else, then writing its peak resident size in KiB to the report file; with no files to read
@@ -436,10 +437,25 @@ BENCHMARK(BM_GpxRoundTripPeakAndCpuBesideXmllint)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
+// The million-point file the round trip reads, written to a path of one's own, so that the
+// child's round trip can be timed beside xmllint from outside too:
+//   bench_track_file_formats --write-million-point-gpx /tmp/t/bench.gpx
+//   /usr/bin/time -v bench_track_file_formats --gpx-round-trip-child /tmp/t/peak /tmp/t/bench.gpx /tmp/t/out.gpx
+//   /usr/bin/time -v xmllint --noout --stream --huge /tmp/t/bench.gpx
+int writeInput(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    QCoreApplication app(argc, argv);
+    return RouteGPXParser::createGPXFromData(millionPointTrack(), QFile::decodeName(argv[2])) ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], kRoundTripChild) == 0)
         return gpxRoundTripChild(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kWriteInput) == 0)
+        return writeInput(argc, argv);
     return bench_support::runBenchmarks<QCoreApplication>(argc, argv, [](const QString &homePath) {
         g_folder = homePath;
         return true;

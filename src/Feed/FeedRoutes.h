@@ -79,7 +79,9 @@ public:
     };
     Route<ComposeImageGrid(const ComposeImageGridRequest &request)> makeComposeImageGrid{this,
                                                                                        "the compose media grid"};
-    Route<void(platform::ViewController *from, qint64 postId)> openPostLikers{this, "a post's likers"};
+    // The users who praised the post, titled by its praise count, pushed without the tab bar.
+    Route<void(platform::ViewController *from, const std::shared_ptr<class DynamicInfo> &post)> openPostLikers{
+        this, "a post's likers"};
     // The logged-in user's own posts ("我的动态"), pushed without the tab bar.
     Route<void(platform::ViewController *from)> openMyPosts{this, "my posts"};
 };

@@ -56,8 +56,10 @@ public:
     Route<void(platform::ViewController *from)> openMyPublishedOutings{this, "my published outings"};
     // An outing's member management, pushed without the tab bar.
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingMembers{this, "an outing's members"};
-    // An outing's cost bill, pushed without the tab bar.
-    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingCostBill{this, "an outing's cost bill"};
+    // An outing's cost bill, pushed without the tab bar; `placeholder` is the caller's own
+    // wording of the empty text's hint, empty for the editor's.
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, const QString &placeholder)>
+        openOutingCostBill{this, "an outing's cost bill"};
     // The leader's insurance of an outing, presented: `succeeded` with the outing's new insurance
     // state (1 under review, 2 insured) just before an accepted application closes it,
     // `finished` once it has closed (applied or not).

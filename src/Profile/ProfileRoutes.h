@@ -5,10 +5,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QXPopupView;
 struct LevelUpModel;
 class QWidget;
+class KorvaIMBaseUserInfo;
+using KorvaIMBaseUserInfoPtr = std::shared_ptr<KorvaIMBaseUserInfo>;
 
 namespace platform {
 class ViewController;
@@ -24,7 +27,14 @@ public:
     // Installs these routes into the screens; start-up does it, and screen tests that follow them.
     static void install();
 
+    // A user's home page known only by the id: its header waits for the lookup.
     Route<void(platform::ViewController *from, qint64 uid)> openUserHome{this, "a user's home page"};
+    // A user's home page, for a caller that holds the user's record (any kind of user record
+    // with its uid): the page shows the record's name and avatar at once, also offline, and the
+    // lookup only refreshes them. A home page of the same user already on the stack comes back
+    // instead, as it was. Nothing for a null record.
+    Route<void(platform::ViewController *from, const KorvaIMBaseUserInfoPtr &user)> openUserHomeWithUser{
+        this, "a user's home page, shown with the user's record"};
     // The logged-in user's body data steps (sex 1 male 2 female, height in cm, weight in kg as
     // first shown), pushed.
     Route<void(platform::ViewController *from, int sex, int height, double weight)> openBodyDataSetup{

@@ -92,7 +92,8 @@ public:
     // or malformed id opens nothing.
     Route<void(platform::ViewController *from, const QVariantMap &parameters)> openTeamLink{this, "a team link"};
     // A team's detail right after the user created it (from the invitation screen that follows
-    // the creation): going back returns to my teams when they are in the stack.
+    // the creation): going back returns to the team list the creation started from (my teams,
+    // the map's team choice or the share-to-team list) when one is in the stack.
     Route<void(platform::ViewController *from, const KorvaIMTeamInfoPtr &team)> openCreatedTeamDetail{
         this, "a new team's detail"};
     // A team's members by role ("队伍成员"), pushed without the tab bar; its creator removes

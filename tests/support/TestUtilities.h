@@ -13,7 +13,9 @@ class QWidget;
 namespace testing_support {
 
 // Spins the event loop until predicate holds or timeoutMs passes; true if it held.
-bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+// The default bound is only reached when a test fails: on two cores shared with a build, a
+// download or a screen's first load can take several seconds of wall time, so the bound is wide.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 30000);
 
 // Renders widget to <build>/test-output/<name>.png and returns the path (empty on failure).
 QString renderToPng(QWidget &widget, const QString &name);

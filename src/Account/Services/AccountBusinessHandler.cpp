@@ -11,11 +11,14 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 
 using platform::NotificationCenter;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcAccountRefresh, "pendari.account.refresh")
 
 struct StartUpLinks
 {
@@ -123,13 +126,18 @@ void AccountBusinessHandler::refreshAccountUserInfo()
     loadUserInfoById(uid, [uid](qint32 code, const QVariantMap &dictionary) {
         if (code != 0 || dictionary.isEmpty())
             return;
+        // Only the record of the user asked for is taken: one naming another user (or none)
+        // would make that user the session's and drop the stored password.
+        if (longLongValueForKey(dictionary, QStringLiteral("userId")) != uid) {
+            qCWarning(lcAccountRefresh) << "the account refresh answered with another user's record; kept the stored one";
+            return;
+        }
         const auto stored = AccountManager::loggedInUserInfo();
         if (!stored || stored->uid != uid)
             return; // another user logged in meanwhile
         auto refreshed = std::make_shared<KorvaIMPositionUserInfo>(*stored);
         refreshed->getPropertiesFromDictionary(dictionary);
-        if (refreshed->uid == 0)
-            refreshed->uid = uid;
+        refreshed->uid = uid;
         if (refreshed->openApiToken.isEmpty())
             refreshed->openApiToken = stored->openApiToken;
         if (refreshed->unionID.isEmpty())

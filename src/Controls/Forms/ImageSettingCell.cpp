@@ -20,8 +20,11 @@ void ImageSettingCell::setSettingObject(const NSSettingObjectPtr &settingObject)
         const QVariant &content = settingObject->content;
         if (content.typeId() == QMetaType::QString)
             ImageViewRemoteImage::setImageWithFileID(*m_pictureView, content.toString().toLongLong(), QImage(), 32, {}, {});
-        else if (content.typeId() == QMetaType::QImage)
+        else if (content.typeId() == QMetaType::QImage) {
+            // A picture at hand: a server picture still loading for a reused cell must not cover it.
+            ImageViewRemoteImage::loader().cancelCurrent(m_pictureView);
             m_pictureView->setImage(content.value<QImage>());
+        }
     }
     layoutSubviews();
 }

@@ -126,6 +126,8 @@ IconSettingView::IconSettingView(QWidget *parent)
 
 void IconSettingView::showImage(const QImage &image)
 {
+    // A picture at hand: a server picture still loading for the button must not cover it.
+    ButtonRemoteImage::loader().cancelCurrent(m_userButton);
     m_userButton->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     m_userButton->update();
 }

@@ -113,10 +113,13 @@ void PictureGridView::showPicture(int index, KRImageView *tile, int shownCount)
         tile->videoTimeLabel()->setText(
             duration != 0 ? StringTime::formatedMinAndSecStringFromTimeInterval(double(duration)) : QString());
         tile->layoutSubviews();
+        // A reused tile drops the load of the picture it showed before, whatever comes now.
         if (dto->firstPicId() > 0)
             tile->setFileId(dto->firstPicId(), kVideoCoverSpec);
         else if (!localVideo.isEmpty())
-            tile->setImage(VideoPreview::imageFromLocalVideoPath(localVideo));
+            tile->setLocalImage(VideoPreview::imageFromLocalVideoPath(localVideo));
+        else
+            tile->setImageUrl({});
         return;
     }
     tile->setHiddenVideoStartImage(true);
@@ -126,12 +129,10 @@ void PictureGridView::showPicture(int index, KRImageView *tile, int shownCount)
         return;
     }
     const QString local = existingLocalFile(*picture);
-    if (!local.isEmpty()) {
-        tile->platform::ImageView::setContentMode(tile->finalContentMode());
-        tile->setImage(QImage(local));
-    } else if (!picture->storedPath().isEmpty()) {
-        tile->setImageUrl(picture->storedPath());
-    }
+    if (!local.isEmpty())
+        tile->setLocalImage(QImage(local));
+    else
+        tile->setImageUrl(picture->storedPath()); // none: the placeholder
 }
 
 double PictureGridView::heightForPictureCount(int count, double s, double w, double h1)

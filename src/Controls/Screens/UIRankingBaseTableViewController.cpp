@@ -135,11 +135,23 @@ void UIRankingBaseTableViewController::rebuildSectionIndex()
         button->setFlat(true);
         button->setFixedSize(int(kSectionIndexWidth), 16);
         button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%2;font-size:%1;}").arg(KitStyle::cssFontSize(FontRole::Footnote)).arg(ink));
-        QObject::connect(button, &QPushButton::clicked, this, [this, section] { scrollToSection(section); });
+        QObject::connect(button, &QPushButton::clicked, this, [this, section, title = titles.at(section)] {
+            sectionIndexTitleTapped(title);
+            scrollToSection(section);
+        });
         layout->addWidget(button);
     }
-    m_sectionIndex->setVisible(!titles.isEmpty());
+    int rows = 0;
+    for (int section = 0; section < grouping().sectionCount(); ++section)
+        rows += grouping().rowCount(section);
+    m_sectionIndex->setVisible(!titles.isEmpty() && rows >= m_indexMinimumRows);
     layOutSectionIndex();
+}
+
+void UIRankingBaseTableViewController::setSectionIndexMinimumDisplayRowCount(int rows)
+{
+    m_indexMinimumRows = rows;
+    rebuildSectionIndex();
 }
 
 void UIRankingBaseTableViewController::layOutSectionIndex()

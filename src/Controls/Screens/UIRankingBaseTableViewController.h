@@ -59,6 +59,9 @@ public:
     QStringList sectionIndexTitlesForTableView(platform::TableView *tableView);
     // The strip of initials over the right edge of the table; none before the view loads.
     QWidget *sectionIndexView() const { return m_sectionIndex; }
+    // The strip shows only from this many rows up (0, the default: whenever there are initials).
+    void setSectionIndexMinimumDisplayRowCount(int rows);
+    int sectionIndexMinimumDisplayRowCount() const { return m_indexMinimumRows; }
     // A tap on an initial of the strip.
     void scrollToSection(int section);
 
@@ -66,6 +69,8 @@ protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     bool isOwnTable(const platform::TableView *tableView) const;
+    // An initial of the strip was tapped, before the table jumps to its section.
+    virtual void sectionIndexTitleTapped(const QString &) {}
 
 private:
     void applyPendingGrouping() const;
@@ -80,4 +85,5 @@ private:
     mutable int m_groupingCount = 0;
     bool m_tickScheduled = false;
     QPointer<QWidget> m_sectionIndex;
+    int m_indexMinimumRows = 0;
 };

@@ -39,14 +39,19 @@ void KRImageView::showPlaceholder()
     setImage(m_placeholder);
 }
 
+void KRImageView::cancelLoads()
+{
+    KRImageLoader::sharedLoader().cancel(this);
+    ImageViewRemoteImage::loader().cancelCurrent(this);
+}
+
 void KRImageView::setFileId(qint64 fileId, int fileSpec, std::function<void(bool)> result)
 {
     m_fileId = fileId;
-    // One picture a view: an address load still under way is dropped.
-    KRImageLoader::sharedLoader().cancel(this);
+    // One picture a view: any load still under way is dropped.
+    cancelLoads();
     platform::ImageView::setContentMode(m_placeholderMode);
     if (fileId == 0) {
-        ImageViewRemoteImage::loader().cancelCurrent(this);
         setImage(m_placeholder);
         return;
     }
@@ -72,9 +77,8 @@ void KRImageView::setFileId(qint64 fileId, int fileSpec, std::function<void(bool
 void KRImageView::setImageUrl(const QString &imageUrl)
 {
     m_imageUrl = imageUrl;
-    ImageViewRemoteImage::loader().cancelCurrent(this); // a file picture still under way
+    cancelLoads();
     KRImageLoader &loader = KRImageLoader::sharedLoader();
-    loader.cancel(this);
     platform::ImageView::setContentMode(m_placeholderMode);
     if (imageUrl.isEmpty()) {
         setImage(m_placeholder);
@@ -97,6 +101,19 @@ void KRImageView::setImageUrl(const QString &imageUrl)
     QNetworkRequest request{QUrl(imageUrl)};
     request.setTransferTimeout(15000);
     loader.loadImage(this, request, succeeded, {});
+}
+
+void KRImageView::setLocalImage(const QImage &image)
+{
+    m_fileId = 0;
+    m_imageUrl.clear();
+    cancelLoads();
+    if (image.isNull()) {
+        showPlaceholder();
+        return;
+    }
+    setImage(image);
+    platform::ImageView::setContentMode(m_finalMode);
 }
 
 void KRImageView::setHighlight(bool highlight)

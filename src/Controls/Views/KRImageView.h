@@ -30,6 +30,12 @@ public:
     void setFileId(qint64 fileId, int fileSpec, std::function<void(bool success)> result);
     // An empty address shows the placeholder.
     void setImageUrl(const QString &imageUrl);
+    // A picture at hand (a local file, a video's frame): any load under way is dropped so a
+    // late answer cannot cover it; it shows in the final content mode, a null one as the
+    // placeholder.
+    void setLocalImage(const QImage &image);
+    // Drops the loads still under way, for a view about to be given a picture directly.
+    void cancelLoads();
 
     // The mode of a loaded picture, remembered across loads.
     void setContentMode(ContentMode mode);

@@ -8,7 +8,6 @@
 #include "Feed/Screens/Likers/DynamicZanUsersViewController.h"
 #include "Feed/Screens/MyPosts/DynamicOpeners.h"
 #include "Feed/Screens/MyPosts/MyDynamicViewController.h"
-#include "Feed/Services/Store/DynamicDataManager.h"
 #include "Feed/Screens/Tags/QXDynamicHotTagViewController.h"
 #include "Feed/Screens/TopicPage/QXDynamicTagSubjectViewController.h"
 #include "Platform/Foundation/Shared.h"
@@ -45,20 +44,12 @@ static void installFeedDetailRoutes(FeedRoutes &routes)
     });
 }
 
-// The users who liked a post.
+// The users who liked a post: the post the opener shows, so the title has its count.
 static void installFeedLikersRoutes(FeedRoutes &routes)
 {
-    routes.openPostLikers.install([](platform::ViewController *from, qint64 postId) {
-        if (postId <= 0)
+    routes.openPostLikers.install([](platform::ViewController *from, const DynamicInfoPtr &post) {
+        if (!post || post->dynamicId <= 0)
             return;
-        // The stored copy of the post knows its praise count for the title.
-        DynamicInfoPtr post;
-        if (const auto store = DynamicDataManager::manager())
-            post = store->dynamicInfoWithId(postId);
-        if (!post) {
-            post = std::make_shared<DynamicInfo>();
-            post->dynamicId = postId;
-        }
         routes::pushWithoutTabBar(from, new DynamicZanUsersViewController(post));
     });
 }

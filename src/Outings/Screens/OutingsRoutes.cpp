@@ -100,11 +100,15 @@ static void installOutingCommentRoutes(OutingsRoutes &routes)
 // An ended shared-cost outing's cost details ("报账").
 static void installOutingCostRoutes(OutingsRoutes &routes)
 {
-    routes.openOutingCostBill.install([](platform::ViewController *from, const KRActivityInfoPtr &outing) {
-        if (!outing || outing->activityID <= 0)
-            return;
-        routes::pushWithoutTabBar(from, new QXEditeActivityCostBillViewController(outing->activityID));
-    });
+    routes.openOutingCostBill.install(
+        [](platform::ViewController *from, const KRActivityInfoPtr &outing, const QString &placeholder) {
+            if (!outing || outing->activityID <= 0)
+                return;
+            auto *bill = new QXEditeActivityCostBillViewController(outing->activityID);
+            if (!placeholder.isEmpty())
+                bill->setPlaceholder(placeholder);
+            routes::pushWithoutTabBar(from, bill);
+        });
 }
 
 static void installOutingEventProxyRoutes(OutingsRoutes &routes)

@@ -4,7 +4,20 @@
 
 #include <QNetworkReply>
 
+#include <atomic>
+
 namespace platform {
+
+namespace {
+std::atomic<quint64> g_requestsSent{0};
+std::atomic<quint64> g_headerSections{0};
+std::atomic<quint64> g_dataArrivals{0};
+} // namespace
+
+ReplyClock::Seen ReplyClock::seen()
+{
+    return {g_requestsSent.load(), g_headerSections.load(), g_dataArrivals.load()};
+}
 
 ReplyClock::ReplyClock(QNetworkReply *reply, const Limits &limits, Expired expired)
     : QObject(reply)
@@ -15,15 +28,23 @@ ReplyClock::ReplyClock(QNetworkReply *reply, const Limits &limits, Expired expir
     connect(reply, &QNetworkReply::requestSent, this, [this] {
         if (!m_headersDone)
             armHeaders();
+        ++g_requestsSent;
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         m_headersDone = true;
         cancel(m_headers);
+        ++g_headerSections;
     });
     // A hop's own header section is due once its request has left.
     connect(reply, &QNetworkReply::redirected, this, [this] { m_headersDone = false; });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] { armIdle(); });
-    connect(reply, &QNetworkReply::uploadProgress, this, [this] { armIdle(); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this] {
+        armIdle();
+        ++g_dataArrivals;
+    });
+    connect(reply, &QNetworkReply::uploadProgress, this, [this] {
+        armIdle();
+        ++g_dataArrivals;
+    });
     connect(reply, &QNetworkReply::finished, this, [this] {
         cancel(m_idle);
         cancel(m_headers);

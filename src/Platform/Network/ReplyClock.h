@@ -39,6 +39,18 @@ public:
     // The reply's header section has come (its metadata are in).
     bool hasHeaders() const { return m_headersDone; }
 
+    // For tests and diagnostics, over every clock of the process, each counted once its clock
+    // has acted on it: header waits begun (a request had left), header sections come, and
+    // arrivals of data that re-armed a wait for data. A test that drives Clock waits on these
+    // rather than on time, as the reply's events cross from Qt's network thread.
+    struct Seen
+    {
+        quint64 requestsSent = 0;
+        quint64 headerSections = 0;
+        quint64 dataArrivals = 0;
+    };
+    static Seen seen();
+
 private:
     void armIdle();
     void armHeaders();

@@ -96,6 +96,9 @@ static void installProfileHomeRoutes(ProfileRoutes &routes)
 {
     routes.openUserHome.install(
         [](platform::ViewController *from, qint64 uid) { UserScreens::displayFriendViewController(from, uid); });
+    routes.openUserHomeWithUser.install([](platform::ViewController *from, const KorvaIMBaseUserInfoPtr &user) {
+        UserScreens::showUserProfileViewControllerForUser(from, user);
+    });
     routes.openPartnerUserHome.install([](platform::ViewController *from, const QString &partnerId) {
         UserScreens::displayQuilboFriendViewController(from, partnerId);
     });

@@ -313,6 +313,7 @@ void SimulateSportDetailViewController::shareMySportTrack()
     share->shareImage = m_lastShared;
     share->shareText = shareTextFor(*m_trackInfo);
     share->shareType = 2; // the picture itself
+    share->shareTitle = KRLocalizedString(QStringLiteral("运动记录分享"));
     share->shareContent = m_lastShared;
     share->dynamicType = ShareData::SportRecord;
     ShareRoutes::ShareScreenRequest request;
@@ -330,7 +331,13 @@ void SimulateSportDetailViewController::deleteMySportTrack()
     alert->setOtherButtonAction([self](AlertView *) {
         if (!self || !self->m_trackInfo)
             return;
-        const bool deleted = SportRecordDeleter::shared().deleteRecord(self->m_trackInfo);
+        const SportRecordDeleter::Outcome outcome = SportRecordDeleter::shared().deleteRecord(self->m_trackInfo);
+        if (outcome == SportRecordDeleter::Outcome::Refused) {
+            // The record is still there: the card stays on it.
+            ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
+            return;
+        }
+        const bool deleted = outcome == SportRecordDeleter::Outcome::Deleted;
         if (self->delegate && deleted)
             self->delegate->setIsDeleteData(true);
         if (self->didDeleteTrackInfo && deleted)

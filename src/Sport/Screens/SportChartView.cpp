@@ -262,11 +262,16 @@ double SportChartView::maximumOffsetX() const
 
 void SportChartView::setContentOffsetX(double x)
 {
+    moveToOffset(x, false);
+}
+
+void SportChartView::moveToOffset(double x, bool periodChanged)
+{
     x = std::clamp(x, minimumOffsetX(), maximumOffsetX());
     m_offsetX = x;
     const qint64 s = snapIndex(x);
     updateSelection(x);
-    if (s != lastSnapIndex()) {
+    if (s != lastSnapIndex() || periodChanged) {
         if (-6 <= s && s + 6 < getAllDataArray()) {
             platform::NotificationCenter::defaultCenter().post(ChartViewScrollNote{m_whitchSelSwitch});
             platform::NotificationCenter::defaultCenter().post(kRefreshSelectCellNote);
@@ -299,9 +304,8 @@ void SportChartView::cusSegBtnCLick(qint32 period)
             m_selectNum[period] = earliest == TrackDataManager::kNSNotFound ? 0 : now - earliest;
         }
         m_whitchSelSwitch = m_selectNum[period];
-        m_offsetX = (m_whitchSelSwitch - 6) * m_minOffset;
-        if (refreshDateViewDelegate)
-            refreshDateViewDelegate->refreshCurrentDate(m_whitchSelSwitch + earliest);
+        // Centred through the path of a drag, which tells the summary and the date label.
+        moveToOffset((m_whitchSelSwitch - 6) * m_minOffset, true);
         m_lastSel = period;
     }
     setTarget();

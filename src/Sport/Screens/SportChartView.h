@@ -90,6 +90,10 @@ private:
     void refreshScaleValue();
     void readTargets();
     void updateSelection(double x);
+    // The one way the chart moves, for a drag and for a period switch. A period switch always
+    // tells the summary its bar (the same index names another unit), a drag when it snaps to
+    // another bar.
+    void moveToOffset(double x, bool periodChanged);
 
     // By metric: 0 distance (metres), 1 calories, 2 steps.
     double m_targetOneDay[3] = {0, 0, 0};

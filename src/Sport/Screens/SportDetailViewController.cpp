@@ -239,7 +239,13 @@ void SportDetailViewController::deleteTrack()
     alert->setOtherButtonAction([self](AlertView *) {
         if (!self || !self->trackData())
             return;
-        const bool deleted = SportRecordDeleter::shared().deleteRecord(self->trackData()->trackInfo());
+        const SportRecordDeleter::Outcome outcome = SportRecordDeleter::shared().deleteRecord(self->trackData()->trackInfo());
+        if (outcome == SportRecordDeleter::Outcome::Refused) {
+            // The record is still there: the screen stays on it.
+            ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
+            return;
+        }
+        const bool deleted = outcome == SportRecordDeleter::Outcome::Deleted;
         // Only a deletion that took place is reported back to the list.
         if (deleted && self->DidDeleteTrackBlock)
             self->DidDeleteTrackBlock();

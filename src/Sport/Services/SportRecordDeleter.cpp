@@ -17,14 +17,14 @@ SportRecordDeleter::SportRecordDeleter() : m_assist(std::make_unique<SportAssist
 
 SportRecordDeleter::~SportRecordDeleter() = default;
 
-bool SportRecordDeleter::deleteRecord(const KorvaTrackInfoPtr &record)
+SportRecordDeleter::Outcome SportRecordDeleter::deleteRecord(const KorvaTrackInfoPtr &record)
 {
     if (!record || !(record->storeMark() & KorvaTrackInfo::StoreMarkSport))
-        return false;
+        return Outcome::NotStored;
     if (!SportDeletedRecords::deleteSportRecordLocally(record))
-        return false;
+        return Outcome::Refused;
     sendPendingDeletes();
-    return true;
+    return Outcome::Deleted;
 }
 
 void SportRecordDeleter::sendPendingDeletes()

@@ -20,9 +20,14 @@ public:
     SportRecordDeleter();
     ~SportRecordDeleter() override;
 
-    // True when something was removed locally: a record held in the sport store. The server
-    // request follows for a logged-in user (a record never uploaded has nothing to send).
-    [[nodiscard]] bool deleteRecord(const KorvaTrackInfoPtr &record);
+    enum class Outcome {
+        Deleted,       // removed from the sport store; the server request follows when logged in
+        NotStored,     // no record, or one the sport store does not hold: nothing to remove
+        Refused,       // the store refused: the record and its steps stay as they were
+    };
+    // Removes the record locally; the server request follows for a logged-in user (a record
+    // never uploaded has nothing to send).
+    [[nodiscard]] Outcome deleteRecord(const KorvaTrackInfoPtr &record);
     // Asks the server to delete the tombstoned records; nothing without a login or a tombstone.
     void sendPendingDeletes();
     // The server's current id list: tombstones it no longer lists are done with; the ones it

@@ -7,6 +7,7 @@
 #include "Core/Files/LocalFileManager.h"
 
 #include "Core/Network/NetworkTestFixture.h"
+#include "support/CategoryLog.h"
 
 using platform::NotificationCenter;
 using testing_support::HttpRequestRecord;
@@ -244,6 +245,37 @@ TEST_F(LoginManagerTest, AccountPushesAndThePasswordCheck)
         if (c.wantExpiry)
             EXPECT_EQ(m_expiryMessages.last(), QStringLiteral("您的维克萨密码已修改,请重新登录"));
         m_events.clear();
+    }
+}
+
+// A refresh takes only the logged-in user's own record: a reply naming another user, or
+// none, leaves the session's user, its password and its folder as they were, and is logged.
+TEST_F(LoginManagerTest, ARefreshAnsweredWithAnotherUsersRecordChangesNothing)
+{
+    logInThroughServer();
+    // A copy an earlier version kept: another user's record must not remove it either.
+    AccountManager::saveAccountPassword(QStringLiteral("pw"));
+    ASSERT_EQ(AccountManager::accountPassword(), std::optional<QString>(QStringLiteral("pw")));
+    const QString folder = gUserDirectory();
+    struct Case { const char *name; QVariantMap user; };
+    const QList<Case> cases{
+        {"another user", {{QStringLiteral("userId"), 77}, {QStringLiteral("nickName"), QStringLiteral("Stranger")}}},
+        {"no user id", {{QStringLiteral("nickName"), QStringLiteral("Stranger")}}},
+    };
+    for (const Case &c : cases) {
+        server().clearRequests();
+        server().routeJson("GET", QStringLiteral("/queryUserInfo"),
+                           QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("UserInfoHttp"), c.user}});
+        testing_support::CategoryLog log("pendari.account.refresh", true);
+        AccountBusinessHandler::refreshAccountUserInfo();
+        ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); })) << c.name << ": the refusal is logged";
+        const auto user = AccountManager::loggedInUserInfo();
+        ASSERT_TRUE(user) << c.name;
+        EXPECT_EQ(user->uid, 42) << c.name;
+        EXPECT_NE(user->nickName, QStringLiteral("Stranger")) << c.name;
+        EXPECT_EQ(AccountManager::accountPassword(), std::optional<QString>(QStringLiteral("pw"))) << c.name;
+        LoginManager::updateUserDirectory();
+        EXPECT_EQ(gUserDirectory(), folder) << c.name << ": the next launch opens the same folder";
     }
 }
 

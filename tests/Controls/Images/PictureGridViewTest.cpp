@@ -1,12 +1,21 @@
 #include "Controls/Images/MorePicCountView.h"
 #include "Controls/Images/PictureGridView.h"
 #include "Controls/Views/KRImageView.h"
+#include "Controls/Views/ImageViewRemoteImage.h"
+
+#include "Core/Files/LocalFileManager.h"
+#include "Core/Network/DesUtility.h"
+#include "Core/Network/ServerEnvironment.h"
+#include "Platform/Device/TestVideo.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "support/LoopbackHttpServer.h"
 
 #include "Platform/UI/UiTestSupport.h"
 #include "Controls/Style/ControlsTest.h"
 #include "Core/Files/KorvaFileDto.h"
 #include "support/TestUtilities.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -178,5 +187,113 @@ TEST_F(PictureGridViewTest, RendersLocalPicturesWithThePillOverTheLastTile)
         grid.show();
         ASSERT_FALSE(grid.gridCells()[0]->image().isNull()) << "a local file shows at once";
         EXPECT_FALSE(testing_support::renderToPng(grid, QStringLiteral("Images/PictureGridView-%1").arg(count)).isEmpty());
+    }
+}
+
+namespace {
+
+QByteArray pngOf(const QColor &color)
+{
+    QImage image(8, 6, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// A grid whose server pictures come from a loopback file server that can hold its answers.
+class PictureGridReuseTest : public ControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        platform::Clock::resume(); // network time-outs run on the real clock here
+        ServerEnvironment::registerDefaultNetworkSetting();
+        ASSERT_TRUE(server.listen());
+        server.route("GET", QStringLiteral("/f/dn1"), [this](const testing_support::HttpRequestRecord &request) {
+            const auto params = request.queryValue(QStringLiteral("downParams"));
+            const QString plain = params ? DesUtility::decryptStr(*params).value_or(QString()) : QString();
+            const auto stored = server.file(plain.section(u'_', 0, 0).toLongLong());
+            if (!stored)
+                return testing_support::HttpResponse::text("404", "text/html", 404);
+            const auto reply = testing_support::HttpResponse::text(*stored, "image/png");
+            return holding ? reply.held() : reply;
+        });
+        platform::UserDefaults::standardUserDefaults().setObject(server.url(QStringLiteral("/f/dn1")),
+                                                                 kDownloadBaseUrlSetting);
+    }
+
+    // Lets the held answer go and waits until the picture's flight is over: a second view
+    // asking for the same picture hears back only after it.
+    void releaseAndSettle(qint64 fileId)
+    {
+        holding = false;
+        server.releaseHeld();
+        KRImageView probe;
+        probe.resize(20, 20);
+        bool done = false;
+        probe.setFileId(fileId, 91, [&done](bool) { done = true; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
+        QApplication::processEvents();
+    }
+
+    testing_support::LoopbackHttpServer server;
+    bool holding = true;
+};
+
+} // namespace
+
+// A reused cell whose tile was waiting for a slow server picture shows the new post's own
+// picture, and the late answer never covers it: a local picture, a local video's first frame,
+// and a record with neither id nor path (the placeholder).
+TEST_F(PictureGridReuseTest, ALateServerPictureNeverCoversTheNextPostsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage blue(120, 90, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString picturePath = dir.filePath(QStringLiteral("own.png"));
+    ASSERT_TRUE(blue.save(picturePath));
+    const QString videoPath = dir.filePath(QStringLiteral("own.mkv"));
+    QString error;
+    ASSERT_TRUE(test_video::write(videoPath, 64, 48, 4, 4, test_video::Audio::None, &error)) << error.toStdString();
+
+    struct Case { const char *name; std::function<KorvaFileInfoPtr()> record; bool placeholder; };
+    const Case cases[] = {
+        {"a local picture", [&] { return KorvaFileInfo::initWithFileAtPath(picturePath, kPictureType); }, false},
+        {"a local video", [&] {
+             auto video = KorvaFileDto::initWithDict({{QStringLiteral("fileType"), 2}});
+             video->setLocalFilePath(videoPath);
+             return std::static_pointer_cast<KorvaFileInfo>(video);
+         }, false},
+        {"neither id nor path", [] { return KorvaFileInfo::initWithFileId(0, kPictureType); }, true},
+    };
+    for (const Case &c : cases) {
+        holding = true;
+        const qint64 slow = server.addFile(pngOf(Qt::red), "image/png");
+        PictureGridView grid(window.get());
+        grid.setGeometry(0, 0, 300, 200);
+        grid.show();
+        grid.setPictures({KorvaFileInfo::initWithFileId(slow, kPictureType), KorvaFileInfo::initWithFileId(slow, kPictureType)});
+        ASSERT_TRUE(testing_support::waitUntil([&] { return server.heldCount() > 0; })) << c.name;
+        KRImageView *tile = grid.gridCells()[0];
+        EXPECT_EQ(tile->image(), tile->placeholderImage()) << c.name << ": waiting for the server";
+
+        // The cell is reused for the next post.
+        grid.setPictures({c.record(), c.record()});
+        const QImage shown = tile->image();
+        if (c.placeholder) {
+            EXPECT_EQ(shown, tile->placeholderImage()) << c.name;
+        } else {
+            EXPECT_NE(shown, tile->placeholderImage()) << c.name << ": the post's own picture at once";
+            EXPECT_EQ(tile->contentMode(), KRImageView::ContentMode::ScaleAspectFill) << c.name;
+        }
+
+        releaseAndSettle(slow);
+        EXPECT_EQ(tile->image(), shown) << c.name << ": the late answer changed nothing";
+        EXPECT_NE(tile->image().pixelColor(0, 0), QColor(Qt::red)) << c.name;
     }
 }

@@ -117,15 +117,19 @@ TEST_F(HttpClientEngineTest, RepliesResolveByTypeAndOnlyRealRepliesSucceed)
 }
 
 // Once the request has left, the server has the headers' clock to begin its answer, however
-// long the wait for data would allow.
+// long the wait for data would allow. The server holding the request does not yet mean the
+// reply's clock has heard that it left (that crosses from Qt's network thread): the driven
+// clock moves only once the header wait has begun.
 TEST_F(HttpClientEngineTest, ASilentServerTimesOutWhenItsHeadersDoNotComeInTime)
 {
     server().route("GET", QStringLiteral("/slow"), [](const HttpRequestRecord &) { return HttpResponse::json({}).held(); });
     platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
     HttpClientEngine engine;
     Reply reply;
+    const quint64 sentBefore = platform::ReplyClock::seen().requestsSent;
     engine.httpRequest(QStringLiteral("slow"), {}, {}, false, recordInto(reply));
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return platform::ReplyClock::seen().requestsSent > sentBefore; }));
     ASSERT_LT(platform::ReplyClock::kHeaderTimeout, HttpClientEngine::kRequestTimeout);
     platform::Clock::advance(platform::ReplyClock::kHeaderTimeout - 1);
     QCoreApplication::processEvents();

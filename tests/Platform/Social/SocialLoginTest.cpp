@@ -307,7 +307,9 @@ TEST_F(SocialLoginTest, RefusedOrFailingPlatformCallsAnswerAuthorisationFailedAn
 // The token call carries the app secret and the code: a 307 to another host is not followed,
 // so that host hears nothing, and the sign-in fails. A reply that trickles, or a header section
 // that never ends, ends at its clock (on the driven clock: a byte re-arms only the wait for
-// data), the sign-in answers failed, and nothing of the platform's server is held.
+// data), the sign-in answers failed, and nothing of the platform's server is held. The reply's
+// events cross from Qt's network thread: the driven clock moves only once the reply's clock has
+// acted on them (its header wait begun, its header section in, a byte since the last step).
 TEST_F(SocialLoginTest, AHostilePlatformGetsNoSecretAndHoldsNoCallForEver)
 {
     LoopbackHttpServer elsewhere;
@@ -337,15 +339,26 @@ TEST_F(SocialLoginTest, AHostilePlatformGetsNoSecretAndHoldsNoCallForEver)
         answer = {};
         platform::Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC));
         server.route("*", "/token", [&c](const HttpRequestRecord &) { return c.token; });
+        const platform::ReplyClock::Seen before = platform::ReplyClock::seen();
         start(c.platformCode);
         ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/token").isEmpty(); }));
         if (c.endsAfter > 0) {
-            // A trickling reply's header section comes at once, but through the relay and Qt's
-            // network thread: let it arrive before the driven clock passes the header wait.
-            if (!c.token.endlessHeaders)
-                waitUntil([] { return false; }, 300);
+            using platform::ReplyClock;
+            ASSERT_TRUE(waitUntil([&] { return ReplyClock::seen().requestsSent > before.requestsSent; }, kEngineTimeoutMs))
+                << "the token call's header wait began";
+            if (!c.token.endlessHeaders) {
+                ASSERT_TRUE(waitUntil([&] { return ReplyClock::seen().headerSections > before.headerSections; },
+                                      kEngineTimeoutMs))
+                    << "the trickling reply's header section came";
+            }
+            // Steps shorter than the wait for data; a trickle's each after a byte re-armed it.
             for (double passed = 0; passed + 5 < c.endsAfter; passed += 5) {
-                waitUntil([] { return false; }, 20);
+                if (!c.token.endlessHeaders) {
+                    const quint64 arrivals = ReplyClock::seen().dataArrivals;
+                    ASSERT_TRUE(waitUntil([&] { return ReplyClock::seen().dataArrivals > arrivals || answer.calls > 0; },
+                                          kEngineTimeoutMs))
+                        << "the trickle stopped";
+                }
                 platform::Clock::advance(5);
             }
             QApplication::processEvents();

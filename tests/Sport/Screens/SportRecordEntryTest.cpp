@@ -342,6 +342,7 @@ TEST_F(SportDeletionTest, TheCardsOwnBarButtonsAreInSightAndAnswerTaps)
     ASSERT_TRUE(shared.first().data);
     EXPECT_EQ(shared.first().data->shareImage, card->lastSharedPicture()) << "the card goes to the share screen";
     EXPECT_EQ(shared.first().data->shareText, SimulateSportDetailViewController::shareTextFor(*record));
+    EXPECT_EQ(shared.first().data->shareTitle, QStringLiteral("运动记录分享"));
     tap(card->deleteButton());
     ASSERT_NE(QXAlertView::currentAlert(), nullptr);
     QXAlertView::currentAlert()->tapCancelButton();

@@ -4,6 +4,7 @@
 #include "Sport/Screens/Figures/SportListViewController.h"
 #include "Sport/Screens/SportRecordDataDetailViewController.h"
 #include "Sport/Screens/SportRecordOpener.h"
+#include "Sport/Screens/SimulateSportDetailViewController.h"
 
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Containers/SegmentedTabControl.h"
@@ -26,6 +27,7 @@
 #include "Tracks/Screens/Edit/TrackInfoEditorViewController.h"
 #include "Tracks/Services/Model/KorvaTrackData.h"
 #include "Tracks/Services/Model/TrackPointRecord.h"
+#include "Tracks/Services/Store/DBTrackInfo.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "Platform/Foundation/Localization.h"
@@ -35,6 +37,7 @@
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/NavigationController.h"
+#include "support/RefusedTable.h"
 #include "support/TestUtilities.h"
 
 #include <QAbstractAnimation>
@@ -124,6 +127,53 @@ TEST_F(SportRecordViewsTest, ARecordWithPointsOpensItsMapAndFigures)
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 0);
     EXPECT_EQ(navigation->topViewController(), from);
+}
+
+// A deletion the store refuses says so and keeps the screen on the record, in the detail of a
+// record with points and in the summary card of a hand-entered one; once the store takes it
+// the screen closes as before.
+TEST_F(SportRecordViewsTest, ARefusedDeletionSaysSoAndStaysOnTheRecord)
+{
+    struct Case { const char *name; bool withPoints; };
+    for (const Case &c : {Case{"detail", true}, Case{"summary card", false}}) {
+        const KorvaTrackInfoPtr record = c.withPoints
+            ? storeRide("2016-03-10 07:00")
+            : storeRecord("2016-03-10 07:00", "2016-03-10 07:30", 1, 0, 200, 0, true);
+        auto *from = show(new KorvaViewController);
+        int deleted = 0;
+        SportRecordOpener::open(from, record, [&] { ++deleted; });
+        settle();
+        platform::ViewController *screen = navigation->topViewController();
+        ASSERT_NE(screen, from) << c.name;
+        const auto tapDelete = [&] {
+            if (auto *detail = qobject_cast<SportDetailTransitionController *>(screen))
+                detail->sportDetailVC()->deleteTrack();
+            else
+                qobject_cast<SimulateSportDetailViewController *>(screen)->deleteMySportTrack();
+            ASSERT_NE(QXAlertView::currentAlert(), nullptr);
+            QXAlertView::currentAlert()->tapOtherButton();
+            settle();
+        };
+        {
+            testing_support::RefusedTable refused(TrackDataManager::manager()->persistentStoreCoordinator(),
+                                                  QString::fromLatin1(DBTrackInfo::kEntityName));
+            tapDelete();
+        }
+        EXPECT_EQ(deleted, 0) << c.name;
+        EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 1) << c.name;
+        EXPECT_EQ(navigation->topViewController(), screen) << c.name << ": the screen stays";
+        QWidget *shown = screen->view();
+        if (auto *detail = qobject_cast<SportDetailTransitionController *>(screen))
+            shown = detail->sportDetailVC()->view();
+        EXPECT_EQ(testing_support::lastShownMessage(shown), QStringLiteral("删除失败")) << c.name;
+
+        tapDelete();
+        EXPECT_EQ(deleted, 1) << c.name;
+        EXPECT_EQ(TrackDataManager::manager()->numberOfLocalSports(), 0) << c.name;
+        EXPECT_EQ(navigation->topViewController(), from) << c.name;
+        navigation->popToRootViewController(false);
+        settle();
+    }
 }
 
 // The figures page heads its list with the time span and the same summary panel as the map

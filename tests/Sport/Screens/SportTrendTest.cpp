@@ -225,6 +225,37 @@ TEST_F(SportTrendTest, TheSummaryAndThePeriodSwitchAreInSight)
     EXPECT_EQ(screen->chartView()->lastSel(), 1);
 }
 
+// A period switch moves the chart the way a drag does: the summary follows the bar the date
+// label names, there and back.
+TEST_F(SportTrendTest, APeriodSwitchMovesTheSummaryWithTheDate)
+{
+    storeRecord("2016-03-21 08:00", "2016-03-21 09:00", 2, 1000, 50);
+    storeRecord("2016-03-28 08:00", "2016-03-28 09:00", 2, 2000, 100);
+    storeRecord("2016-03-30 08:00", "2016-03-30 09:00", 2, 12345, 321);
+    auto *screen = openTrend(0);
+    CusSegView *segments = screen->segView();
+    const auto distance = [screen] { return screen->subInfoView()->valueLabel(1)->text(); };
+    struct Step { int period; const char *date; const char *distance; };
+    const Step steps[] = {
+        {1, nullptr, "14.35"},        // this week: Monday's and today's rides
+        {0, "2016.03.30", "12.35"},   // back to the day that was centred
+        {2, "2016.03.01-2016.03.31", "15.35"},
+        {1, nullptr, "14.35"},
+    };
+    EXPECT_EQ(screen->currentDateLab()->text(), QStringLiteral("2016.03.30"));
+    EXPECT_TRUE(distance().contains(QStringLiteral("12.35")));
+    for (const Step &step : steps) {
+        segments->button(step.period)->click();
+        settle();
+        if (step.date)
+            EXPECT_EQ(screen->currentDateLab()->text(), QString::fromLatin1(step.date)) << step.period;
+        else
+            EXPECT_TRUE(screen->currentDateLab()->text().contains(QLatin1Char('-'))) << "a week's range";
+        EXPECT_TRUE(distance().contains(QString::fromLatin1(step.distance)))
+            << "period " << step.period << ": " << distance().toStdString();
+    }
+}
+
 // A finger drags the chart as far as it likes: the selection and its date stop at the first
 // and at the newest bar, never on a period without one.
 TEST_F(SportTrendTest, DraggingStopsAtTheFirstAndTheNewestBar)

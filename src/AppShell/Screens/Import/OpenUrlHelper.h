@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -50,8 +51,9 @@ public:
         // Shows the interest point folder of that name, just filled by an import.
         std::function<void(const QString &folder)> showInterestPointList;
         // The screens a link may name, each by its route name: the route makes and shows its
-        // own screen, so a link never makes anything by a name it carries.
-        QHash<QString, std::function<void()>> screenRoutes;
+        // own screen from the link's parameters, reading only those it needs, so a link never
+        // makes or sets anything by a name it carries.
+        QHash<QString, std::function<void(const QVariantMap &parameters)>> screenRoutes;
     };
 
     // What a package may unpack to: its document (a long track's is large), the other entries
@@ -89,8 +91,8 @@ public:
     // Wrapped in a navigation stack with the global bar style, presented over the top screen.
     void showViewController(platform::ViewController *screen);
     void showLocalTrack(const KorvaTrackInfoPtr &track);
-    // Offered for download once loaded; the download takes the place of `replacing` (may be
-    // null), a stored copy of the same track, once it is stored.
+    // An outing's track (link type 12): offered for download once loaded; the download takes
+    // the place of `replacing` (may be null), a stored copy of the same track, once stored.
     void showCloudTrack(qint64 trackId, const KorvaTrackInfoPtr &replacing = nullptr);
     Services &services() { return m_services; }
     // The stand-ins: the shell's placeholder screen, titled with the track or folder name,
@@ -125,7 +127,7 @@ private:
     void openDetailType(const DetailLink &link);
     void openOutingTrack(qint64 trackId);
     void openOutingPublishing();
-    void openScreenOfClass(const QString &className);
+    void openScreenOfClass(const QString &className, const QVariantMap &parameters);
     friend class platform::Shared<OpenUrlHelper>;
 
     QWidget *hostView() const;

@@ -176,7 +176,10 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
 {
     switch (link.type) {
     case 1: ProfileRoutes::shared().openUserHome(nullptr, link.id); return;
-    case 2: showCloudTrack(link.id); return;
+    case 2:
+        // A shared track only opens: it is downloaded from its detail when the user asks.
+        TracksRoutes::shared().openCloudTrack(nullptr, link.id);
+        return;
     case 4: TracksRoutes::shared().openTrackAlbum(nullptr, link.id); return;
     case 5:
         if (link.id != 0)
@@ -224,7 +227,7 @@ void OpenUrlHelper::openDetailType(const DetailLink &link)
             TeamsRoutes::shared().openTeamLink(nullptr, link.parameters);
             return;
         }
-        openScreenOfClass(link.classString);
+        openScreenOfClass(link.classString, link.parameters);
         return;
     }
 }
@@ -263,13 +266,13 @@ void OpenUrlHelper::openOutingPublishing()
     });
 }
 
-void OpenUrlHelper::openScreenOfClass(const QString &className)
+void OpenUrlHelper::openScreenOfClass(const QString &className, const QVariantMap &parameters)
 {
     if (className.isEmpty())
         return;
     if (const auto route = m_services.screenRoutes.constFind(className); route != m_services.screenRoutes.constEnd()) {
         if (route.value())
-            route.value()();
+            route.value()(parameters);
         return;
     }
     // Only a tab's own root screen may be named, and it is selected, never made from the name;
@@ -336,8 +339,8 @@ void OpenUrlHelper::showLocalTrack(const KorvaTrackInfoPtr &track)
 
 void OpenUrlHelper::showCloudTrack(qint64 trackId, const KorvaTrackInfoPtr &replacing)
 {
-    // The cloud track screen offers the download once the track has loaded; a local copy is
-    // replaced only once that download is stored.
+    // An outing's track: the cloud track screen offers the download once the track has loaded;
+    // a local copy is replaced only once that download is stored.
     TracksRoutes::shared().openLinkedCloudTrack(nullptr, trackId, replacing);
 }
 

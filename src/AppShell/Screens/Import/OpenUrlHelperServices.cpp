@@ -1,11 +1,13 @@
 // The screens an import ends on, shown wherever the user is: the local interest point list of
 // the folder an import filled, and the detail of a track file, from which it can be imported.
+// And the screens a link may name by class, each through its own route.
 #include "AppShell/Screens/Import/OpenUrlHelper.h"
 
 #include "AppShell/Services/AppShellLogging.h"
 #include "Base/Navigation/AppNavigation.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/UI/NavigationController.h"
+#include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 #include "Points/Screens/Detail/CloudPoiListViewController.h"
 #include "Points/Logic/List/LocalPointStoreActions.h"
 #include "Points/Screens/List/NewLocalInterestPointViewController.h"
@@ -14,6 +16,7 @@
 #include "Teams/TeamsRoutes.h"
 #include "Tracks/Screens/Detail/LocalTrackDetailTransitionViewController.h"
 #include "Tracks/Screens/Detail/NewLocalTrackDetailViewController.h"
+#include "Toolbox/Services/QR/QRCodeDecodeHelper.h"
 
 namespace {
 
@@ -39,6 +42,21 @@ void present(platform::ViewController *screen)
         return;
     }
     top->presentViewController(NavigationBarConfit::initWithRootViewController(screen, true), true);
+}
+
+// An outing's detail named by its class (banners, pushes, messages): "activityId" and
+// "activitySource" are read as numbers, as the outing links read theirs; nothing else of the
+// link reaches the screen. A link naming no outing opens nothing.
+void showOutingDetailOfLink(const QVariantMap &parameters)
+{
+    const qint64 outingId = QRCodeDecodeHelper::leadingInteger(parameters.value(QStringLiteral("activityId")).toString());
+    if (outingId <= 0) {
+        qCInfo(lcAppShell) << "an outing detail link names no outing; nothing opens";
+        return;
+    }
+    const qint8 source = qint8(QRCodeDecodeHelper::leadingInteger(parameters.value(QStringLiteral("activitySource")).toString()));
+    OpenUrlHelper::sharedHelper().showViewController(QXOutingActiveDetailViewController::initWithPropertyDictionary(
+        {{QStringLiteral("activityId"), outingId}, {QStringLiteral("activitySource"), source}}));
 }
 
 } // namespace
@@ -77,10 +95,11 @@ OpenUrlHelper::Services OpenUrlHelper::defaultServices()
         show(screen);
     };
     services.screenRoutes.insert(QStringLiteral("SportListViewController"),
-                                 [] { SportRoutes::shared().openSportRecords(nullptr); });
+                                 [](const QVariantMap &) { SportRoutes::shared().openSportRecords(nullptr); });
     services.screenRoutes.insert(QStringLiteral("TeamLoadViewController"),
-                                 [] { TeamsRoutes::shared().openTeamLoad(nullptr); });
-    services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [] {
+                                 [](const QVariantMap &) { TeamsRoutes::shared().openTeamLoad(nullptr); });
+    services.screenRoutes.insert(QStringLiteral("QXOutingActiveDetailViewController"), showOutingDetailOfLink);
+    services.screenRoutes.insert(CloudPoiListViewController::kRouteName, [](const QVariantMap &) {
         auto *list = new CloudPoiListViewController;
         list->setHidesBottomBarWhenPushed(true);
         show(list);

@@ -197,7 +197,7 @@ void KRCommentCell::iconClicked()
     if (member && member->memberSource == 1)
         ProfileRoutes::shared().openPartnerUserHome(m_host, member->uidString);
     else
-        ProfileRoutes::shared().openUserHome(m_host, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(m_host, user);
 }
 
 void KRCommentCell::linkTapped(int kind, const QString &text)

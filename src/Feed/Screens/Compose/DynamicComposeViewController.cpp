@@ -780,11 +780,9 @@ void DynamicComposeViewController::continueWithFiles(const QList<KorvaFileInfoPt
 
 bool DynamicComposeViewController::startPublishDynamicInfo(const DynamicInfoPtr &post)
 {
-    if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
-        // Nothing queued: the text and the media stay on the screen for another try.
-        ViewControllerProgress::showMessage(this, QXDynamicIssueManager::notStoredText());
+    // A post the queue's file cannot take still goes out, and the queue says so.
+    if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
         return false;
-    }
     platform::NavigationController *stack = navigationController();
     if (m_issueCompletionAction == 1 && stack) {
         // On to the feed tabs on this modal stack; their back closes the whole stack. Pushed

@@ -382,8 +382,9 @@ TableViewCell *DynamicDetailViewController::cellForRowAtIndexPath(TableView *tab
                     self->showFileBrowser(self->dynamic()->files, index);
             });
             cell->setUserProButtonDidPressed([self] {
+                // A positive creater id means the post carries the author's record.
                 if (self && self->m_logic->createrUid() > 0)
-                    ProfileRoutes::shared().openUserHome(self.data(), self->m_logic->createrUid());
+                    ProfileRoutes::shared().openUserHomeWithUser(self.data(), self->dynamic()->extInfo->creater);
             });
             cell->setTargetViewDidPressed([self] {
                 if (self && self->dynamic())
@@ -513,7 +514,7 @@ void DynamicDetailViewController::didSelectRowAtIndexPath(TableView *tableView, 
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == DynamicDetailLogic::kZanSection) {
         if (dynamic() && dynamic()->dynamicId > 0)
-            FeedRoutes::shared().openPostLikers(this, dynamic()->dynamicId);
+            FeedRoutes::shared().openPostLikers(this, dynamic());
         return;
     }
     if (indexPath.section == DynamicDetailLogic::kCommentSection && indexPath.row > 0)
@@ -737,7 +738,7 @@ void DynamicDetailViewController::commentFinished(qint32 code, const QString &me
 void DynamicDetailViewController::atUserLabelDidClickedWithUid(KRCommentCell *, const KorvaIMBaseUserInfoPtr &user, qint32)
 {
     if (user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 // ---- pictures and video

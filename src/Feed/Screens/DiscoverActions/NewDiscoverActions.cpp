@@ -424,7 +424,7 @@ void NewDiscoverActions::didFinishDownloadTrackData(TrackDownloadHelper &, const
 void NewDiscoverActions::didTapUser(DynamicListTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(screen(), user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(screen(), user);
 }
 
 void NewDiscoverActions::didTapPictureIndex(DynamicListTableViewCell *cell, qint64 index,
@@ -530,7 +530,7 @@ void NewDiscoverActions::relayoutPost(const FoundInfoPtr &item)
 void NewDiscoverActions::didTapUser(DiscoverArticleTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(screen(), user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(screen(), user);
 }
 
 void NewDiscoverActions::didTapPictureIndex(DiscoverArticleTableViewCell *cell, qint64 index,

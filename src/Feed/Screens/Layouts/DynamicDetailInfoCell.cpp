@@ -219,10 +219,7 @@ void DynamicDetailInfoCell::statusBtnClick()
                                       [self, post](int index) {
                                           if (index != 1 || !post)
                                               return;
-                                          if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
-                                              UIAlertViewUtility::showMsg(QXDynamicIssueManager::notStoredText());
-                                              return;
-                                          }
+                                          QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
                                           if (self)
                                               self->setStatusBtnWith(QXDynamicIssueTask::Uploading);
                                       });

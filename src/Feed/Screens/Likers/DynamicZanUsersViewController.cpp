@@ -21,10 +21,8 @@ DynamicZanUsersViewController::~DynamicZanUsersViewController() = default;
 
 QString DynamicZanUsersViewController::titleFor(const DynamicInfoPtr &dynamicInfo)
 {
-    if (!dynamicInfo || !dynamicInfo->extInfo)
-        return KRLocalizedString(QStringLiteral("赞"));
-    return KRLocalizedString(QStringLiteral("%lu人赞了"))
-        .replace(QLatin1String("%lu"), QString::number(dynamicInfo->extInfo->zanNum));
+    const qint64 count = dynamicInfo && dynamicInfo->extInfo ? dynamicInfo->extInfo->zanNum : 0;
+    return KRLocalizedString(QStringLiteral("%lu人赞了")).replace(QLatin1String("%lu"), QString::number(count));
 }
 
 void DynamicZanUsersViewController::viewDidLoad()
@@ -142,5 +140,5 @@ void DynamicZanUsersViewController::didSelectRowAtIndexPath(platform::TableView 
         return;
     const KorvaIMUserInfoPtr &user = m_users.at(indexPath.row);
     if (user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }

@@ -24,7 +24,7 @@ public:
     // The last page that arrived: a failed page is asked for again by the next load, never
     // skipped, and does not end the list.
     qint64 currentPage() const { return m_currentPage; }
-    // "N人赞了" from the post's praise count; "赞" when the count is not known.
+    // "N人赞了" from the post's praise count.
     static QString titleFor(const DynamicInfoPtr &dynamicInfo);
 
     void loadUserInfoAtPageIndex(qint64 page);

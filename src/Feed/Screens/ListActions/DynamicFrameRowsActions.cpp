@@ -113,7 +113,7 @@ void DynamicFrameRowsActions::openDetail(const DynamicInfoPtr &post)
 void DynamicFrameRowsActions::didTapUser(DynamicListTableViewCell *, const KorvaIMBaseUserInfoPtr &user)
 {
     if (m_screen && user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(m_screen, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(m_screen, user);
 }
 
 void DynamicFrameRowsActions::didTapPictureIndex(DynamicListTableViewCell *cell, qint64 index,
@@ -285,11 +285,7 @@ void DynamicFrameRowsActions::confirmRepublish(const DynamicInfoPtr &post, std::
                                   text("确定"), [post, yes](int index) {
                                       if (index != 1 || !post)
                                           return;
-                                      // Not queued, the row stays failed and says why.
-                                      if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
-                                          UIAlertViewUtility::showMsg(QXDynamicIssueManager::notStoredText());
-                                          return;
-                                      }
+                                      QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
                                       if (yes)
                                           yes();
                                   });

@@ -268,10 +268,7 @@ void MyDynamicViewController::cellDidReUploadDynamicInfo(DynamicCell *, const Dy
 {
     if (!post)
         return;
-    if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post)) {
-        ViewControllerProgress::showMessage(this, QXDynamicIssueManager::notStoredText());
-        return;
-    }
+    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
     m_list.sortItems();
     reloadRows();
 }

@@ -158,6 +158,8 @@ QXDynamicIssueManager::QXDynamicIssueManager()
     {
         QMutexLocker lock(&m_mutex);
         m_tasks = tasks;
+        for (const QXDynamicIssueTaskPtr &task : tasks)
+            m_archivedIds.insert(task->identifier());
     }
     // Whatever was under way when the process ended has failed.
     for (const QXDynamicIssueTaskPtr &task : tasks)
@@ -255,6 +257,9 @@ bool QXDynamicIssueManager::writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks
         qCWarning(lcDynamicIssue) << "unfinished dynamic issue save failed";
         return false;
     }
+    m_archivedIds.clear();
+    for (const QXDynamicIssueTaskPtr &task : tasks)
+        m_archivedIds.insert(task->identifier());
     if (m_legacyMarksToDrop) {
         // The marks now travel with their tasks.
         platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
@@ -262,6 +267,12 @@ bool QXDynamicIssueManager::writeTasks(const QList<QXDynamicIssueTaskPtr> &tasks
         m_legacyMarksToDrop = !defaults.synchronize();
     }
     return true;
+}
+
+bool QXDynamicIssueManager::isArchived(const QXDynamicIssueTaskPtr &task) const
+{
+    QMutexLocker lock(&m_mutex);
+    return task && m_archivedIds.contains(task->identifier());
 }
 
 QList<QXDynamicIssueTaskPtr> QXDynamicIssueManager::allDynamicTask() const
@@ -317,8 +328,7 @@ QXDynamicIssueTaskPtr QXDynamicIssueManager::issueNewDynamic(const DynamicInfoPt
     QXDynamicIssueTaskPtr task = taskByDynamic(post);
     if (!task) {
         task = QXDynamicIssueTask::initWithDynamic(post);
-        if (!addNewDynamicTask(task))
-            return nullptr;
+        addNewDynamicTask(task);
     } else if (task->issueState() == QXDynamicIssueTask::Failed) {
         issueDynamic(task, true);
     }
@@ -356,11 +366,10 @@ bool QXDynamicIssueManager::addNewDynamicTask(const QXDynamicIssueTaskPtr &task)
         if (task->uid() == 0)
             task->setUid(issueCurrentUid());
         m_tasks.append(task);
-        // Stored before it goes: the queue's file is what survives a restart.
-        if (!writeTasks(m_tasks)) {
-            m_tasks.removeAll(task);
-            return false;
-        }
+        // The user asked for the post: it goes out from memory all the same, and the next
+        // write that works stores it. Told here once; the later writes of its states are not.
+        if (!writeTasks(m_tasks))
+            issueShowMessage(notStoredText());
     }
     issueDynamic(task, true);
     return true;
@@ -516,11 +525,12 @@ void QXDynamicIssueManager::createPost(const QXDynamicIssueTaskPtr &task, bool r
     NSParameterHelper::zuzSetObject(parameters, task->identifier(), QStringLiteral("issueKey"));
     std::weak_ptr<bool> alive = m_alive;
     // Kept until an answer is read, so that a lost one is looked for before the next create. A
-    // mark that cannot be stored sends nothing: after a lost answer and a restart the post
-    // would be created again with no look.
+    // mark that cannot be stored sends nothing while the file holds the task without it: after
+    // a lost answer and a restart the post would be created again with no look. A task the
+    // file never held goes: a restart forgets it altogether.
     if (!task->createSentAt().isValid()) {
         task->setCreateSentAt(platform::Clock::now());
-        if (!save()) {
+        if (!save() && isArchived(task)) {
             task->setCreateSentAt(QDateTime());
             sendFailed(task, remindErrorMsg);
             return;
@@ -655,7 +665,9 @@ bool QXDynamicIssueManager::removeDynamicTask(const QXDynamicIssueTaskPtr &task)
         QMutexLocker lock(&m_mutex);
         QList<QXDynamicIssueTaskPtr> remaining = m_tasks;
         if (remaining.removeOne(task)) {
-            if (!writeTasks(remaining))
+            // A task the file does not hold goes from memory alone; one it holds stays until
+            // the file lets it go, or a restart would bring it back.
+            if (!writeTasks(remaining) && isArchived(task))
                 return false;
             m_tasks = remaining;
         }
@@ -736,9 +748,8 @@ void QXDynamicIssueManager::backUpOneTrackSuccess(const KorvaTrackDataPtr &track
         if (!post)
             return;
         post->site = site;
-        // An automatic post; the track itself is backed up whatever becomes of it.
-        if (!addNewDynamicTask(QXDynamicIssueTask::initWithDynamic(post)))
-            qCWarning(lcDynamicIssue) << "a backed-up track's post could not be queued";
+        // The user said yes: published even when the queue's file cannot take it.
+        addNewDynamicTask(QXDynamicIssueTask::initWithDynamic(post));
     });
 }
 

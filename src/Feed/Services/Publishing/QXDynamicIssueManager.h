@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -70,13 +71,14 @@ public:
     // start-up, as the handler's services come before these.
     static void linkExperienceGrants();
 
-    // The post's task, published from here on; null when the queue's file refused the new task
-    // (nothing is queued or sent then: a post sent unstored is lost at a restart while
-    // unpublished, and its media with it).
-    [[nodiscard]] QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
-    // False when the queue's file refused the new task; it is not queued then.
-    [[nodiscard]] bool addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
-    // What a screen says when its post could not be queued.
+    // The post's task (null only for no post), published from here on. A new task the queue's
+    // file cannot take is kept in memory and published all the same; the user is told once
+    // (notStoredText, through the message presenter), so callers say nothing more. Unstored,
+    // it is lost at a restart while unpublished, unless a later write of the file works.
+    QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
+    // Queues and publishes the task as issueNewDynamic does; false only for a task without a post.
+    bool addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
+    // What the user is told when a new post could not be stored.
     static QString notStoredText();
     void issueDynamic(const QXDynamicIssueTaskPtr &task, bool remindErrorMsg);
     QXDynamicIssueTaskPtr taskByDynamic(const DynamicInfoPtr &post) const;
@@ -132,10 +134,13 @@ private:
     void transportFailed();
     void scheduleRetry();
     bool mayPublish(const QXDynamicIssueTaskPtr &task) const;
+    // Whether the queue's file, as last written, holds the task.
+    bool isArchived(const QXDynamicIssueTaskPtr &task) const;
     QList<QXDynamicIssueTaskPtr> loadArchive();
 
     mutable QRecursiveMutex m_mutex;
     QList<QXDynamicIssueTaskPtr> m_tasks;
+    QSet<QString> m_archivedIds; // the tasks in the file as last written
     QStringList m_words;
     bool m_wordsLoaded = false;
     qint64 m_lastTrackId = 0;

@@ -225,6 +225,10 @@ void TrackMainViewController::reachTarget()
         return;
     if (m_navigation->navigationNotView)
         m_navigation->navigationNotView->deleteLater();
+    // Both banners sit at the same place while recording: the arrival's goes on top alone,
+    // and the alarm's comes back once the arrival is confirmed.
+    if (m_alarmNoteView)
+        m_alarmNoteView->hide();
     auto *banner = new NavigationArrivalBanner(QRect(10, m_logic.arrivalBannerTop(), view()->width() - 20, 50), view());
     banner->noteLab()->setText(MainMapLogic::arrivalBannerText());
     banner->setProperty("tag", 1001);
@@ -243,6 +247,10 @@ void TrackMainViewController::reachConfirmButtonClicked()
 {
     if (m_navigation && m_navigation->targetMark && mapView())
         mapView()->removeAnnotation(m_navigation->targetMark);
+    if (m_alarmNoteView) {
+        m_alarmNoteView->show();
+        m_alarmNoteView->raise();
+    }
 }
 
 void TrackMainViewController::underNavigationStatusChanged(NavigationManager *, bool underLine)

@@ -17,9 +17,15 @@ SharedAreaDataManager &shared()
     return platform::Shared<SharedAreaDataManager>::instance();
 }
 
-bool nameMatches(const QString &text, const QString &name)
+// Exact names first: a geocoder's "马鞍山市" also contains "鞍山市", a city that comes earlier
+// in the table; only a string that names no area exactly falls back to the substring rule.
+enum class NameMatch { Exact, Contained };
+
+bool nameMatches(const QString &text, const QString &name, NameMatch match)
 {
-    return !name.isEmpty() && text.contains(name);
+    if (name.isEmpty())
+        return false;
+    return match == NameMatch::Exact ? text == name : text.contains(name);
 }
 
 QString joined(const QStringList &names)
@@ -150,13 +156,15 @@ qint64 AreaDataManager::idForName(const QString &name) const
 {
     if (name.isEmpty())
         return 0;
-    for (const NSAreaModelPtr &province : m_items) {
-        if (nameMatches(name, province->name()))
-            return province->areaId();
-        for (const QVariant &cityValue : province->childrens()) {
-            const QVariantMap city = cityValue.toMap();
-            if (nameMatches(name, city.value(QStringLiteral("name")).toString()))
-                return PlaceDistance::integerValue(city.value(QStringLiteral("id")));
+    for (const NameMatch match : {NameMatch::Exact, NameMatch::Contained}) {
+        for (const NSAreaModelPtr &province : m_items) {
+            if (nameMatches(name, province->name(), match))
+                return province->areaId();
+            for (const QVariant &cityValue : province->childrens()) {
+                const QVariantMap city = cityValue.toMap();
+                if (nameMatches(name, city.value(QStringLiteral("name")).toString(), match))
+                    return PlaceDistance::integerValue(city.value(QStringLiteral("id")));
+            }
         }
     }
     return 0;
@@ -166,17 +174,19 @@ NSAreaModelPtr AreaDataManager::areaModelWithName(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (const NSAreaModelPtr &province : m_items) {
-        if (nameMatches(name, province->name()))
-            return province;
-        for (const QVariant &cityValue : province->childrens()) {
-            const QVariantMap city = cityValue.toMap();
-            if (nameMatches(name, city.value(QStringLiteral("name")).toString()))
-                return NSAreaModel::initWithDictinary(city);
-            for (const QVariant &countyValue : city.value(QStringLiteral("children")).toList()) {
-                const QVariantMap county = countyValue.toMap();
-                if (nameMatches(name, county.value(QStringLiteral("name")).toString()))
-                    return NSAreaModel::initWithDictinary(county);
+    for (const NameMatch match : {NameMatch::Exact, NameMatch::Contained}) {
+        for (const NSAreaModelPtr &province : m_items) {
+            if (nameMatches(name, province->name(), match))
+                return province;
+            for (const QVariant &cityValue : province->childrens()) {
+                const QVariantMap city = cityValue.toMap();
+                if (nameMatches(name, city.value(QStringLiteral("name")).toString(), match))
+                    return NSAreaModel::initWithDictinary(city);
+                for (const QVariant &countyValue : city.value(QStringLiteral("children")).toList()) {
+                    const QVariantMap county = countyValue.toMap();
+                    if (nameMatches(name, county.value(QStringLiteral("name")).toString(), match))
+                        return NSAreaModel::initWithDictinary(county);
+                }
             }
         }
     }

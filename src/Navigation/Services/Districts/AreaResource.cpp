@@ -13,6 +13,7 @@ struct AreaResourceState
     QString areaPath = QString::fromLatin1(AreaResource::kDefaultAreaPath);
     QString oldIndexPath = QString::fromLatin1(AreaResource::kDefaultOldIndexPath);
     QHash<QString, std::optional<QVariantList>> parsed;
+    quint64 generation = 0;
 };
 
 AreaResourceState &state()
@@ -64,11 +65,18 @@ std::optional<QVariantList> AreaResource::oldIndexData()
     return load(path);
 }
 
+quint64 AreaResource::generation()
+{
+    QMutexLocker locker(&state().lock);
+    return state().generation;
+}
+
 void AreaResource::setAreaPath(const QString &path)
 {
     QMutexLocker locker(&state().lock);
     state().areaPath = path.isEmpty() ? QString::fromLatin1(kDefaultAreaPath) : path;
     state().parsed.clear();
+    ++state().generation;
 }
 
 void AreaResource::setOldIndexPath(const QString &path)
@@ -76,4 +84,5 @@ void AreaResource::setOldIndexPath(const QString &path)
     QMutexLocker locker(&state().lock);
     state().oldIndexPath = path.isEmpty() ? QString::fromLatin1(kDefaultOldIndexPath) : path;
     state().parsed.clear();
+    ++state().generation;
 }

@@ -18,6 +18,8 @@ public:
     static std::optional<QVariantList> areaData();
     static std::optional<QVariantList> oldIndexData();
 
+    // Changes whenever the paths change, so what is built from the resource can be kept.
+    static quint64 generation();
     static void setAreaPath(const QString &path);
     static void setOldIndexPath(const QString &path);
 

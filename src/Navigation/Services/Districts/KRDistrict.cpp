@@ -5,6 +5,10 @@
 
 #include "Base/Extensions/VariantMapUtility.h"
 
+#include <QMutex>
+
+#include <memory>
+
 namespace {
 
 quint32 levelOf(const QVariantMap &object, int depth)
@@ -43,6 +47,33 @@ const QList<KRPlacePtr> &childList(const KRPlacePtr &place)
 {
     static const QList<KRPlacePtr> none;
     return place->childItems() ? *place->childItems() : none;
+}
+
+// The tree (flag off) is built once per resource: a track list turns every start and end
+// district id into a district, and a fresh tree of some 3,400 places for each was most of
+// its loading time. Districts get places of their own, so the kept tree is never changed.
+struct KeptTree
+{
+    QMutex lock;
+    quint64 generation = 0;
+    std::shared_ptr<const QList<KRPlacePtr>> tree;
+};
+
+std::shared_ptr<const QList<KRPlacePtr>> keptTree()
+{
+    static KeptTree kept;
+    const quint64 generation = AreaResource::generation();
+    QMutexLocker locker(&kept.lock);
+    if (!kept.tree || kept.generation != generation) {
+        kept.tree = std::make_shared<const QList<KRPlacePtr>>(KRDistrict::loadDistrictTree());
+        kept.generation = generation;
+    }
+    return kept.tree;
+}
+
+KRPlacePtr ownPlace(const KRPlacePtr &place)
+{
+    return place ? std::make_shared<KRPlace>(*place) : nullptr;
 }
 
 } // namespace
@@ -126,7 +157,9 @@ QList<KRPlacePtr> KRDistrict::placesOfIndexes(const QList<qint64> &indexes)
     QList<KRPlacePtr> result;
     if (indexes.isEmpty())
         return result;
-    findPlacesOfIndexes(indexes, loadDistrictTree(), result);
+    findPlacesOfIndexes(indexes, *keptTree(), result);
+    for (KRPlacePtr &place : result)
+        place = ownPlace(place);
     return result;
 }
 
@@ -147,6 +180,11 @@ KRPlacePtr KRDistrict::searchPlaceNamed(const QString &name, const QList<KRPlace
 {
     if (name.isEmpty())
         return nullptr;
+    // The exact name first: "和田县" is not the "和田市" before it, whatever the prefixes say.
+    for (const KRPlacePtr &place : places) {
+        if (place->name() == name)
+            return place;
+    }
     for (const KRPlacePtr &place : places) {
         const QString candidate = place->name();
         if (!candidate.isEmpty() && (candidate.startsWith(name) || name.startsWith(candidate)))
@@ -159,7 +197,8 @@ template <class Test>
 KRDistrict KRDistrict::walk(const Test &matches)
 {
     KRDistrict district;
-    for (const KRPlacePtr &top : loadDistrictTree()) {
+    const auto tree = keptTree();
+    for (const KRPlacePtr &top : *tree) {
         if (matches(top)) {
             if (top->districtLevel() == Province)
                 district.m_province = top;
@@ -191,7 +230,7 @@ KRDistrict KRDistrict::walk(const Test &matches)
             (void)found;
         }
     }
-    return district;
+    return district.ownPlaces();
 }
 
 KRDistrict KRDistrict::initWithDistrictIndex(qint64 index)
@@ -209,9 +248,9 @@ KRDistrict KRDistrict::initWithString(const QString &string)
 KRDistrict KRDistrict::initWithProvince(const QString &province, const QString &city, const QString &county)
 {
     KRDistrict district;
-    const QList<KRPlacePtr> tree = loadDistrictTree();
+    const auto tree = keptTree();
     if (!province.isEmpty()) {
-        if (const KRPlacePtr top = searchPlaceNamed(province, tree)) {
+        if (const KRPlacePtr top = searchPlaceNamed(province, *tree)) {
             if (top->districtLevel() == Province)
                 district.m_province = top;
             else if (top->districtLevel() == City)
@@ -222,6 +261,15 @@ KRDistrict KRDistrict::initWithProvince(const QString &province, const QString &
         district.m_city = searchPlaceNamed(city, childList(district.m_province));
     if (!county.isEmpty() && district.m_city)
         district.m_county = searchPlaceNamed(county, childList(district.m_city));
+    return district.ownPlaces();
+}
+
+KRDistrict KRDistrict::ownPlaces() const
+{
+    KRDistrict district;
+    district.m_province = ownPlace(m_province);
+    district.m_city = ownPlace(m_city);
+    district.m_county = ownPlace(m_county);
     return district;
 }
 

@@ -45,6 +45,8 @@ private:
     // Walks the tree (flag off) and sets the fields of every place the test accepts.
     template <class Test>
     static KRDistrict walk(const Test &matches);
+    // The same district over places of its own, not those of the kept tree.
+    KRDistrict ownPlaces() const;
 
     KRPlacePtr m_province;
     KRPlacePtr m_city;

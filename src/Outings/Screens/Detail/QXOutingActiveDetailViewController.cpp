@@ -385,13 +385,18 @@ void QXOutingActiveDetailViewController::reloadActivityInfoFromServerWithHud(boo
             ViewProgress::showMessage(view(), text("网络连接失败"));
         return;
     }
-    const bool overlay = !activityInfo() || hud;
-    if (overlay)
+    // A load cancels the one pending, which is never answered: when that one showed the
+    // overlay, this one ends it.
+    const bool overlay = !activityInfo() || hud || m_loadOverlayShown;
+    if (overlay && !m_loadOverlayShown)
         ViewProgress::startLoading(view());
+    m_loadOverlayShown = overlay;
     QPointer<QXOutingActiveDetailViewController> self(this);
     m_logic->reloadFromServer([self, overlay](bool success, const QString &failureText) {
         if (!self)
             return;
+        if (overlay)
+            self->m_loadOverlayShown = false;
         if (!success) {
             if (overlay) {
                 ViewProgress::stopLoadingAnimated(self->view(), false);

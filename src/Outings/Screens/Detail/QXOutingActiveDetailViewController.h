@@ -135,6 +135,8 @@ private:
     KorvaIMTeamInfoPtr m_outingTeamInfo;
     QPointer<TeamAssistObject> m_teamAssist;
     bool m_isFirstAppear = true;
+    // The loading overlay of a detail load is up.
+    bool m_loadOverlayShown = false;
     bool m_barHidden = false;
     std::function<QDateTime()> m_clock;
 

@@ -431,7 +431,7 @@ void PublishedActivityListViewController::publishedActivityListCellTapButton(Pub
         }
         OutingsRoutes::shared().openOutingEdit(this, fullOrIdOnly(outing));
     } else if (title == text("报账")) {
-        OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing), QString());
     } else if (title == text("申请保险")) {
         applyForInsurance(outing);
     }

@@ -17,6 +17,7 @@
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 #include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
 #include "Outings/Logic/Detail/QXOutingDetailLogic.h"
+#include "Outings/Screens/PublishTexts/QXEditeActivityCostBillViewController.h"
 #include "Outings/Screens/Rating/ActivityRateViewController.h"
 
 #include <QLabel>
@@ -221,7 +222,8 @@ void ApplyForJoinActivityListViewController::applyForJoinActivityMessageLisCellT
     else if (title == text("成员管理"))
         OutingsRoutes::shared().openOutingMembers(this, applyFullOrIdOnly(outing));
     else if (title == text("报账"))
-        OutingsRoutes::shared().openOutingCostBill(this, applyFullOrIdOnly(outing));
+        OutingsRoutes::shared().openOutingCostBill(this, applyFullOrIdOnly(outing),
+                                                   QXEditeActivityCostBillViewController::signUpListPlaceholder());
     else if (title == text("待评价"))
         openRating(outing);
 }

@@ -15,6 +15,8 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
@@ -39,7 +41,6 @@
 #include "Outings/Screens/MyOutings/MyActivityListViewController.h"
 #include "Outings/Screens/PublishTexts/QXHtmlContentEditViewController.h"
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
-#include "Outings/Logic/Share/ActivityShareLogic.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
 #include "Outings/Services/SideService/OutingsHttpHelper.h"
 #include "Outings/Screens/OutingsStyle.h"
@@ -55,9 +56,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPublishOuting, "pendari.outings.publish")
 
 using platform::IndexPath;
 using platform::TableView;
@@ -975,9 +974,27 @@ void PublishActivitySettingActivityInfoTableViewController::showSharedVC()
 
 void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
 {
-    // The outing is made whatever becomes of its post.
-    if (auto post = ActivityShareLogic::outingPost(copyedActivityInfo()); post && !QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
-        qCWarning(lcPublishOuting) << "the outing's post to the feed could not be queued";
+    const KRActivityInfoPtr outing = copyedActivityInfo();
+    if (!outing)
+        return;
+    const DynamicInfoPtr post = DynamicInfo::initWithOutingActivity(*outing);
+    // The outing's card, as the share screen's post carries it, until the server's copy is read.
+    post->extInfo = std::make_shared<DynamicExtInfo>();
+    post->extInfo->typeInfo = std::static_pointer_cast<KRActivityBaseInfo>(outing);
+    // The outing is made whatever becomes of its post, and the form does not wait for it; the
+    // queue tells of a post it cannot store and publishes it all the same.
+    const auto queue = [](const DynamicInfoPtr &post) {
+        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
+    };
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    if (!user || !user->location()) {
+        queue(post);
+        return;
+    }
+    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
+        post->site = site;
+        queue(post);
+    });
 }
 
 void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSocektMsg()

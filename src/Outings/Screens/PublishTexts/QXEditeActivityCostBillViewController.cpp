@@ -43,9 +43,20 @@ QXEditeActivityCostBillViewController::QXEditeActivityCostBillViewController(qin
     , m_requests(Requests::standard())
 {
     setTitle(KRLocalizedString(QStringLiteral("编辑活动费用明细")));
-    setPlaceholder(KRLocalizedString(QStringLiteral("请输入真实且有效的费用明细，如 A费、住宿、交通 等。")));
+    setPlaceholder(defaultPlaceholder());
     setCanEmpty(false);
     setIsPopWhenDidSaveText(false);
+}
+
+// No-break spaces keep "A费" and "等" with what they follow.
+QString QXEditeActivityCostBillViewController::defaultPlaceholder()
+{
+    return KRLocalizedString(QStringLiteral("请输入真实且有效的费用明细，如\u00a0A费、住宿、交通\u00a0等。"));
+}
+
+QString QXEditeActivityCostBillViewController::signUpListPlaceholder()
+{
+    return KRLocalizedString(QStringLiteral("请输入真实且有效的费用明细，如：A费、住宿、交通\u00a0等。"));
 }
 
 QXEditeActivityCostBillViewController::~QXEditeActivityCostBillViewController()

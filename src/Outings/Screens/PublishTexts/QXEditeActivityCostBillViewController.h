@@ -31,6 +31,9 @@ public:
     };
 
     explicit QXEditeActivityCostBillViewController(qint64 activityId, QObject *parent = nullptr);
+    // The hint of an empty text: the editor's own, and the one the sign-up list opens it with.
+    static QString defaultPlaceholder();
+    static QString signUpListPlaceholder();
     ~QXEditeActivityCostBillViewController() override;
 
     void setRequests(Requests requests) { m_requests = std::move(requests); }

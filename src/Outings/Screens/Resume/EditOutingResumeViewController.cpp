@@ -280,6 +280,8 @@ void EditOutingResumeViewController::editContent()
     editor->setTitle(m_cellModels.at(DescriptionRow)->title);
     editor->setText(resume()->content);
     editor->setMaxCount(kContentMaxLength);
+    // A description may be removed again: an empty text puts the placeholder back.
+    editor->setCanEmpty(true);
     QPointer<EditOutingResumeViewController> self(this);
     editor->setTextFinishBlock([self](SettingTextViewController *, const QString &text) {
         if (self)
@@ -408,7 +410,11 @@ void EditOutingResumeViewController::confirmBtnClick()
         ViewProgress::showMessage(view(), text("请先等待图片上传完成"));
         return;
     }
-    const QByteArray json = QJsonDocument::fromVariant(entry->getDictionary()).toJson(QJsonDocument::Indented);
+    QVariantMap data = entry->getDictionary();
+    // A removed description is sent empty: left out, the server would keep the one it has.
+    if (entry->resumeId != 0 && entry->content.isEmpty())
+        data.insert(QStringLiteral("content"), QStringLiteral(""));
+    const QByteArray json = QJsonDocument::fromVariant(data).toJson(QJsonDocument::Indented);
     if (json.isEmpty()) {
         ViewProgress::showMessage(view(), text("添加失败"));
         return;

@@ -89,10 +89,20 @@ void ActivityManager::updateAllMyActivityInfoFromeSeverWithCompletionBlock(Compl
     QVariantMap parameters = NSParameterHelper::baseParameter();
     NSParameterHelper::zuzSetObject(parameters, localIdsOfActivities(getAllActivities()), QStringLiteral("localIds"));
     parameters.insert(QStringLiteral("version"), 1);
-    // This sync cancels the one in flight, whose joiners now wait on this one.
-    auto joiners = std::make_shared<QList<Completion>>(m_syncJoiners ? *m_syncJoiners : QList<Completion>());
-    m_syncJoiners = joiners;
-    sendEventRequest(kEventSyncPath, parameters, [completion, joiners](const QVariant &response, bool success) {
+    auto call = std::make_shared<PendingSync>();
+    call->completion = std::move(completion);
+    // This sync cancels the one in flight. The engine answers nobody for that one, so its caller
+    // is answered here as a transport failure (a screen showing "正在刷新" always hears back);
+    // those who joined it wait on this one. A sync whose reply is already being applied is not
+    // cancelled any more and answers for itself.
+    if (const std::shared_ptr<PendingSync> cancelled = std::exchange(m_pendingSync, call); cancelled && !cancelled->replied) {
+        call->joiners = std::exchange(cancelled->joiners, {});
+        finishSync(cancelled, kEventNoReplyCode, false, eventNoReplyText());
+    }
+    sendEventRequest(kEventSyncPath, parameters, [call](const QVariant &response, bool success) {
+        if (call->answered)
+            return; // cancelled and answered already
+        call->replied = true;
         int code = kEventNoReplyCode;
         QString message = eventNoReplyText();
         if (success) {
@@ -104,20 +114,36 @@ void ActivityManager::updateAllMyActivityInfoFromeSeverWithCompletionBlock(Compl
                 sharedManager().reqMyActivityInfoSuccessWithResponse(reply);
         }
         ActivityManager &manager = sharedManager();
-        if (manager.m_syncJoiners == joiners)
-            manager.m_syncJoiners.reset();
-        if (completion)
-            completion(code, success, message);
-        for (const Completion &joined : std::as_const(*joiners))
-            if (joined)
-                joined(code, success, message);
+        if (manager.m_pendingSync == call)
+            manager.m_pendingSync.reset();
+        manager.finishSync(call, code, success, message);
     });
+}
+
+void ActivityManager::finishSync(const std::shared_ptr<PendingSync> &call, int code, bool success, const QString &message)
+{
+    if (call->answered)
+        return;
+    call->answered = true;
+    QList<Completion> waiting{std::exchange(call->completion, {})};
+    waiting.append(std::exchange(call->joiners, {}));
+    // A cancelled caller is answered after the call that cancelled it has returned, as the
+    // engine answers: never from inside another caller's request.
+    auto answer = [waiting = std::move(waiting), code, success, message] {
+        for (const Completion &completion : waiting)
+            if (completion)
+                completion(code, success, message);
+    };
+    if (call->replied)
+        answer();
+    else
+        platform::Dispatch::asyncOnMain(std::move(answer));
 }
 
 void ActivityManager::joinMyActivitySync(Completion completion)
 {
-    if (m_syncJoiners) {
-        m_syncJoiners->append(std::move(completion));
+    if (m_pendingSync) {
+        m_pendingSync->joiners.append(std::move(completion));
         return;
     }
     updateAllMyActivityInfoFromeSeverWithCompletionBlock(std::move(completion));
@@ -324,7 +350,24 @@ void ActivityManager::refreashActivitySignedPointArrayWithActivityInfo(const KRO
         return;
     QVariantMap parameters = NSParameterHelper::baseParameter();
     parameters.insert(QStringLiteral("groupId"), event->groupId);
-    sendEventRequest(kEventGroupSignPath, parameters, [event, completion](const QVariant &response, bool success) {
+    // As with the sync: the reload this one cancels is answered as a transport failure.
+    auto call = std::make_shared<PendingPoints>();
+    call->completion = std::move(completion);
+    if (const std::shared_ptr<PendingPoints> cancelled = std::exchange(m_pendingPoints, call)) {
+        cancelled->answered = true;
+        if (PointsCompletion done = std::exchange(cancelled->completion, {}))
+            platform::Dispatch::asyncOnMain([done = std::move(done)] {
+                done(kEventNoReplyCode, std::nullopt, false, eventNoReplyText());
+            });
+    }
+    sendEventRequest(kEventGroupSignPath, parameters, [event, call](const QVariant &response, bool success) {
+        if (call->answered)
+            return;
+        call->answered = true;
+        ActivityManager &manager = sharedManager();
+        if (manager.m_pendingPoints == call)
+            manager.m_pendingPoints.reset();
+        const PointsCompletion completion = std::exchange(call->completion, {});
         if (!success) {
             if (completion)
                 completion(kEventNoReplyCode, std::nullopt, false, eventNoReplyText());
@@ -351,7 +394,7 @@ void ActivityManager::refreashActivitySignedPointArrayWithActivityInfo(const KRO
                         point->signTime = old->signTime;
             }
             event->signPoints = points;
-            sharedManager().saveOutdoorActivity(event);
+            manager.saveOutdoorActivity(event);
             postEventServerUpdate(event);
         }
         if (completion)

@@ -55,6 +55,8 @@ public:
     qint64 userId();
     void setUserId(qint64 userId) { m_userId = userId; }
 
+    // A new sync cancels the one in flight; the cancelled caller is answered as a transport
+    // failure (-404), so every caller hears back exactly once.
     void updateAllMyActivityInfoFromeSeverWithCompletionBlock(Completion completion);
     // Joins the sync in flight (its completion comes with that sync's, also when a newer sync
     // took over), or starts one when none is: a caller that only keeps the store current (the me
@@ -82,6 +84,7 @@ public:
     // "删除失败", never as a success.
     void deleteActivityMessageInSeverAndLocalWithActivityInfo(const KROutdoorActivityInfoPtr &event,
                                                               Completion completion);
+    // Likewise: a later reload cancels one still in flight, which ends as a transport failure.
     void refreashActivitySignedPointArrayWithActivityInfo(const KROutdoorActivityInfoPtr &event,
                                                           PointsCompletion completion);
 
@@ -129,10 +132,28 @@ private:
     };
     void finishDeletion(const std::shared_ptr<PendingDeletion> &call, int code, bool success, const QString &message);
 
+    // The sync in flight: its caller, those who joined it, and whether its reply is being
+    // applied (then a newer sync no longer cancels it). Main thread.
+    struct PendingSync
+    {
+        Completion completion;
+        QList<Completion> joiners;
+        bool replied = false;
+        bool answered = false;
+    };
+    void finishSync(const std::shared_ptr<PendingSync> &call, int code, bool success, const QString &message);
+    struct PendingPoints
+    {
+        PointsCompletion completion;
+        bool answered = false;
+    };
+
     qint64 m_userId = 0;
     YesOrNoPresenter m_yesOrNo;
-    // Those waiting on the sync in flight besides its caller; none while no sync is in flight.
-    std::shared_ptr<QList<Completion>> m_syncJoiners;
+    // None while no sync is in flight.
+    std::shared_ptr<PendingSync> m_pendingSync;
+    // The signed-points reload in flight, the one the next reload cancels.
+    std::shared_ptr<PendingPoints> m_pendingPoints;
     // The deletion in flight, the one the next deletion cancels; group rules delete from any thread.
     QMutex m_deletionMutex;
     std::shared_ptr<PendingDeletion> m_pendingDeletion;

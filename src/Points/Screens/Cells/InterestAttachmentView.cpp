@@ -74,6 +74,8 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
     m_countLabel->setText(QString::number(getAttachmentCountWith(point.get())));
     removeCenterIcon();
     m_imageView->setStyleSheet(QString());
+    // The picture of the point shown before may still be loading: it must not cover this one.
+    m_imageView->cancelLoads();
     m_imageView->setImage(QImage());
     if (!point)
         return;

@@ -97,6 +97,8 @@ void CloudPointDetailViewController::viewDidLoad()
     }
     if (m_ownerType == OtherUsersPoint && pointData())
         setTitle(pointData()->name());
+    // A point kept before is local at once, also for a tap before the reply.
+    m_toolBar->setItemEnabled(DownloadItem, !isAlreadyLocal());
     requestDetail();
     m_toolBar->show();
 
@@ -145,8 +147,7 @@ void CloudPointDetailViewController::getInterestPointDetailWithIdsFinished(Inter
     m_toolBar->raise();
     cusNavigationBar()->hiddenRightButtonOrNot(false);
     cusNavigationBar()->raise();
-    const bool local = KDInterestedPointManager::sharedManager().getInterestPointWithRemoteId(m_pointId) != nullptr;
-    m_toolBar->setItemEnabled(DownloadItem, !local && !m_downloading);
+    m_toolBar->setItemEnabled(DownloadItem, !isAlreadyLocal() && !m_downloading);
     if (pointData()->locationInfo().isEmpty())
         startReverseGeocoding();
 }
@@ -207,11 +208,23 @@ void CloudPointDetailViewController::tapEmptyState()
     m_interestPointAssistObject->getInterestPointDetailWithIds({m_pointId});
 }
 
+bool CloudPointDetailViewController::isAlreadyLocal() const
+{
+    if (m_pointId <= 0)
+        return false;
+    KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
+    if (store.getInterestPointWithRemoteId(m_pointId))
+        return true;
+    return m_ownerType == OtherUsersPoint && store.getInterestPointKeptFromSharedId(m_pointId);
+}
+
 InterestPointDataPtr CloudPointDetailViewController::keptCopyOfOtherUsersPoint(const InterestPointData &shared)
 {
     // The user's own new point: the sender's server record, backup state and authorship stay
-    // with the sender, so the user's backup makes a point of its own.
+    // with the sender, so the user's backup makes a point of its own. It remembers which shared
+    // point it came from, so that point shows as local.
     InterestPointDataPtr copy = LocalPointDetailViewController::importCopyOf(shared);
+    copy->setSharedPointId(shared.upLoadId());
     copy->setUpLoadId(0);
     copy->setIsSynced(false);
     copy->setIsKeptLocal(false);
@@ -226,11 +239,18 @@ void CloudPointDetailViewController::downLoadItemTapped()
         return;
     KDInterestedPointManager &store = KDInterestedPointManager::sharedManager();
     if (m_ownerType == OtherUsersPoint) {
-        if ((store.getInterestPointWithRemoteId(point->upLoadId()) == nullptr || point->upLoadId() == 0)
-            && !store.addInterestPoint(keptCopyOfOtherUsersPoint(*point))) {
+        if (m_keptOtherUsersPoint || isAlreadyLocal()) {
+            m_toolBar->setItemEnabled(DownloadItem, false);
+            return; // kept already: one copy
+        }
+        InterestPointDataPtr copy = keptCopyOfOtherUsersPoint(*point);
+        if (copy->sharedPointId() <= 0)
+            copy->setSharedPointId(m_pointId);
+        if (!store.addInterestPoint(copy)) {
             ViewProgress::showMessage(view(), text("保存失败"));
             return;
         }
+        m_keptOtherUsersPoint = true;
         m_toolBar->setItemEnabled(DownloadItem, false);
         if (CloudPointDetailViewControllerDelegate *target = delegate())
             target->cloudPointDetailViewControllerDidDownloadOtherPersonSendToMeInterstPointInData(this, point);

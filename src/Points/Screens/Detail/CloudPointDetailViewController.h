@@ -82,6 +82,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shown point is in the local store: by its server id, or as the copy kept of it
+    // when someone else shared it.
+    bool isAlreadyLocal() const;
     void showEmptyState();
     void hideEmptyState();
 
@@ -96,5 +99,6 @@ private:
     std::unique_ptr<InterestPointDownloader> m_poiDownloader;
     QPointer<QPushButton> m_reloadButton;
     bool m_downloading = false;
+    bool m_keptOtherUsersPoint = false; // for a shared point without a server id
     LongTaskPtr m_downloadTask;
 };

@@ -96,6 +96,8 @@ void MarkPointCell::prepareForReuse()
     m_timeLb->clear();
     m_locationLb->clear();
     m_audioTimeLb->clear();
+    // The row shown before may still wait for its picture: it must not land in this one.
+    m_mediaImageView->cancelLoads();
     m_mediaImageView->setImage(QImage());
     m_videoPath.clear();
 }
@@ -115,6 +117,7 @@ void MarkPointCell::settingData()
     const std::optional<QVariantMap> archive = point->fileInfo();
     const KorvaFileInfoPtr file = archive ? KorvaFileInfo::fromArchive(*archive) : nullptr;
     m_videoPath.clear();
+    m_mediaImageView->cancelLoads(); // a picture asked for an earlier mark
     if (file) {
         const QString path = file->localExistFilePath();
         const bool audio = file->fileType() == 1;

@@ -226,6 +226,7 @@ void InterestPointData::copyPropertiesFromInstance(const InterestPointData &othe
     m_isSynced = other.m_isSynced;
     m_isKeptLocal = other.m_isKeptLocal;
     m_upLoadId = other.m_upLoadId;
+    m_sharedPointId = other.m_sharedPointId;
     m_poTag = other.m_poTag;
     m_showType = other.m_showType;
     m_folderId = other.m_folderId;

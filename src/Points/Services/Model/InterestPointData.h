@@ -101,6 +101,10 @@ public:
     void setVedioFileInfo(const KorvaFileInfoPtr &file) { m_vedioFileInfo = file; }
     qint64 upLoadId() const { return m_upLoadId; }
     void setUpLoadId(qint64 id) { m_upLoadId = id; }
+    // The server id of someone else's shared point this one was kept from (0: none), so the
+    // shared point is known to be local; the point's own backup has an upLoadId of its own.
+    qint64 sharedPointId() const { return m_sharedPointId; }
+    void setSharedPointId(qint64 id) { m_sharedPointId = id; }
     QString folderId() const { return m_folderId; }
     void setFolderId(const QString &folder) { m_folderId = folder; }
     // The user who made the point on this device (0: nobody was logged in); kept by the store.
@@ -168,6 +172,7 @@ private:
     std::optional<QList<KorvaFileInfoPtr>> m_pictureFileInfoArray;
     KorvaFileInfoPtr m_vedioFileInfo;
     qint64 m_upLoadId = 0;
+    qint64 m_sharedPointId = 0;
     QString m_folderId;
     QString m_dataBaseStoreUrl;
     qint64 m_createrId = 0;

@@ -36,7 +36,8 @@ EntityDescription makeEntity()
              column("vedioFileInfo", T::Binary),
              column("parentDirectoryUrl", T::String, true),
              column("createrName", T::String),
-             column("createrId", T::Integer, true)}};
+             column("createrId", T::Integer, true),
+             column("sharedPointId", T::Integer, true)}};
 }
 
 QVariant orNull(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
@@ -95,6 +96,7 @@ void InterestedPoint::setFieldsFromPoint(const InterestPointData &point)
                                               : point.isKeptLocal() ? InterestedPoint::kKeptLocal
                                                                     : InterestedPoint::kNotSynced);
     r.setValue(QStringLiteral("upLoadId"), point.upLoadId());
+    r.setValue(QStringLiteral("sharedPointId"), point.sharedPointId());
     r.setValue(QStringLiteral("name"), orNull(point.name()));
     r.setValue(QStringLiteral("descriptionPoint"), orNull(point.descriptionStr()));
     r.setValue(QStringLiteral("recordTime"), point.recordTime().isValid() ? QVariant(point.recordTime().toUTC()) : QVariant());
@@ -130,6 +132,7 @@ InterestPointDataPtr InterestedPoint::makePoint() const
     point->setRecordTime(recorded.isValid() ? recorded.toUTC() : QDateTime());
     point->setShowType(qint32(r.value(QStringLiteral("showType")).toLongLong()));
     point->setUpLoadId(r.value(QStringLiteral("upLoadId")).toLongLong());
+    point->setSharedPointId(r.value(QStringLiteral("sharedPointId")).toLongLong());
     point->setFolderId(folderId());
     point->setLocationInfo(r.value(QStringLiteral("locationInfo")).toString());
     point->setDataBaseStoreUrl(r.objectID().uriRepresentation());

@@ -212,6 +212,14 @@ InterestPointDataPtr KDInterestedPointManager::getInterestPointWithRemoteId(qint
     return found.isEmpty() ? nullptr : getInterestPointDataByKDInterestedPoint(found.first());
 }
 
+InterestPointDataPtr KDInterestedPointManager::getInterestPointKeptFromSharedId(qint64 serverId)
+{
+    if (serverId <= 0)
+        return nullptr;
+    const auto found = rows(Predicate::equal(QStringLiteral("sharedPointId"), serverId), kLocalId, true, {0, 1});
+    return found.isEmpty() ? nullptr : getInterestPointDataByKDInterestedPoint(found.first());
+}
+
 InterestPointDataPtr KDInterestedPointManager::getInterestPointDataFromURIRepresentation(const QString &uri)
 {
     if (uri.isEmpty())

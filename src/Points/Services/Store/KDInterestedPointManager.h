@@ -73,6 +73,8 @@ public:
     InterestPointDataPtr getPointWithId(qint64 localId);
     InterestPointDataPtr getInterestPointDataByLocalId(qint32 localId) { return getPointWithId(localId); }
     InterestPointDataPtr getInterestPointWithRemoteId(qint64 serverId);
+    // The copy kept of someone else's shared point with that server id, or none.
+    InterestPointDataPtr getInterestPointKeptFromSharedId(qint64 serverId);
     InterestPointDataPtr getInterestPointDataFromURIRepresentation(const QString &uri);
     InterestPointDataPtr getInterestPointDataByKDInterestedPoint(const platform::ManagedObjectPtr &row);
     // Every point not backed up, those kept local after a deletion from the cloud included.

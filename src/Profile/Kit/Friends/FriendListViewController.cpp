@@ -16,14 +16,19 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ViewUtilities.h"
 #include "Profile/Screens/Friends/FriendCell.h"
 #include "Profile/Logic/Friends/FriendListLogic.h"
 #include "Profile/ProfileRoutes.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSet>
+
+#include <algorithm>
 
 using platform::IndexPath;
 using platform::TableView;
@@ -32,11 +37,15 @@ using platform::TableViewCell;
 FriendListViewController::FriendListViewController(QObject *parent) : UIRankingBaseTableViewController(parent)
 {
     setTitle(KRLocalizedString(QStringLiteral("好友")));
+    setSectionIndexMinimumDisplayRowCount(kIndexMinimumDisplayRowCount);
 }
 
 FriendListViewController::~FriendListViewController()
 {
     m_observers.unobserveForAllNotifications();
+    platform::Dispatch::cancel(m_indexLetterHide);
+    // The letter lives beside the screen's view, not in it.
+    delete m_indexLetterLabel;
 }
 
 void FriendListViewController::viewDidLoad()
@@ -222,7 +231,7 @@ void FriendListViewController::didSelectRowAtIndexPath(TableView *tableView, con
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = userForRow(tableView, indexPath))
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 bool FriendListViewController::canEditRowAtIndexPath(TableView *tableView, const IndexPath &)
@@ -274,4 +283,68 @@ void FriendListViewController::deleteFriendForIndexPath(const IndexPath &indexPa
                 ViewProgress::showMessage(self->view(), KRLocalizedString(QStringLiteral("删除失败")));
         }, self);
     });
+}
+
+void FriendListViewController::disPlayIndexLetter(const QString &letter)
+{
+    platform::Dispatch::cancel(m_indexLetterHide);
+    QPointer<FriendListViewController> self(this);
+    m_indexLetterHide = platform::Dispatch::after(kIndexLetterSeconds, [self] {
+        if (self) {
+            self->m_indexLetterHide = 0;
+            self->hideIndexLabel();
+        }
+    }, this);
+    if (letter.isEmpty()) {
+        if (m_indexLetterLabel)
+            m_indexLetterLabel->hide();
+        return;
+    }
+    QWidget *host = view()->parentWidget() ? view()->parentWidget() : view();
+    if (!m_indexLetterLabel) {
+        const int side = int(0.25 * std::min(view()->width(), view()->height()));
+        auto *label = new QLabel(host);
+        label->setObjectName(QStringLiteral("friendIndexLetter"));
+        label->setFixedSize(side, side);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font = label->font();
+        font.setPixelSize(std::max(1, side / 2));
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:%3px;}")
+                                 .arg(Palette::css(PaletteRole::Dimming), Palette::css(PaletteRole::OnBrand))
+                                 .arg(side / 12));
+        m_indexLetterLabel = label;
+    }
+    QLabel *label = m_indexLetterLabel;
+    platform::Animation::stop(platform::opacityEffect(label), "opacity");
+    platform::opacityEffect(label)->setOpacity(1);
+    label->setText(letter);
+    // Shrinks a long initial to the square's width.
+    QFont font = label->font();
+    font.setPixelSize(std::max(1, label->width() / 2));
+    while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(letter) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    const QPoint centre = tableView()->mapTo(host, tableView()->rect().center());
+    label->move(centre - QPoint(label->width() / 2, label->height() / 2));
+    label->show();
+    label->raise();
+}
+
+void FriendListViewController::hideIndexLabel()
+{
+    if (!m_indexLetterLabel)
+        return;
+    QPointer<QLabel> label = m_indexLetterLabel;
+    QPointer<FriendListViewController> self(this);
+    platform::Animation::animate(platform::opacityEffect(label), "opacity", 0.0, kIndexLetterFadeSeconds,
+                                 platform::Animation::Curve::EaseInOut, [self, label](bool finished) {
+                                     // A tap during the fade keeps the letter.
+                                     if (!finished || !label || (self && self->m_indexLetterHide))
+                                         return;
+                                     if (self && self->m_indexLetterLabel == label)
+                                         self->m_indexLetterLabel = nullptr;
+                                     label->deleteLater();
+                                 });
 }

@@ -6,6 +6,7 @@
 #include "Controls/Search/AKSearchBar.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <optional>
@@ -21,6 +22,11 @@ public:
     static inline const QString kCellIdentifier = QStringLiteral("userInfoCellRuseId");
     static constexpr double kRowHeight = 70;
     static constexpr double kSearchBarHeight = 44;
+    // Fewer rows than this show no letter index.
+    static constexpr int kIndexMinimumDisplayRowCount = 10;
+    // How long the large letter of an index tap stays, and how long it takes to fade.
+    static constexpr double kIndexLetterSeconds = 0.7;
+    static constexpr double kIndexLetterFadeSeconds = 0.4;
 
     explicit FriendListViewController(QObject *parent = nullptr);
     ~FriendListViewController() override;
@@ -60,9 +66,16 @@ public:
     // Sends the delete; "删除失败" after 0.5 s when it does not work.
     void deleteFriendForIndexPath(const platform::IndexPath &indexPath);
 
+    // The large letter over the list while the index is used; a new tap restarts its time.
+    void disPlayIndexLetter(const QString &letter);
+    void hideIndexLabel();
+    // The large letter while it shows; null otherwise.
+    QLabel *indexLetterLabel() const { return m_indexLetterLabel; }
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void sectionIndexTitleTapped(const QString &title) override { disPlayIndexLetter(title); }
 
 private:
     void sortFriendList();
@@ -77,4 +90,6 @@ private:
     QPointer<AKSearchBar> m_searchBar;
     RankingSearchResults<KorvaIMBaseUserInfoPtr> m_results;
     NotificationExt m_observers;
+    QPointer<QLabel> m_indexLetterLabel;
+    quint64 m_indexLetterHide = 0;
 };

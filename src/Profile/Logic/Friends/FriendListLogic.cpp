@@ -29,12 +29,13 @@ QList<KorvaIMBaseUserInfoPtr> FriendListLogic::visibleFriends(const QList<KorvaI
 
 bool FriendListLogic::fieldsContain(const KorvaIMBaseUserInfo &user, const QString &lowerText)
 {
-    // The first non-empty of the three is the one compared; only full users carry a remark.
+    // Any of the three: every friend has a user name, and the remark is often the name the
+    // user knows the friend by. Only full users carry a remark.
     const auto *full = dynamic_cast<const KorvaIMUserInfo *>(&user);
     const QString remark = full ? full->remark : QString();
     for (const QString *field : {&user.nickName, &user.userName, &remark}) {
-        if (!field->isEmpty())
-            return field->toLower().contains(lowerText);
+        if (!field->isEmpty() && field->toLower().contains(lowerText))
+            return true;
     }
     return false;
 }

@@ -22,7 +22,7 @@ public:
     // The source in its order, without empty records and the ids of `notShown`.
     static QList<KorvaIMBaseUserInfoPtr> visibleFriends(const QList<KorvaIMBaseUserInfoPtr> &source,
                                                         const QList<qint64> &notShown);
-    // Friends whose nick name, else user name, else remark contains the text (case-insensitive),
+    // Friends whose nick name, user name or remark contains the text (case-insensitive),
     // or whose id is in `pinyinMatches` (the display name's reading or initials begin with it);
     // in list order. Nothing for an empty text.
     static QList<KorvaIMBaseUserInfoPtr> searchFriends(const QList<KorvaIMBaseUserInfoPtr> &friends, const QString &text,

@@ -388,7 +388,7 @@ void UserInfoProfieTableViewController::didSelectRowAtIndexPath(platform::TableV
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == 0 && indexPath.row == 0) {
         if (m_userInfo)
-            ProfileRoutes::shared().openUserHome(this, m_userInfo->uid);
+            ProfileRoutes::shared().openUserHomeWithUser(this, m_userInfo);
         return;
     }
     const NSSettingObjectPtr item = itemAtIndexPath(indexPath);

@@ -240,7 +240,7 @@ void PhoneFriendViewController::didSelectRowAtIndexPath(TableView *tableView, co
     tableView->deselectRowAtIndexPath(indexPath, true);
     const PhoneFriendUserInfoPtr contact = contactAtIndexPath(tableView, indexPath);
     if (contact && contact->isUser())
-        ProfileRoutes::shared().openUserHome(this, contact->baseUserInfo->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, contact->baseUserInfo);
 }
 
 void PhoneFriendViewController::tapCellButtonWithPhoneFriendUserInfo(const PhoneFriendUserInfoPtr &contact)

@@ -146,5 +146,5 @@ void UserSearchView::didSelectRowAtIndexPath(platform::TableView *tableView, con
     if (indexPath.row < 0 || indexPath.row >= m_items.size() || !m_items.at(indexPath.row))
         return;
     if (platform::ViewController *base = baseViewController())
-        ProfileRoutes::shared().openUserHome(base, m_items.at(indexPath.row)->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(base, m_items.at(indexPath.row));
 }

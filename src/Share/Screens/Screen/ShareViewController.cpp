@@ -3,7 +3,7 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Style/Palette.h"
-#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/ServiceConfiguration.h"
 #include "Feed/Services/Model/DynamicInfo.h"
@@ -13,7 +13,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/NavigationController.h"
 #include "Points/Services/Model/InterestPointData.h"
-#include "Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
 #include "Tracks/Services/Cloud/TrackAlbumData.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
@@ -278,10 +277,10 @@ QString ShareViewController::dynamicText() const
 
 void ShareViewController::shareDynamic()
 {
-    if (!AccountManager::hasLoggedIn()) {
-        AccountRoutes::shared().openLogin();
+    // Without an account the user is asked first; "yes" leads to the login, and the post waits
+    // for another tap.
+    if (!LoginManager::checkLoggedInOrAsk())
         return;
-    }
     if (!m_shareData || !m_shareData->hasShareContent())
         return;
     const qint8 type = dynamicType();

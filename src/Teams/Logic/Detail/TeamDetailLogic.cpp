@@ -204,11 +204,11 @@ void TeamDetailLogic::setMsgNoAwake(bool on)
         contacts->saveTeamInfo(m_team);
     // Queued before it is sent, so that a lost reply leaves it for the handler's upload.
     handler.addMsgNoAwakeSettingChangedWaitForUploadTeamId(m_team->teamID);
-    std::weak_ptr<TeamDetailLogic> weak = weak_from_this();
-    // A newer change of this team replaces the older request, which then reports nothing.
-    m_assistObject->setZTeamMsgNoAwake(m_team->teamID, on, [weak, on](qint32 code, const QString &message, const QVariant &) {
-        if (const auto self = weak.lock())
-            self->msgNoAwakeAnswered(on, code, message);
+    // A newer change of this team replaces the older request, which then reports nothing. The
+    // reply keeps the logic alive: a refusal after the screen went still rolls the change back.
+    auto self = shared_from_this();
+    m_assistObject->setZTeamMsgNoAwake(m_team->teamID, on, [self, on](qint32 code, const QString &message, const QVariant &) {
+        self->msgNoAwakeAnswered(on, code, message);
     });
     changed();
 }

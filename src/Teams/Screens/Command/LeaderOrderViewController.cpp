@@ -49,6 +49,30 @@ void showLeaderTipLater(QPointer<platform::ViewController> screen, const QString
     });
 }
 
+// The server holds what it accepted whatever became of this screen meanwhile: the team's
+// stored items and the map of the loaded team follow it at once. False: not stored here.
+bool keepPublished(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &items)
+{
+    if (!team)
+        return false;
+    const auto contacts = ContactMananger::manager();
+    const bool stored = contacts && contacts->saveTeamCommandDatas(items, team);
+    if (LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), team->teamID))
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{items});
+    return stored;
+}
+
+bool dropCancelled(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &items)
+{
+    if (!team)
+        return false;
+    const auto contacts = ContactMananger::manager();
+    const bool stored = contacts && contacts->deleteTeamCommandDatas(items, team);
+    if (LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), team->teamID))
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandCancelDataNote{items});
+    return stored;
+}
+
 } // namespace
 
 LeaderOrderViewController::LeaderOrderViewController(QObject *parent) : UIBaseTableViewController(parent)
@@ -275,24 +299,27 @@ void LeaderOrderViewController::publishTrack(SettingIssuingTrackViewController *
     QPointer<SettingIssuingTrackViewController> issuing(screen);
     QPointer<LeaderOrderViewController> self(this);
     ViewControllerProgress::startLoading(screen);
-    sendTeamleaderMessage(LeaderOrderLogic::PublishTrack, {item}, [self, issuing, item](bool success) {
-        platform::Dispatch::runOnMain([self, issuing, item, success] {
+    const KorvaIMTeamInfoPtr team = m_teamInfo;
+    sendTeamleaderMessage(LeaderOrderLogic::PublishTrack, {item}, [self, issuing, team, item](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, team, item, success] {
             if (issuing)
                 ViewControllerProgress::stopLoading(issuing);
             if (!success) {
                 showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
                 return;
             }
+            const bool stored = keepPublished(team, {item});
             if (self)
-                self->trackPublished(item, issuing);
+                self->trackPublished(item, issuing, stored);
         });
     });
 }
 
-void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen)
+void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen,
+                                               bool stored)
 {
     // The server holds the command either way; the user learns this device does not.
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas({item}, m_teamInfo))
+    if (!stored)
         showTipsMsg(notStoredTip());
     const LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item);
     if (!row)
@@ -305,8 +332,6 @@ void LeaderOrderViewController::trackPublished(const TeamLeaderCommandData &item
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, text("指令发布成功"));
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{{item}});
 }
 
 void LeaderOrderViewController::openPointIssuing()
@@ -338,23 +363,26 @@ void LeaderOrderViewController::publishPoints(SettingIssuingPointViewController 
         ViewControllerProgress::stopLoading(screen);
         return;
     }
-    sendTeamleaderMessage(LeaderOrderLogic::PublishPoints, items, [self, issuing, items](bool success) {
-        platform::Dispatch::runOnMain([self, issuing, items, success] {
+    const KorvaIMTeamInfoPtr team = m_teamInfo;
+    sendTeamleaderMessage(LeaderOrderLogic::PublishPoints, items, [self, issuing, team, items](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, team, items, success] {
             if (issuing)
                 ViewControllerProgress::stopLoading(issuing);
             if (!success) {
                 showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
                 return;
             }
+            const bool stored = keepPublished(team, items);
             if (self)
-                self->pointsPublished(items, issuing);
+                self->pointsPublished(items, issuing, stored);
         });
     });
 }
 
-void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen)
+void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen,
+                                                bool stored)
 {
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->saveTeamCommandDatas(items, m_teamInfo))
+    if (!stored)
         showTipsMsg(notStoredTip());
     for (const TeamLeaderCommandData &item : items) {
         if (LeaderCommandCellDataPtr row = setupTableCellDataWithLeaderComamndData(item))
@@ -364,8 +392,6 @@ void LeaderOrderViewController::pointsPublished(const QList<TeamLeaderCommandDat
     if (screen && navigationController())
         navigationController()->popToViewController(this, true);
     ViewControllerProgress::showMessage(this, text("指令发布成功"));
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{items});
 }
 
 // ---- cancelling
@@ -391,8 +417,10 @@ void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &ro
         return;
     ViewControllerProgress::startLoading(this);
     QPointer<LeaderOrderViewController> self(this);
+    const KorvaIMTeamInfoPtr team = m_teamInfo;
     assistObject().cancelZTeamLeaderCommand(
-        m_teamInfo->teamID, {row->commandData}, [self, row](qint32 code, const QString &message, const QByteArray &) {
+        m_teamInfo->teamID, {row->commandData}, [self, team, row](qint32 code, const QString &message, const QByteArray &) {
+            const bool stored = code == 0 && dropCancelled(team, {row->commandData});
             if (!self)
                 return;
             ViewControllerProgress::stopLoading(self);
@@ -401,14 +429,14 @@ void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &ro
                 self->showTipsMsg(LeaderOrderLogic::cancelErrorText(message));
                 return;
             }
-            self->commandCancelled(row);
+            self->commandCancelled(row, stored);
         });
 }
 
-void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr &row)
+void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr &row, bool stored)
 {
     const TeamLeaderCommandData item = row->commandData;
-    if (const auto contacts = ContactMananger::manager(); contacts && m_teamInfo && !contacts->deleteTeamCommandDatas({item}, m_teamInfo))
+    if (!stored)
         showTipsMsg(notStoredTip());
     const qint64 index = m_section1CellDatas.indexOf(row);
     if (index < 0) {
@@ -425,8 +453,6 @@ void LeaderOrderViewController::commandCancelled(const LeaderCommandCellDataPtr 
         if (isViewLoaded())
             tableView()->deleteRowsAtIndexPaths({IndexPath{1, int(index)}});
     }
-    if (m_teamInfo && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), m_teamInfo->teamID))
-        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandCancelDataNote{{item}});
 }
 
 // ---- table

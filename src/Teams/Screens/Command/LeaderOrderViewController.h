@@ -76,9 +76,10 @@ private:
     void reload();
     void publishTrack(SettingIssuingTrackViewController *screen, const TeamLeaderCommandData &item);
     void publishPoints(SettingIssuingPointViewController *screen, const QList<TeamLeaderCommandData> &items);
-    void trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen);
-    void pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen);
-    void commandCancelled(const LeaderCommandCellDataPtr &row);
+    // The rows follow what the server accepted; `stored` tells whether this device kept it too.
+    void trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen, bool stored);
+    void pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen, bool stored);
+    void commandCancelled(const LeaderCommandCellDataPtr &row, bool stored);
     AKTableViewCellDataPtr makeAddRow(const QString &title, void (LeaderOrderViewController::*action)());
     TeamAssistObject &assistObject();
 

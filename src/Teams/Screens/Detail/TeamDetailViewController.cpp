@@ -12,6 +12,7 @@
 #include "Core/Setting/SettingManager.h"
 #include "Messaging/Kit/Chat/Screen/DialogViewController.h"
 #include "Teams/Logic/Detail/TeamDetailLogic.h"
+#include "Teams/Screens/List/MyTeamViewController.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -612,21 +613,49 @@ void TeamDetailViewController::teamLeft()
     navigationControllerShouldPopBack();
 }
 
+platform::ViewController *TeamDetailViewController::teamListBelow() const
+{
+    // Below a new team lie the create form and the invitations, which lead only back here: the
+    // way back is the team list the creation started from, whichever of its kinds that was (my
+    // teams, the map's team choice, the outing's share-to-team list).
+    platform::NavigationController *navigation = navigationController();
+    if (!m_isMyNewCreateTeam || !navigation)
+        return nullptr;
+    const QList<platform::ViewController *> stack = navigation->viewControllers();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        if (qobject_cast<MyTeamViewController *>(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
 bool TeamDetailViewController::navigationControllerShouldPopBack()
 {
     // A sharing change still waiting for its reply stays pending: the logic applies the reply.
-    platform::NavigationController *navigation = navigationController();
-    if (m_isMyNewCreateTeam && navigation) {
-        const QList<platform::ViewController *> stack = navigation->viewControllers();
-        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-            if (QString::fromLatin1((*it)->metaObject()->className()) == QLatin1String("MyTeamViewController")) {
-                navigation->popToViewController(*it, true);
-                return false;
-            }
-        }
+    if (platform::ViewController *list = teamListBelow()) {
+        navigationController()->popToViewController(list, true);
+        return false;
     }
     dismissView();
     return false;
+}
+
+bool TeamDetailViewController::interactivePopShouldBegin()
+{
+    // The swipe itself takes this screen away, so the stack must not move while the finger is
+    // down (the screen then on top would be swiped away as well): a new team's form and
+    // invitations leave the stack first, and the swipe lands on the list below them.
+    if (platform::ViewController *list = teamListBelow()) {
+        platform::NavigationController *navigation = navigationController();
+        QList<platform::ViewController *> stack = navigation->viewControllers();
+        const qsizetype from = stack.indexOf(list) + 1;
+        const qsizetype to = stack.indexOf(this);
+        if (from < to) {
+            stack.remove(from, to - from);
+            navigation->setViewControllers(stack, false);
+        }
+    }
+    return true;
 }
 
 void TeamDetailViewController::teamPushHandler(const TeamBusinessChange &change)

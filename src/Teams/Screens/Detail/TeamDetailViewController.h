@@ -55,6 +55,8 @@ public:
     void leaveTeamButtonClick();
     // The screen's own way back; it never lets the default pop run as well.
     bool navigationControllerShouldPopBack() override;
+    // The edge swipe pops this screen, onto the team list for a new team.
+    bool interactivePopShouldBegin() override;
 
     // platform::TableViewDataSource / TableViewDelegate
     int numberOfSectionsInTableView(platform::TableView *tableView) override;
@@ -95,6 +97,8 @@ private:
     void teamLeft();
     void teamPushHandler(const TeamBusinessChange &change);
     QList<AKTableViewCellDataPtr> rowsOf(Section section) const;
+    // For a new team, the nearest team list in the stack (its creation started there).
+    platform::ViewController *teamListBelow() const;
 
     std::shared_ptr<TeamDetailLogic> m_logic;
     LongTaskPtr m_pictureUpload;

@@ -39,9 +39,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCreateTeam, "pendari.teams.create")
 
 namespace {
 constexpr int kCreateTeamHeadSide = 100;
@@ -424,11 +422,8 @@ void CreateTeamViewController::shareTeamToFeed(const KorvaIMTeamInfoPtr &team) c
 {
     const DynamicInfoPtr post = DynamicInfo::initWithTeamData(*team);
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    // The team is made whatever becomes of its post.
-    const auto queue = [](const DynamicInfoPtr &post) {
-        if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
-            qCWarning(lcCreateTeam) << "the team's post to the feed could not be queued";
-    };
+    // The team is made whatever becomes of its post; the queue tells of a post it cannot store.
+    const auto queue = [](const DynamicInfoPtr &post) { QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post); };
     if (!user || !user->location()) {
         queue(post);
         return;

@@ -75,8 +75,12 @@ void TrackDownloadHelper::queue(bool attachments)
     const KorvaTrackDataPtr data = m_trackData.lock();
     if (!data)
         return;
-    ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("开始下载")));
-    TrackDownloadManager::sharedInstance().addDownloadTrackData(data, attachments);
+    // The attachments question may have been open while the track was queued elsewhere: what
+    // is said comes from the queue's answer, not from the state read before the question.
+    if (TrackDownloadManager::sharedInstance().addDownloadTrackData(data, attachments))
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("开始下载")));
+    else if (data->trackInfo() && TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(data->trackInfo()->trackId()))
+        ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("正在下载该轨迹")));
     if (TrackDownloadHelperDelegate *listener = delegate())
         listener->actionAfterStartDownload();
 }

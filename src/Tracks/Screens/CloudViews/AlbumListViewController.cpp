@@ -6,6 +6,7 @@
 #include "Core/Network/KRError.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
+#include "Profile/ProfileRoutes.h"
 
 namespace {
 
@@ -178,6 +179,14 @@ void AlbumListViewController::detailViewControllerIsLikeWithType(TrackAlbumDetai
     tableView()->reloadData();
 }
 
+void AlbumListViewController::cellUserButtonClick(AlbumCell2 *cell, QPushButton *)
+{
+    // The album the row shows now: rows are reused.
+    const TrackAlbumDataPtr album = cell ? cell->trackAlbumData() : nullptr;
+    if (album && album->userId != 0)
+        ProfileRoutes::shared().openUserHome(this, album->userId);
+}
+
 void AlbumListViewController::openAlbumAt(int index)
 {
     const TrackAlbumDataPtr album = m_items.value(index);
@@ -200,8 +209,10 @@ platform::TableViewCell *AlbumListViewController::cellForRowAtIndexPath(platform
     if (indexPath.row < leadingRows())
         return leadingCell(tableView, indexPath.row);
     auto *cell = static_cast<AlbumCell2 *>(tableView->dequeueReusableCellWithIdentifier(kAlbumCellId));
-    if (!cell)
+    if (!cell) {
         cell = new AlbumCell2(kAlbumCellId);
+        cell->setDelegate(this);
+    }
     // Own albums need no owner.
     cell->setIsShowUserIcon(listType() == TrackAlbumData::LikedByUser);
     cell->setTrackAlbumData(m_items.value(indexPath.row - leadingRows()));

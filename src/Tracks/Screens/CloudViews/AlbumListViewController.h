@@ -11,7 +11,8 @@
 // The albums of a user, twenty at a time, each opening the album detail screen.
 class AlbumListViewController : public UIBaseTableViewController,
                                 public AlbumAssistObjectDelegate,
-                                public TrackAlbumDetailViewControllerDelegate
+                                public TrackAlbumDetailViewControllerDelegate,
+                                public AlbumCell2Delegate
 {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     void responseWithErrorType(AlbumAssistObject &object, qint32 errorType, const QString &errMsg, quint64 page,
                                const QString &url) override;
     void detailViewControllerIsLikeWithType(TrackAlbumDetailViewController *screen, qint32 type, qint64 albumId) override;
+    // The owner's avatar of a row: the owner's home page.
+    void cellUserButtonClick(AlbumCell2 *cell, QPushButton *button) override;
 
     void refreshControlDidTriggerRefresh(VBRefreshControl *control) override;
     void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *control) override;

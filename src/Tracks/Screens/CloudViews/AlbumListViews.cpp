@@ -244,10 +244,12 @@ void AlbumSearchView::startToSearchKey(const QString &text)
 void AlbumSearchView::searchTrackAlbumsAtPageIndex(quint64 page)
 {
     QPointer<AlbumSearchView> self(this);
+    const QString key = m_key;
     m_searchAssistObject.searchTrackAlbum(
         m_key, page, kPageSize,
-        [self](qint32 code, const QString &error, quint64 pageIndex, const std::optional<QList<TrackAlbumDataPtr>> &albums) {
-            if (!self)
+        [self, key](qint32 code, const QString &error, quint64 pageIndex, const std::optional<QList<TrackAlbumDataPtr>> &albums) {
+            // A late answer for a text searched before is not the list of the text shown now.
+            if (!self || self->m_key != key)
                 return;
             if (code != 0)
                 self->responseWithErrorType(code, error, pageIndex);
@@ -333,6 +335,13 @@ void AlbumSearchView::detailViewControllerIsLikeWithType(TrackAlbumDetailViewCon
         album->likeCount = qMax(0, album->likeCount + (type == TrackAlbumData::Like ? 1 : -1));
     }
     tableView()->reloadData();
+}
+
+void AlbumSearchView::albumCellUserButtonClick(AlbumCell *cell, QPushButton *)
+{
+    const TrackAlbumDataPtr album = cell ? cell->trackAlbumData() : nullptr;
+    if (album && album->userId != 0 && baseViewController())
+        ProfileRoutes::shared().openUserHome(baseViewController(), album->userId);
 }
 
 platform::TableViewCell *AlbumSearchView::cellForRowAtIndexPath(platform::TableView *tableView,

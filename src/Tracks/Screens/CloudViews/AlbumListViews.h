@@ -123,6 +123,8 @@ public:
     void responseWithErrorType(qint32 errorType, const QString &errMsg, quint64 page);
 
     void detailViewControllerIsLikeWithType(TrackAlbumDetailViewController *screen, qint32 type, qint64 albumId) override;
+    // The owner's avatar of a row: the owner's home page, over the search screen.
+    void albumCellUserButtonClick(AlbumCell *cell, QPushButton *button) override;
     void korvaneLoadMoreControlDidTriggerLoadMore(KorvaneLoadMoreControl *) override { loadMore(); }
     int numberOfSectionsInTableView(platform::TableView *) override { return int(m_items.size()); }
     int numberOfRowsInSection(platform::TableView *, int) override { return 1; }

@@ -37,9 +37,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBoundaryFinder>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCreateAlbum, "pendari.tracks.album")
 
 namespace {
 
@@ -341,11 +339,8 @@ void CreateAlbumViewController::postAlbumToFeed() const
         return;
     const DynamicInfoPtr post = DynamicInfo::initWithAlbumInfo(*album);
     KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    // The album is made whatever becomes of its post.
-    const auto queue = [](const DynamicInfoPtr &post) {
-        if (!QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post))
-            qCWarning(lcCreateAlbum) << "the album's post to the feed could not be queued";
-    };
+    // The album is made whatever becomes of its post; the queue tells of a post it cannot store.
+    const auto queue = [](const DynamicInfoPtr &post) { QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post); };
     if (!user || !user->location()) {
         queue(post);
         return;

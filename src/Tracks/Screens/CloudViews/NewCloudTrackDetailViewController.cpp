@@ -167,11 +167,13 @@ void NewCloudTrackDetailViewController::actionAfterGetTrackData(const KorvaTrack
     refreshTrackSubViewWith(data->trackInfo());
     updateView();
     ViewProgress::stopLoadingAnimated(view(), false);
+    // The helper hears the queue's finish of this track, whoever queued it.
+    downloadHelper()->setTrackData(data);
+    refreshDowmloadItem();
     if (m_autoDownloadTrack) {
         m_autoDownloadTrack = false;
         askToDownloadLinkedTrack(data);
     }
-    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(data->trackInfo()));
 }
 
 void NewCloudTrackDetailViewController::updateView()
@@ -254,20 +256,36 @@ void NewCloudTrackDetailViewController::showPraised(bool praised)
         platform::NotificationCenter::defaultCenter().post(PraiseTrackNote{trackData()->trackInfo()->trackId()});
 }
 
+bool NewCloudTrackDetailViewController::linkedTrackNeedsDownload(const KorvaTrackInfoPtr &info) const
+{
+    if (!info || TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(info->trackId()))
+        return false;
+    // A stored copy needs nothing, unless it is the one the download is to take the place of.
+    auto store = TrackDataManager::manager();
+    const KorvaTrackInfoPtr stored = store ? store->trackInfoByTrackOrSportID(info->trackId(), KorvaTrackInfo::StoreMarkTrack) : nullptr;
+    return !stored || (!m_replacedLocalTrack.isEmpty() && stored->storeID() == m_replacedLocalTrack);
+}
+
 void NewCloudTrackDetailViewController::askToDownloadLinkedTrack(const KorvaTrackDataPtr &data)
 {
+    if (!data || !linkedTrackNeedsDownload(data->trackInfo()))
+        return;
     // A link or a code from outside decides nothing by itself: the user signs in and says yes.
     if (!checkLogin())
         return;
-    const QString name = data && data->trackInfo() ? data->trackInfo()->trackName() : QString();
+    const QString name = data->trackInfo()->trackName();
     auto *alert = new QXAlertView(text("提示"), text("下载轨迹") + QStringLiteral(" \"%1\" ").arg(name) + text("到本地吗?"),
                                   text("取消"), text("下载"));
     QPointer<NewCloudTrackDetailViewController> self(this);
     alert->setOtherButtonAction([self, data](AlertView *) {
-        if (!self || !data)
+        if (!self)
             return;
-        TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false, {}, self->m_replacedLocalTrack);
-        ViewProgress::showMessage(self->messageView(), text("开始下载"));
+        // The queue may have the track by now (the download button, another screen): it is
+        // asked again at the answer, and the button shows what the queue holds after it.
+        if (self->linkedTrackNeedsDownload(data->trackInfo())
+            && TrackDownloadManager::sharedInstance().addDownloadTrackData(data, false, {}, self->m_replacedLocalTrack))
+            ViewProgress::showMessage(self->messageView(), text("开始下载"));
+        self->refreshDowmloadItem();
     });
     alert->show();
 }
@@ -334,20 +352,30 @@ void NewCloudTrackDetailViewController::commentItemTapped()
 
 // ---- download
 
-void NewCloudTrackDetailViewController::downloadItemTapped()
+TrackDownloadHelper *NewCloudTrackDetailViewController::downloadHelper()
 {
-    if (!checkLogin() || !trackData())
-        return;
     if (!m_downloadHelper) {
         m_downloadHelper = new TrackDownloadHelper(this, trackData());
         m_downloadHelper->setParent(this);
         m_downloadHelper->setDelegate(this);
     }
-    m_downloadHelper->setTrackData(trackData());
-    m_downloadHelper->downLoadTrack();
+    return m_downloadHelper;
+}
+
+void NewCloudTrackDetailViewController::downloadItemTapped()
+{
+    if (!checkLogin() || !trackData())
+        return;
+    downloadHelper()->setTrackData(trackData());
+    downloadHelper()->downLoadTrack();
 }
 
 void NewCloudTrackDetailViewController::actionAfterStartDownload()
+{
+    refreshDowmloadItem();
+}
+
+void NewCloudTrackDetailViewController::refreshDowmloadItem()
 {
     refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(trackData() ? trackData()->trackInfo() : nullptr));
 }
@@ -359,11 +387,14 @@ void NewCloudTrackDetailViewController::didFinishDownloadTrackData(TrackDownload
     const KorvaTrackInfoPtr finished = data ? data->trackInfo() : nullptr;
     if (!shown || !finished || finished->trackId() != shown->trackId())
         return;
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
         ViewProgress::showMessage(messageView(), text("无法读取数据"));
-    else
+    } else if (data) {
         setTrackData(data);
-    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(trackData()->trackInfo()));
+        // Held weakly by the helper: the shown data, so later finishes still reach the screen.
+        downloadHelper()->setTrackData(data);
+    }
+    refreshDowmloadItem();
 }
 
 void NewCloudTrackDetailViewController::refreshDowmloadItemWithDownloadStatus(int status)

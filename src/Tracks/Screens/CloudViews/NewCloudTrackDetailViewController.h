@@ -50,12 +50,15 @@ public:
     qint64 thumbnail() const { return m_thumbnail; }
     void setThumbnail(qint64 fileId) { m_thumbnail = fileId; }
     bool autoDownloadTrack() const { return m_autoDownloadTrack; }
-    // Opened from a link or a code: once loaded, the track is offered for download (signed in).
+    // Opened from an outing's track link: once loaded, the track is offered for download
+    // (signed in).
     void setAutoDownloadTrack(bool autoDownload) { m_autoDownloadTrack = autoDownload; }
     // A stored copy of the track that the offered download takes the place of, once the
     // download is stored (store id; empty for none).
     QString replacedLocalTrack() const { return m_replacedLocalTrack; }
     void setReplacedLocalTrack(const QString &storeId) { m_replacedLocalTrack = storeId; }
+    // Asks the signed-in user whether to download the linked track, unless the queue or the
+    // store has it already.
     void askToDownloadLinkedTrack(const KorvaTrackDataPtr &data);
     // Held weakly: a QObject implementing NewCloudTrackDetailViewControllerDelegate.
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
@@ -75,6 +78,8 @@ public:
     void updateView();
     void updateFrame() override;
     void refreshDowmloadItemWithDownloadStatus(int status);
+    // The download button from what the queue and the store hold now.
+    void refreshDowmloadItem();
     // Applies the praised state the server reported: 2 praised, anything else not.
     void setHasPraised(qint64 hasPraised);
 
@@ -106,6 +111,8 @@ protected:
 
 private:
     bool checkLogin();
+    TrackDownloadHelper *downloadHelper();
+    bool linkedTrackNeedsDownload(const KorvaTrackInfoPtr &info) const;
     void drawRouteOnMap();
     void showPraised(bool praised);
     TrackAssistObject *assistObject();

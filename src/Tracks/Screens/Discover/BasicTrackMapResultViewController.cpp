@@ -18,6 +18,7 @@
 #include "Platform/Map/Annotation.h"
 #include "Platform/Map/AnnotationClustering.h"
 #include "Platform/UI/ActivityIndicatorView.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/NavigationController.h"
 #include "Navigation/NavigationRoutes.h"
 #include "Points/PointsRoutes.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -121,6 +123,54 @@ void BasicTrackMapResultViewController::viewDidLoad()
         if (self)
             self->gotoTrackDetail(self->currentTrack());
     });
+    // The cards page sideways: a drag takes the touch from the card (and its buttons), so it
+    // is no tap, and moves to the neighbouring card.
+    m_cardPan = new platform::PanGestureRecognizer(m_itemView);
+    m_cardPan->setShouldBegin([self](platform::GestureRecognizer &) {
+        if (!self || !self->m_cardPan)
+            return false;
+        const QPointF t = self->m_cardPan->pendingTranslation();
+        return std::abs(t.x()) > std::abs(t.y());
+    });
+    m_cardPan->setAction([self](platform::GestureRecognizer &recognizer) {
+        if (self)
+            self->cardDragged(static_cast<platform::PanGestureRecognizer &>(recognizer));
+    });
+}
+
+void BasicTrackMapResultViewController::cardDragged(platform::PanGestureRecognizer &pan)
+{
+    using State = platform::GestureRecognizer::State;
+    const QRect rest = cardFrame();
+    const double t = pan.translationInView(m_bottomView).x();
+    switch (pan.state()) {
+    case State::Began:
+    case State::Changed:
+        m_itemView->move(rest.x() + int(std::lround(t)), rest.y());
+        break;
+    case State::Ended: {
+        m_itemView->setGeometry(rest);
+        const double v = pan.velocityInView(m_bottomView).x();
+        const bool far = std::abs(t) >= kCardSwipeDistance;
+        const bool quick = std::abs(v) >= kCardSwipeSpeed && std::abs(t) >= platform::TouchDispatcher::kSlop;
+        if (!far && !quick)
+            break;
+        // Towards the left the next card, towards the right the one before; none past the ends.
+        const qint64 target = m_currentIndex + (t < 0 ? 1 : -1);
+        if (target >= 0 && target < m_results->size())
+            setCurrentItemIndex(target);
+        break;
+    }
+    default:
+        m_itemView->setGeometry(rest);
+        break;
+    }
+}
+
+QRect BasicTrackMapResultViewController::cardFrame() const
+{
+    const int width = m_bottomView ? m_bottomView->width() : 0;
+    return QRect(40, kPanelHeight - 109, width - 80, 109);
 }
 
 bool BasicTrackMapResultViewController::isPresent(const platform::LocationCoordinate2D &point)
@@ -170,7 +220,7 @@ void BasicTrackMapResultViewController::viewDidLayoutSubviews()
     const int stripY = kPanelHeight - 109;
     m_leftArrow->setGeometry(5, stripY + 40, 30, 30);
     m_rightArrow->setGeometry(bounds.width() - 35, stripY + 40, 30, 30);
-    m_itemView->setGeometry(40, stripY, bounds.width() - 80, 109);
+    m_itemView->setGeometry(cardFrame());
 }
 
 void BasicTrackMapResultViewController::showBottomPanel()
@@ -446,10 +496,16 @@ void BasicTrackMapResultViewController::drawTrack(const KorvaTrackDataPtr &data,
     }
     if (!current || !any || (m_displayed && !m_changeRegionToFixTrack))
         return;
-    platform::CoordinateRegion region;
-    region.center = {(south + north) / 2, (west + east) / 2};
-    region.span = {std::max(0.002, (north - south) * 1.3), std::max(0.002, (east - west) * 1.3)};
-    mapView()->setRegion(region, false);
+    // The lines' region with the line builder's margin, fitted to the map; then moved down and
+    // widened, so that the track sits above the cards at the foot of the screen.
+    platform::CoordinateRegion lines;
+    lines.center = {(south + north) / 2, (west + east) / 2};
+    lines.span = {std::max(kSmallestSpan, (north - south) * 1.5), std::max(kSmallestSpan, (east - west) * 1.5)};
+    const platform::CoordinateRegion r = mapView()->regionThatFits(lines);
+    platform::CoordinateRegion shown;
+    shown.center = {r.center.latitude - 0.25 * r.span.latitudeDelta, r.center.longitude};
+    shown.span = {r.span.latitudeDelta, 1.5 * r.span.longitudeDelta};
+    mapView()->setRegion(shown, true);
     m_displayed = true;
 }
 

@@ -15,6 +15,9 @@
 #include <functional>
 
 class QPushButton;
+namespace platform {
+class PanGestureRecognizer;
+}
 
 
 // Cloud track search results on the map, one track at a time: the current result's track is
@@ -33,6 +36,13 @@ public:
     static constexpr quint64 kStartMarker = 1;
     static constexpr quint64 kEndMarker = 2;
     static constexpr quint64 kSinglePointMarker = 4;
+    // A sideways drag of the card this far (points), or this fast (points a second), moves to
+    // the neighbouring card.
+    static constexpr double kCardSwipeDistance = 40;
+    static constexpr double kCardSwipeSpeed = 300;
+    // The narrowest span (degrees) a track is fitted to: one point, or a straight north-south
+    // or east-west line.
+    static constexpr double kSmallestSpan = 0.002;
 
     explicit BasicTrackMapResultViewController(QObject *parent = nullptr);
     ~BasicTrackMapResultViewController() override;
@@ -100,6 +110,8 @@ protected:
     QWidget *messageView();
 
 private:
+    void cardDragged(platform::PanGestureRecognizer &pan);
+    QRect cardFrame() const;
     void fillCard();
     void clearMap();
     void drawTrack(const KorvaTrackDataPtr &data, const QColor &color, bool current);
@@ -136,6 +148,7 @@ private:
     QPointer<QPushButton> m_leftArrow;
     QPointer<QPushButton> m_rightArrow;
     QPointer<QPushButton> m_displayOtherTrackButton;
+    QPointer<platform::PanGestureRecognizer> m_cardPan;
     QPointer<AddTrackToAlbumView> m_albumView;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -48,11 +48,31 @@ TrackXmlWriter::TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve)
 {
 }
 
-// A block's bytes after what this writer holds; its errors are this writer's.
-void TrackXmlWriter::append(const TrackXmlWriter &block)
+void TrackXmlWriter::restart(const TrackXmlWriter &state)
 {
-    put(std::string_view(block.m_data, std::size_t(block.m_used)));
+    m_used = 0;
+    m_flushed = 0;
+    m_open = state.m_open;
+    m_inStart = state.m_inStart;
+    m_wroteSomething = state.m_wroteSomething;
+    m_lastWasStart = state.m_lastWasStart;
+    m_error = false;
+}
+
+// A block that fills a good part of the buffer goes to the device from where it lies, after
+// what the buffer holds; a smaller one joins the buffer.
+void TrackXmlWriter::writeBlock(const TrackXmlWriter &block)
+{
     m_error = m_error || block.m_error;
+    const qsizetype n = block.m_used;
+    if (n < m_buffer.size() / 4 || !m_device) {
+        put(std::string_view(block.m_data, std::size_t(n)));
+        return;
+    }
+    flush();
+    if (!m_error && m_device->write(block.m_data, n) != n)
+        m_error = true;
+    m_flushed += n;
 }
 
 void TrackXmlWriter::grow(qsizetype bytes)

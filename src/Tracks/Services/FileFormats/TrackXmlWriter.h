@@ -5,16 +5,19 @@
 #include <QString>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <future>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 // The writer under the KML and GPX writers: the bytes QXmlStreamWriter writes with
 // auto-formatting at an indent of one space, gathered in one buffer of 1 MiB that goes to the
-// device each time it fills, so a document of any length holds no more than that. Per-point values (numbers, dates) are formatted straight into the buffer.
+// device each time it fills, so a document of any length holds no more than that (a long
+// run's blocks go to the device from the buffers they were formatted in). Per-point values
+// (numbers, dates) are formatted straight into the buffer.
 // Names are the caller's string literals, qualified as they are to be written ("gx:Track");
 // a namespace declaration is an attribute of its element. Texts that need escaping, or that
 // hold a character XML cannot carry, are escaped by QXmlStreamWriter itself, so its rules and
@@ -65,9 +68,12 @@ private:
     // costs little beside it, short enough that the blocks waiting hold little.
     static constexpr qint64 kRunBlockBytes = 256 * 1024;
 
-    // A writer into memory in the state of another, for one block of a run.
+    // A writer into memory in the state of another, for the blocks of a run.
     explicit TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve);
-    void append(const TrackXmlWriter &block);
+    // Empty again and in that state, its bytes kept for the next block.
+    void restart(const TrackXmlWriter &state);
+    // A block's bytes after what this writer holds; its errors are this writer's.
+    void writeBlock(const TrackXmlWriter &block);
     void grow(qsizetype bytes);
 
     bool finishStart(bool contents);
@@ -120,25 +126,66 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             item(*this, i);
         return;
     }
+    // A few writers in memory, each formatting block after block into the same bytes: no block
+    // costs a thread, an allocation or a copy of its own. Block b goes into writer b % buffers
+    // once block b - buffers has left for the device, which takes it from where it lies.
+    const int buffers = 2 * threads;
     const qsizetype reserve = qsizetype(std::min(blockItems, count - 1) * itemBytes * 5 / 4);
     const TrackXmlWriter state(*this, 0);
-    const auto format = [&state, count, blockItems, reserve, &item](qint64 block) {
-        TrackXmlWriter out(state, reserve);
-        const qint64 end = std::min(count, 1 + (block + 1) * blockItems);
-        for (qint64 i = 1 + block * blockItems; i < end; ++i)
-            item(out, i);
-        return out;
+    std::vector<std::unique_ptr<TrackXmlWriter>> pool;
+    for (int k = 0; k < buffers; ++k)
+        pool.emplace_back(new TrackXmlWriter(state, reserve));
+    std::vector<qint64> ready(std::size_t(buffers), -1); // the block each writer holds formatted
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 next = 0;    // the next block to format
+    qint64 written = 0; // blocks handed to the device
+    bool stop = false;
+    const auto work = [&] {
+        for (;;) {
+            qint64 block;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&]() -> bool { return stop || next >= blocks || next - written < buffers; });
+                if (stop || next >= blocks)
+                    return;
+                block = next++;
+            }
+            TrackXmlWriter &out = *pool[std::size_t(block % buffers)];
+            out.restart(state);
+            const qint64 end = std::min(count, 1 + (block + 1) * blockItems);
+            for (qint64 i = 1 + block * blockItems; i < end; ++i)
+                item(out, i);
+            {
+                std::lock_guard lock(mutex);
+                ready[std::size_t(block % buffers)] = block;
+            }
+            changed.notify_all();
+        }
     };
-    // One block a thread at most waits to be written: what the run holds stays small.
-    std::deque<std::future<TrackXmlWriter>> pending;
-    qint64 next = 0;
-    while (next < blocks || !pending.empty()) {
-        while (next < blocks && !m_error && qint64(pending.size()) < threads)
-            pending.push_back(std::async(std::launch::async, format, next++));
-        if (pending.empty())
-            break;
-        append(pending.front().get());
-        pending.pop_front();
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    for (qint64 block = 0; block < blocks && !m_error; ++block) {
+        const std::size_t k = std::size_t(block % buffers);
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&]() -> bool { return ready[k] == block; });
+        }
+        writeBlock(*pool[k]);
+        {
+            std::lock_guard lock(mutex);
+            ready[k] = -1;
+            written = block + 1;
+        }
+        changed.notify_all();
     }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread &worker : workers)
+        worker.join();
 }
-

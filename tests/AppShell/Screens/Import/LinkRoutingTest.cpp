@@ -38,6 +38,8 @@
 #include "Tracks/Services/FileFormats/RouteCreateKml.h"
 #include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Controls/Alerts/QXAlertView.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Controls/Views/BottomClickView.h"
 #include "support/TestZip.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Outings/Screens/Detail/QXOutingActiveDetailViewController.h"
@@ -141,6 +143,40 @@ protected:
         user->uid = uid;
         AccountManager::saveLoggedUserInfo(user);
         AccountManager::setHasLoggedIn(true);
+    }
+
+    // The server's copy of a cloud track, zipped as "downtrack2" serves it.
+    void serveCloudTrack(const QString &name)
+    {
+        KorvaTrackInfoPtr cloudInfo = KorvaTrackInfo::create();
+        cloudInfo->setTrackName(name);
+        TrackPointRecord a;
+        a.latitude = 30.0;
+        a.longitude = 120.0;
+        a.time = 1462091400;
+        TrackPointRecord b = a;
+        b.latitude = 30.001;
+        b.time += 10;
+        const QList<TrackPointRecord> points{a, b};
+        const KorvaTrackDataPtr cloud =
+            KorvaTrackData::create({TrackSegment(points.constData(), quint64(points.size()))}, TrackPointDataList{}, cloudInfo);
+        const QString kml = QDir(QDir::tempPath()).filePath(QStringLiteral("link-routing-%1.kml").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(RouteCreateKml::createKMLFromData(cloud, kml, true, true));
+        QFile kmlFile(kml);
+        ASSERT_TRUE(kmlFile.open(QIODevice::ReadOnly));
+        const QByteArray kmlText = kmlFile.readAll();
+        kmlFile.close();
+        QFile::remove(kml);
+        const QString zipPath = kml + QStringLiteral(".zip");
+        testing_support::writeRawZip(zipPath, {{"kml", kmlText}});
+        QFile zipFile(zipPath);
+        ASSERT_TRUE(zipFile.open(QIODevice::ReadOnly));
+        const QByteArray zip = zipFile.readAll();
+        zipFile.close();
+        QFile::remove(zipPath);
+        m_server.route("GET", "/downtrack2", [zip](const testing_support::HttpRequestRecord &) {
+            return testing_support::HttpResponse::text(zip, "application/zip");
+        });
     }
 
     testing_support::LoopbackHttpServer m_server;
@@ -354,6 +390,69 @@ TEST_F(LinkRoutingTest, AnOutingLinkOpensItsDetailOfTheSourceItNames)
     }
 }
 
+// Banners, pushes and messages name the outing detail by its class: the detail opens over the
+// top screen on the outing and source of the link's two numbers and loads that outing.
+TEST_F(LinkRoutingTest, AnOutingDetailNamedByItsClassOpensOnTheLinksOuting)
+{
+    m_server.routeJson("GET", "/outing/reqOutingDetail",
+                       QVariantMap{{"errCode", 0},
+                                   {"outingDetailInfo", QVariantMap{{"outingId", 4242}, {"sourceType", 1},
+                                                                    {"outingName", QStringLiteral("雾灵山穿越")}}}});
+    OpenUrlHelper &router = OpenUrlHelper::sharedHelper();
+    const QString base = QStringLiteral("Trevanos.openDetail://type=99&classString=QXOutingActiveDetailViewController");
+    const struct
+    {
+        QString query;
+        qint64 id; // 0: nothing opens
+        int source;
+        const char *why;
+    } cases[] = {
+        {"&activityId=4242&activitySource=1", 4242, 1, "both numbers"},
+        {"&activityId=4243", 4243, 0, "no source is this system's"},
+        {"&activityId=4244&activitySource=257", 4244, 1, "the source is cut to its low byte"},
+        {"&activityId=4245abc&activitySource=x", 4245, 0, "numbers are read from their leading digits"},
+        {"&activityId=abc&activitySource=1", 0, 0, "no outing, nothing opens"},
+        {"", 0, 0, "a link without an outing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        closePresented();
+        EXPECT_TRUE(router.handleOpenUrlText(base + c.query));
+        auto *stack = dynamic_cast<platform::NavigationController *>(presented());
+        if (c.id == 0) {
+            EXPECT_EQ(stack, nullptr);
+            continue;
+        }
+        ASSERT_NE(stack, nullptr);
+        auto *detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->logic().outingId(), c.id);
+        EXPECT_EQ(int(detail->logic().outingSource()), c.source);
+    }
+
+    // The detail loads the outing the link names.
+    closePresented();
+    ASSERT_TRUE(router.handleOpenUrlText(base + QStringLiteral("&activityId=4242&activitySource=1")));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const auto sent = m_server.requestsTo(QStringLiteral("/outing/reqOutingDetail"));
+        return !sent.isEmpty() && sent.last().queryValue(QStringLiteral("outingId")) == QStringLiteral("4242");
+    }));
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/outing/reqOutingDetail")).last().queryValue(QStringLiteral("source")),
+              QStringLiteral("1"));
+    auto *stack = dynamic_cast<platform::NavigationController *>(presented());
+    ASSERT_NE(stack, nullptr);
+    auto *detail = dynamic_cast<QXOutingActiveDetailViewController *>(stack->topViewController());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return detail->activityInfo() != nullptr; }));
+    EXPECT_EQ(detail->activityInfo()->activityName, QStringLiteral("雾灵山穿越"));
+
+    // A class name only like the detail's names no route.
+    closePresented();
+    EXPECT_TRUE(router.handleOpenUrlText(
+        QStringLiteral("Trevanos.openDetail://type=99&classString=QXOutingActiveDetailViewControllerX&activityId=4242")));
+    EXPECT_EQ(presented(), nullptr);
+}
+
 TEST_F(LinkRoutingTest, ATabRootNamedByALinkIsSelectedAndWidgetActionsBringTheMapForward)
 {
     HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
@@ -397,36 +496,7 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksAndTheOfferedDownloadReplacesTheSto
     ASSERT_TRUE(TrackDataManager::manager()->saveTrackRecord(info));
     const QString oldStoreId = info->storeID();
     ASSERT_FALSE(oldStoreId.isEmpty());
-    // The server's copy of the track, zipped as the download serves it.
-    KorvaTrackInfoPtr cloudInfo = KorvaTrackInfo::create();
-    cloudInfo->setTrackName(QStringLiteral("Outing walk, as walked"));
-    TrackPointRecord a;
-    a.latitude = 30.0;
-    a.longitude = 120.0;
-    a.time = 1462091400;
-    TrackPointRecord b = a;
-    b.latitude = 30.001;
-    b.time += 10;
-    const QList<TrackPointRecord> points{a, b};
-    const KorvaTrackDataPtr cloud =
-        KorvaTrackData::create({TrackSegment(points.constData(), quint64(points.size()))}, TrackPointDataList{}, cloudInfo);
-    const QString kml = QDir(QDir::tempPath()).filePath(QStringLiteral("link-routing-%1.kml").arg(QCoreApplication::applicationPid()));
-    ASSERT_TRUE(RouteCreateKml::createKMLFromData(cloud, kml, true, true));
-    QFile kmlFile(kml);
-    ASSERT_TRUE(kmlFile.open(QIODevice::ReadOnly));
-    const QByteArray kmlText = kmlFile.readAll();
-    kmlFile.close();
-    QFile::remove(kml);
-    const QString zipPath = kml + QStringLiteral(".zip");
-    testing_support::writeRawZip(zipPath, {{"kml", kmlText}});
-    QFile zipFile(zipPath);
-    ASSERT_TRUE(zipFile.open(QIODevice::ReadOnly));
-    const QByteArray zip = zipFile.readAll();
-    zipFile.close();
-    QFile::remove(zipPath);
-    m_server.route("GET", "/downtrack2", [zip](const testing_support::HttpRequestRecord &) {
-        return testing_support::HttpResponse::text(zip, "application/zip");
-    });
+    serveCloudTrack(QStringLiteral("Outing walk, as walked"));
 
     const QString link = QStringLiteral("Trevanos.openDetail://type=12&activityTrackId=%1").arg(trackId);
     ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(link));
@@ -455,6 +525,9 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksAndTheOfferedDownloadReplacesTheSto
     const auto all = TrackDataManager::manager()->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, {0, 1000});
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(std::count_if(all->begin(), all->end(), [&](const KorvaTrackInfoPtr &t) { return t->trackId() == trackId; }), 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return opened->trackDetailVC()->bottomView()->buttontAtIndex(2)->currentTitle() == QStringLiteral("已下载");
+    }, 10000)) << "the detail's button follows the download it offered";
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(trackId);
 }
 
@@ -488,17 +561,37 @@ TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)
     EXPECT_TRUE(left == nullptr || !left->hasFormat(type)) << "the pasteboard is emptied";
 }
 
-TEST_F(LinkRoutingTest, ACloudTrackLinkOpensTheTrackOfItsId)
+// A shared cloud track only opens: signed out or in, no download question and no sign-in
+// are asked for it once it has loaded; only an outing's track link offers its download.
+TEST_F(LinkRoutingTest, ASharedCloudTrackLinkOnlyOpensTheTrack)
 {
+    serveCloudTrack(QStringLiteral("Shared ridge"));
     HomeMainViewController *tabs = m_delegate->homeTabBarViewController();
-    ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(QStringLiteral("Trevanos.openDetail://type=2&id=314")));
-    QCoreApplication::processEvents();
-    auto *cloud = dynamic_cast<CloudTrackDetailTransitionViewController *>(
-        tabs->selectedMainNavigationController()->topViewController());
-    ASSERT_NE(cloud, nullptr);
-    EXPECT_EQ(cloud->trackDetailVC()->trackId(), 314);
-    EXPECT_TRUE(cloud->trackDetailVC()->autoDownloadTrack()) << "offered for download once it has loaded";
-    EXPECT_TRUE(cloud->trackDetailVC()->replacedLocalTrack().isEmpty());
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        if (signedIn)
+            logIn(62);
+        const qint64 trackId = signedIn ? 315 : 314;
+        ASSERT_TRUE(OpenUrlHelper::sharedHelper().handleOpenUrlText(
+            QStringLiteral("Trevanos.openDetail://type=2&id=%1").arg(trackId)));
+        QCoreApplication::processEvents();
+        platform::NavigationController *stack = tabs->selectedMainNavigationController();
+        auto *cloud = dynamic_cast<CloudTrackDetailTransitionViewController *>(stack->topViewController());
+        ASSERT_NE(cloud, nullptr);
+        NewCloudTrackDetailViewController *map = cloud->trackDetailVC();
+        EXPECT_EQ(map->trackId(), trackId);
+        EXPECT_FALSE(map->autoDownloadTrack());
+        ASSERT_TRUE(testing_support::waitUntil([&] { return map->trackData() != nullptr; }, 10000));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QXAlertView::currentAlert(), nullptr) << "no download question";
+        EXPECT_EQ(presented(), nullptr) << "no sign-in asked for";
+        EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(trackId));
+        ASSERT_NE(map->bottomView(), nullptr);
+        EXPECT_EQ(map->bottomView()->buttontAtIndex(2)->currentTitle(), QStringLiteral("下载")) << "the user downloads it there";
+        stack->popViewController(false);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(LinkRoutingTest, AMapLinkMovesTheMainMapAndANamedScreenOpensThroughItsRoute)

@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -334,22 +335,25 @@ TEST_F(ComposeTest, AnUnwritablePictureStopsTheSendWithAMessage)
     QFile::remove(folder);
 }
 
-// A post whose task the queue's file refuses (a folder in the file's place, a full disk) is
-// not queued or announced: the screen stays with its text and pictures and says so, and the
-// pictures written for it go. With room, the same screen posts it.
-TEST_F(ComposeTest, APostTheQueueCannotStoreKeepsTheScreenWithTheFailure)
+// A post the queue's file cannot take (a folder in the file's place, a full disk) goes out all
+// the same: the screen closes as always, the post is queued in memory and announced, and the
+// user is told once that it could not be stored, whatever later writes fail too. The next write
+// that works stores it.
+TEST_F(ComposeTest, APostTheQueueCannotStoreIsStillPublishedAndTheUserToldOnce)
 {
+    QStringList told;
+    QXDynamicIssueManager::setMessagePresenter([&](const QString &message) { told.append(message); });
+    const auto unhook = qScopeGuard([] { QXDynamicIssueManager::setMessagePresenter({}); });
     enum class Refusal { BlockedFile, FullDisk };
     for (const Refusal kind : {Refusal::BlockedFile, Refusal::FullDisk}) {
         const char *why = kind == Refusal::BlockedFile ? "blocked queue file" : "full disk";
+        told.clear();
         DynamicComposeViewController *compose = open();
         ASSERT_TRUE(compose) << why;
         // Under a full disk no picture could be written either: that post is text alone.
         if (kind == Refusal::BlockedFile)
             compose->imageView()->addPictures({composePhoto(0), composePhoto(1)});
         typing::type(compose->textView(), QStringLiteral("山顶"));
-        const QString pictures = LocalFileManager::folderUrlForFileType(LocalFileManager::Picture);
-        const QStringList picturesBefore = QDir(pictures).entryList(QDir::Files);
         {
             std::optional<testing_support::FileSizeLimit> full;
             if (kind == Refusal::FullDisk)
@@ -357,24 +361,26 @@ TEST_F(ComposeTest, APostTheQueueCannotStoreKeepsTheScreenWithTheFailure)
             else
                 ASSERT_TRUE(QDir().mkpath(QXDynamicIssueManager::archivePath())) << why;
             tapPublish(compose);
-            ASSERT_TRUE(waitUntil([&] { return compose->publishItem()->isEnabled() && !lastShownMessage(compose->view()).isEmpty(); }, 20000)) << why;
+            ASSERT_TRUE(waitUntil([&] { return publishedPosts.size() == 1; }, 20000)) << why;
+            // The server is down: the attempt fails after the upload, its states unstored too.
+            ASSERT_TRUE(waitUntil([&] {
+                const QList<QXDynamicIssueTaskPtr> tasks = queue().allDynamicTask();
+                return tasks.size() == 1 && tasks.first()->issueState() == QXDynamicIssueTask::Failed;
+            }, 20000)) << why;
             QApplication::processEvents();
         }
-        EXPECT_EQ(lastShownMessage(compose->view()), QXDynamicIssueManager::notStoredText()) << why;
-        EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << why;
-        EXPECT_TRUE(publishedPosts.isEmpty()) << why;
-        EXPECT_TRUE(navigation->presentedViewController()) << why << ": the screen stays";
-        EXPECT_EQ(compose->textView()->toPlainText(), QStringLiteral("山顶")) << why;
-        EXPECT_EQ(QDir(pictures).entryList(QDir::Files), picturesBefore) << why << ": the pictures written for it are gone";
-        QDir(QXDynamicIssueManager::archivePath()).removeRecursively();
-        QXDynamicIssueManager::resetSharedInstance();
-        EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << why << ": nothing comes back after a restart";
+        EXPECT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); })) << why << ": the screen closes";
+        EXPECT_EQ(told.count(QXDynamicIssueManager::notStoredText()), 1) << why << ": told once";
+        const QXDynamicIssueTaskPtr task = queue().allDynamicTask().value(0);
+        ASSERT_TRUE(task) << why;
+        EXPECT_EQ(task->dynamicInfo().get(), publishedPosts.first()) << why;
+        EXPECT_EQ(task->dynamicInfo()->files.size(), kind == Refusal::BlockedFile ? 2 : 0) << why;
 
-        tapPublish(compose);
-        ASSERT_TRUE(waitUntil([&] { return publishedPosts.size() == 1; }, 20000)) << why;
-        ASSERT_EQ(queue().allDynamicTask().size(), 1) << why;
-        EXPECT_EQ(queue().allDynamicTask().first()->dynamicInfo()->files.size(), kind == Refusal::BlockedFile ? 2 : 0) << why;
-        EXPECT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); })) << why;
+        QDir(QXDynamicIssueManager::archivePath()).removeRecursively();
+        EXPECT_TRUE(queue().save()) << why << ": with room, the next write stores it";
+        QXDynamicIssueManager::resetSharedInstance();
+        ASSERT_EQ(queue().allDynamicTask().size(), 1) << why << ": back after a restart";
+        EXPECT_EQ(queue().allDynamicTask().first()->identifier(), task->identifier()) << why;
         EXPECT_TRUE(queue().removeAllDynamicTask());
         publishedPosts.clear();
     }

@@ -458,6 +458,7 @@ protected:
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 3}, {QStringLiteral("errMsg"), QStringLiteral("请稍后再试")}});
         });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
         showScreenStack();
     }
     void TearDown() override
@@ -467,6 +468,7 @@ protected:
         QXDynamicIssueManager::setMessagePresenter({});
         InternetReachability::setStatusOverride({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         if (m_socket)
             KorvaneIMSocketHandle::defaultHandler().closeSocket();
         platform::Animation::setEnabled(true);

@@ -25,6 +25,7 @@
 #include "Feed/Screens/Comments/CommentLinkLabel.h"
 #include "Feed/Screens/Detail/DynamicDetailViewController.h"
 #include "Feed/Screens/Layouts/DynamicDetailInfoCell.h"
+#include "Feed/Screens/Likers/DynamicZanUsersViewController.h"
 #include "Feed/Services/Posts/DynamicPostActions.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 #include "Feed/Services/Network/DynamicSocketHelper.h"
@@ -185,8 +186,8 @@ protected:
             [this](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
         TeamsRoutes::shared().openApplyTextEditor.install(
             [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { applyTexts.append(request); });
-        FeedRoutes::shared().openPostLikers.install([this](platform::ViewController *, qint64 id) { likers.append(id); });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
         ShareRoutes::shared().openPostShareList.install(
             [this](platform::ViewController *, const DynamicInfoPtr &post) { shares.append(post ? post->dynamicId : 0); });
         LoginManager::setYesOrNoPresenter([this](const QString &, const QString &message, std::function<void(int)> done) {
@@ -211,6 +212,7 @@ protected:
         TeamsRoutes::shared().openApplyTextEditor.install({});
         FeedRoutes::shared().openPostLikers.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         ShareRoutes::shared().openPostShareList.install({});
         FeedRoutes::shared().openFeedPost.install({});
         LoginManager::setYesOrNoPresenter({});
@@ -283,7 +285,6 @@ protected:
     QList<QByteArray> applies;
     QList<FeedbackRoutes::ReportTarget> reports;
     QList<TeamsRoutes::ApplyTextRequest> applyTexts;
-    QList<qint64> likers;
     QList<qint64> homes;
     QList<qint64> shares;
     QStringList loginAsked;
@@ -317,11 +318,20 @@ TEST_F(PostDetailTest, PostDetailOpenByAnIdNotStoredShowsNothingUntilThePostArri
     ASSERT_TRUE(screen->cell());
     EXPECT_EQ(screen->cell()->cellModel(), screen->dynamicCellModel());
 
-    // The likers row opens the likers of this post.
-    screen->didSelectRowAtIndexPath(screen->tableView(), {1, 0});
-    EXPECT_EQ(likers, QList<qint64>{kDetailPost});
     QApplication::processEvents();
     renderToPng(*navigation->view(), "FeedPages/DynamicDetailViewController-noComments");
+
+    // The likers row opens, through the feed's own route, the likers of the very post shown,
+    // titled by its praise count although the store never held it.
+    FeedRoutes::install();
+    ASSERT_TRUE(DynamicDataManager::manager()->removeDynamicWithId(kDetailPost));
+    screen->didSelectRowAtIndexPath(screen->tableView(), {1, 0});
+    QApplication::processEvents();
+    auto *likers = dynamic_cast<DynamicZanUsersViewController *>(navigation->topViewController());
+    ASSERT_TRUE(likers);
+    EXPECT_EQ(likers->dynamicInfo(), screen->dynamic());
+    EXPECT_EQ(likers->title(), QStringLiteral("3人赞了"));
+    EXPECT_TRUE(likers->hidesBottomBarWhenPushed());
 }
 
 // While no post is shown its loading overlay stays at least a second, however fast the post

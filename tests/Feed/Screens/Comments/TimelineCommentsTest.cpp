@@ -402,20 +402,23 @@ TEST_F(CommentRow, ReplyMarkupShowsAGreenMentionThatReportsItsUser)
 
 TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
 {
-    QList<qint64> homes;
+    QList<KorvaIMBaseUserInfoPtr> homes;
     QStringList partners;
-    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHomeWithUser.install(
+        [&](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user); });
     ProfileRoutes::shared().openPartnerUserHome.install([&](platform::ViewController *, const QString &id) { partners.append(id); });
 
     KRCommentCell cell;
-    cell.setCommentModel(rowModel(QStringLiteral("好"), commentsUser(77, QStringLiteral("Bo"))));
+    const auto commenter = rowModel(QStringLiteral("好"), commentsUser(77, QStringLiteral("Bo")));
+    cell.setCommentModel(commenter);
     cell.iconClicked(); // no screen shows the row: nothing
     EXPECT_TRUE(homes.isEmpty());
 
     platform::ViewController host;
     cell.setHostViewController(&host);
     cell.avatarButton()->click();
-    EXPECT_EQ(homes, QList<qint64>{77});
+    ASSERT_EQ(homes.size(), 1);
+    EXPECT_EQ(homes.first(), commenter->userInfo) << "the commenter's record, for the page's header";
 
     auto member = std::make_shared<KRActivityMemberBriefInfo>();
     member->uid = 0;
@@ -430,7 +433,7 @@ TEST_F(CommentRow, TheAvatarOpensTheCommentersProfileFromTheHostScreen)
     EXPECT_EQ(homes.size(), 1);
     EXPECT_EQ(cell.avatarButton()->profileType(), 1);
 
-    ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
     ProfileRoutes::shared().openPartnerUserHome.install({});
 }
 

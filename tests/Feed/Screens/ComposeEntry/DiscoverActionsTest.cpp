@@ -280,6 +280,8 @@ protected:
             [this](platform::ViewController *, qint64 id) { opened_.append(QStringLiteral("track %1").arg(id)); });
         ProfileRoutes::shared().openUserHome.install(
             [this](platform::ViewController *, qint64 uid) { opened_.append(QStringLiteral("home %1").arg(uid)); });
+        ProfileRoutes::shared().openUserHomeWithUser.install(
+            [this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { opened_.append(QStringLiteral("home %1").arg(user ? user->uid : 0)); });
         ProfileRoutes::shared().openPartnerUserHome.install([this](platform::ViewController *, const QString &uid) {
             opened_.append(QStringLiteral("partner %1").arg(uid));
         });
@@ -317,6 +319,7 @@ protected:
         OutingsRoutes::shared().openOuting.install({});
         TracksRoutes::shared().openCloudTrack.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         ProfileRoutes::shared().openPartnerUserHome.install({});
         OutingsRoutes::shared().openOutingComments.install({});
         FeedRoutes::shared().openFeedTopic.install({});

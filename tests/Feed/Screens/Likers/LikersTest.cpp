@@ -15,6 +15,9 @@
 #include "Platform/UI/ViewUtilities.h"
 #include "Platform/UI/Window.h"
 #include "Profile/Kit/AddFriends/QXUserTableViewCell.h"
+#include "Profile/Screens/Home/UserHomeViewController.h"
+#include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Feed/FeedRoutes.h"
 #include "Profile/ProfileRoutes.h"
 
@@ -67,14 +70,13 @@ protected:
             return HttpResponse::json(QVariantMap{{"errCode", 0}, {"zanUsers", entries}});
         });
         FeedRoutes::install();
-        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::install();
 
         showScreenStack();
     }
     void TearDown() override
     {
         closeScreenStack();
-        ProfileRoutes::shared().openUserHome.install({});
         FeedRoutes::shared().openPostLikers.install({});
         platform::Animation::setEnabled(true);
         NetworkTest::TearDown();
@@ -112,7 +114,6 @@ protected:
     QMap<int, int> sizes;
     QMap<int, QString> failing;
     QList<int> asked;
-    QList<qint64> homes;
 };
 
 } // namespace
@@ -162,9 +163,18 @@ TEST_F(LikersTest, RowsAreUserRowsAndATapOpensTheHome)
     EXPECT_FALSE(screen->loadMoreControl()->isLoadedAll()) << "a short first page still lets the user look for more";
     testing_support::renderToPng(*window, QStringLiteral("Feed/Likers/DynamicZanUsersViewController"));
 
+    // Through the profile's own route: the liker's home page, holding the liker's record, so
+    // its header shows the name before (and without) the lookup.
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 2});
-    EXPECT_EQ(homes, QList<qint64>{103});
     EXPECT_FALSE(screen->tableView()->indexPathForSelectedRow());
+    QApplication::processEvents();
+    auto *home = qobject_cast<UserHomeViewController *>(navigation->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->userId(), 103);
+    EXPECT_EQ(home->userInfo(), screen->users().at(2)) << "the liker's record itself";
+    ASSERT_TRUE(home->headerView());
+    EXPECT_TRUE(home->headerView()->nameLabel()->text().contains(QStringLiteral("山友103")));
+    EXPECT_FALSE(ViewProgress::isLoading(home->view()));
 }
 
 TEST_F(LikersTest, AFailedPageIsAskedAgainAndEndsNothing)
@@ -232,23 +242,30 @@ TEST_F(LikersTest, AnEmptyListRefreshesEachTimeItComesBack)
     EXPECT_EQ(asked, (QList<int>{1, 1}));
 }
 
-TEST_F(LikersTest, TheRouteOpensThePostsLikers)
+TEST_F(LikersTest, TheRouteOpensTheLikersOfThePostItIsGiven)
 {
     sizes = {{1, 2}};
-    FeedRoutes::shared().openPostLikers(root, kLikersPost);
+    // A post the store does not hold, as a stranger's post from the feed.
+    auto post = std::make_shared<DynamicInfo>();
+    post->dynamicId = kLikersPost;
+    post->extInfo = std::make_shared<DynamicExtInfo>();
+    post->extInfo->zanNum = 12;
+    FeedRoutes::shared().openPostLikers(root, post);
     QApplication::processEvents();
     auto *screen = dynamic_cast<DynamicZanUsersViewController *>(navigation->topViewController());
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
-    EXPECT_EQ(screen->dynamicInfo()->dynamicId, kLikersPost);
-    EXPECT_EQ(screen->title(), QStringLiteral("赞")) << "no stored copy tells the count";
+    EXPECT_EQ(screen->dynamicInfo(), post) << "the very post shown";
+    EXPECT_EQ(screen->title(), QStringLiteral("12人赞了"));
     ASSERT_TRUE(settled(screen, 1));
     const QList<HttpRequestRecord> requests = server().requestsTo(QStringLiteral("/dynamic/reqDynamicZanUserList"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].queryValue("dynamicId"), QString::number(kLikersPost));
     EXPECT_EQ(requests[0].queryValue("pageSize"), QStringLiteral("20"));
 
-    FeedRoutes::shared().openPostLikers(root, 0);
+    auto unpublished = std::make_shared<DynamicInfo>();
+    FeedRoutes::shared().openPostLikers(root, unpublished);
+    FeedRoutes::shared().openPostLikers(root, nullptr);
     QApplication::processEvents();
-    EXPECT_EQ(navigation->topViewController(), screen) << "no post, no screen";
+    EXPECT_EQ(navigation->topViewController(), screen) << "no published post, no screen";
 }

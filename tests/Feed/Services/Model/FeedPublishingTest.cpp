@@ -380,11 +380,11 @@ TEST_F(FeedPublishingTest, APostWhoseDoneTaskCouldNotBeStoredIsFoundAfterARestar
     EXPECT_TRUE(queue().allDynamicTask().isEmpty()) << "the good write took task and mark";
 }
 
-// What the queue cannot store it does not do: a new post whose task could not be stored is not
-// queued or sent (a restart would lose its text and orphan its media, and a lost answer would
-// post it twice); and a deletion that could not be stored leaves the post queued, here as after
-// a restart.
-TEST_F(FeedPublishingTest, WhatTheQueueCannotStoreItDoesNotDo)
+// A new post the queue's file cannot take is kept in memory and published all the same, with
+// its media uploaded; the user is told once, however many of its writes fail. A deletion of a
+// task the file does hold, that cannot be stored, leaves the post queued, here as after a
+// restart; one of a task the file never held goes from memory.
+TEST_F(FeedPublishingTest, APostTheFileCannotTakeIsPublishedFromMemoryAndToldOnce)
 {
     answerCreates(9301);
     IssueOutcomes outcomes;
@@ -393,30 +393,62 @@ TEST_F(FeedPublishingTest, WhatTheQueueCannotStoreItDoesNotDo)
     {
         QueueFolderBlocked blocked;
         ASSERT_TRUE(blocked.isActive());
-        EXPECT_FALSE(queue().issueNewDynamic(postWithPictures(0)));
+        const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(postWithPictures(2));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(queue().allDynamicTask(), QList<QXDynamicIssueTaskPtr>{task}) << "kept in memory";
+        ASSERT_TRUE(waitUntil([&] { return outcomes.names.contains(kDynamicIssueSuccessNote); }));
+        EXPECT_EQ(creates().size(), 1);
+        EXPECT_EQ(uploadCount(), 2);
+        EXPECT_EQ(task->dynamicInfo()->dynamicId, 9301);
+        EXPECT_EQ(m_messages, QStringList{QXDynamicIssueManager::notStoredText()})
+            << "once, though every state of the upload failed to be stored too";
+        EXPECT_TRUE(queue().allDynamicTask().isEmpty());
     }
-    platform::Dispatch::waitForGlobalQueues(5000);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(creates().isEmpty());
-    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
-    EXPECT_TRUE(outcomes.names.isEmpty()) << "nothing was published or failed: the caller is told at once";
     QXDynamicIssueManager::resetSharedInstance();
     EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 
+    // Not published yet, with room again: the next write stores it.
     m_downCreates = true;
-    const QXDynamicIssueTaskPtr task = queue().issueNewDynamic(postWithPictures(0));
-    ASSERT_TRUE(task);
-    ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 1; }));
-    ASSERT_EQ(creates().size(), 1) << "sent once its task was stored";
+    m_messages.clear();
+    QXDynamicIssueTaskPtr unstored;
+    {
+        QueueFolderBlocked blocked;
+        ASSERT_TRUE(blocked.isActive());
+        unstored = queue().issueNewDynamic(postWithPictures(0));
+        ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 1; }));
+        EXPECT_EQ(creates().size(), 2) << "sent, though its create mark could not be stored";
+    }
+    EXPECT_EQ(m_messages.count(QXDynamicIssueManager::notStoredText()), 1);
+    EXPECT_TRUE(queue().save());
+    QXDynamicIssueManager::resetSharedInstance();
+    ASSERT_EQ(queue().allDynamicTask().size(), 1);
+    const QXDynamicIssueTaskPtr task = queue().allDynamicTask().constFirst();
+    EXPECT_EQ(task->identifier(), unstored->identifier());
+
+    // Now in the file: a deletion the file refuses keeps it; the create it holds no mark for
+    // waits for one that can be stored.
     {
         QueueFolderBlocked blocked;
         ASSERT_TRUE(blocked.isActive());
         EXPECT_FALSE(queue().removeDynamicTask(task));
+        task->setCreateSentAt(QDateTime());
+        const qsizetype before = creates().size();
+        queue().issueDynamic(task, false);
+        ASSERT_TRUE(waitUntil([&] { return outcomes.names.count(kDynamicIssueFailedNote) == 2; }));
+        EXPECT_EQ(creates().size(), before) << "no create without its mark while the file holds the task";
     }
     EXPECT_EQ(queue().allDynamicTask(), QList<QXDynamicIssueTaskPtr>{task});
     QXDynamicIssueManager::resetSharedInstance();
     ASSERT_EQ(queue().allDynamicTask().size(), 1);
     EXPECT_EQ(queue().allDynamicTask().constFirst()->identifier(), task->identifier());
+
+    // One the file never held goes at once.
+    ASSERT_TRUE(queue().removeAllDynamicTask());
+    QueueFolderBlocked blocked;
+    ASSERT_TRUE(blocked.isActive());
+    const QXDynamicIssueTaskPtr another = queue().issueNewDynamic(postWithPictures(0));
+    EXPECT_TRUE(queue().removeDynamicTask(another));
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
 }
 
 TEST_F(FeedPublishingTest, AUsersTaskIsNeverPublishedUnderAnotherLogin)
@@ -532,6 +564,21 @@ TEST_F(FeedPublishingTest, ABackedUpTrackIsPostedOnlyOnConsent)
     backedUp(trackWith(4, 56, 0));
     EXPECT_EQ(questions.size(), 2) << "the same track twice is asked about once";
     EXPECT_TRUE(questions.last().contains(QStringLiteral("西山环线")));
+
+    EXPECT_TRUE(m_messages.isEmpty());
+
+    // The user's yes holds when the queue's file cannot take the post: it goes, told once.
+    ASSERT_TRUE(waitUntil([&] { return queue().allDynamicTask().isEmpty(); }));
+    answers = {true};
+    {
+        QueueFolderBlocked blocked;
+        ASSERT_TRUE(blocked.isActive());
+        backedUp(trackWith(5, 57, 0));
+        ASSERT_TRUE(waitUntil([&] { return creates().size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return queue().allDynamicTask().isEmpty(); })) << "published";
+    }
+    EXPECT_EQ(m_messages, QStringList{QXDynamicIssueManager::notStoredText()});
+    EXPECT_EQ(createdPost(creates().last()).value(QStringLiteral("targetId")).toLongLong(), 5);
 
     const QVariantMap sent = createdPost(creates().constFirst());
     EXPECT_EQ(sent.value(QStringLiteral("type")).toInt(), 1);

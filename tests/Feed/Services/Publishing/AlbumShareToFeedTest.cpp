@@ -11,8 +11,10 @@
 #include "Tracks/Screens/CloudViews/CreateAlbumViewController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using testing_support::HttpRequestRecord;
@@ -134,4 +136,24 @@ TEST_F(AlbumShareToFeedTest, WithAPositionThePostCarriesThePlaceOfTheUser)
     const QVariantMap site = createdPost(creates().first()).value("site").toMap();
     EXPECT_EQ(site.value("siteName").toString(), QStringLiteral("香山公园"));
     EXPECT_FALSE(site.value("pos").toMap().isEmpty()) << site.keys().join(u',').toStdString();
+}
+
+// The share the user chose holds when the queue's file cannot take the post (a folder in the
+// file's place): the album's post is published from memory, and the user is told once.
+TEST_F(AlbumShareToFeedTest, AChosenShareIsPostedAlsoWhenTheQueueCannotStoreIt)
+{
+    QStringList told;
+    QXDynamicIssueManager::setMessagePresenter([&](const QString &message) { told.append(message); });
+    const auto unhook = qScopeGuard([] {
+        QXDynamicIssueManager::setMessagePresenter({});
+        QDir(QXDynamicIssueManager::archivePath()).removeRecursively();
+    });
+    QXDynamicIssueManager::shareDynamicIssueManager(); // the queue's folder, as at launch
+    ASSERT_TRUE(QDir().mkpath(QXDynamicIssueManager::archivePath()));
+    save(openForm(), QStringLiteral("京西古道"));
+    ASSERT_TRUE(waitUntil([&] { return creates().size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return QXDynamicIssueManager::shareDynamicIssueManager().allDynamicTask().isEmpty(); }))
+        << "published";
+    EXPECT_EQ(createdPost(creates().first()).value("targetId").toLongLong(), 77);
+    EXPECT_EQ(told, QStringList{QXDynamicIssueManager::notStoredText()});
 }

@@ -256,6 +256,50 @@ TEST_F(MainMapGuidanceTest, AnApproachingAlarmCoversTheArrivalBannerUntilItIsCon
     EXPECT_TRUE(screen->navigationNotView()->isVisible()) << "the arrival banner shows again";
 }
 
+// The other order: an alarm rang and its banner shows when the user arrives. The arrival
+// banner takes the place alone, and confirming it brings the alarm's banner back.
+TEST_F(MainMapGuidanceTest, AnArrivalCoversTheAlarmBannerUntilItIsConfirmed)
+{
+    openMainMap();
+    const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
+    fix(0);
+    screen->chooseTrackWithTypeId(8);
+    drain();
+    ASSERT_NE(recorder().recrodingStatus(), 0u);
+    navigateAlong(track);
+
+    LocationAlarmService::sharedInstance().startService();
+    auto alarm = std::make_shared<AlarmClockData>(at(700), QStringLiteral("山腰"));
+    alarm->setDistanceNum(200);
+    alarm->setIsOpen(true);
+    alarm->setIsOnlyOnce(true);
+    alarm->setCreateTime(platform::Clock::now());
+    ASSERT_TRUE(KDLocationAlarmManager::sharedManager().addClockPoint(alarm));
+    drain();
+    fix(600);
+    QPointer<ClockNoteView> banner = qobject_cast<ClockNoteView *>(screen->alarmNoteView());
+    ASSERT_TRUE(banner) << "the alarm rang";
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_FALSE(screen->navigationNotView()) << "not arrived yet";
+
+    fix(980);
+    QWidget *arrival = screen->navigationNotView();
+    ASSERT_TRUE(arrival) << "arrived";
+    EXPECT_TRUE(arrival->isVisible());
+    EXPECT_EQ(arrival->y(), 120);
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isHidden()) << "the two banners do not overlap";
+    testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-arrivalOverAlarm"));
+
+    qobject_cast<NavigationArrivalBanner *>(arrival)->okButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drain();
+    EXPECT_FALSE(screen->navigationNotView()) << "the arrival banner goes once confirmed";
+    ASSERT_TRUE(banner) << "the alarm is not confirmed by the arrival";
+    EXPECT_TRUE(banner->isVisible()) << "the alarm banner shows again";
+    EXPECT_TRUE(KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(alarm->pointNum()));
+}
+
 // Another colour for navigation lines is taken at once by the route being guided along.
 TEST_F(MainMapGuidanceTest, ANewNavigationLineColourRedrawsTheGuidedRoute)
 {

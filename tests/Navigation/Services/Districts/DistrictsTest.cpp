@@ -274,6 +274,92 @@ TEST_F(DistrictsTest, BundledTableNamesTheCitiesAndCountiesOfEveryKindOfArea)
     EXPECT_EQ(duplicates, 0);
 }
 
+// Names on the shipped table: an exact name is tried before the contained-name and prefix
+// rules, so a city whose name holds another city's finds itself, and a geocoded district
+// finds the area that exists, not an old code beside it.
+TEST_F(DistrictsTest, TheShippedTableFindsAnExactNameBeforeAContainedOne)
+{
+    AreaResource::setAreaPath({});
+    AreaDataManager::resetInstance();
+    const AreaDataManager &areas = AreaDataManager::shareAreaDataManager();
+    struct Case { const char *name; qint64 id; const char *why; };
+    const Case byName[] = {
+        {"马鞍山市", 340500, "安徽's 马鞍山, not 辽宁's 鞍山市 that it contains"},
+        {"鞍山市", 210300, "辽宁's own"},
+        {"安徽省", 340000, "a province"},
+        {"株洲", 0, "a part of a name is no name"},
+        {"湖南省株洲市", 430000, "an address: its province comes first"},
+    };
+    for (const Case &c : byName) {
+        EXPECT_EQ(areas.idForName(QString::fromUtf8(c.name)), c.id) << c.why;
+        const NSAreaModelPtr model = areas.areaModelWithName(QString::fromUtf8(c.name));
+        EXPECT_EQ(model ? model->areaId() : 0, c.id) << c.why;
+    }
+    EXPECT_EQ(areas.areaModelWithName(QStringLiteral("沙县区"))->areaId(), 350405) << "a county by its own name";
+
+    struct Geocoded { const char *province, *city, *county; qint64 index; const char *text; };
+    const Geocoded geocoded[] = {
+        {"福建省", "三明市", "沙县区", 350405, "福建省 三明市 沙县区"},
+        {"福建省", "三明市", "三元区", 350404, "福建省 三明市 三元区"},
+        {"安徽省", "马鞍山市", "", 340500, "安徽省 马鞍山市"},
+        {"浙江省", "杭州市", "上城区", 330102, "浙江省 杭州市 上城区"},
+        {"广西壮族自治区", "南宁市", "横州市", 450181, "广西壮族自治区 南宁市 横州市"},
+    };
+    for (const Geocoded &g : geocoded) {
+        const KRDistrict district = KRDistrict::initWithProvince(QString::fromUtf8(g.province), QString::fromUtf8(g.city),
+                                                                 QString::fromUtf8(g.county));
+        EXPECT_EQ(district.districtIndex(), g.index) << g.text;
+        EXPECT_EQ(district.stringValue(), QString::fromUtf8(g.text));
+    }
+
+    // The codes the data set keeps beside their successors are not in the table.
+    for (qint64 stale : {350402, 350403, 350427, 450127})
+        EXPECT_FALSE(KRDistrict::districtByIndex(stale).isValid()) << stale;
+    // No two areas under one parent share a name.
+    const std::function<void(const QVariantList &, const QString &)> siblings = [&](const QVariantList &areas, const QString &parent) {
+        QSet<QString> names;
+        for (const QVariant &area : areas) {
+            const QString name = area.toMap().value(QStringLiteral("name")).toString();
+            EXPECT_FALSE(names.contains(name)) << parent.toStdString() << " lists " << name.toStdString() << " twice";
+            names.insert(name);
+            siblings(area.toMap().value(QStringLiteral("children")).toList(), name);
+        }
+    };
+    siblings(*AreaResource::areaData(), QStringLiteral("the top level"));
+    AreaDataManager::resetInstance();
+}
+
+// The prefix rule of a geocoder's names comes after the exact name: "沙县区" is not the "沙县"
+// listed before it.
+TEST_F(DistrictsTest, AGeocodedNameFindsItsExactPlaceBeforeAPrefix)
+{
+    const QList<KRPlacePtr> places{KRPlace::initWithIndex(1, QStringLiteral("沙县")),
+                                   KRPlace::initWithIndex(2, QStringLiteral("沙县区"))};
+    EXPECT_EQ(KRDistrict::searchPlaceNamed(QStringLiteral("沙县区"), places)->index(), 2);
+    EXPECT_EQ(KRDistrict::searchPlaceNamed(QStringLiteral("沙县"), places)->index(), 1);
+    EXPECT_EQ(KRDistrict::searchPlaceNamed(QStringLiteral("沙"), places)->index(), 1) << "a prefix: the first";
+    EXPECT_FALSE(KRDistrict::searchPlaceNamed(QString(), places));
+}
+
+// The district tree is kept between lookups, and districts hand out places of their own: a
+// change to one never reaches the next lookup; a new resource gives a new tree.
+TEST_F(DistrictsTest, TheKeptTreeIsNeverChangedThroughADistrict)
+{
+    KRDistrict first = KRDistrict::districtByIndex(111);
+    ASSERT_TRUE(first.county());
+    first.county()->setName(QStringLiteral("changed"));
+    EXPECT_EQ(KRDistrict::districtByIndex(111).county()->name(), QStringLiteral("武昌区"));
+    EXPECT_EQ(KRDistrict::districtByIndex(111).county()->districtLevel(), quint32(KRDistrict::County));
+
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"id": 7, "name": "海南省", "children": [{"id": 71, "name": "三亚市", "city": true}]}])");
+    file.close();
+    AreaResource::setAreaPath(m_path);
+    EXPECT_FALSE(KRDistrict::districtByIndex(111).isValid()) << "the new resource's tree";
+    EXPECT_EQ(KRDistrict::districtByIndex(71).stringValue(), QStringLiteral("海南省 三亚市"));
+}
+
 TEST_F(DistrictsTest, TracksNameTheirDistrictsThroughTheInstalledTable)
 {
     SearchServicesInstaller::install();

@@ -403,6 +403,29 @@ TEST_F(OutingDetailTest, AStoredOutingShowsAtOnceAndAFailedLoadKeepsIt)
     EXPECT_EQ(reports.first().targetType, 20u);
 }
 
+// The first load, with its overlay, is still out when the screen appears again (back from the
+// comments): the quiet load that cancels it ends its overlay.
+TEST_F(OutingDetailTest, AReloadThatCancelsTheFirstLoadEndsItsOverlay)
+{
+    auto stored = KRActivityInfo::initWithDictionary(outingDictionary(0, 2, 3 * 86'400));
+    ASSERT_TRUE(KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(stored));
+    server().route("GET", QStringLiteral("/outing/reqOutingDetail"), [this](const HttpRequestRecord &request) {
+        detailRequests.append(request);
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"outingDetailInfo", detail}}).held();
+    });
+    QXOutingActiveDetailViewController *screen = open();
+    ASSERT_NE(screen->activityInfo(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return detailRequests.size() == 1; }));
+    EXPECT_TRUE(ViewProgress::isLoading(screen->view())) << "the first load shows the overlay";
+    screen->reloadActivityInfoFromServerWithHud(false);
+    ASSERT_TRUE(waitUntil([&] { return detailRequests.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return !ViewProgress::isLoading(screen->view());
+    })) << "the load that took over ends the overlay";
+    EXPECT_EQ(screen->activityInfo()->activityName, QStringLiteral("周末穿越东灵山"));
+}
+
 TEST_F(OutingDetailTest, WithoutNetworkAnUnknownOutingSaysSoAndAsksNothing)
 {
     InternetReachability::setStatusOverride([] { return InternetReachability::NotReachable; });

@@ -39,6 +39,7 @@
 #include "Outings/Screens/EventDetail/ActivityTestViewController.h"
 #include "Outings/Services/Events/ActivityDataManager.h"
 #include "Outings/Services/Events/ActivityManager.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Screens/MyOutings/ActivityListCell.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestUtilities.h"
@@ -452,6 +453,35 @@ TEST_F(EventDetailTest, DeleteLeavesOnlyAfterTheServerAndTheListReloads)
     answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }));
     EXPECT_EQ(namesOf(list->activityinfoArray()), QStringList{"赛事52"});
+}
+
+// A staff push arrives while a pull-to-refresh waits for the server: the list's quiet sync
+// cancels the pull's, and the pull still ends, on the list and on the detail over it, without
+// waiting for the sync that took over.
+TEST_F(EventDetailTest, AStaffPushDuringAPullStillEndsTheRefreshing)
+{
+    ASSERT_TRUE(manager().saveOutdoorActivity(eventAt(61, -3 * 86400, 2)));
+    ActivityListViewController *list = openList();
+    ASSERT_TRUE(list);
+    server().route("GET", kSync, [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"activityInfo", QVariantList{}}}).held();
+    });
+    const auto pushDuringPull = [&](platform::ViewController *screen, const std::function<void()> &pull) {
+        const qsizetype sentBefore = server().requestsTo(kSync).size();
+        pull();
+        EXPECT_TRUE(ViewControllerProgress::isLoading(screen)) << "正在刷新";
+        ASSERT_TRUE(waitUntil([&] { return server().requestsTo(kSync).size() > sentBefore; })) << "the pull waits on the server";
+        platform::NotificationCenter::defaultCenter().post(ActivityVolunteerChangeNote{61, true});
+        ASSERT_TRUE(waitUntil([&] { return !ViewControllerProgress::isLoading(screen); }))
+            << "the cancelled pull is answered";
+        EXPECT_TRUE(shownMessages(screen->view()).contains(QStringLiteral("没有连接上服务器，请检查您的网络")));
+    };
+    pushDuringPull(list, [&] { list->refreshControlDidTriggerRefresh(list->refreshControl()); });
+
+    ActivityDetailViewController *detail = openDetail(list->activityinfoArray().first());
+    ASSERT_FALSE(shownAlert()) << "an ended event offers no track";
+    pushDuringPull(detail, [&] { detail->refreshControlDidTriggerRefresh(detail->refreshControl()); });
+    server().releaseHeld();
 }
 
 // A track import stores its event off the main thread: the open list and detail hear of it on

@@ -24,6 +24,9 @@
 #include "Outings/Screens/Members/PublishedActivityList.h"
 #include "Outings/Screens/MyOutings/MyActivityListViewController.h"
 #include "Outings/Screens/Publish/PublishActivitySettingActivityInfoTableViewController.h"
+#include "Outings/Screens/PublishTexts/QXEditeActivityCostBillViewController.h"
+#include "Controls/Editors/ExtensionTextView.h"
+#include "Controls/Forms/TextViewCell.h"
 #include "Outings/Screens/Rating/ActivityRateViewController.h"
 #include "Outings/Kit/Rows/StarRateAndCommentNumView.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
@@ -109,7 +112,7 @@ protected:
         OutingsRoutes::install();
         OutingsRoutes::install();
         OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
-        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder) { opened << "bill" << QString::number(o->activityID) << placeholder; });
         OutingsRoutes::shared().openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
         AccountRoutes::shared().openPhoneBinding.install([this](platform::ViewController *, const QString &, const QString &hint, std::function<void(bool)>) { opened << "bind" << hint; });
     }
@@ -225,7 +228,24 @@ TEST_F(MyOutingsTest, EveryPageOfMyApplicationsIsListedBySignUpTimeWithTheButton
     ASSERT_TRUE(finance);
     EXPECT_EQ(titlesOf(finance), (QStringList{QStringLiteral("报账"), QStringLiteral("待评价")}));
     finance->buttons().first()->click();
-    EXPECT_EQ(opened, (QStringList{"members", "3", "bill", "4"}));
+    const QString signUpHint = QStringLiteral("请输入真实且有效的费用明细，如：A费、住宿、交通\u00a0等。");
+    EXPECT_EQ(opened, (QStringList{"members", "3", "bill", "4", signUpHint}));
+
+    // Through the real route the cost bill shows the sign-up list's own hint.
+    OutingsRoutes::install();
+    finance = rowOf(list, 4);
+    ASSERT_TRUE(finance);
+    finance->buttons().first()->click();
+    QApplication::processEvents();
+    auto *bill = dynamic_cast<QXEditeActivityCostBillViewController *>(navigation->topViewController());
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->activityId(), 4);
+    EXPECT_EQ(bill->placeholder(), signUpHint);
+    ASSERT_TRUE(bill->textViewCell());
+    EXPECT_EQ(bill->textViewCell()->textView()->placeholder(), signUpHint);
+    EXPECT_TRUE(bill->canEmpty() == false) << "an empty text is still refused";
+    navigation->popViewController(false);
+    QApplication::processEvents();
 
     // A rating accepted marks the outing rated: back on the list the row no longer offers it.
     staff = rowOf(list, 3);

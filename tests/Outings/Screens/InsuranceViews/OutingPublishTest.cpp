@@ -33,6 +33,8 @@
 #include "Outings/Screens/RichText/AttributedStringHtml.h"
 #include "Outings/Screens/Share/ActivityShareViewController.h"
 #include "Outings/Services/Business/KRActivityBusinessHandle.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Location/KRUserLocation.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -678,6 +680,63 @@ TEST_F(OutingPublishTest, anAcceptedInsuranceOfferPutsTheOutingUnderReviewAndAnn
     EXPECT_EQ(testing_support::lastShownMessage(form->view()), QStringLiteral("您申请了免费保险，暂时无法修改人数哦~"));
     platform::NotificationCenter::defaultCenter().removeObserver(observer);
     OutingsRoutes::shared().openLeaderInsurance.install({});
+}
+
+// With "同步分享到动态" on, the new outing goes to the feed in its own words, at the user's place
+// when there is one and without a place when there is none.
+TEST_F(OutingPublishTest, aPublishedOutingIsPostedToTheFeedInItsOwnWordsAtTheUsersPlace)
+{
+    const QString feedCreate = QStringLiteral("/dynamic/createDynamic");
+    server().routeJson("*", feedCreate, QVariantMap{{"errCode", 0}, {"dynamicId", 9100}});
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    ASSERT_NE(user, nullptr);
+    const struct
+    {
+        qint64 outingId;
+        bool located;
+        const char *why;
+    } cases[] = {{90081, true, "at the user's place"}, {90082, false, "no position: no place"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.located) {
+            user->setLocation(platform::Location(39.9925, 116.1882));
+            user->setAddress(QStringLiteral("香山公园"));
+        } else {
+            user->setLocation(std::nullopt);
+        }
+        server().routeJson("POST", QStringLiteral("/outing/createOuting"),
+                           QVariantMap{{"errCode", 0}, {"outingId", c.outingId}, {"insuranceMode", true}});
+        const qsizetype postsBefore = requestsTo(feedCreate).size();
+        Form *form = openForm(Form::CreateStyle);
+        ASSERT_NE(form->isSharedButton(), nullptr);
+        form->isSharedButton()->setChecked(true);
+        KRActivityInfoPtr filled = publishedOuting(0);
+        form->importActivity(filled);
+        form->copyedActivityInfo()->startTime = tripDay(5, 5);
+        form->copyedActivityInfo()->endTime = tripDay(5, 7);
+        form->copyedActivityInfo()->detailsDescription = filled->detailsDescription;
+        form->tapPublishButton();
+        ASSERT_TRUE(waitUntil([&] { return form->hasPubilshed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo(feedCreate).size() == postsBefore + 1; }, 5000));
+        const QVariantMap post = QJsonDocument::fromJson(
+                                     requestsTo(feedCreate).last().parameter(QStringLiteral("dynamic")).value_or(QString()).toUtf8())
+                                     .toVariant()
+                                     .toMap();
+        EXPECT_EQ(post.value("text").toString(), QStringLiteral("快来参加我发布的“五一穿越鳌太”"));
+        EXPECT_EQ(post.value("type").toInt(), 3);
+        EXPECT_EQ(post.value("targetId").toLongLong(), c.outingId) << "the id the outing got";
+        const QVariantMap site = post.value("site").toMap();
+        if (c.located) {
+            EXPECT_EQ(site.value("siteName").toString(), QStringLiteral("香山公园"));
+            EXPECT_FALSE(site.value("pos").toMap().isEmpty());
+        } else {
+            EXPECT_TRUE(site.value("siteName").toString().isEmpty());
+            EXPECT_TRUE(site.value("pos").toMap().isEmpty());
+        }
+        navigation->popToRootViewController(false);
+        QApplication::processEvents();
+    }
+    user->setLocation(std::nullopt);
 }
 
 TEST_F(OutingPublishTest, theLinksFormIsPresentedAloneAndSkippingTheShareScreenClosesIt)

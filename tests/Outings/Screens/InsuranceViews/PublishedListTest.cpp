@@ -127,7 +127,10 @@ protected:
         OutingsRoutes::install();
         OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
         OutingsRoutes::shared().openOutingEdit.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "edit" << QString::number(o->activityID); });
-        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "bill" << QString::number(o->activityID); });
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder) {
+            opened << "bill" << QString::number(o->activityID);
+            EXPECT_TRUE(placeholder.isEmpty()) << "the editor's own hint";
+        });
         OutingsRoutes::shared().openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
     }
     void TearDown() override

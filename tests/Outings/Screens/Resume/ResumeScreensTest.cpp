@@ -8,6 +8,12 @@
 #include "Account/Services/LoggedInTestFixture.h"
 #include "Platform/UI/UiTestSupport.h"
 
+#include "Controls/Editors/EditableLineEdit.h"
+#include "Controls/Editors/ExtensionTextView.h"
+#include "Controls/Editors/SettingTextViewController.h"
+#include "Controls/Editors/SettingTitleViewController.h"
+#include "Controls/Forms/TextFieldCell.h"
+#include "Controls/Forms/TextViewCell.h"
 #include "Controls/Menus/MenuSupport.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Core/Files/KorvaFileDto.h"
@@ -402,6 +408,53 @@ TEST_F(ResumeScreensTest, ListEntriesAreEditedAddedWithAnUploadedCertificateAndD
               QStringLiteral("12"));
     EXPECT_EQ(list->indexOfResumeId(12), -1);
     EXPECT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }));
+}
+
+// A written description can be removed through its editor: the emptied text is taken, the
+// placeholder comes back and the entry is saved with an empty description. The name's editor
+// still refuses an empty text.
+TEST_F(ResumeScreensTest, AnEntrysDescriptionCanBeRemovedButItsNameCannot)
+{
+    auto *editor = EditOutingResumeViewController::initWithOutingResume(OutingResume::initWithDictionary(
+        {{"id", 11}, {"name", QStringLiteral("穿越鳌太")}, {"content", QStringLiteral("七天六夜")}}));
+    navigation->pushViewController(editor, false);
+    QApplication::processEvents();
+    using Row = EditOutingResumeViewController::Row;
+    EXPECT_EQ(editor->cellModels().at(Row::DescriptionRow)->detailText, QStringLiteral("七天六夜"));
+
+    editor->didSelectRowAtIndexPath(editor->tableView(), {0, Row::NameRow});
+    auto *nameEditor = top<SettingTitleViewController>();
+    ASSERT_NE(nameEditor, nullptr);
+    ASSERT_NE(nameEditor->textFieldCell(), nullptr);
+    nameEditor->textFieldCell()->textField()->setText(QString());
+    nameEditor->save();
+    QApplication::processEvents();
+    EXPECT_EQ(top<SettingTitleViewController>(), nameEditor) << "an empty name is refused";
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    ASSERT_EQ(top<EditOutingResumeViewController>(), editor);
+    EXPECT_EQ(editor->resume()->name, QStringLiteral("穿越鳌太"));
+
+    editor->didSelectRowAtIndexPath(editor->tableView(), {0, Row::DescriptionRow});
+    QPointer<SettingTextViewController> descriptionEditor = top<SettingTextViewController>();
+    ASSERT_NE(descriptionEditor, nullptr);
+    ASSERT_NE(descriptionEditor->textViewCell(), nullptr);
+    EXPECT_EQ(descriptionEditor->textViewCell()->textView()->toPlainText(), QStringLiteral("七天六夜"));
+    descriptionEditor->textViewCell()->textView()->setPlainText(QString());
+    descriptionEditor->save();
+    QApplication::processEvents();
+    ASSERT_EQ(top<EditOutingResumeViewController>(), editor) << "the empty text is taken";
+    EXPECT_TRUE(editor->resume()->content.isEmpty());
+    EXPECT_EQ(editor->cellModels().at(Row::DescriptionRow)->detailText, QStringLiteral("输入活动简介"));
+    EXPECT_TRUE(editor->isShowExitTips());
+
+    addReply = {{"id", 11}, {"name", QStringLiteral("穿越鳌太")}};
+    editor->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return lastShownMessage(editor->view()) == QStringLiteral("添加成功"); }));
+    const QVariantMap sent = dataOf(server().requestsTo(QStringLiteral("/outing/outingResume/add")).last());
+    ASSERT_TRUE(sent.contains("content")) << "the server drops the description it holds";
+    EXPECT_EQ(sent.value("content").toString(), QString());
+    runDelayed(1.1);
 }
 
 // The server stores a new entry and the connection drops before the answer. The user leaves

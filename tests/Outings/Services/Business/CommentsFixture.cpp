@@ -106,6 +106,7 @@ void CommentsTest::SetUp()
     FeedbackRoutes::shared().presentReport.install(
         [this](platform::ViewController *, const FeedbackRoutes::ReportTarget &target) { reports.append(target); });
     ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
     ProfileRoutes::shared().openPartnerUserHome.install([this](platform::ViewController *, const QString &id) { partnerHomes.append(id); });
     OutingsRoutes::shared().openOuting.install(
         [this](platform::ViewController *, qint64 id, qint8 source) { outingsOpened.append({id, source}); });
@@ -125,6 +126,7 @@ void CommentsTest::TearDown()
     KorvaneIMSocketHandle::defaultHandler().closeSocket();
     FeedbackRoutes::shared().presentReport.install({});
     ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
     ProfileRoutes::shared().openPartnerUserHome.install({});
     OutingsRoutes::shared().openOuting.install({});
     AccountRoutes::shared().presentPartnerBinding.install({});

@@ -329,24 +329,34 @@ TEST_F(OutingEventsTest, ASyncMergesSignedGroupsAndReplacesAnotherGroupWithoutSi
     EXPECT_TRUE(!none || none->isEmpty()) << "no stored event: the empty value";
 }
 
-TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndASecondDeletionCancelsTheFirst)
+// A newer request of a path cancels the one in flight: the cancelled caller is answered as a
+// transport failure, once, before the live one; whoever joined the cancelled sync waits on the
+// live one.
+TEST_F(OutingEventsTest, ACancelledReadEndsAsATransportFailureAndASecondDeletionCancelsTheFirst)
 {
     logIn(77);
     m_server.route("GET", kSync, [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{"errCode", 0}, {"errMsg", "ok"}}).held();
     });
-    QList<int> codes;
-    for (int i = 0; i < 2; ++i)
-        manager().updateAllMyActivityInfoFromeSeverWithCompletionBlock(
-            [&](int code, bool, const QString &) { codes.append(code); });
+    using Answer = std::tuple<QString, int, bool, QString>;
+    QList<Answer> answers;
+    const QString noServer = QStringLiteral("没有连接上服务器，请检查您的网络");
+    manager().updateAllMyActivityInfoFromeSeverWithCompletionBlock(
+        [&](int code, bool success, const QString &message) { answers.append({"pull", code, success, message}); });
+    manager().joinMyActivitySync(
+        [&](int code, bool success, const QString &message) { answers.append({"joined", code, success, message}); });
+    EXPECT_TRUE(answers.isEmpty()) << "nobody is answered from inside a caller's request";
+    manager().updateAllMyActivityInfoFromeSeverWithCompletionBlock(
+        [&](int code, bool success, const QString &message) { answers.append({"push", code, success, message}); });
     // The cancelled request may or may not reach the server, so whatever is held is let go
     // until the live one answers.
     ASSERT_TRUE(testing_support::waitUntil([&] {
         m_server.releaseHeld();
-        return !codes.isEmpty();
+        return answers.size() >= 3;
     }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(codes, QList<int>{0}) << "the cancelled sync calls nobody, with no failure code";
+    const QList<Answer> expectedSyncs{{"pull", -404, false, noServer}, {"push", 0, true, "ok"}, {"joined", 0, true, "ok"}};
+    EXPECT_EQ(answers, expectedSyncs) << "each caller once; the cancelled one first, as a failure";
 
     // The signed points of a group: likewise.
     const KROutdoorActivityInfoPtr e = event(1, 2, 3, {point(1, 1'700'000'100'000LL)});
@@ -354,18 +364,19 @@ TEST_F(OutingEventsTest, ACancelledReadReportsNothingAndASecondDeletionCancelsTh
     m_server.route("GET", kGroupSign, [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{"errCode", 0}, {"signInPoint", QVariantList{point(1), point(2)}}}).held();
     });
-    QList<int> pointCounts;
+    QList<std::pair<int, int>> pointAnswers;
     for (int i = 0; i < 2; ++i)
         manager().refreashActivitySignedPointArrayWithActivityInfo(
-            e, [&](int, const std::optional<QList<KRActivitySingPointPtr>> &points, bool, const QString &) {
-                pointCounts.append(points ? int(points->size()) : -1);
+            e, [&](int code, const std::optional<QList<KRActivitySingPointPtr>> &points, bool, const QString &) {
+                pointAnswers.append({code, points ? int(points->size()) : -1});
             });
     ASSERT_TRUE(testing_support::waitUntil([&] {
         m_server.releaseHeld();
-        return !pointCounts.isEmpty();
+        return pointAnswers.size() >= 2;
     }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(pointCounts, QList<int>{2});
+    const QList<std::pair<int, int>> expectedPoints{{-404, -1}, {0, 2}};
+    EXPECT_EQ(pointAnswers, expectedPoints);
     ASSERT_EQ(e->signPoints.size(), 2);
     EXPECT_TRUE(e->signPoints[0]->isSigned()) << "the stored sign-in time is kept";
 

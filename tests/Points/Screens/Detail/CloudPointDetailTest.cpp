@@ -212,6 +212,47 @@ TEST_F(CloudPointDetail, APointSomeoneSentShowsAtOnceAndIsAddedWithoutAMessage)
     EXPECT_EQ(all.first()->upLoadId(), 0);
 }
 
+// The copy kept of a shared point remembers where it came from: the point stays local on this
+// screen, when it is opened again, and for a tap before the reply, so one copy is ever stored.
+TEST_F(CloudPointDetail, ASharedPointIsKeptOnceWhereverItIsOpenedAgain)
+{
+    answerDetail(serverPoint(3300, QStringLiteral("Shared spot")));
+    platform::NavigationController *navigation = show(new platform::ViewController);
+    const auto open = [&] {
+        auto sent = InterestPointData::initWithDictionary(serverPoint(3300, QStringLiteral("Shared spot")));
+        auto *detail = new CloudPointDetailViewController(sent, CloudPointDetailViewController::OtherUsersPoint, nullptr);
+        navigation->pushViewController(detail, false);
+        QApplication::processEvents();
+        return detail;
+    };
+    CloudPointDetailViewController *first = open();
+    // Tapped before the reply: kept once, and a second tap keeps nothing more.
+    first->downLoadItemTapped();
+    first->downLoadItemTapped();
+    ASSERT_EQ(store().getAllPoints().size(), 1);
+    EXPECT_EQ(store().getAllPoints().first()->sharedPointId(), 3300);
+    EXPECT_EQ(store().getAllPoints().first()->upLoadId(), 0) << "the copy is the user's own point";
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return first->toolBar()->isVisible(); }));
+    EXPECT_FALSE(first->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem)) << "after the reply too";
+
+    // Opened again: disabled at once and after its own reply; a tap does nothing.
+    server().clearRequests();
+    CloudPointDetailViewController *again = open();
+    EXPECT_FALSE(again->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem)) << "before the reply";
+    again->downLoadItemTapped();
+    ASSERT_TRUE(waitUntil([&] { return !server().requestsTo("/ipointdetail").isEmpty() && again->toolBar()->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(again->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem)) << "after the reply";
+    again->downLoadItemTapped();
+    EXPECT_EQ(store().getAllPoints().size(), 1) << "one copy, however often it is tapped";
+
+    // Deleting the copy makes the shared point downloadable again.
+    ASSERT_TRUE(store().deletePointByInterestPointID(store().getAllPoints().first()->interestPointID()));
+    CloudPointDetailViewController *afterDeletion = open();
+    EXPECT_TRUE(afterDeletion->toolBar()->isItemEnabled(CloudPointDetailViewController::DownloadItem));
+}
+
 TEST_F(CloudPointDetail, ThePresentedScreenClosesByDismissalAndAPushedOneByPopping)
 {
     answerDetail(serverPoint(1));

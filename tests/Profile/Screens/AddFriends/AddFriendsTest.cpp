@@ -129,6 +129,9 @@ protected:
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) {
             opened << QStringLiteral("home:%1").arg(uid);
         });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) {
+            opened << QStringLiteral("home:%1").arg(user ? user->uid : 0);
+        });
         ToolboxRoutes::shared().showUserQRCode.install([this](const KorvaIMUserInfoPtr &user, std::function<void()> share) -> QWidget * {
             opened << QStringLiteral("card:%1").arg(user ? user->uid : 0);
             cardShare = std::move(share);
@@ -153,6 +156,7 @@ protected:
         AccountRoutes::shared().openPhoneBinding.install({});
         ToolboxRoutes::shared().scanQRCode.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         ToolboxRoutes::shared().showUserQRCode.install({});
         ShareRoutes::shared().showSharePopup.install({});
         TeamsRoutes::shared().openApplyTextEditor.install({});

@@ -14,6 +14,7 @@
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Animation.h"
@@ -23,11 +24,15 @@
 #include "Profile/Screens/Friends/FriendCell.h"
 #include "Profile/Logic/Friends/FriendListLogic.h"
 #include "Profile/Kit/Friends/FriendListViewController.h"
+#include "Profile/Screens/Home/UserHomeViewController.h"
+#include "Profile/Screens/HomeHeader/UserHomeHeaderView.h"
 #include "Profile/ProfileRoutes.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 using testing_support::HttpRequestRecord;
@@ -56,8 +61,8 @@ protected:
     {
         LoggedInTest::SetUp();
         platform::Animation::setEnabled(false);
+        // The real routes: a row opens the friend's home page with the friend's record.
         ProfileRoutes::install();
-        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
         server().route("GET", QStringLiteral("/friend/deleteFriend"), [this](const HttpRequestRecord &) {
             return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), deleteCode}});
         });
@@ -66,7 +71,6 @@ protected:
     void TearDown() override
     {
         closeScreenStack();
-        ProfileRoutes::shared().openUserHome.install({});
         platform::Animation::setEnabled(true);
         LoggedInTest::TearDown();
     }
@@ -126,8 +130,24 @@ protected:
         return testing_support::shownMessages(screen->view());
     }
 
+    // The home page a row opened, checked to show the friend's record from the start; the
+    // list is shown again afterwards.
+    void expectHomeOf(qint64 uid, const QString &nickName)
+    {
+        QApplication::processEvents();
+        auto *home = qobject_cast<UserHomeViewController *>(navigation->topViewController());
+        ASSERT_TRUE(home) << "no home page for " << uid;
+        EXPECT_EQ(home->userId(), uid);
+        ASSERT_TRUE(home->userInfo());
+        EXPECT_EQ(home->userInfo()->nickName, nickName);
+        ASSERT_TRUE(home->headerView());
+        EXPECT_TRUE(home->headerView()->nameLabel()->text().contains(nickName)) << "the header shows the record at once";
+        EXPECT_FALSE(ViewProgress::isLoading(home->view())) << "no waiting for the lookup";
+        navigation->popViewController(false);
+        QApplication::processEvents();
+    }
+
     int deleteCode = 0;
-    QList<qint64> homes;
 };
 
 } // namespace
@@ -161,7 +181,7 @@ TEST_F(FriendListTest, GroupsTheStoredFriendsByInitial)
     renderToPng(*window, QStringLiteral("Profile/FriendListViewController"));
 
     screen->didSelectRowAtIndexPath(screen->tableView(), *zeng);
-    EXPECT_EQ(homes, (QList<qint64>{1003})) << "a row opens the friend's home";
+    expectHomeOf(1003, QString::fromUtf8("曾一"));
 }
 
 TEST_F(FriendListTest, NoFriendsShowsTheEmptyState)
@@ -178,6 +198,13 @@ TEST_F(FriendListTest, NoFriendsShowsTheEmptyState)
 TEST_F(FriendListTest, SearchFollowsEachKeystroke)
 {
     storeMixedFriends();
+    // Known by a remark, listed under it ("L"), with a nick name and a user name of its own.
+    auto wang = std::make_shared<KorvaIMUserInfo>();
+    wang->uid = 1009;
+    wang->nickName = QString::fromUtf8("海哥");
+    wang->userName = QStringLiteral("wanghai");
+    wang->remark = QString::fromUtf8("老王");
+    storeFriend(wang);
     FriendListViewController *screen = open();
     ASSERT_TRUE(screen);
     struct SearchCase
@@ -187,13 +214,16 @@ TEST_F(FriendListTest, SearchFollowsEachKeystroke)
         const char *why;
     };
     const SearchCase cases[] = {
-        {QStringLiteral("L"), {1004, 1007, 1008}, "alice, Lily and the user name oli"},
+        {QStringLiteral("L"), {1004, 1007, 1008, 1009}, "alice, Lily, the user name oli and the reading of 老王"},
         {QStringLiteral("LI"), {1004, 1007, 1008}, "capitals match small letters"},
         {QStringLiteral("LIL"), {1007}, "one more letter narrows"},
         {QStringLiteral("LILX"), {}, "nothing matches"},
         {QStringLiteral("zs"), {1001}, "the initials of 张三"},
         {QString::fromUtf8("曾"), {1003}, "a Chinese character"},
         {QStringLiteral("lion"), {}, "the stranger is not searched"},
+        {QStringLiteral("NIN"), {1006}, "the user name of a friend with a nick name"},
+        {QString::fromUtf8("王"), {1009}, "the remark beside both names"},
+        {QStringLiteral("wangh"), {1009}, "the user name beside a remark"},
     };
     for (const SearchCase &c : cases) {
         typeSearch(screen, c.text);
@@ -209,12 +239,70 @@ TEST_F(FriendListTest, SearchFollowsEachKeystroke)
     typeSearch(screen, QStringLiteral("lil"));
     renderToPng(*window, QStringLiteral("Profile/FriendListViewController-search"));
     screen->didSelectRowAtIndexPath(screen->searchResultsTableView(), {0, 0});
-    EXPECT_EQ(homes, (QList<qint64>{1007})) << "a result opens that friend's home";
+    expectHomeOf(1007, QStringLiteral("Lily"));
 
     typeSearch(screen, QString());
     EXPECT_FALSE(screen->searchResultsTableView()->isVisible()) << "an empty text shows the list again";
     EXPECT_FALSE(screen->filteredFriends().has_value());
     EXPECT_EQ(screen->letterIndexArr().size(), 6);
+}
+
+// The letter index shows from ten rows up; a tap on a letter shows it large over the list
+// until 0.7 s after the last tap, and jumps to its section.
+TEST_F(FriendListTest, TheIndexShowsFromTenRowsAndATapShowsItsLetterAWhile)
+{
+    storeMixedFriends();
+    storeFriend(friendListRecord(1010, QStringLiteral("Bob"), QStringLiteral("bob")));
+    FriendListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->friendList().size(), 9);
+    ASSERT_TRUE(screen->sectionIndexView());
+    EXPECT_TRUE(screen->sectionIndexView()->isHidden()) << "nine rows show no index";
+
+    storeFriend(friendListRecord(1011, QStringLiteral("Carl"), QStringLiteral("carl")));
+    platform::NotificationCenter::defaultCenter().post(DidAddNewFriendNote{friendListRecord(1011, {})});
+    platform::NotificationCenter::defaultCenter().post(kHeartBeatNote);
+    ASSERT_TRUE(waitUntil([&] { return !screen->hasPendingGrouping() && screen->friendList().size() == 10; }));
+    ASSERT_FALSE(screen->sectionIndexView()->isHidden()) << "ten rows show it";
+
+    const auto tapLetter = [&](const QString &letter) {
+        for (QPushButton *button : screen->sectionIndexView()->findChildren<QPushButton *>()) {
+            if (button->text() == letter) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    platform::Clock::setNow(platform::Clock::now());
+    const auto thaw = qScopeGuard([] { platform::Clock::resume(); });
+    EXPECT_FALSE(screen->indexLetterLabel());
+    ASSERT_TRUE(tapLetter(QStringLiteral("Z")));
+    QLabel *letter = screen->indexLetterLabel();
+    ASSERT_TRUE(letter);
+    EXPECT_TRUE(letter->isVisible());
+    EXPECT_EQ(letter->text(), QStringLiteral("Z"));
+    EXPECT_EQ(letter->parentWidget(), screen->view()->parentWidget()) << "beside the list, not in it";
+    const int side = int(0.25 * std::min(screen->view()->width(), screen->view()->height()));
+    EXPECT_EQ(letter->size(), QSize(side, side));
+    const QPoint tableCentre = screen->tableView()->mapTo(letter->parentWidget(), screen->tableView()->rect().center());
+    EXPECT_LE((letter->geometry().center() - tableCentre).manhattanLength(), 2);
+    EXPECT_TRUE(letter->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const int zSection = int(screen->letterIndexArr().indexOf(QStringLiteral("Z")));
+    EXPECT_TRUE(screen->tableView()->indexPathsForVisibleRows().contains(platform::IndexPath{zSection, 0}))
+        << "the list jumps to Z";
+    renderToPng(*window, QStringLiteral("Profile/FriendListViewController-letter"));
+
+    platform::Clock::advance(0.5);
+    ASSERT_TRUE(tapLetter(QStringLiteral("A")));
+    EXPECT_EQ(screen->indexLetterLabel(), letter) << "the same label, with the new letter";
+    EXPECT_EQ(letter->text(), QStringLiteral("A"));
+    platform::Clock::advance(0.5);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->indexLetterLabel()) << "a new tap starts the time again";
+    platform::Clock::advance(0.3);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->indexLetterLabel()) << "gone 0.7 s after the last tap";
 }
 
 TEST_F(FriendListTest, FriendChangesElsewhereRebuildOnceAtTheNextHeartbeat)
@@ -341,7 +429,9 @@ TEST(FriendListLogicTest, HiddenIdsAndTheSearchedFields)
 {
     auto partner = std::make_shared<KorvaIMUserInfo>();
     partner->uid = 7;
-    partner->remark = QStringLiteral("Boss");
+    partner->nickName = QStringLiteral("Hai");
+    partner->userName = QStringLiteral("wanghai");
+    partner->remark = QString::fromUtf8("老王");
     const QList<KorvaIMBaseUserInfoPtr> friends = {friendListRecord(1, QStringLiteral("Lily")),
                                                    friendListRecord(2, {}, QStringLiteral("oli")),
                                                    friendListRecord(3, QStringLiteral("Zed"), QStringLiteral("lizard")),
@@ -358,8 +448,9 @@ TEST(FriendListLogicTest, HiddenIdsAndTheSearchedFields)
         const char *why;
     };
     const FieldCase cases[] = {
-        {QStringLiteral("LI"), {1, 2}, "the nick name, else the user name; Zed's user name is not read"},
-        {QStringLiteral("boss"), {7}, "the remark when neither name is set"},
+        {QStringLiteral("LI"), {1, 2, 3}, "the nick name or the user name, also beside a nick name"},
+        {QString::fromUtf8("王"), {7}, "the remark, also beside both names"},
+        {QStringLiteral("WANG"), {7}, "the user name beside a nick name and a remark"},
         {QString(), {}, "an empty text finds nothing"},
     };
     for (const FieldCase &c : cases) {

@@ -5,6 +5,7 @@
 #include "Base/Lifecycle/LifecycleNames.h"
 #include "Controls/Navigation/CustomNavigationBar.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Account/Services/AccountManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Store/DynamicDataManager.h"
@@ -415,6 +416,51 @@ TEST_F(UserHomeTest, OpeningAUserAlreadyOnTheStackGoesBackToTheirHome)
     EXPECT_EQ(byObject->userId(), kStranger);
     EXPECT_EQ(byObject->userInfo()->nickName, QString::fromUtf8("风之谷"));
     EXPECT_EQ(navigation->topViewController(), byObject);
+}
+
+// A caller that holds the user's record (a feed row, a liker, a friend, a search row) opens
+// the page with it: a stranger's header shows at once, without the loading overlay, and stays
+// so when the lookup brings nothing, as offline; a later lookup refreshes it. By id alone the
+// page of a stranger waits, loading.
+TEST_F(UserHomeTest, ARecordGivenToTheRouteShowsAtOnceAndTheLookupOnlyRefreshesIt)
+{
+    users.remove(kStranger); // the lookup brings nothing
+    auto stranger = std::make_shared<KorvaIMBaseUserInfo>();
+    stranger->uid = kStranger;
+    stranger->nickName = QString::fromUtf8("风之谷");
+    ProfileRoutes::shared().openUserHomeWithUser(navigation->topViewController(), stranger);
+    // Joins the page's lookup, so it is answered after the page's own callback.
+    bool lookedUp = false;
+    KorvaIMUserInfo::TempUserInfoWithID(kStranger, [&](const KorvaIMUserInfoPtr &) { lookedUp = true; });
+    QApplication::processEvents();
+    auto *home = qobject_cast<UserHomeViewController *>(navigation->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->hidesBottomBarWhenPushed());
+    EXPECT_EQ(home->userId(), kStranger);
+    EXPECT_TRUE(home->headerView()->nameLabel()->text().contains(QString::fromUtf8("风之谷")));
+    EXPECT_FALSE(ViewProgress::isLoading(home->view())) << "nothing to wait for";
+    ASSERT_TRUE(waitUntil([&] { return lookedUp; }));
+    QApplication::processEvents();
+    EXPECT_EQ(home->userInfo()->nickName, QString::fromUtf8("风之谷")) << "a failed lookup keeps the record";
+    EXPECT_TRUE(home->headerView()->nameLabel()->text().contains(QString::fromUtf8("风之谷")));
+    renderToPng(*window, QStringLiteral("Profile/Home/UserHomeViewController-givenRecord"));
+
+    users[kStranger] = userJson(kStranger, QStringLiteral("feng"), QString::fromUtf8("风之谷·新"));
+    home->getUserInfo();
+    ASSERT_TRUE(waitUntil([&] { return home->userInfo()->nickName == QString::fromUtf8("风之谷·新"); }));
+    EXPECT_TRUE(home->headerView()->nameLabel()->text().contains(QString::fromUtf8("风之谷·新")));
+
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    const qint64 other = 31;
+    ProfileRoutes::shared().openUserHome(navigation->topViewController(), other);
+    QApplication::processEvents();
+    auto *byId = qobject_cast<UserHomeViewController *>(navigation->topViewController());
+    ASSERT_TRUE(byId);
+    EXPECT_TRUE(ViewProgress::isLoading(byId->view())) << "by id, a stranger's page waits for the lookup";
+    ProfileRoutes::shared().openUserHomeWithUser(byId, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), byId) << "no record, no page";
 }
 
 // A post's attachment opens as every list of posts opens it: an outing of the partner

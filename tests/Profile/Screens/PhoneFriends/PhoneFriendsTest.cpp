@@ -124,6 +124,7 @@ protected:
         platform::MessageComposer::setBackend(composer);
         ProfileRoutes::install();
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
         TeamsRoutes::shared().openApplyTextEditor.install(
             [this](platform::ViewController *, const TeamsRoutes::ApplyTextRequest &request) { editors.append(request); });
         server().route("POST", QStringLiteral("/phonesCheck"), [this](const HttpRequestRecord &request) {
@@ -144,6 +145,7 @@ protected:
     {
         closeScreenStack();
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         TeamsRoutes::shared().openApplyTextEditor.install({});
         ProfileRoutes::shared().openPhoneFriends.install({});
         platform::AddressBook::setBackend(nullptr);

@@ -66,8 +66,8 @@ protected:
         account_testing::installAccountWiring();
         account_testing::markLoggedIn(42, QStringLiteral("secret-code"));
         platform::Animation::setEnabled(false);
-        ProfileRoutes::shared().openUserHome.install(
-            [this](platform::ViewController *from, qint64 uid) { homes.append({from, uid}); });
+        ProfileRoutes::shared().openUserHomeWithUser.install(
+            [this](platform::ViewController *from, const KorvaIMBaseUserInfoPtr &user) { homes.append({from, user}); });
 
         m_window = std::make_unique<platform::Window>();
         m_window->resize(375, 667);
@@ -83,7 +83,7 @@ protected:
     void TearDown() override
     {
         InternetReachability::setStatusOverride({});
-        ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         m_window.reset();
         QApplication::processEvents();
         platform::Animation::setEnabled(true);
@@ -121,7 +121,7 @@ protected:
     std::unique_ptr<platform::Window> m_window;
     UserSearchHost *host = nullptr;
     UserSearchView *view = nullptr;
-    QList<std::pair<platform::ViewController *, qint64>> homes;
+    QList<std::pair<platform::ViewController *, KorvaIMBaseUserInfoPtr>> homes;
 };
 
 TEST_F(UserSearchViewTest, ListsMixedNamesTwentyAtATimeAndColoursTheMatch)
@@ -258,7 +258,8 @@ TEST_F(UserSearchViewTest, ARowOpensThatUsersHomeOnTheHost)
     view->didSelectRowAtIndexPath(view->tableView(), {0, 3}); // below the last row
     ASSERT_EQ(homes.size(), 1);
     EXPECT_EQ(homes.first().first, host);
-    EXPECT_EQ(homes.first().second, 103);
+    EXPECT_EQ(homes.first().second, view->items().at(2)) << "the row's record, for the page's header";
+    EXPECT_EQ(homes.first().second->uid, 103);
 }
 
 // A name cut to fit keeps the colour only for a match it still shows.

@@ -2,6 +2,7 @@
 
 #include "Base/Dates/DateUtility.h"
 #include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/DataBase/DataBaseManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/ServerEnvironment.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 using platform::IndexPath;
 using platform::RecordingSocialShare;
@@ -413,17 +415,32 @@ TEST_F(ShareScreenTest, TheFeedRowOpensComposeWithTheSharedContent)
     ShareViewController *screen = open(shareRequest(ShareData::shareDataWithTeamInfo(team)));
     ASSERT_TRUE(screen);
 
+    // Without a login the prompt comes first, and stops there: "no" leaves the screen as it
+    // was, "yes" leads to the login screen; neither opens the compose screen.
+    QStringList prompts;
+    int answer = 0;
+    int loginsShown = 0;
+    LoginManager::setYesOrNoPresenter([&](const QString &, const QString &message, std::function<void(int)> done) {
+        prompts.append(message);
+        done(answer);
+    });
+    LoginManager::setPresentPasswordLogin([&] { ++loginsShown; });
+    const auto unhook = qScopeGuard([] {
+        LoginManager::setYesOrNoPresenter({});
+        LoginManager::setPresentPasswordLogin({});
+    });
     AccountManager::setHasLoggedIn(false);
     choose(screen, 0);
     QApplication::processEvents();
-    if (platform::ViewController *shown = navigation->presentedViewController()) {
-        auto *stack = qobject_cast<platform::NavigationController *>(shown);
-        EXPECT_FALSE(stack && dynamic_cast<DynamicComposeViewController *>(stack->topViewController()))
-            << "the login, no compose screen";
-        navigation->dismissViewController(false);
-        QApplication::processEvents();
-    }
-    ASSERT_FALSE(navigation->presentedViewController()) << navigation->presentedViewController()->metaObject()->className();
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("您还没有登录，是否先登录")});
+    EXPECT_EQ(loginsShown, 0);
+    EXPECT_FALSE(navigation->presentedViewController()) << "no login screen without the user's yes";
+    answer = 1;
+    choose(screen, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.size(), 2);
+    EXPECT_EQ(loginsShown, 1) << "the login screen after the user's yes";
+    EXPECT_FALSE(navigation->presentedViewController()) << "no compose screen";
 
     auto user = std::make_shared<KorvaIMPositionUserInfo>();
     user->uid = 42;

@@ -10,6 +10,7 @@
 #include "Teams/Screens/Command/SettingIssuingPointViewController.h"
 #include "Teams/Screens/Command/SettingIssuingTrackViewController.h"
 #include "Teams/Screens/Command/SettingPointNameViewController.h"
+#include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
 #include "Points/PointsRoutes.h"
@@ -25,6 +26,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimeZone>
 
 using testing_support::renderToPng;
@@ -561,5 +563,71 @@ TEST_F(LeaderCommandScreenTest, InterestPointsAreBackedUpBeforeTheyArePublished)
     EXPECT_NE(itemRow(screen, QStringLiteral("【点】水源")), nullptr);
     EXPECT_EQ(screen->pointCommandCount(), 2);
     EXPECT_TRUE(waitUntil([] { return pointIdsOnMaps().size() == 2; }));
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
+}
+
+// The leader leaves the screen before the server confirms a cancellation: the item still
+// leaves the team's stored items and the loaded map, since the server no longer holds it.
+TEST_F(LeaderCommandScreenTest, ACancellationConfirmedAfterTheScreenWentStillTakesTheItemAway)
+{
+    const qint64 team = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer});
+    const TeamLeaderCommandData point = TeamLeaderCommandData::initWithPointId(
+        1700003600, 120, 30, QStringLiteral("营地"), platform::Clock::now().addSecs(3600));
+    teams().addLeaderCommand(team, point);
+    QPointer<LeaderOrderViewController> screen(openLeaderOrder(team));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return itemRow(screen, QStringLiteral("【点】营地")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; }));
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    ASSERT_TRUE(waitUntil([&] { return pointIdsOnMaps() == QList<qint64>{point.tempId}; }));
+
+    teams().holdNext(TeamAssistObject::kCancelLeaderCommand);
+    screen->cancelCommand(itemRow(screen, QStringLiteral("【点】营地")));
+    ASSERT_TRUE(waitUntil([&] { return teams().heldCount() == 1; }));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !screen;
+    }));
+    teams().releaseHeld();
+    EXPECT_TRUE(waitUntil([&] { return storedItems(team).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return pointIdsOnMaps().isEmpty(); }));
+    EXPECT_TRUE(teams().team(team)->commands.isEmpty());
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
+}
+
+// A point published while the leader went back past the form and the command screen: once the
+// server takes it, the team's stored items and the loaded map hold it all the same.
+TEST_F(LeaderCommandScreenTest, APublicationTakenAfterTheScreensWentIsStillKept)
+{
+    const qint64 team = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer});
+    QPointer<LeaderOrderViewController> screen(openLeaderOrder(team));
+    ASSERT_TRUE(screen);
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    std::optional<testing_support::SocketPacketRecord> held;
+    server().route(MessageHandler::kSendMessageCommand,
+                   [&](const testing_support::SocketPacketRecord &packet) -> std::optional<testing_support::SocketReply> {
+                       held = packet;
+                       return std::nullopt;
+                   });
+
+    tapRow(screen, 1, addPointRow(screen));
+    QPointer<SettingIssuingPointViewController> form(top<SettingIssuingPointViewController>());
+    ASSERT_TRUE(form);
+    form->didChoosePosition({30, 120});
+    form->didSetName(QStringLiteral("水源"));
+    form->didChooseTime(EffectiveTimeChoices::customChoice(1));
+    form->confirmBtnClick();
+    ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !screen && !form;
+    }));
+
+    server().sendRaw(testing_support::LoopbackSocketServer::frame(held->main, quint8(held->sub + 1), held->index, 2,
+                                                                  testing_support::LoopbackSocketServer::responseBody({})));
+    EXPECT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return pointIdsOnMaps().size() == 1; }));
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
 }

@@ -416,6 +416,32 @@ TEST_F(TeamDetailScreenTest, LeavingWithAChangeInFlightKeepsItAndTheReplyStillLa
     EXPECT_TRUE(TeamBusinessHandler::sharedInstance().sharePosTeamIds().contains(team));
 }
 
+// A no-disturb change the server refuses after the screen went is rolled back all the same, and
+// nothing waits to send it again.
+TEST_F(TeamDetailScreenTest, ANoDisturbRefusalAfterTheScreenWentStillRollsBack)
+{
+    const qint64 team = annsTeam();
+    TeamDetailViewController *screen = openDetail(team);
+    ASSERT_NE(screen, nullptr);
+    const std::weak_ptr<TeamDetailLogic> logic = screen->logic();
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    http().route("*", QStringLiteral("/zteam/setZTeamMsgNoAwake"), [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(
+                   QVariantMap{{QStringLiteral("errCode"), 60010}, {QStringLiteral("errMsg"), QStringLiteral("没有权限")}})
+            .held();
+    });
+    flipSwitch(screen, kMuteRow);
+    ASSERT_TRUE(handler.isMsgNoAwakeTeam(team));
+    ASSERT_TRUE(settleUntil([&] { return !http().requestsTo(QStringLiteral("/zteam/setZTeamMsgNoAwake")).isEmpty(); }));
+    navigation->popToRootViewController(false);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    http().releaseHeld();
+    ASSERT_TRUE(settleUntil([&] { return logic.expired(); })) << "the logic goes with the reply";
+    EXPECT_FALSE(handler.isMsgNoAwakeTeam(team));
+    EXPECT_FALSE(handler.isMsgNoAwakeChangePending(team));
+    EXPECT_FALSE(ContactMananger::manager()->teamInfoByteamId(team)->personalSetting->isMsgNoAwake);
+}
+
 } // namespace
 
 TEST_F(TeamDetailScreenTest, WhileSharingTheFooterSaysTheHandMicrophoneCarriesThePosition)

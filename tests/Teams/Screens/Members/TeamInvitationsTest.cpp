@@ -150,7 +150,6 @@ TEST_F(TeamInvitationsTest, ANewTeamsMenuLeavesOnlyForward)
     EXPECT_FALSE(fromDetail->navigationItem()->rightBarButtonItem());
 }
 
-// Every platform gets the team's join link (type 1) with its QR code as the picture.
 // The edge swipe keeps to the same rule: a new team's menu is left forward only, while the
 // created form still lies below it ready to send again.
 TEST_F(TeamInvitationsTest, TheEdgeSwipeLeavesOnlyAMenuOpenedFromTheDetail)
@@ -168,6 +167,7 @@ TEST_F(TeamInvitationsTest, TheEdgeSwipeLeavesOnlyAMenuOpenedFromTheDetail)
     }
 }
 
+// Every platform gets the team's join link (type 1) with its QR code as the picture.
 TEST_F(TeamInvitationsTest, EveryPlatformSharesTheJoinLinkWithTheQrCode)
 {
     InviteMemberViewController *menu = openMenu(false);

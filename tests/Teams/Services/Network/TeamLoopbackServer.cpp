@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace testing_support {
 
@@ -260,6 +261,13 @@ void TeamLoopbackServer::silenceNext(quint16 command)
     m_socketFaults.insert(command, std::nullopt);
 }
 
+void TeamLoopbackServer::releaseHeld()
+{
+    for (const HeldReply &held : std::exchange(m_held, {}))
+        m_appSocket.sendRaw(LoopbackSocketServer::frame(held.request.main, quint8(held.request.sub + 1), held.request.index, 2,
+                                                        LoopbackSocketServer::responseBody(held.reply)));
+}
+
 void TeamLoopbackServer::failHttpNext(const QString &path, qint32 code, const QString &message)
 {
     m_httpFaults.insert(path, {code, message});
@@ -481,6 +489,10 @@ std::optional<SocketReply> TeamLoopbackServer::handleCommand(const SocketPacketR
     if (word == kOwnPosition || word == kRelayPositions) {
         positions(word, qint64(packet.userId), packet.payload);
         return done();
+    }
+    if (m_holds.remove(word)) {
+        m_held.append({packet, command(word, qint64(packet.userId), packet.payload)});
+        return std::nullopt;
     }
     return command(word, qint64(packet.userId), packet.payload);
 }

@@ -38,7 +38,7 @@
 // keeps only the pushes addressed to it. pushes() lists everything pushed, in order.
 //
 // Faults for tests of failure paths: refuseNext (the next socket command answers a code),
-// silenceNext (it goes unanswered), failHttpNext (the next request of a path answers an
+// silenceNext (it goes unanswered), holdNext (it answers only on releaseHeld), failHttpNext (the next request of a path answers an
 // "errCode"), dropHttpNext (it is carried out and the connection drops before the answer), holdHttp (requests of a path wait until released, via the HTTP server).
 
 #include "Messaging/Services/Socket/SocketSessionFixture.h"
@@ -187,6 +187,11 @@ public:
     // ---- faults
     void refuseNext(quint16 command, qint32 code, const QString &text = {});
     void silenceNext(quint16 command);
+    // The app's next command of this kind is carried out at once and its answer kept back
+    // until releaseHeld sends it, as a reply that arrives late.
+    void holdNext(quint16 command) { m_holds.insert(command); }
+    int heldCount() const { return int(m_held.size()); }
+    void releaseHeld();
     void failHttpNext(const QString &path, qint32 code, const QString &message = {});
     // The next request of the path is carried out and its answer lost: the connection drops.
     void dropHttpNext(const QString &path) { m_httpDrops.insert(path); }
@@ -233,6 +238,13 @@ private:
     QHash<qint64, TeamServerPosition> m_positions;
     QHash<qint64, QList<TeamServerPosition>> m_trails;
     QHash<quint16, std::optional<SocketReply>> m_socketFaults; // none: unanswered
+    struct HeldReply
+    {
+        SocketPacketRecord request;
+        SocketReply reply;
+    };
+    QSet<quint16> m_holds;
+    QList<HeldReply> m_held;
     QHash<QString, QPair<qint32, QString>> m_httpFaults;
     QSet<QString> m_httpDrops;
     QList<TeamServerPush> m_pushes;

@@ -3,11 +3,13 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Account/Services/UserAccountHttpHelper.h"
+#include "Profile/ProfileRoutes.h"
 #include "Tracks/Screens/CloudViews/LikedAlubmViewController.h"
 #include "Tracks/Screens/CloudViews/MyAlbumViewController.h"
 #include "Tracks/Screens/List/NewMyTrackViewController.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using testing_support::shownMessages;
 
@@ -157,6 +159,36 @@ TEST_F(AlbumListScreensTest, TheEntryRowOpensTheLikedAlbumsWhichReloadOnEveryVis
     m_navigation->popViewController(false);
     settle(0.3);
     EXPECT_GT(server().requestsTo("/trackAlbumList").size(), before) << "page 1 again on coming back";
+}
+
+// The owner's avatar of a liked album opens the owner of that row's album.
+TEST_F(AlbumListScreensTest, TheOwnersAvatarOfALikedAlbumOpensTheOwnersHomePage)
+{
+    QList<std::pair<platform::ViewController *, qint64>> homes;
+    ProfileRoutes::shared().openUserHome.install(
+        [&homes](platform::ViewController *from, qint64 uid) { homes.append({from, uid}); });
+    QVariantMap reply = albumsReply(50, 2, 77);
+    QVariantList albums = reply.value("albums").toList();
+    QVariantMap second = albums.at(1).toMap();
+    second.insert("userId", 78);
+    albums[1] = second;
+    reply.insert("albums", albums);
+    server().routeJson("GET", "/trackAlbumList", reply);
+    auto *liked = new LikedAlubmViewController;
+    m_navigation = show(liked);
+    ASSERT_TRUE(waitUntil([&] { return liked->items().size() == 2; }));
+    settle(0.3);
+
+    auto *row = qobject_cast<AlbumCell2 *>(liked->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->userButton()->isHidden()) << "liked albums show their owners";
+    row->userButton()->click();
+    auto *first = qobject_cast<AlbumCell2 *>(liked->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    first->userButton()->click();
+    using Home = std::pair<platform::ViewController *, qint64>;
+    EXPECT_EQ(homes, (QList<Home>{{liked, 78}, {liked, 77}}));
+    ProfileRoutes::shared().openUserHome.install({});
 }
 
 TEST_F(AlbumListScreensTest, TheAlbumPageOfMyTracksIsMyAlbums)

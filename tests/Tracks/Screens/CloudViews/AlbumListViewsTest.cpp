@@ -264,6 +264,52 @@ TEST_F(AlbumSearchViewTest, ASearchListsMatchingAlbumsAndOpensOneByIdAndName)
     EXPECT_EQ(view->indexOfAlbumId(999), -1);
 }
 
+// The owner's avatar of a found album opens the owner of that row's album, over the search
+// screen.
+TEST_F(AlbumSearchViewTest, TheOwnersAvatarOfAFoundAlbumOpensTheOwnersHomePage)
+{
+    QList<std::pair<platform::ViewController *, qint64>> homes;
+    ProfileRoutes::shared().openUserHome.install(
+        [&homes](platform::ViewController *from, qint64 uid) { homes.append({from, uid}); });
+    AlbumSearchView *view = openSearch();
+    server().routeJson("GET", "/searchTrackAlbum",
+                       QVariantMap{{"errCode", 0}, {"albums", QVariantList{albumJson(1, 70), albumJson(2, 71)}}});
+    view->startToSearchKey(QStringLiteral("山"));
+    ASSERT_TRUE(waitUntil([&] { return view->items().size() == 2; }));
+    settle(0.3);
+
+    auto *second = qobject_cast<AlbumCell *>(view->tableView()->cellForRowAtIndexPath({1, 0}));
+    auto *first = qobject_cast<AlbumCell *>(view->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(second->userButton()->isHidden());
+    second->userButton()->click();
+    first->userButton()->click();
+    using Home = std::pair<platform::ViewController *, qint64>;
+    EXPECT_EQ(homes, (QList<Home>{{view->baseViewController(), 71}, {view->baseViewController(), 70}}));
+    ProfileRoutes::shared().openUserHome.install({});
+}
+
+// The answer for a text searched before arrives after the one for the new text: the list
+// stays the new text's.
+TEST_F(AlbumSearchViewTest, ALateAnswerForAnEarlierTextLeavesTheNewList)
+{
+    AlbumSearchView *view = openSearch();
+    server().route("GET", "/searchTrackAlbum", [](const HttpRequestRecord &request) {
+        if (request.queryValue("key").value_or(QString()) == QStringLiteral("旧"))
+            return HttpResponse::json(albumsReply(1, 3)).held();
+        return HttpResponse::json(albumsReply(10, 2));
+    });
+    view->startToSearchKey(QStringLiteral("旧"));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    view->startToSearchKey(QStringLiteral("新"));
+    ASSERT_TRUE(waitUntil([&] { return view->items().size() == 2; }));
+    server().releaseHeld();
+    settle(0.3);
+    ASSERT_EQ(view->items().size(), 2);
+    EXPECT_EQ(view->items().at(0)->albumId, 10);
+    EXPECT_EQ(view->key(), QStringLiteral("新"));
+}
+
 TEST_F(AlbumSearchViewTest, FailuresAndEmptyResultsAreSaidAndKeepTheList)
 {
     AlbumSearchView *view = openSearch();

@@ -5,6 +5,8 @@
 #include "Controls/Menus/LYTActionSheet.h"
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Views/BottomClickView.h"
+#include "Controls/Buttons/KRButton.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Profile/ProfileRoutes.h"
 #include "Share/ShareRoutes.h"
@@ -265,10 +267,53 @@ TEST_F(CloudTrackDetailTest, ALinkOffersItsDownloadOnceAfterTheFirstSuccessfulLo
     ASSERT_TRUE(waitUntil([&] { return map->trackData() != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return QXAlertView::currentAlert() != nullptr; })) << "a linked track is offered, not taken";
     EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(80));
+    EXPECT_EQ(map->bottomView()->buttontAtIndex(2)->currentTitle(), QStringLiteral("下载")) << "nothing queued before the answer";
     QXAlertView::currentAlert()->tapOtherButton();
     ASSERT_TRUE(waitUntil([&] { return TrackDataManager::manager()->trackInfoByTrackOrSportID(80, KorvaTrackInfo::StoreMarkTrack) != nullptr; }));
     EXPECT_FALSE(map->autoDownloadTrack()) << "asked once only";
+    // The button follows the queue to the stored track, and a tap on it then does nothing.
+    KRButton *button = map->bottomView()->buttontAtIndex(2);
+    ASSERT_TRUE(waitUntil([&] { return button->currentTitle() == QStringLiteral("已下载"); }));
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ui_testing::tap(m_window.get(), ui_testing::centreInWindow(button));
+    settle(0.3);
+    EXPECT_FALSE(TrackDownloadManager::taskForTrackOfID(80)) << "not queued a second time";
+    const auto stored = TrackDataManager::manager()->allTrackRecordWithStoreMark(KorvaTrackInfo::StoreMarkTrack, {0, 1000});
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::count_if(stored->begin(), stored->end(), [](const KorvaTrackInfoPtr &t) { return t->trackId() == 80; }), 1);
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(80);
+}
+
+// The question may be answered after the queue took the track some other way: the answer
+// queues nothing more and the button shows the task the queue holds.
+TEST_F(CloudTrackDetailTest, ALinkedTrackQueuedWhileItsQuestionIsOpenIsNotQueuedAgain)
+{
+    serveTrack(QStringLiteral("linked twice"));
+    auto *detail = new CloudTrackDetailTransitionViewController;
+    detail->trackDetailVC()->setTrackId(82);
+    detail->trackDetailVC()->setAutoDownloadTrack(true);
+    show(detail);
+    NewCloudTrackDetailViewController *map = detail->trackDetailVC();
+    ASSERT_TRUE(waitUntil([&] { return QXAlertView::currentAlert() != nullptr; }));
+    // Queued from elsewhere; its transfer fails, so the task stays in the queue.
+    server().route("GET", "/downtrack2", [](const HttpRequestRecord &) { return HttpResponse::text("602", "text/plain"); });
+    KorvaTrackInfoPtr elsewhere = KorvaTrackInfo::create();
+    elsewhere->setTrackId(82);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(elsewhere, false));
+    ASSERT_TRUE(waitUntil([] {
+        const DownloadTrackTaskInfoPtr task = TrackDownloadManager::taskForTrackOfID(82);
+        return task && task->taskStatus() == DownloadTrackTaskInfo::Failed;
+    }));
+
+    QXAlertView::currentAlert()->tapOtherButton();
+    settle(0.3);
+    const auto tasks = TrackDownloadManager::sharedInstance().allTasks();
+    EXPECT_EQ(std::count_if(tasks.begin(), tasks.end(), [](const DownloadTrackTaskInfoPtr &t) { return t->trackId() == 82; }), 1);
+    EXPECT_EQ(map->bottomView()->buttontAtIndex(2)->currentTitle(), QStringLiteral("下载中"));
+    EXPECT_TRUE(map->bottomView()->buttontAtIndex(2)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(testing_support::shownMessages(m_window.get()).contains(QStringLiteral("开始下载"))) << "nothing was started";
+    EXPECT_FALSE(TrackDataManager::manager()->trackInfoByTrackOrSportID(82, KorvaTrackInfo::StoreMarkTrack));
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(82);
 }
 
 TEST_F(CloudTrackDetailTest, TheInfoHeaderPlacesWhatTheTrackHas)

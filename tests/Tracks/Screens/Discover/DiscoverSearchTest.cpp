@@ -4,6 +4,11 @@
 #include "Controls/Overlays/LoadingViewHUD.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Views/TouchForwarding.h"
+#include "Map/Services/Location/KRLocationConverter.h"
+#include "Map/Services/Sources/KRMapSource.h"
+#include "Platform/UI/UiTestSupport.h"
+#include "Tracks/Screens/CloudViews/CloudTrackDetailTransitionViewController.h"
+#include "Tracks/Screens/CloudViews/NewCloudTrackDetailViewController.h"
 #include "Map/Services/Overlays/TrackPolyline.h"
 #include "Map/Kit/MapScreen/QXMapView.h"
 #include "Navigation/Screens/Guidance/TrackNavigationSettingViewController.h"
@@ -26,6 +31,7 @@
 #include "Platform/Foundation/Localization.h"
 
 #include <QLabel>
+#include <QtMath>
 #include <QPushButton>
 
 using testing_support::shownMessages;
@@ -97,6 +103,28 @@ protected:
     void routeDownloads(const QByteArray &zip)
     {
         server().route("GET", "/downtrack2", [zip](const HttpRequestRecord &) { return HttpResponse::text(zip, "application/zip"); });
+    }
+    // The zipped KML of a track through these points, as "downtrack2" sends it.
+    QByteArray zippedTrackOf(const QList<TrackPointRecord> &points)
+    {
+        KorvaTrackInfoPtr info = KorvaTrackInfo::create();
+        info->setTrackName(QStringLiteral("fitted"));
+        const KorvaTrackDataPtr data = KorvaTrackData::create({fixtures::segment(points)}, TrackPointDataList{}, info);
+        const QString kml = QDir(home()).filePath(QStringLiteral("fitted.kml"));
+        EXPECT_TRUE(RouteCreateKml::createKMLFromData(data, kml, true, true));
+        QFile file(kml);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QFile::remove(kml);
+        const QString zipPath = QDir(home()).filePath(QStringLiteral("fitted.zip"));
+        testing_support::writeRawZip(zipPath, {{"kml", text}});
+        QFile zip(zipPath);
+        EXPECT_TRUE(zip.open(QIODevice::ReadOnly));
+        const QByteArray bytes = zip.readAll();
+        zip.close();
+        QFile::remove(zipPath);
+        return bytes;
     }
     platform::NavigationController *m_navigation = nullptr;
 };
@@ -288,6 +316,87 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     EXPECT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(71));
     EXPECT_EQ(map->downloadingTrackId(), 71);
     EXPECT_TRUE(shownMessages(m_window.get()).contains(QStringLiteral("正在下载...")));
+}
+
+// The cards page sideways: a drag moves to the neighbouring card, as the guide says, and is no
+// tap on the card or its buttons; a tap opens the detail.
+TEST_F(DiscoverSearchTest, ASidewaysDragPagesTheCardsAndOnlyATapOpensTheDetail)
+{
+    routeDownloads(zippedTrack(QStringLiteral("卡片轨迹")));
+    auto *map = openMap(pageOfTracks(71, 3));
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(71); }));
+    const QPointF centre = ui_testing::centreInWindow(map->itemView());
+    const struct
+    {
+        QPointF to;
+        double secondsPerStep;
+        qint64 index;
+        const char *why;
+    } drags[] = {
+        {centre - QPointF(120, 0), 0.02, 1, "towards the left: the next card"},
+        {centre - QPointF(120, 0), 0.02, 2, "and the one after it"},
+        {centre - QPointF(120, 0), 0.02, 2, "none after the last"},
+        {centre + QPointF(120, 0), 0.02, 1, "towards the right: the card before"},
+        {centre - QPointF(20, 6), 0.2, 1, "a short slow drag springs back"},
+    };
+    for (const auto &drag : drags) {
+        ui_testing::drag(m_window.get(), centre, drag.to, 8, drag.secondsPerStep);
+        QApplication::processEvents();
+        EXPECT_EQ(map->currentItemIndex(), drag.index) << drag.why;
+        EXPECT_EQ(m_navigation->topViewController(), map) << drag.why << ": no detail opens";
+        EXPECT_EQ(map->itemView()->x(), 40) << "the card is back in its place";
+    }
+    EXPECT_EQ(map->itemView()->titleLabel()->text(), QStringLiteral("2. cloud 72"));
+
+    // A drag that begins on a button of the card is the card's too.
+    const QPointF nav = ui_testing::centreInWindow(map->itemView()->navButton());
+    ui_testing::drag(m_window.get(), nav, nav + QPointF(120, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(map->currentItemIndex(), 0);
+    EXPECT_EQ(QXAlertView::currentAlert(), nullptr) << "the navigate button was not pressed";
+
+    ui_testing::tap(m_window.get(), ui_testing::centreInWindow(map->itemView()->titleLabel()));
+    QApplication::processEvents();
+    auto *detail = dynamic_cast<CloudTrackDetailTransitionViewController *>(m_navigation->topViewController());
+    ASSERT_TRUE(detail) << "a tap opens the card's track";
+    EXPECT_EQ(detail->trackDetailVC()->trackId(), 71);
+}
+
+// The track is fitted above the cards at the foot of the screen, not under them.
+TEST_F(DiscoverSearchTest, TheCurrentTrackIsFittedAboveTheCards)
+{
+    for (const bool tall : {true, false}) {
+        SCOPED_TRACE(tall ? "a tall track" : "a wide track");
+        // 2 km one way, 200 m the other.
+        const double north = tall ? 2000 : 200, east = tall ? 200 : 2000;
+        const double dLat = north / 111320.0, dLon = east / (111320.0 * std::cos(qDegreesToRadians(30.0)));
+        QList<TrackPointRecord> points;
+        const std::pair<double, double> corners[] = {{0, 0}, {dLat, 0}, {dLat, dLon}, {0, dLon}};
+        for (const auto &[lat, lon] : corners) {
+            TrackPointRecord p = fixtures::point(0, 10, fixtures::kT0 + double(points.size()) * 60);
+            p.latitude += lat;
+            p.longitude += lon;
+            points.append(p);
+        }
+        routeDownloads(zippedTrackOf(points));
+        auto *map = openMap(pageOfTracks(tall ? 81 : 91, 1));
+        map->setChangeRegionToFixTrack(true);
+        ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(tall ? 81 : 91); }));
+        QApplication::processEvents();
+        const quint32 system = map->mapView()->mapSource() ? map->mapView()->mapSource()->coordinateSystem() : 0;
+        const double cardsTop = map->bottomView()->mapTo(map->view(), QPoint(0, 0)).y();
+        for (const TrackPointRecord &p : points) {
+            const platform::LocationCoordinate2D shown =
+                KRLocationConverter::mapCoordinateFromGpsCoordinate({p.latitude, p.longitude}, system);
+            const QPointF at = map->mapView()->convertCoordinateToPointToView(shown, map->view());
+            EXPECT_LT(at.y(), cardsTop) << "above the cards";
+            EXPECT_GT(at.y(), 0) << "on the screen";
+            EXPECT_GT(at.x(), 0);
+            EXPECT_LT(at.x(), map->view()->width());
+        }
+        m_navigation->popViewController(false);
+        QApplication::processEvents();
+    }
 }
 
 // The card panel lies over the map: its buttons and card take touches, the gaps between them

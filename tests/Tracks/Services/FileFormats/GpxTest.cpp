@@ -195,10 +195,12 @@ TEST_F(GpxTest, ALoggersDayKeepsEveryTrackInDocumentOrder)
     EXPECT_EQ(data->placeMarks()[0]->name(), QStringLiteral("Bridge"));
 }
 
-// A track long enough to be written in blocks gives the bytes of its points one by one.
+// A track long enough to be written in blocks gives the bytes of its points one by one; with
+// more blocks than the writer keeps buffers for (two a thread, eight threads at most), so that
+// every buffer takes block after block.
 TEST_F(GpxTest, ALongTrackIsWrittenPointForPoint)
 {
-    const int count = 2 * 4096 + 3;
+    const int count = 24 * 1024 + 3;
     QList<TrackPointRecord> points;
     for (int i = 0; i < count; ++i)
         points.append(record(30 + i * 1e-6, 120 - i * 1e-6, i % 97, (i % 13) * 0.25, i % 5 ? kT0 + i : 0));

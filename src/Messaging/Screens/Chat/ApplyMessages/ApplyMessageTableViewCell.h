@@ -3,6 +3,7 @@
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Teams/Services/Verification/TeamRequestAnswers.h"
 
 #include <QString>
 
@@ -30,7 +31,11 @@ public:
 
     enum : quint16 { kFriendApply = 257, kTeamInvitation = 323, kTeamApplication = 324 };
     // Results of a team request, kept in the message's status (bit 0 is the read flag).
-    enum : quint16 { kStatusJoined = 3, kStatusAgreed = 19, kStatusDismissed = 35 };
+    enum : quint16 {
+        kStatusJoined = TeamRequestAnswers::kStatusJoined,
+        kStatusAgreed = TeamRequestAnswers::kStatusAgreed,
+        kStatusDismissed = TeamRequestAnswers::kStatusDismissed
+    };
 
     explicit ApplyMessageTableViewCell(QWidget *parent = nullptr);
 

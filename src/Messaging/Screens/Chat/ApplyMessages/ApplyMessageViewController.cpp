@@ -12,10 +12,9 @@
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
+#include "Teams/Services/Verification/TeamRequestAnswers.h"
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
-#include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
-#include "Messaging/Services/Users/MessagingAccount.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -41,25 +40,6 @@ using platform::keytext::text;
 std::shared_ptr<MessageSubKRActivity> applyListOutingBody(const KorvaIMMessagePtr &message)
 {
     return message ? std::dynamic_pointer_cast<MessageSubKRActivity>(message->body()) : nullptr;
-}
-
-// The logged-in user as the join notice names him.
-KorvaIMBaseUserInfoPtr applyListJoiningUser()
-{
-    const qint64 uid = MessagingAccount::myUid();
-    if (const auto contacts = ContactMananger::manager()) {
-        if (KorvaIMBaseUserInfoPtr stored = contacts->userInfoByUserId(uid))
-            return stored;
-    }
-    auto user = std::make_shared<KorvaIMBaseUserInfo>();
-    user->uid = uid;
-    if (const KorvaIMPositionUserInfoPtr account = AccountManager::loggedInUserInfo(); account && account->uid == uid) {
-        user->userName = account->userName;
-        user->nickName = account->nickName;
-        user->setPicID(account->picID);
-        user->setGender(account->gender);
-    }
-    return user;
 }
 
 } // namespace
@@ -251,11 +231,11 @@ void ApplyMessageViewController::applyMessageTableViewCellOperationBtnClick(Appl
         agreeFriendApply(message, cell);
         return;
     case ApplyMessageTableViewCell::kTeamApplication:
-        if (const auto join = std::dynamic_pointer_cast<MessageSubTeamOrActivityJoin>(message->body()))
-            acceptToJoinWithIdentifierString(message, join->identifier, cell);
+        if (std::dynamic_pointer_cast<MessageSubTeamOrActivityJoin>(message->body()))
+            acceptToJoinWithIdentifierString(message, cell);
         return;
     case ApplyMessageTableViewCell::kTeamInvitation:
-        acceptInvitedToJoinTeam(message, header.receiverID, header.senderID, cell);
+        acceptInvitedToJoinTeam(message, cell);
         return;
     default:
         return;
@@ -306,66 +286,44 @@ void ApplyMessageViewController::agreeFriendApply(const KorvaIMMessagePtr &messa
         });
 }
 
-void ApplyMessageViewController::acceptInvitedToJoinTeam(const KorvaIMMessagePtr &message, qint64 teamId, qint64 inviteUserId,
-                                                         ApplyMessageTableViewCell *tapped)
+void ApplyMessageViewController::acceptInvitedToJoinTeam(const KorvaIMMessagePtr &message, ApplyMessageTableViewCell *tapped)
 {
     if (!startAnswering(message))
         return;
     ViewProgress::startLoading(view());
-    QPointer<ApplyMessageViewController> self(this);
-    QPointer<ApplyMessageTableViewCell> cell(tapped);
-    assistObject().applyToJoinTeam(
-        teamId, TeamAssistObject::kJoinByInvitation, QString(), inviteUserId,
-        [self, cell, message](qint32 code, const QString &answer, const QByteArray &body) {
-            if (!self)
-                return;
-            self->finishAnswering(message);
-            ViewProgress::stopLoading(self->view());
-            auto shown = [&answer](const char *fallback) { return answer.isEmpty() ? text(fallback) : answer; };
-            if (code == TeamReplyCode::kDone) {
-                self->operateCompleted(message, cell, body, ApplyMessageTableViewCell::kStatusAgreed);
-            } else if (code == TeamReplyCode::kTeamNotExist) {
-                self->showMessageLater(shown("该队伍已解散"));
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusDismissed);
-            } else if (TeamReplyCode::isAlreadyJoined(code)) {
-                self->showMessageLater(shown("已加入"));
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusJoined);
-            } else if (code == TeamReplyCode::kWaitingApproval) {
-                self->showMessageLater(shown("等待队长同意"));
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusAgreed);
-            } else {
-                self->operateFailedWithMsg(answer);
-            }
-        });
+    if (!TeamRequestAnswers::acceptInvitation(assistObject(), message, answered(message, tapped)))
+        answered(message, tapped)({});
 }
 
-void ApplyMessageViewController::acceptToJoinWithIdentifierString(const KorvaIMMessagePtr &message, const QString &identifier,
+void ApplyMessageViewController::acceptToJoinWithIdentifierString(const KorvaIMMessagePtr &message,
                                                                   ApplyMessageTableViewCell *tapped)
 {
     if (!startAnswering(message))
         return;
     ViewProgress::startLoading(view());
+    if (!TeamRequestAnswers::agreeToApplication(assistObject(), message, answered(message, tapped)))
+        answered(message, tapped)({});
+}
+
+TeamRequestAnswers::Completion ApplyMessageViewController::answered(const KorvaIMMessagePtr &message,
+                                                                    ApplyMessageTableViewCell *tapped)
+{
+    // The service has recorded the result on the request by now, whether this list is still
+    // open or not; what is left is to show it.
     QPointer<ApplyMessageViewController> self(this);
     QPointer<ApplyMessageTableViewCell> cell(tapped);
-    assistObject().memberJoinTeamAccept(
-        true, identifier, QString(), [self, cell, message](qint32 code, const QString &answer, const QByteArray &) {
-            if (!self)
-                return;
-            self->finishAnswering(message);
-            ViewProgress::stopLoading(self->view());
-            auto shown = [&answer](const char *fallback) { return answer.isEmpty() ? text(fallback) : answer; };
-            if (code == TeamReplyCode::kDone) {
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusAgreed);
-            } else if (code == TeamReplyCode::kTeamNotExist) {
-                self->showMessageLater(shown("该队伍已解散"));
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusDismissed);
-            } else if (TeamReplyCode::isAlreadyJoined(code)) {
-                self->showMessageLater(shown("对方已加入"));
-                self->operateCompleted(message, cell, {}, ApplyMessageTableViewCell::kStatusJoined);
-            } else {
-                self->operateFailedWithMsg(answer);
-            }
-        });
+    return [self, cell, message](const TeamRequestAnswers::Outcome &outcome) {
+        if (!self)
+            return;
+        self->finishAnswering(message);
+        ViewProgress::stopLoading(self->view());
+        if (outcome.status == 0) {
+            self->operateFailedWithMsg(outcome.text);
+            return;
+        }
+        self->showMessageLater(outcome.text);
+        self->operateCompleted(message, cell);
+    };
 }
 
 bool ApplyMessageViewController::startAnswering(const KorvaIMMessagePtr &message)
@@ -381,28 +339,11 @@ void ApplyMessageViewController::finishAnswering(const KorvaIMMessagePtr &messag
     m_answering.remove(message.get());
 }
 
-void ApplyMessageViewController::operateCompleted(const KorvaIMMessagePtr &message, QPointer<ApplyMessageTableViewCell> cell,
-                                                  const QByteArray &teamData, quint16 status)
+void ApplyMessageViewController::operateCompleted(const KorvaIMMessagePtr &message, QPointer<ApplyMessageTableViewCell> cell)
 {
-    message->setStatus(status);
+    // A row reused for another request meanwhile keeps that one.
     if (cell && cell->message() == message)
         cell->setMessage(message);
-    if (const auto store = LocalMessageManager::manager(); store && !store->saveMessage(message))
-        qCWarning(lcApplyMessages) << "a request's answer could not be stored";
-    if (teamData.isEmpty())
-        return;
-    const KorvaIMTeamInfoPtr team = TeamAssistObject::teamFromAcceptReply(teamData);
-    const auto contacts = ContactMananger::manager();
-    if (!team || !contacts)
-        return;
-    TeamPersonalSetting setting;
-    setting.teamId = team->teamID;
-    setting.userId = MessagingAccount::myUid();
-    team->personalSetting = setting;
-    contacts->saveTeamInfo(team, true);
-    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team});
-    TeamBusinessHandler::sharedInstance().getMemberFromTeam(team->teamID);
-    MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*applyListJoiningUser(), team->teamID));
 }
 
 void ApplyMessageViewController::operateFailedWithMsg(const QString &shown)

@@ -4,6 +4,7 @@
 #include "Messaging/Screens/Chat/ApplyMessages/ApplyMessageTableViewCell.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Outings/Kit/Notices/ActivityMessageTableViewCell.h"
+#include "Teams/Services/Verification/TeamRequestAnswers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -70,13 +71,12 @@ private:
     static RowKind rowKindFor(const KorvaIMMessagePtr &message);
 
     void agreeFriendApply(const KorvaIMMessagePtr &message, ApplyMessageTableViewCell *cell);
-    void acceptInvitedToJoinTeam(const KorvaIMMessagePtr &message, qint64 teamId, qint64 inviteUserId,
-                                 ApplyMessageTableViewCell *cell);
-    void acceptToJoinWithIdentifierString(const KorvaIMMessagePtr &message, const QString &identifier,
-                                          ApplyMessageTableViewCell *cell);
-    // Records the result on the answered request; the row is refilled only while it shows it.
-    void operateCompleted(const KorvaIMMessagePtr &message, QPointer<ApplyMessageTableViewCell> cell,
-                          const QByteArray &teamData, quint16 status);
+    // The team answers: the service records each result, the list shows it while it is open.
+    void acceptInvitedToJoinTeam(const KorvaIMMessagePtr &message, ApplyMessageTableViewCell *cell);
+    void acceptToJoinWithIdentifierString(const KorvaIMMessagePtr &message, ApplyMessageTableViewCell *cell);
+    TeamRequestAnswers::Completion answered(const KorvaIMMessagePtr &message, ApplyMessageTableViewCell *cell);
+    // Refills the row with the answered request's result, only while it shows that request.
+    void operateCompleted(const KorvaIMMessagePtr &message, QPointer<ApplyMessageTableViewCell> cell);
     void operateFailedWithMsg(const QString &text);
     void showMessageLater(const QString &text);
 

@@ -16,6 +16,7 @@
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
+#include "Teams/Services/Service/TeamBusinessService.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/FriendBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
@@ -35,6 +36,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QPointer>
+
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -407,6 +411,117 @@ TEST_F(ApplyMessagesTest, TeamApplicationAgreedOrKeptAsTheServerSays)
         EXPECT_EQ(buttonOf(again, 0), c.button);
         reopen();
     }
+}
+
+// Going back before the socket answers: the result is recorded all the same on the request that
+// was answered (its status), and an accepted invitation still joins the team (stored with a
+// personal setting, announced, its members fetched, the team chat's notice); the list opened
+// again shows the result.
+// With the team service running, as in the app, so that a joined team's members are fetched.
+class ApplyMessagesWithTeamServiceTest : public ApplyMessagesTest
+{
+protected:
+    void SetUp() override
+    {
+        TeamBusinessService::install();
+        ApplyMessagesTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ApplyMessagesTest::TearDown();
+        TeamBusinessService::uninstall();
+    }
+};
+
+TEST_F(ApplyMessagesWithTeamServiceTest, AnAnswerArrivingAfterTheListWentIsRecordedAllTheSame)
+{
+    for (const bool invitation : {true, false}) {
+        SCOPED_TRACE(invitation ? "an invitation" : "an application");
+        const quint16 command = invitation ? TeamAssistObject::kApplyToJoinCommand : TeamAssistObject::kJoinAcceptCommand;
+        const QString teamName = invitation ? QStringLiteral("雪山队") : QStringLiteral("夜爬队");
+        const qint64 team = invitation ? teams().addTeam(kPeer, teamName) : teams().addTeam(kMe, teamName);
+        KorvaIMMessagePtr request;
+        if (invitation) {
+            teams().addInvitation(team, kPeer, kMe);
+            request = KorvaIMMessage::initJoinTeamInviteMessage(*teamRecord(team, teamName), *requestUser(kPeer, QStringLiteral("Ann")));
+        } else {
+            request = KorvaIMMessage::initJoinTeamApplyMessage(*teamRecord(team, teamName), *requestUser(kThird, QStringLiteral("Bob")),
+                                                               teams().addApplication(team, kThird), {});
+        }
+        store({stamped(request, invitation ? 0 : 1)});
+        std::atomic<int> joinedNotes = 0;
+        const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            kJoinedToNewTeamNote, nullptr, [&](const platform::Notification &) { ++joinedNotes; });
+
+        teams().holdNext(command);
+        QPointer<ApplyMessageViewController> screen(open());
+        ASSERT_TRUE(screen);
+        auto *cell = row<ApplyMessageTableViewCell>(screen, 0);
+        ASSERT_TRUE(cell);
+        cell->operationBtn()->click();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return teams().heldCount() == 1; }));
+        reopen();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !screen;
+        })) << "the list is gone before the answer";
+
+        teams().releaseHeld();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return storedStatus(request) == ApplyMessageTableViewCell::kStatusAgreed; }));
+        if (invitation) {
+            EXPECT_TRUE(ContactMananger::manager()->isTeamOfIdHasBennJoined(team));
+            const KorvaIMTeamInfoPtr joined = ContactMananger::manager()->teamInfoByteamId(team);
+            ASSERT_TRUE(joined);
+            ASSERT_TRUE(joined->personalSetting.has_value());
+            EXPECT_EQ(joined->personalSetting->userId, kMe);
+            EXPECT_GE(joinedNotes.load(), 1);
+            EXPECT_TRUE(testing_support::waitUntil([&] { return ContactMananger::manager()->memberInfoOfID(kPeer, team, 0) != nullptr; }))
+                << "the team's members are fetched";
+            EXPECT_TRUE(testing_support::waitUntil([&] {
+                const QList<KorvaIMMessagePtr> chat =
+                    LocalMessageManager::manager()->loadMessageWithChatter(team, KorvaIMMessage::TeamReceiver, StoreRange{0, 10});
+                return std::any_of(chat.cbegin(), chat.cend(), [](const KorvaIMMessagePtr &m) { return m->messageHeader().messageType == 254; });
+            })) << "the team chat tells that the user joined";
+        } else {
+            EXPECT_EQ(joinedNotes.load(), 0);
+            ASSERT_TRUE(teams().team(team));
+            EXPECT_TRUE(teams().team(team)->member(kThird));
+        }
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+
+        auto *again = open();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(buttonOf(again, 0), QStringLiteral("已同意")) << "no second \"同意\"";
+        reopen();
+    }
+}
+
+// The friend answer too: the requester is a friend and the request agreed once the answer comes,
+// though the list went before it.
+TEST_F(ApplyMessagesTest, AFriendAnswerAfterTheListWentIsRecordedToo)
+{
+    std::optional<SocketPacketRecord> held;
+    server().route(kFriendAnswer, [&](const SocketPacketRecord &packet) -> std::optional<SocketReply> {
+        held = packet;
+        return std::nullopt;
+    });
+    const KorvaIMMessagePtr request = friendRequest(requestUser(2700, QStringLiteral("Ivy")), QStringLiteral("F-8"));
+    store({request});
+    QPointer<ApplyMessageViewController> screen(open());
+    ASSERT_TRUE(screen);
+    row<ApplyMessageTableViewCell>(screen, 0)->operationBtn()->click();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return held.has_value(); }));
+    reopen();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !screen;
+    }));
+    server().sendRaw(testing_support::LoopbackSocketServer::frame(held->main, quint8(held->sub + 1), held->index, 2,
+                                                                  testing_support::LoopbackSocketServer::responseBody({})));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ContactMananger::manager()->isUserOfIdMyFriend(2700); }));
+    auto *again = open();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(buttonOf(again, 0), QStringLiteral("已同意"));
 }
 
 // With the socket down the answers fail with the session's text and change nothing.

@@ -1,0 +1,138 @@
+#include "Teams/Services/Verification/TeamRequestAnswers.h"
+
+#include "Account/Services/AccountManager.h"
+#include "Messaging/Services/Messages/MessageHandler.h"
+#include "Messaging/Services/Messages/MessageSubBodies.h"
+#include "Messaging/Services/Store/ContactMananger.h"
+#include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
+#include "Messaging/Services/Teams/TeamBusinessHandler.h"
+#include "Messaging/Services/Users/MessagingAccount.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Teams/Services/Network/TeamAssistObject.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTeamRequestAnswers, "pendari.teams.requests")
+
+namespace {
+
+constexpr quint16 kTeamInvitation = 323;
+constexpr quint16 kTeamApplication = 324;
+
+QString shownOr(const QString &answer, const char *fallback)
+{
+    return answer.isEmpty() ? KRLocalizedString(QString::fromUtf8(fallback)) : answer;
+}
+
+// The logged-in user as the join notice names him.
+KorvaIMBaseUserInfoPtr joiningUser()
+{
+    const qint64 uid = MessagingAccount::myUid();
+    if (const auto contacts = ContactMananger::manager()) {
+        if (KorvaIMBaseUserInfoPtr stored = contacts->userInfoByUserId(uid))
+            return stored;
+    }
+    auto user = std::make_shared<KorvaIMBaseUserInfo>();
+    user->uid = uid;
+    if (const KorvaIMPositionUserInfoPtr account = AccountManager::loggedInUserInfo(); account && account->uid == uid) {
+        user->userName = account->userName;
+        user->nickName = account->nickName;
+        user->setPicID(account->picID);
+        user->setGender(account->gender);
+    }
+    return user;
+}
+
+void joined(const KorvaIMTeamInfoPtr &team)
+{
+    const auto contacts = ContactMananger::manager();
+    if (!contacts)
+        return;
+    TeamPersonalSetting setting;
+    setting.teamId = team->teamID;
+    setting.userId = MessagingAccount::myUid();
+    team->personalSetting = setting;
+    contacts->saveTeamInfo(team, true);
+    platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team, team->teamID});
+    TeamBusinessHandler::sharedInstance().getMemberFromTeam(team->teamID);
+    MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*joiningUser(), team->teamID));
+}
+
+} // namespace
+
+TeamRequestAnswers::Outcome TeamRequestAnswers::invitationOutcome(qint32 code, const QString &answer)
+{
+    if (code == TeamReplyCode::kDone)
+        return {kStatusAgreed, {}};
+    if (code == TeamReplyCode::kTeamNotExist)
+        return {kStatusDismissed, shownOr(answer, "该队伍已解散")};
+    if (TeamReplyCode::isAlreadyJoined(code))
+        return {kStatusJoined, shownOr(answer, "已加入")};
+    // Asked for the leader's approval: agreed on the user's side.
+    if (code == TeamReplyCode::kWaitingApproval)
+        return {kStatusAgreed, shownOr(answer, "等待队长同意")};
+    return {0, answer};
+}
+
+TeamRequestAnswers::Outcome TeamRequestAnswers::applicationOutcome(qint32 code, const QString &answer)
+{
+    if (code == TeamReplyCode::kDone)
+        return {kStatusAgreed, {}};
+    if (code == TeamReplyCode::kTeamNotExist)
+        return {kStatusDismissed, shownOr(answer, "该队伍已解散")};
+    if (TeamReplyCode::isAlreadyJoined(code))
+        return {kStatusJoined, shownOr(answer, "对方已加入")};
+    return {0, answer};
+}
+
+bool TeamRequestAnswers::acceptInvitation(TeamAssistObject &requester, const KorvaIMMessagePtr &invitation,
+                                          Completion done)
+{
+    if (!invitation || invitation->messageHeader().messageType != kTeamInvitation)
+        return false;
+    const KorvaIMMessageHeader &header = invitation->messageHeader();
+    requester.applyToJoinTeam(header.receiverID, TeamAssistObject::kJoinByInvitation, QString(), header.senderID,
+                              [invitation, done](qint32 code, const QString &answer, const QByteArray &body) {
+        const Outcome outcome = invitationOutcome(code, answer);
+        if (outcome.status != 0)
+            recordResult(invitation, outcome.status, code == TeamReplyCode::kDone ? body : QByteArray());
+        if (done)
+            done(outcome);
+    });
+    return true;
+}
+
+bool TeamRequestAnswers::agreeToApplication(TeamAssistObject &requester, const KorvaIMMessagePtr &application,
+                                            Completion done)
+{
+    const auto join = application ? std::dynamic_pointer_cast<MessageSubTeamOrActivityJoin>(application->body()) : nullptr;
+    if (!join || application->messageHeader().messageType != kTeamApplication)
+        return false;
+    requester.memberJoinTeamAccept(true, join->identifier, QString(),
+                                   [application, done](qint32 code, const QString &answer, const QByteArray &) {
+        const Outcome outcome = applicationOutcome(code, answer);
+        if (outcome.status != 0)
+            recordResult(application, outcome.status);
+        if (done)
+            done(outcome);
+    });
+    return true;
+}
+
+void TeamRequestAnswers::recordResult(const KorvaIMMessagePtr &request, quint16 status, const QByteArray &teamData)
+{
+    if (!request)
+        return;
+    request->setStatus(status);
+    // Refused, the request shows open again at the next opening; the server takes a second answer.
+    if (const auto store = LocalMessageManager::manager(); store && !store->saveMessage(request))
+        qCWarning(lcTeamRequestAnswers) << "a team request's answer could not be stored";
+    if (teamData.isEmpty())
+        return;
+    if (const KorvaIMTeamInfoPtr team = TeamAssistObject::teamFromAcceptReply(teamData))
+        joined(team);
+    else
+        qCWarning(lcTeamRequestAnswers) << "an accepted invitation's reply held no team";
+}
