@@ -112,6 +112,14 @@ int LoopbackSocketServer::connectionCount() const
     return int(m_buffers.size());
 }
 
+qint64 LoopbackSocketServer::bytesToWrite() const
+{
+    qint64 waiting = 0;
+    for (const QTcpSocket *socket : m_buffers.keys())
+        waiting += socket->bytesToWrite();
+    return waiting;
+}
+
 QList<SocketPacketRecord> LoopbackSocketServer::requestsFor(quint16 command) const
 {
     QList<SocketPacketRecord> found;

@@ -64,6 +64,9 @@ public:
     void sendRaw(const QByteArray &bytes);
     void dropConnections();
     int connectionCount() const;
+    // What the server has sent that its connections have not taken yet: a client that stops
+    // reading leaves it growing.
+    qint64 bytesToWrite() const;
     int acceptedCount() const { return m_accepted; }
 
     QList<SocketPacketRecord> packets() const { return m_packets; }

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Network/ReplyClock.h"
 #include "Platform/Network/TransportRelay.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -492,7 +493,7 @@ void HQHTTPRequestOperation::onRedirected(const QUrl &target)
         refusal = sessionCodeRefusal(hop, m_multiPartFields.isEmpty() ? m_body : m_multiPartFields);
     }
     if (!refusal.isEmpty()) {
-        qCWarning(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << refusal;
+        qCWarningRepeated(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << refusal;
         stopWith(refusal);
         return;
     }
@@ -615,7 +616,7 @@ void HQHTTPRequestOperation::finish(bool success)
             m_success(*this, responseObject());
     } else {
         if (!m_cancelled && m_logsFailure)
-            qCInfo(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << "failed:" << m_errorString;
+            qCInfoRepeated(lcNetwork).noquote() << m_method << loggablePath(m_request.url()) << "failed:" << m_errorString;
         if (m_failure)
             m_failure(*this, m_errorString);
     }

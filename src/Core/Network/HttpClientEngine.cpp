@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Network/TransportPool.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -361,7 +362,7 @@ void forbidCaching(QNetworkRequest &request)
 void refuseUnsent(const HttpOperationPtr &operation, const QUrl &url,
                   const std::shared_ptr<HttpClientEngine::IdCompletion> &completion, const char *why)
 {
-    qCWarning(lcNetwork).noquote() << why << loggablePath(url);
+    qCWarningRepeated(lcNetwork).noquote() << why << loggablePath(url);
     operation->setCompletionBlock({}, {});
     Dispatch::asyncOnMain([completion] {
         if (*completion)

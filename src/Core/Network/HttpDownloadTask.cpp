@@ -10,6 +10,7 @@
 #include "Platform/Network/ReplyClock.h"
 #include "Platform/Network/TransportPool.h"
 #include "Platform/Network/TransportRelay.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -280,7 +281,7 @@ void HttpDownloadTask::end(bool success)
     if (m_cancelled)
         return;
     if (!produced)
-        qCInfo(lcNetwork).noquote() << "download of" << loggablePath(m_url) << "failed:" << m_errorString;
+        qCInfoRepeated(lcNetwork).noquote() << "download of" << loggablePath(m_url) << "failed:" << m_errorString;
     if (auto completion = std::move(m_completion))
         completion(produced);
 }

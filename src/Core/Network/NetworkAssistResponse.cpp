@@ -2,6 +2,7 @@
 
 #include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/NetworkLogging.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QVariantMap>
 
@@ -19,7 +20,7 @@ NetworkAssistResponse NetworkAssistResponse::responseForReply(const QVariant &re
     // Every API reply is an object; anything else (an HTML page, bare text, nothing) would
     // otherwise read as errCode 0, a success with no payload.
     if (reply.typeId() != QMetaType::QVariantMap) {
-        qCWarning(lcNetwork) << "the reply is not a JSON object:" << reply.typeName();
+        qCWarningRepeated(lcNetwork) << "the reply is not a JSON object:" << reply.typeName();
         NetworkAssistResponse response = networkAssistResponseWithError(KRError::networkError());
         response.setJsonObject(reply);
         return response;

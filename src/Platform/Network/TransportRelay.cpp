@@ -1,5 +1,6 @@
 #include "Platform/Network/TransportRelay.h"
 #include "Platform/Foundation/ObjectChildren.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -295,7 +296,7 @@ private:
     void hold()
     {
         relayBook().bounded.fetch_add(1);
-        qCInfo(lcTransportRelay) << "a reply passed its bound; its server is let go";
+        qCInfoRepeated(lcTransportRelay) << "a reply passed its bound; its server is let go";
         m_stage = Stage::Done;
         m_upstream->disconnect(this);
         m_upstream->abort();

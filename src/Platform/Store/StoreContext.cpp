@@ -1,6 +1,7 @@
 #include "Platform/Store/StoreContext.h"
 
 #include "Platform/Store/StoreStatement.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QSet>
 
@@ -89,7 +90,7 @@ ManagedObjectPtr StoreContext::insertNewObject(const QString &entityName)
     QString error;
     const auto entity = entityFor(entityName, &error);
     if (!entity) {
-        qCWarning(lcStore).noquote() << error;
+        qCWarningRepeated(lcStore).noquote() << error;
         return nullptr;
     }
     const qint64 key = m_nextTemporaryKey++;
@@ -401,7 +402,7 @@ bool StoreContext::readUnreadValues(const ManagedObject &object)
             object.m_values[unread[c]] = row.column(int(c + 1), entity.attributes[unread[c]]);
     }, &error);
     if (!ok)
-        qCWarning(lcStore).noquote() << error;
+        qCWarningRepeated(lcStore).noquote() << error;
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Network/NetworkLogging.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -296,7 +297,7 @@ void RemoteImageLoader::deliverDecoded(const QString &key, const HQHTTPRequestOp
     if (!image.isNull())
         cacheImage(image, reply.request);
     else
-        qCInfo(lcNetwork) << "the picture reply does not decode:" << reply.mimeType;
+        qCInfoRepeated(lcNetwork) << "the picture reply does not decode:" << reply.mimeType;
     for (const Waiter &waiter : std::as_const(flight.waiters))
         if (waiter.finished)
             waiter.finished(reply, image);

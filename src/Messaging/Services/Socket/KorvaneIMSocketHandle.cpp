@@ -6,10 +6,12 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RepeatLog.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -23,7 +25,13 @@ using platform::NotificationCenter;
 
 namespace {
 constexpr qint64 kDefaultSocketPort = 7900;
+
+QString unrequestedReason()
+{
+    return QStringLiteral("the server keeps sending packets no request asked for (%1 without a pause)")
+        .arg(KorvaneIMSocketHandle::kUnrequestedRunLimit);
 }
+} // namespace
 
 QString KorvaneIMSocketHandle::noConnectionText()
 {
@@ -54,6 +62,7 @@ KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
 void KorvaneIMSocketHandle::stopForReset()
 {
     if (m_socket) {
+        m_receiveBudget->setReader({});
         m_socket->setDelegate(nullptr);
         m_socket.reset(); // joins the connection's thread
     }
@@ -138,13 +147,18 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
     if (!m_socket) {
         m_socket = std::make_unique<SocketCom>();
         m_socket->setDelegate(this);
+        m_receiveBudget->setReader([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
     }
     m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
         // On the connection's thread; the session outlives its connection. A close while
         // opening has the last word.
         qint8 expected = Opening;
         if (opened && m_status.compare_exchange_strong(expected, Open)) {
-            ++m_connection;
+            {
+                QMutexLocker lock(&m_pushesMutex);
+                ++m_connection;
+                m_connectionOpenedAt = platform::Clock::currentTime();
+            }
             {
                 QMutexLocker lock(&m_queueMutex);
                 if (m_refusedWhileClosed > 1)
@@ -185,6 +199,7 @@ void KorvaneIMSocketHandle::closeSocket()
         m_orderedPushes.clear();
         m_drainingModules.clear();
     }
+    pushesConnectionEnded();
     for (const Waiting &entry : std::as_const(waiting)) {
         if (entry.block)
             entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
@@ -230,6 +245,7 @@ void KorvaneIMSocketHandle::connectionLost(bool connectionsFault)
         QMutexLocker lock(&m_streamMutex);
         m_unCompletedData.clear();
     }
+    pushesConnectionEnded();
     NotificationCenter::defaultCenter().post(SocketLostConnectionUnexpectedlyNote{connectionsFault});
     failWaitingRequests();
 }
@@ -319,7 +335,7 @@ void KorvaneIMSocketHandle::sendData(const QByteArray &data, quint16 command, Re
             if (withoutCallback > kMaxWaitingWithoutCallback) {
                 const auto oldest = std::find_if(m_reqWaittingQueue.begin(), m_reqWaittingQueue.end(),
                                                  [](const QueuedRequest &r) { return r.serial == 0; });
-                qCWarning(lcSocket) << "SOCKET queue full: dropped waiting request" << oldest->command << "without a callback";
+                qCWarningRepeated(lcSocket) << "SOCKET queue full: dropped waiting request" << oldest->command << "without a callback";
                 m_reqWaittingQueue.erase(oldest);
             }
         }
@@ -357,7 +373,7 @@ void KorvaneIMSocketHandle::expireWaiting(qint16 index, quint64 serial)
     const std::optional<Waiting> entry = takeWaiting(index, serial);
     if (!entry)
         return; // answered, failed or cancelled already
-    qCWarning(lcSocket) << "no response to request" << index << "in" << kResponseTimeoutSeconds << "s";
+    qCWarningRepeated(lcSocket) << "no response to a request in" << kResponseTimeoutSeconds << "s";
     entry->block(kTimedOutCode, timedOutText(), QByteArray());
 }
 
@@ -375,10 +391,15 @@ bool KorvaneIMSocketHandle::writePacket(const QByteArray &bytes)
 
 void KorvaneIMSocketHandle::socketIsReadyForSendData(SocketCom *)
 {
+    quint64 ack = 0;
     {
         QMutexLocker lock(&m_queueMutex);
+        if (m_handedOver && !m_handedOver->isRequest)
+            ack = m_handedOver->ack;
         m_handedOver.reset(); // it has left
     }
+    if (ack != 0)
+        answerLeft(ack);
     qint8 expected = Writing;
     m_status.compare_exchange_strong(expected, Open);
     writeNextWaitingPacket();
@@ -390,9 +411,10 @@ bool KorvaneIMSocketHandle::writeNextWaitingPacket()
     // recorded.
     QMutexLocker lock(&m_queueMutex);
     if (!m_resWaittingQueue.isEmpty()) {
-        if (!writePacket(m_resWaittingQueue.first()))
+        if (!writePacket(m_resWaittingQueue.first().bytes))
             return false;
-        m_handedOver = HandedOver{m_resWaittingQueue.takeFirst(), false, {}};
+        QueuedAnswer answer = m_resWaittingQueue.takeFirst();
+        m_handedOver = HandedOver{std::move(answer.bytes), false, {}, answer.ack};
         return true;
     }
     if (m_reqWaittingQueue.isEmpty() || !writePacket(m_reqWaittingQueue.first().bytes))
@@ -407,14 +429,14 @@ void KorvaneIMSocketHandle::socketDidReturnUnwrittenData(SocketCom *, const QByt
     {
         QMutexLocker lock(&m_queueMutex);
         if (!m_handedOver || m_handedOver->bytes != data) {
-            qCWarning(lcSocket) << "SOCKET dropped" << data.size() << "returned bytes that no waiting packet claims";
+            qCWarningRepeated(lcSocket) << "SOCKET dropped returned bytes that no waiting packet claims";
             return;
         }
         HandedOver packet = std::move(*m_handedOver);
         m_handedOver.reset();
         // First in line again: it was next before the connection changed.
         if (!packet.isRequest)
-            m_resWaittingQueue.prepend(packet.bytes);
+            m_resWaittingQueue.prepend(QueuedAnswer{packet.bytes, packet.ack});
         else if (packet.request.serial == 0 || isWaiting(packet.request.index, packet.request.serial))
             m_reqWaittingQueue.prepend(packet.request);
         else
@@ -431,7 +453,16 @@ bool KorvaneIMSocketHandle::responseForPakage(const KorvaneIMPackageSend &push, 
     answer.errorDescription = errorMsg;
     answer.userData = data;
     QMutexLocker lock(&m_queueMutex);
-    m_resWaittingQueue.append(answer.packetData());
+    m_resWaittingQueue.append(QueuedAnswer{answer.packetData(), 0});
+    return writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
+}
+
+bool KorvaneIMSocketHandle::queueAnswer(const KorvaneIMPackageSend &push, quint64 ack)
+{
+    // Code 0, no text, no payload: the push was taken.
+    const QByteArray bytes = KorvaneIMPackageResponse::initFromSendPackage(push).packetData();
+    QMutexLocker lock(&m_queueMutex);
+    m_resWaittingQueue.append(QueuedAnswer{bytes, ack});
     return writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
 }
 
@@ -506,22 +537,46 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
         }
         if (view.size() < length)
             break;
-        const QByteArray packet(buffer.constData() + offset, length);
+        const quint64 connection = m_connection.load();
+        const QByteArray bytes(buffer.constData() + offset, length);
         offset += length;
         switch (header->stream_type) {
-        case KorvaneIMPackage::Response:
+        case KorvaneIMPackage::Response: {
+            SocketReceiveBudget::PacketPtr packet = m_receiveBudget->take(bytes, connection);
             m_streamHandleQueue->start([this, packet] { handleResponse(packet); });
             break;
+        }
         case KorvaneIMPackage::Push:
-            enqueueOrderedPush(header->command.main, packet);
+            enqueueOrderedPush(header->command.main, m_receiveBudget->take(bytes, connection));
             break;
         default:
-            qCInfo(lcSocket) << "dropped a packet of stream type" << header->stream_type;
+            qCInfoRepeated(lcSocket) << "dropped a packet of an unknown stream type";
+            if (noteUnrequested(connection)) {
+                dropConnection(unrequestedReason());
+                return;
+            }
             break;
         }
     }
     if (offset < buffer.size())
         m_unCompletedData = buffer.mid(offset);
+    // Past the bound the reading stops until the handlers have caught up.
+    m_receiveBudget->checkBound();
+}
+
+bool KorvaneIMSocketHandle::noteUnrequested(quint64 connection)
+{
+    if (connection != m_connection.load())
+        return false; // the connection it came on is gone already
+    QMutexLocker lock(&m_unrequestedMutex);
+    const double now = platform::Clock::currentTime();
+    if (connection != m_unrequestedConnection || now - m_lastUnrequested > kUnrequestedPauseSeconds) {
+        m_unrequestedConnection = connection;
+        m_unrequestedRun = 0;
+    }
+    m_lastUnrequested = now;
+    // Once per run: the packets of it still queued do not close the next connection.
+    return ++m_unrequestedRun == kUnrequestedRunLimit;
 }
 
 bool KorvaneIMSocketHandle::isWaiting(qint16 index, quint64 serial) const
@@ -542,17 +597,22 @@ std::optional<KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeWaiting
     return entry;
 }
 
-void KorvaneIMSocketHandle::handleResponse(const QByteArray &packet)
+void KorvaneIMSocketHandle::handleResponse(const SocketReceiveBudget::PacketPtr &packet)
 {
-    const KorvaneIMPackageResponsePtr response = KorvaneIMPackageResponse::initWithData(packet);
+    const KorvaneIMPackageResponsePtr response = KorvaneIMPackageResponse::initWithData(packet->bytes());
     if (!response) {
-        qCWarning(lcSocket) << "dropped a response whose error text runs past the packet";
+        qCWarningRepeated(lcSocket) << "dropped a response whose error text runs past the packet";
+        if (noteUnrequested(packet->connection()))
+            dropConnection(unrequestedReason());
         return;
     }
-    if (const std::optional<Waiting> waiting = takeWaiting(response->index))
+    if (const std::optional<Waiting> waiting = takeWaiting(response->index)) {
         waiting->block(response->errorCode, response->errorDescription, response->userData);
-    else
-        qCDebug(lcSocket) << "response" << response->index << "has no waiting request";
+    } else {
+        qCDebugRepeated(lcSocket) << "a response has no waiting request";
+        if (noteUnrequested(packet->connection()))
+            dropConnection(unrequestedReason());
+    }
     if (response->errorCode == kLoginExpiredCode) {
         NotificationCenter::defaultCenter().post(UserLogExpiredNote{response->errorDescription});
     }
@@ -585,7 +645,7 @@ bool KorvaneIMSocketHandle::handlesPushesInOrder(quint8 module)
     return ordered.modules.contains(module);
 }
 
-void KorvaneIMSocketHandle::enqueueOrderedPush(quint8 module, const QByteArray &packet)
+void KorvaneIMSocketHandle::enqueueOrderedPush(quint8 module, const SocketReceiveBudget::PacketPtr &packet)
 {
     quint64 generation = 0;
     {
@@ -609,12 +669,12 @@ void KorvaneIMSocketHandle::enqueueOrderedPush(quint8 module, const QByteArray &
 void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation)
 {
     for (;;) {
-        QByteArray packet;
+        SocketReceiveBudget::PacketPtr packet;
         {
             QMutexLocker lock(&m_orderedMutex);
             if (generation != m_orderedGeneration)
                 return;
-            QList<QByteArray> &waiting = m_orderedPushes[module];
+            QList<SocketReceiveBudget::PacketPtr> &waiting = m_orderedPushes[module];
             if (waiting.isEmpty()) {
                 m_drainingModules.remove(module);
                 return;
@@ -625,50 +685,109 @@ void KorvaneIMSocketHandle::drainOrderedPushes(quint8 module, quint64 generation
     }
 }
 
-bool KorvaneIMSocketHandle::isRepeatFromLastConnection(const QByteArray &identity)
+QByteArray KorvaneIMSocketHandle::identityOf(const KorvaneIMPackageSend &push)
 {
-    QMutexLocker lock(&m_pushesMutex);
-    const quint64 connection = m_connection.load();
-    if (connection != m_pushesConnection) {
-        m_keptOnLastConnection = std::exchange(m_keptOnThisConnection, {});
-        m_pushesConnection = connection;
+    // A push sent again is the same command, user and body; its index may be new.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray head;
+    {
+        QDataStream out(&head, QIODevice::WriteOnly);
+        out << push.command.word() << push.userID;
     }
-    // Each kept push stands for one copy: a second copy of it is a push of its own.
-    return m_keptOnLastConnection.removeOne(identity);
+    hash.addData(head);
+    hash.addData(push.userData);
+    return hash.result();
 }
 
-void KorvaneIMSocketHandle::rememberKeptPush(const QByteArray &identity)
+void KorvaneIMSocketHandle::pruneAnsweredPushes(double now)
+{
+    const bool laterConnectionSettled = now - m_connectionOpenedAt >= kRedeliveryWindowSeconds;
+    const quint64 connection = m_connection.load();
+    m_answeredPushes.removeIf([&](const AnsweredPush &push) {
+        if (push.uncertain)
+            return connection > push.lostWith && laterConnectionSettled;
+        return push.answered && now - *push.answered >= kAnswerArrivalSeconds;
+    });
+}
+
+quint64 KorvaneIMSocketHandle::recordPush(const QByteArray &identity, quint64 connection, bool *isCopy)
 {
     QMutexLocker lock(&m_pushesMutex);
-    m_keptOnThisConnection.append(identity);
-    while (m_keptOnThisConnection.size() > kRememberedPushes)
-        m_keptOnThisConnection.removeFirst();
+    pruneAnsweredPushes(platform::Clock::currentTime());
+    // One that came on a connection already lost is unsure from the start.
+    const bool lost = connection <= m_lostConnection;
+    const AnsweredPush fresh{identity, m_nextAck++, connection, std::nullopt, lost, lost ? m_lostConnection : 0};
+    for (AnsweredPush &push : m_answeredPushes) {
+        // On one connection the same bytes twice are two events.
+        if (push.uncertain && push.connection < connection && push.identity == identity) {
+            *isCopy = true;
+            push = fresh; // stands for this copy now, whose answer is the one that counts
+            return push.ack;
+        }
+    }
+    *isCopy = false;
+    m_answeredPushes.append(fresh);
+    while (m_answeredPushes.size() > kRememberedPushes)
+        m_answeredPushes.removeFirst();
+    return fresh.ack;
 }
 
-void KorvaneIMSocketHandle::handlePush(const QByteArray &packet)
+void KorvaneIMSocketHandle::forgetPush(quint64 ack)
 {
-    const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet);
+    QMutexLocker lock(&m_pushesMutex);
+    m_answeredPushes.removeIf([ack](const AnsweredPush &push) { return push.ack == ack; });
+}
+
+void KorvaneIMSocketHandle::answerLeft(quint64 ack)
+{
+    QMutexLocker lock(&m_pushesMutex);
+    const double now = platform::Clock::currentTime();
+    for (AnsweredPush &push : m_answeredPushes) {
+        if (push.ack == ack) {
+            push.answered = now;
+            break;
+        }
+    }
+    pruneAnsweredPushes(now);
+}
+
+void KorvaneIMSocketHandle::pushesConnectionEnded()
+{
+    QMutexLocker lock(&m_pushesMutex);
+    const double now = platform::Clock::currentTime();
+    m_lostConnection = m_connection.load();
+    // An answer that left in good time has arrived; the others (being handled, waiting to be
+    // written, or written just now) may be lost with the connection.
+    m_answeredPushes.removeIf([now](const AnsweredPush &push) {
+        return !push.uncertain && push.answered && now - *push.answered >= kAnswerArrivalSeconds;
+    });
+    for (AnsweredPush &push : m_answeredPushes) {
+        if (!push.uncertain) {
+            push.uncertain = true;
+            push.lostWith = m_lostConnection;
+        }
+    }
+}
+
+void KorvaneIMSocketHandle::handlePush(const SocketReceiveBudget::PacketPtr &packet)
+{
+    const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet->bytes());
     if (!push)
         return;
-    // A push the server sent again is the same command and body; its index may be new.
-    QByteArray identity;
-    {
-        QDataStream out(&identity, QIODevice::WriteOnly);
-        out << push->command.word() << push->userID;
-        identity += push->userData;
-    }
-    if (isRepeatFromLastConnection(identity)) {
-        qCInfo(lcSocket) << "a push kept before the connection was lost came again; answered, not handled twice";
-        responseForPakage(*push, QByteArray(), 0, QString());
+    bool isCopy = false;
+    const quint64 ack = recordPush(identityOf(*push), packet->connection(), &isCopy);
+    if (isCopy) {
+        qCInfoRepeated(lcSocket) << "a push whose answer may not have reached the server came again; answered, not handled twice";
+        queueAnswer(*push, ack);
         return;
     }
     // Answered after it is kept: an answer tells the server it may forget the push.
     const auto receipt = std::make_shared<PushReceipt>();
     NotificationCenter::defaultCenter().post(SeverDataPushNote{push, receipt});
     if (receipt->withheld()) {
-        qCWarning(lcSocket) << "a push was not kept and is left unanswered";
+        forgetPush(ack); // never answered: the server sends it again, and then it is applied
+        qCWarningRepeated(lcSocket) << "a push was not kept and is left unanswered";
         return;
     }
-    rememberKeptPush(identity);
-    responseForPakage(*push, QByteArray(), 0, QString());
+    queueAnswer(*push, ack);
 }

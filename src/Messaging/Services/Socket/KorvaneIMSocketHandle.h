@@ -2,6 +2,7 @@
 
 #include "Messaging/Services/Socket/KorvaneIMPackage.h"
 #include "Messaging/Services/Socket/SocketComDelegate.h"
+#include "Messaging/Services/Socket/SocketReceiveBudget.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -95,6 +96,15 @@ public:
     static constexpr quint16 kKeepAliveCommand = 0x0153;
     static constexpr double kKeepAliveSeconds = 15.0;
     static constexpr double kSilenceLimitSeconds = 2 * kKeepAliveSeconds;
+    // A connection that sends this many packets no request asked for (answers to requests
+    // never made, packets of no known kind), each within a second of the last, is closed.
+    static constexpr int kUnrequestedRunLimit = 200;
+    static constexpr double kUnrequestedPauseSeconds = 1.0;
+    // An answer to a push that left this long before its connection was lost has reached the
+    // server; one that left later, or never, may not have, and the server may send the push
+    // again on a later connection. Such a copy is known for this long into that connection.
+    static constexpr double kAnswerArrivalSeconds = 3.0;
+    static constexpr double kRedeliveryWindowSeconds = 60.0;
 
     static QString noConnectionText();
     static QString noSessionText();
@@ -127,6 +137,10 @@ public:
     qint16 nextIndex() const;
     quint64 clientUserID() const;
     std::optional<QByteArray> clientSession() const;
+    // Bytes read off the socket whose packets are not handled yet, and whether reading waits
+    // for the handlers.
+    qint64 heldUnhandledBytes() const { return m_receiveBudget->held(); }
+    bool isReadingPaused() const { return m_receiveBudget->isPaused(); }
 
     // SocketComDelegate, on the connection's thread.
     void didRevceivedStream(SocketCom *socket, const QByteArray &chunk) override;
@@ -152,12 +166,20 @@ private:
         quint64 serial = 0; // of its callback; 0 without one
     };
 
+    // An answer to a push waiting to be written; ack names the push's record (0: none).
+    struct QueuedAnswer
+    {
+        QByteArray bytes;
+        quint64 ack = 0;
+    };
+
     // The one packet handed to the connection whose write has not been confirmed yet.
     struct HandedOver
     {
         QByteArray bytes;
         bool isRequest = false;
         QueuedRequest request;
+        quint64 ack = 0;
     };
 
     void connectionLost(bool connectionsFault = false);
@@ -177,8 +199,11 @@ private:
     bool isWaiting(qint16 index, quint64 serial) const;
     void handleReceivedStreamData(const QByteArray &chunk);
     void framingError(const QString &reason);
-    void handleResponse(const QByteArray &packet);
-    void handlePush(const QByteArray &packet);
+    // Counts a packet nobody asked for; true when the connection is to be closed for it.
+    bool noteUnrequested(quint64 connection);
+    void handleResponse(const SocketReceiveBudget::PacketPtr &packet);
+    void handlePush(const SocketReceiveBudget::PacketPtr &packet);
+    bool queueAnswer(const KorvaneIMPackageSend &push, quint64 ack);
     void expireWaiting(qint16 index, quint64 serial);
     // serial 0 takes whatever waits under the index.
     std::optional<Waiting> takeWaiting(qint16 index, quint64 serial = 0);
@@ -194,29 +219,53 @@ private:
 
     mutable QRecursiveMutex m_queueMutex;
     QList<QueuedRequest> m_reqWaittingQueue;
-    QList<QByteArray> m_resWaittingQueue;
+    QList<QueuedAnswer> m_resWaittingQueue;
     std::optional<HandedOver> m_handedOver;
     int m_refusedWhileClosed = 0; // requests without a callback, counted for one warning
 
     // Ordered modules: the pushes waiting per module, and the modules being drained.
-    void enqueueOrderedPush(quint8 module, const QByteArray &packet);
+    void enqueueOrderedPush(quint8 module, const SocketReceiveBudget::PacketPtr &packet);
     void drainOrderedPushes(quint8 module, quint64 generation);
     QMutex m_orderedMutex;
     quint64 m_orderedGeneration = 0; // a closed socket drops what waited, and its drains end
-    QHash<quint8, QList<QByteArray>> m_orderedPushes;
+    QHash<quint8, QList<SocketReceiveBudget::PacketPtr>> m_orderedPushes;
     QSet<quint8> m_drainingModules;
 
-    // The server sends a push again on the next connection when the answer to it was lost with
-    // the last one; a push carries no id, so one that comes on a new connection with the very
-    // bytes of one kept on the last is taken for that one: answered, not handled twice. On one
-    // connection the same bytes twice are two events (a member who joins, leaves and joins).
+    // Read and not yet handled: bounded, and the reading waits past the bound.
+    std::shared_ptr<SocketReceiveBudget> m_receiveBudget = std::make_shared<SocketReceiveBudget>();
+    QMutex m_unrequestedMutex;
+    quint64 m_unrequestedConnection = 0;
+    int m_unrequestedRun = 0;
+    double m_lastUnrequested = 0;
+
+    // The server sends a push again on a later connection when the answer to it did not
+    // reach it. A push carries no id, so a copy is known by its bytes: one that comes on a
+    // later connection with the bytes of a push whose answer may not have reached the server
+    // is that push again: answered, not handled twice. A push whose answer surely arrived is
+    // forgotten, so the same bytes later are a new event (sharing turned off a second time).
+    struct AnsweredPush
+    {
+        QByteArray identity;
+        quint64 ack = 0;
+        quint64 connection = 0;         // it came on
+        std::optional<double> answered; // when its answer left
+        bool uncertain = false;         // its connection ended before the answer surely arrived
+        quint64 lostWith = 0;           // that connection
+    };
     static constexpr int kRememberedPushes = 512;
-    bool isRepeatFromLastConnection(const QByteArray &identity);
-    void rememberKeptPush(const QByteArray &identity);
+    static QByteArray identityOf(const KorvaneIMPackageSend &push);
+    // The push's record, or 0 when it is a copy of one whose answer may not have arrived
+    // (that record then stands for this copy).
+    quint64 recordPush(const QByteArray &identity, quint64 connection, bool *isCopy);
+    void forgetPush(quint64 ack);
+    void answerLeft(quint64 ack);
+    void pushesConnectionEnded();
+    void pruneAnsweredPushes(double now);
     QMutex m_pushesMutex;
-    quint64 m_pushesConnection = 0;
-    QList<QByteArray> m_keptOnThisConnection;
-    QList<QByteArray> m_keptOnLastConnection;
+    QList<AnsweredPush> m_answeredPushes;
+    quint64 m_nextAck = 1;
+    quint64 m_lostConnection = 0;
+    double m_connectionOpenedAt = 0;
 
     QRecursiveMutex m_streamMutex;
     QByteArray m_unCompletedData;

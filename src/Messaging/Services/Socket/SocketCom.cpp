@@ -1,5 +1,7 @@
 #include "Messaging/Services/Socket/SocketCom.h"
 
+#include "Platform/Foundation/RepeatLog.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QTcpSocket>
@@ -57,10 +59,12 @@ void SocketCom::openOnThread(const QString &host, quint16 port)
     closeOnThread();
     const quint64 generation = ++m_generation;
     m_socket = new QTcpSocket(m_context);
-    m_socket->setReadBufferSize(0);
+    m_socket->setReadBufferSize(kReadBufferSize);
     connect(m_socket, &QTcpSocket::connected, m_context, [this, generation] {
-        if (generation == m_generation)
-            finishOpening(true);
+        if (generation != m_generation)
+            return;
+        m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSystemReceiveBufferSize);
+        finishOpening(true);
     });
     connect(m_socket, &QTcpSocket::readyRead, m_context, [this, generation] {
         if (generation == m_generation)
@@ -114,7 +118,7 @@ bool SocketCom::sendData(const QByteArray &data)
         return false;
     bool expected = false;
     if (!m_writing.compare_exchange_strong(expected, true)) {
-        qCDebug(lcSocketCom) << "outputStream buffer overflow";
+        qCDebugRepeated(lcSocketCom) << "outputStream buffer overflow";
         return false;
     }
     const quint64 generation = m_generation;
@@ -128,7 +132,7 @@ void SocketCom::writeOnThread(const QByteArray &data, quint64 generation)
     if (!m_socket || !m_open || generation != m_generation) {
         // Accepted for a connection that ended before the write came round: give it back
         // rather than let it vanish.
-        qCInfo(lcSocketCom) << "returning" << data.size() << "bytes accepted for a closed connection";
+        qCInfoRepeated(lcSocketCom) << "returning bytes accepted for a closed connection";
         if (m_delegate)
             m_delegate->socketDidReturnUnwrittenData(this, data);
         return;
@@ -136,7 +140,7 @@ void SocketCom::writeOnThread(const QByteArray &data, quint64 generation)
     // The socket keeps what the system did not take yet and writes it as room comes; the
     // delegate hears of room only once all of it has left.
     if (m_socket->write(data) < 0)
-        qCWarning(lcSocketCom).noquote() << "outputStream error:" << m_socket->errorString();
+        qCWarningRepeated(lcSocketCom).noquote() << "outputStream error:" << m_socket->errorString();
 }
 
 void SocketCom::onBytesWritten()
@@ -148,9 +152,18 @@ void SocketCom::onBytesWritten()
         m_delegate->socketIsReadyForSendData(this);
 }
 
+void SocketCom::setReadingPaused(bool paused)
+{
+    if (m_readPaused.exchange(paused) == paused || paused)
+        return;
+    // What waited in the read-ahead buffer raises no new signal: read it now, on the thread.
+    QMetaObject::invokeMethod(m_context, [this] { onReadyRead(); }, Qt::QueuedConnection);
+}
+
 void SocketCom::onReadyRead()
 {
-    while (m_socket && m_socket->bytesAvailable() > 0) {
+    // Reading the read-ahead buffer empty lets the socket take more from the system.
+    while (!m_readPaused && m_socket && m_socket->bytesAvailable() > 0) {
         const QByteArray chunk = m_socket->read(kReadChunkSize);
         if (chunk.isEmpty())
             break;
@@ -169,7 +182,7 @@ void SocketCom::onFailure(const QString &reason)
     }
     closeOnThread();
     if (pendingOpen) {
-        qCInfo(lcSocketCom).noquote() << "connect failed:" << reason;
+        qCInfoRepeated(lcSocketCom).noquote() << "connect failed:" << reason;
         finishOpening(false);
         return;
     }

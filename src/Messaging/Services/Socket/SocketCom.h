@@ -26,6 +26,12 @@ class SocketCom : public QObject
 public:
     using OpenCompletion = std::function<void(bool opened)>;
     static constexpr qint64 kReadChunkSize = 10240;
+    // What the connection reads ahead of its delegate; while reading is paused the rest waits
+    // in the system, whose flow control slows the server down.
+    static constexpr qint64 kReadBufferSize = 64 * 1024;
+    // The system's own receive buffer is fixed too; left to grow by itself it takes tens of
+    // MiB from a server that sends faster than the session reads.
+    static constexpr int kSystemReceiveBufferSize = 256 * 1024;
     static constexpr int kConnectTimeoutMs = 15000;
 
     SocketCom();
@@ -40,6 +46,11 @@ public:
     // Ends the connection without telling the delegate of a loss; at once when called on the
     // connection's thread (from a delegate call), so no further chunk of it is delivered.
     void close();
+
+    // Stops or resumes handing received bytes to the delegate, from any thread; it holds
+    // across connections until resumed.
+    void setReadingPaused(bool paused);
+    bool isReadingPaused() const { return m_readPaused.load(); }
 
     QString host() const;
     quint16 port() const;
@@ -66,5 +77,6 @@ private:
     OpenCompletion m_openCompletion;
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_writing{false};
+    std::atomic<bool> m_readPaused{false};
     std::atomic<quint64> m_generation{0}; // a new connect makes the old one's events stale
 };

@@ -1,6 +1,7 @@
 #include "Messaging/Services/Store/ContactMananger.h"
 
 #include "Messaging/Services/Store/ContactRecords.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -52,7 +53,7 @@ std::optional<QList<ManagedObjectPtr>> ContactMananger::rows(const char *entity,
     QString error;
     auto found = context()->executeFetchRequest(*request, &error);
     if (!found)
-        qCWarning(lcContacts).noquote() << error;
+        qCWarningRepeated(lcContacts).noquote() << error;
     return found;
 }
 
@@ -427,7 +428,7 @@ bool ContactMananger::saveCommandList(const KorvaIMTeamInfoPtr &team, const QLis
     if (saveTeamInfo(team))
         return true;
     team->leaderCommandData = before;
-    qCWarning(lcContacts) << "team command list not stored";
+    qCWarningRepeated(lcContacts) << "team command list not stored";
     return false;
 }
 
@@ -637,7 +638,7 @@ bool ContactMananger::saveUserPosInfos(const QList<KorvaIMUserPosInfo> &position
         QString error;
         const auto found = context()->executeFetchRequest(*request, &error);
         if (!found) {
-            qCWarning(lcContacts).noquote() << error;
+            qCWarningRepeated(lcContacts).noquote() << error;
             return false;
         }
         // As onlyRow keeps it: the first stored row of a member, the others go.

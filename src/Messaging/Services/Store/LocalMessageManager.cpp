@@ -5,6 +5,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QLoggingCategory>
 #include <QMap>
@@ -193,7 +194,7 @@ QList<ManagedObjectPtr> LocalMessageManager::resultsWithPredicate(const Predicat
     QString error;
     const auto found = context()->executeFetchRequest(*request, &error);
     if (!found) {
-        qCWarning(lcMessageStore).noquote() << error;
+        qCWarningRepeated(lcMessageStore).noquote() << error;
         return {};
     }
     return *found;
@@ -236,7 +237,7 @@ bool LocalMessageManager::saveMessages(const QList<KorvaIMMessagePtr> &messages)
         written.append({message, row});
     }
     if (!save()) {
-        qCWarning(lcMessageStore) << "messages not stored:" << written.size();
+        qCWarningRepeated(lcMessageStore) << "messages not stored:" << written.size();
         return false;
     }
     for (const auto &[message, row] : written) {
@@ -279,7 +280,7 @@ void LocalMessageManager::setMessageToBeRead(const KorvaIMMessagePtr &message)
         row->setValue(QStringLiteral("status"), row->value(QStringLiteral("status")).toLongLong() | KorvaIMMessage::kReadBit);
         // Refused, the message reads as unread again at the next launch: nothing is lost.
         if (!save())
-            qCWarning(lcMessageStore) << "read mark not stored";
+            qCWarningRepeated(lcMessageStore) << "read mark not stored";
     }
 }
 
@@ -444,7 +445,7 @@ bool LocalMessageManager::clearUnreadCountForChatter(qint64 chatter, quint8 type
     }
     // Refused, the messages read as unread again at the next launch: nothing is lost.
     if (!rows.isEmpty() && !save())
-        qCWarning(lcMessageStore) << "read marks not stored";
+        qCWarningRepeated(lcMessageStore) << "read marks not stored";
     NotificationCenter::defaultCenter().post(DidClearAllUnreadMessagesOfChatterNote{chatter, type});
     return !rows.isEmpty();
 }
@@ -459,7 +460,7 @@ std::optional<qint64> LocalMessageManager::fileReferenceCount(const FileReferenc
     QString error;
     const auto rows = store->context()->executeFetchRequest(*request, &error);
     if (!rows) {
-        qCWarning(lcMessageStore).noquote() << error;
+        qCWarningRepeated(lcMessageStore).noquote() << error;
         return std::nullopt;
     }
     qint64 count = 0;

@@ -368,6 +368,28 @@ TEST_F(TeamBusinessTest, SmallPushesFollowTheirRules)
     EXPECT_TRUE(waitUntil([&] { return notices->texts().contains(QStringLiteral("您已被移出队伍")); }));
 }
 
+// Team pushes carry no time, and the socket closes whenever the screen locks: a member who joins
+// again after a reconnection is a new event, applied with its notice, not a copy of the first.
+TEST_F(TeamBusinessTest, AMemberJoiningAgainAfterAReconnectionIsApplied)
+{
+    const qint64 team = joinedTeamFromServer({kMe});
+    const auto notices = recordNotices();
+    NoteRecorder notes({kTeamMemberJoinedNote});
+    teams().push(kMe, kMemberJoinedPush, memberJoined(team, kThird));
+    ASSERT_TRUE(waitForAppPush(kMemberJoinedPush));
+    ASSERT_TRUE(waitUntil([&] { return notices->texts().size() == 1 && notes.notes(kTeamMemberJoinedNote).size() == 1; }));
+
+    platform::Clock::advance(KorvaneIMSocketHandle::kAnswerArrivalSeconds + 1); // its answer has arrived
+    session().closeSocket();
+    server().dropConnections();
+    ASSERT_TRUE(waitUntil([&] { return server().connectionCount() == 0; }));
+    ASSERT_TRUE(connectSession());
+    teams().push(kMe, kMemberJoinedPush, memberJoined(team, kThird));
+    ASSERT_TRUE(waitForAppPush(kMemberJoinedPush));
+    EXPECT_TRUE(waitUntil([&] { return notices->texts().size() == 2 && notes.notes(kTeamMemberJoinedNote).size() == 2; }))
+        << notices->texts().size() << " notices";
+}
+
 TEST_F(TeamBusinessTest, CancelledCommandsLeaveTheTeamWithTheirNotice)
 {
     const qint64 team = joinedTeamFromServer({kMe});

@@ -1,0 +1,98 @@
+#include "Messaging/Services/Socket/SocketReceiveBudget.h"
+
+#include "Platform/Foundation/RepeatLog.h"
+
+#include <QLoggingCategory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcSocketBudget, "pendari.socket.budget")
+
+namespace {
+// The packets of a flood are freed on the handlers' threads, into their own allocator arenas,
+// which keep the pages unless asked to give them back.
+void giveFreedMemoryBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
+SocketReceiveBudget::Packet::Packet(std::shared_ptr<SocketReceiveBudget> budget, QByteArray bytes, quint64 connection)
+    : m_budget(std::move(budget))
+    , m_bytes(std::move(bytes))
+    , m_connection(connection)
+    , m_cost(m_bytes.size() + kPacketOverhead)
+{
+}
+
+SocketReceiveBudget::Packet::~Packet()
+{
+    m_bytes = QByteArray(); // freed before the budget hears of it
+    m_budget->give(m_cost);
+}
+
+SocketReceiveBudget::PacketPtr SocketReceiveBudget::take(const QByteArray &bytes, quint64 connection)
+{
+    PacketPtr packet = std::make_shared<Packet>(shared_from_this(), bytes, connection);
+    QMutexLocker lock(&m_mutex);
+    m_held += bytes.size() + kPacketOverhead;
+    return packet;
+}
+
+void SocketReceiveBudget::checkBound()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_paused || m_held < kHighWater)
+            return;
+        m_paused = true;
+        m_floodSinceTrim = true;
+        if (m_reader)
+            m_reader(true);
+    }
+    qCInfoRepeated(lcSocketBudget) << "reading paused: the handlers are behind the server";
+}
+
+void SocketReceiveBudget::give(qint64 cost)
+{
+    bool trim = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held -= cost;
+        if (m_paused && m_held <= kLowWater) {
+            m_paused = false;
+            if (m_reader)
+                m_reader(false);
+        }
+        if (m_held == 0 && m_floodSinceTrim) {
+            m_floodSinceTrim = false;
+            trim = true;
+        }
+    }
+    if (trim) {
+        giveFreedMemoryBack();
+        qCInfoRepeated(lcSocketBudget) << "a flood has been handled; its memory is given back";
+    }
+}
+
+void SocketReceiveBudget::setReader(std::function<void(bool paused)> reader)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reader = std::move(reader);
+}
+
+qint64 SocketReceiveBudget::held() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_held;
+}
+
+bool SocketReceiveBudget::isPaused() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_paused;
+}
