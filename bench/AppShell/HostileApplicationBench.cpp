@@ -291,6 +291,11 @@ void BM_HostileApplication(benchmark::State &state)
             meter.serve(1500);
         }
         const double stall = meter.longestMs();
+        // Taken as the walk ends: asking the server below holds the main thread, where the
+        // calls' deadlines are kept, so a call would seem to outlive its deadline meanwhile.
+        const int socketCalls = probe.sent();
+        const int socketCallsLate = probe.pastDeadline();
+        const double socketSlowest = probe.slowestSeconds();
         const double elapsed = double(wall.elapsed()) / 1000;
         const double cpu = cpuSeconds() - cpuBefore;
         const qint64 peakKiB = statusKiB("VmHWM:");
@@ -334,9 +339,9 @@ void BM_HostileApplication(benchmark::State &state)
         state.counters["socket_connections"] = connections;
         state.counters["socket_attacks_met"] = double(met.size());
         state.counters["rss_end_MiB"] = double(endKiB) / 1024;
-        state.counters["socket_calls"] = probe.sent();
-        state.counters["socket_calls_past_deadline"] = probe.pastDeadline();
-        state.counters["socket_slowest_call_s"] = probe.slowestSeconds();
+        state.counters["socket_calls"] = socketCalls;
+        state.counters["socket_calls_past_deadline"] = socketCallsLate;
+        state.counters["socket_slowest_call_s"] = socketSlowest;
 
         application.terminate();
         application.setDelegate(nullptr);

@@ -60,10 +60,11 @@ QByteArray responseBody(qint32 code, const QByteArray &text, const QByteArray &p
 HostileSocketServer::HostileSocketServer(Report report)
     : m_report(std::move(report)), m_server(std::make_unique<QTcpServer>())
 {
-    // Each flood, then a quiet connection to measure the memory after it; the attacks that
-    // make the application drop the connection come last, as each such drop doubles its wait
-    // before the next connection.
-    m_schedule = {Attack::PushFlood, Attack::Quiet,   Attack::AnswerFlood, Attack::Quiet,
+    // A quiet connection first, while the walk opens each tab once (what that takes is no
+    // flood's); then each flood, and a quiet connection to measure the memory after it; the
+    // attacks that make the application drop the connection come last, as each such drop
+    // doubles its wait before the next connection.
+    m_schedule = {Attack::Quiet, Attack::PushFlood, Attack::Quiet,   Attack::AnswerFlood, Attack::Quiet,
                   Attack::OverrunFlood, Attack::Quiet, Attack::Garbage,     Attack::BadLength,
                   Attack::Trickle,   Attack::Silence};
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {

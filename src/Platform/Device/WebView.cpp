@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -294,9 +295,16 @@ bool WebView::askDelegate(const WebNavigation &navigation)
 void WebView::loadRequest(const QUrl &url, bool ignoreCache, double timeoutSeconds)
 {
     m_requested = url;
-    if (ignoreCache)
-        m_page->profile()->clearHttpCache();
-    m_view->load(url);
+    if (ignoreCache) {
+        // This load alone asks the network. Emptying the profile's cache instead runs beside the
+        // load inside the engine, and a load begun while it runs can wait on it for good.
+        QWebEngineHttpRequest request(url);
+        request.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));
+        request.setHeader(QByteArrayLiteral("Pragma"), QByteArrayLiteral("no-cache"));
+        m_view->load(request);
+    } else {
+        m_view->load(url);
+    }
     armTimeout(timeoutSeconds);
 }
 

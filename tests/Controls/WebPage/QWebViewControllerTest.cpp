@@ -535,6 +535,11 @@ TEST_F(QWebViewControllerTest, APageThatNeedsAUserAsksForALoginAndReloadsWithThe
             << "reloaded with the user's id";
         waitUntil([] { return false; }, 200); // a second reload would have come by now
         EXPECT_EQ(server.requestsTo(QStringLiteral("/web/trip")).size(), loadsBefore + 1) << "reloaded once";
+        if (c.auth) {
+            // Asked of the network by that load alone: emptying the whole cache instead could
+            // hold the load for good under load.
+            EXPECT_EQ(server.requestsTo(QStringLiteral("/web/trip")).last().header("cache-control"), QByteArray("no-cache"));
+        }
         EXPECT_TRUE(screen->url().contains(QStringLiteral("userId=") + e)) << screen->url().toStdString();
         EXPECT_EQ(screen->isGoStraightExit(), c.auth) << "only the observed login makes back close the page";
         root->dismissViewController(false);

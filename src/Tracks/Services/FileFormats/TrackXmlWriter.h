@@ -137,7 +137,8 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
         pool.emplace_back(new TrackXmlWriter(state, reserve));
     std::vector<qint64> ready(std::size_t(buffers), -1); // the block each writer holds formatted
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable room;   // for the workers: a writer is free, or the run ends
+    std::condition_variable formed; // for this thread: a block is ready
     qint64 next = 0;    // the next block to format
     qint64 written = 0; // blocks handed to the device
     bool stop = false;
@@ -146,7 +147,7 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             qint64 block;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&]() -> bool { return stop || next >= blocks || next - written < buffers; });
+                room.wait(lock, [&]() -> bool { return stop || next >= blocks || next - written < buffers; });
                 if (stop || next >= blocks)
                     return;
                 block = next++;
@@ -160,7 +161,7 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
                 std::lock_guard lock(mutex);
                 ready[std::size_t(block % buffers)] = block;
             }
-            changed.notify_all();
+            formed.notify_one();
         }
     };
     std::vector<std::thread> workers;
@@ -171,7 +172,7 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
         const std::size_t k = std::size_t(block % buffers);
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&]() -> bool { return ready[k] == block; });
+            formed.wait(lock, [&]() -> bool { return ready[k] == block; });
         }
         writeBlock(*pool[k]);
         {
@@ -179,13 +180,13 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             ready[k] = -1;
             written = block + 1;
         }
-        changed.notify_all();
+        room.notify_one(); // one more block may be formatted
     }
     {
         std::lock_guard lock(mutex);
         stop = true;
     }
-    changed.notify_all();
+    room.notify_all();
     for (std::thread &worker : workers)
         worker.join();
 }
