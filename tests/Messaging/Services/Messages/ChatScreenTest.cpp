@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 
 #include <chrono>
 #include <future>
@@ -288,6 +289,68 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
     }));
     settle();
     EXPECT_TRUE(noticeTypes(chat).isEmpty()) << "Bo's messages are not blocked";
+}
+
+// Lifting a block the server answers after the chat went, or after the reused screen took
+// another partner: the user is stored unblocked and the notice goes to that user's
+// conversation, not to whoever the screen shows.
+TEST_F(ChatScreenTest, ALiftedBlockIsKeptForItsUserWhateverBecameOfTheChat)
+{
+    constexpr qint64 kBo = 3003;
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused ? "the screen took another partner" : "the chat went");
+        http().route("POST", QStringLiteral("/editCustomerMaskState"), [](const testing_support::HttpRequestRecord &) {
+            return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}).held();
+        });
+        const auto noticesWith = [](qint64 uid) {
+            int count = 0;
+            for (const KorvaIMMessagePtr &message :
+                 LocalMessageManager::manager()->loadMessageWithChatter(uid, KorvaIMMessage::UserReceiver, StoreRange{0, 50}))
+                count += message->messageHeader().messageType == DialogLogic::kUnmaskedNoticeType ? 1 : 0;
+            return count;
+        };
+        const int noticesBefore = noticesWith(kPeer);
+        auto ann = peer();
+        ann->beMaskMsg = 1;
+        ASSERT_TRUE(ContactMananger::manager()->saveUserInfo(ann, true));
+        QPointer<DialogViewController> chat(
+            qobject_cast<DialogViewController *>(MessagingRoutes::shared().openChat(m_firstTab, ann)));
+        ASSERT_TRUE(chat);
+        settle();
+        ASSERT_TRUE(chat->isContactBeMask());
+        chat->cancelMaskContact();
+        ASSERT_TRUE(waitUntil([&] { return http().heldCount() == 1; }));
+        if (reused) {
+            auto bo = std::make_shared<KorvaIMUserInfo>();
+            bo->uid = kBo;
+            bo->nickName = QStringLiteral("Bo");
+            ASSERT_EQ(MessagingRoutes::shared().openChat(m_firstTab, bo), chat);
+            settle();
+        } else {
+            m_firstTab->popToRootViewController(false);
+            ASSERT_TRUE(waitUntil([&] {
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !chat;
+            })) << "the chat is gone before the answer";
+        }
+
+        http().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] {
+            settle();
+            const auto stored = std::dynamic_pointer_cast<KorvaIMUserInfo>(ContactMananger::manager()->userInfoByUserId(kPeer));
+            return stored && stored->beMaskMsg == 0;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return noticesWith(kPeer) == noticesBefore + 1; })) << "Ann's conversation tells it";
+        EXPECT_EQ(noticesWith(kBo), 0);
+        if (reused) {
+            EXPECT_EQ(chat->chatter()->ID(), kBo);
+            for (int row = 0; row < chat->logic().loadedMessageCount(); ++row)
+                EXPECT_NE(chat->logic().loadedMessageAtIndex(row)->messageHeader().messageType, DialogLogic::kUnmaskedNoticeType)
+                    << "Bo's chat shows no notice of Ann's block";
+            m_firstTab->popToRootViewController(false);
+            settle();
+        }
+    }
 }
 
 // What the input bar hands over becomes messages to the partner, in order: an empty text
