@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -226,8 +227,14 @@ TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
 TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
 {
     constexpr qint64 kBo = 3003;
-    http().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &request) {
+    // The server's answers for each user, counted as they go out: the chat waits on them, not
+    // on the clock.
+    // Held by the route, which may still answer a cell's late request after the test's body.
+    const auto askedForAnn = std::make_shared<std::atomic<int>>(0);
+    const auto askedForBo = std::make_shared<std::atomic<int>>(0);
+    http().route("*", QStringLiteral("/queryUserInfo"), [askedForAnn, askedForBo](const testing_support::HttpRequestRecord &request) {
         const qint64 uid = request.parameter(QStringLiteral("userId")).value_or(QString()).toLongLong();
+        ++*(uid == kPeer ? askedForAnn : askedForBo);
         return testing_support::HttpResponse::json(QVariantMap{
             {QStringLiteral("errCode"), 0},
             {QStringLiteral("userInfo"),
@@ -253,23 +260,28 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
                 types << message->messageHeader().messageType;
         return types;
     };
+    // The server's record reached the chat: it was asked for, and the chat shows the record
+    // under the server's name (the record is filled before the chat takes it on the main queue).
+    const auto takesTheServersRecord = [&](DialogViewController *chat, qint64 uid, const QString &name, bool masked) {
+        EXPECT_TRUE(waitUntil([&] { return (uid == kPeer ? askedForAnn : askedForBo)->load() > 0; }))
+            << "the server is asked for user " << uid;
+        return waitUntil([&] {
+            const auto record = fullRecord(chat);
+            return record && record->uid == uid && !record->isTempUser && chat->title() == name
+                   && (record->beMaskMsg != 0) == masked;
+        });
+    };
 
     auto *chat = qobject_cast<DialogViewController *>(
         MessagingRoutes::shared().openChat(m_firstTab, entryFor(kPeer, QStringLiteral("Ann of the club"))));
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(fullRecord(chat)) << "the entry never stays the partner";
     EXPECT_EQ(chat->receiverType(), KorvaIMMessage::UserReceiver);
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return fullRecord(chat)->beMaskMsg != 0;
-    }));
+    ASSERT_TRUE(takesTheServersRecord(chat, kPeer, QStringLiteral("Ann"), true)) << "the server's record, blocked";
     EXPECT_EQ(chat->chatter()->ID(), kPeer);
-    EXPECT_EQ(chat->title(), QStringLiteral("Ann")) << "the server's record";
     chat->sendText(QStringLiteral("are you there"));
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return noticeTypes(chat) == QList<int>{260};
-    })) << "the blocked-contact notice follows the sent text";
+    ASSERT_TRUE(waitUntil([&] { return noticeTypes(chat) == QList<int>{260}; }))
+        << "the blocked-contact notice follows the sent text";
 
     // Before the server answers: the placeholder, named as the entry.
     EXPECT_EQ(MessagingRoutes::shared().openChat(m_firstTab, entryFor(kBo, QStringLiteral("Bo of the club"))), chat);
@@ -277,16 +289,9 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
     EXPECT_TRUE(fullRecord(chat)->isTempUser);
     EXPECT_EQ(chat->title(), QStringLiteral("Bo of the club"));
     EXPECT_EQ(chat->chatter()->ID(), kBo);
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return !fullRecord(chat)->isTempUser;
-    }));
-    EXPECT_EQ(chat->title(), QStringLiteral("Bo B.")) << "the server's record";
+    ASSERT_TRUE(takesTheServersRecord(chat, kBo, QStringLiteral("Bo B."), false));
     chat->sendText(QStringLiteral("hello Bo"));
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return chat->logic().loadedMessageCount() == 1;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return chat->logic().loadedMessageCount() == 1; }));
     settle();
     EXPECT_TRUE(noticeTypes(chat).isEmpty()) << "Bo's messages are not blocked";
 }
