@@ -227,6 +227,18 @@ TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
 TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
 {
     constexpr qint64 kBo = 3003;
+    // A load of a user joins the one already on its way: one an earlier test left against its
+    // server would answer this chat with nothing. Each is waited for to its end first (a new
+    // one this server refuses, storing nothing).
+    http().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 1}});
+    });
+    for (const qint64 uid : {kPeer, kBo}) {
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        KorvaIMUserInfo::TempUserInfoWithID(uid, [ended](const KorvaIMUserInfoPtr &) { *ended = true; });
+        ASSERT_TRUE(waitUntil([&] { return ended->load(); })) << "the loads of user " << uid << " end";
+    }
+
     // The server's answers for each user, counted as they go out: the chat waits on them, not
     // on the clock.
     // Held by the route, which may still answer a cell's late request after the test's body.
