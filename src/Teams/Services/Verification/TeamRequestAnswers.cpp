@@ -12,7 +12,11 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 
+#include <QHash>
+#include <QList>
 #include <QLoggingCategory>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTeamRequestAnswers, "pendari.teams.requests")
 
@@ -60,7 +64,60 @@ void joined(const KorvaIMTeamInfoPtr &team)
     MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*joiningUser(), team->teamID));
 }
 
+// The answers on their way, by request, with the copies and callers that wait for each; main
+// thread only.
+struct AnswerFollower
+{
+    KorvaIMMessagePtr request;
+    TeamRequestAnswers::Completion done;
+};
+
+QHash<QString, QList<AnswerFollower>> &answersOnTheirWay()
+{
+    static QHash<QString, QList<AnswerFollower>> answers;
+    return answers;
+}
+
 } // namespace
+
+QString TeamRequestAnswers::requestKey(const KorvaIMMessagePtr &request)
+{
+    if (!request)
+        return {};
+    const KorvaIMMessageHeader &header = request->messageHeader();
+    if (header.messageType == kTeamInvitation)
+        return QStringLiteral("invitation/%1/%2").arg(header.receiverID).arg(header.senderID);
+    const auto join = std::dynamic_pointer_cast<MessageSubTeamOrActivityJoin>(request->body());
+    if (header.messageType == kTeamApplication && join)
+        return QStringLiteral("application/") + join->identifier;
+    return {};
+}
+
+bool TeamRequestAnswers::isAnswering(const KorvaIMMessagePtr &request)
+{
+    const QString key = requestKey(request);
+    return !key.isEmpty() && answersOnTheirWay().contains(key);
+}
+
+bool TeamRequestAnswers::startAnswer(const QString &key, const KorvaIMMessagePtr &request, Completion done)
+{
+    auto &answers = answersOnTheirWay();
+    const bool first = !answers.contains(key);
+    answers[key].append(AnswerFollower{request, std::move(done)});
+    return first;
+}
+
+void TeamRequestAnswers::finishAnswer(const QString &key, const KorvaIMMessagePtr &answered, const Outcome &outcome)
+{
+    const QList<AnswerFollower> followers = answersOnTheirWay().take(key);
+    for (const AnswerFollower &follower : followers) {
+        // The stored record has the result already; another list's copy of it shows it too.
+        if (outcome.status != 0 && follower.request && follower.request != answered)
+            follower.request->setStatus(outcome.status);
+        if (follower.done)
+            follower.done(outcome);
+    }
+}
 
 TeamRequestAnswers::Outcome TeamRequestAnswers::invitationOutcome(qint32 code, const QString &answer)
 {
@@ -92,14 +149,16 @@ bool TeamRequestAnswers::acceptInvitation(TeamAssistObject &requester, const Kor
 {
     if (!invitation || invitation->messageHeader().messageType != kTeamInvitation)
         return false;
+    const QString key = requestKey(invitation);
+    if (!startAnswer(key, invitation, std::move(done)))
+        return true;
     const KorvaIMMessageHeader &header = invitation->messageHeader();
     requester.applyToJoinTeam(header.receiverID, TeamAssistObject::kJoinByInvitation, QString(), header.senderID,
-                              [invitation, done](qint32 code, const QString &answer, const QByteArray &body) {
+                              [invitation, key](qint32 code, const QString &answer, const QByteArray &body) {
         const Outcome outcome = invitationOutcome(code, answer);
         if (outcome.status != 0)
             recordResult(invitation, outcome.status, code == TeamReplyCode::kDone ? body : QByteArray());
-        if (done)
-            done(outcome);
+        finishAnswer(key, invitation, outcome);
     });
     return true;
 }
@@ -110,13 +169,15 @@ bool TeamRequestAnswers::agreeToApplication(TeamAssistObject &requester, const K
     const auto join = application ? std::dynamic_pointer_cast<MessageSubTeamOrActivityJoin>(application->body()) : nullptr;
     if (!join || application->messageHeader().messageType != kTeamApplication)
         return false;
+    const QString key = requestKey(application);
+    if (!startAnswer(key, application, std::move(done)))
+        return true;
     requester.memberJoinTeamAccept(true, join->identifier, QString(),
-                                   [application, done](qint32 code, const QString &answer, const QByteArray &) {
+                                   [application, key](qint32 code, const QString &answer, const QByteArray &) {
         const Outcome outcome = applicationOutcome(code, answer);
         if (outcome.status != 0)
             recordResult(application, outcome.status);
-        if (done)
-            done(outcome);
+        finishAnswer(key, application, outcome);
     });
     return true;
 }

@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -225,8 +227,26 @@ TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
 TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
 {
     constexpr qint64 kBo = 3003;
-    http().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &request) {
+    // A load of a user joins the one already on its way: one an earlier test left against its
+    // server would answer this chat with nothing. Each is waited for to its end first (a new
+    // one this server refuses, storing nothing).
+    http().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 1}});
+    });
+    for (const qint64 uid : {kPeer, kBo}) {
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        KorvaIMUserInfo::TempUserInfoWithID(uid, [ended](const KorvaIMUserInfoPtr &) { *ended = true; });
+        ASSERT_TRUE(waitUntil([&] { return ended->load(); })) << "the loads of user " << uid << " end";
+    }
+
+    // The server's answers for each user, counted as they go out: the chat waits on them, not
+    // on the clock.
+    // Held by the route, which may still answer a cell's late request after the test's body.
+    const auto askedForAnn = std::make_shared<std::atomic<int>>(0);
+    const auto askedForBo = std::make_shared<std::atomic<int>>(0);
+    http().route("*", QStringLiteral("/queryUserInfo"), [askedForAnn, askedForBo](const testing_support::HttpRequestRecord &request) {
         const qint64 uid = request.parameter(QStringLiteral("userId")).value_or(QString()).toLongLong();
+        ++*(uid == kPeer ? askedForAnn : askedForBo);
         return testing_support::HttpResponse::json(QVariantMap{
             {QStringLiteral("errCode"), 0},
             {QStringLiteral("userInfo"),
@@ -252,23 +272,28 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
                 types << message->messageHeader().messageType;
         return types;
     };
+    // The server's record reached the chat: it was asked for, and the chat shows the record
+    // under the server's name (the record is filled before the chat takes it on the main queue).
+    const auto takesTheServersRecord = [&](DialogViewController *chat, qint64 uid, const QString &name, bool masked) {
+        EXPECT_TRUE(waitUntil([&] { return (uid == kPeer ? askedForAnn : askedForBo)->load() > 0; }))
+            << "the server is asked for user " << uid;
+        return waitUntil([&] {
+            const auto record = fullRecord(chat);
+            return record && record->uid == uid && !record->isTempUser && chat->title() == name
+                   && (record->beMaskMsg != 0) == masked;
+        });
+    };
 
     auto *chat = qobject_cast<DialogViewController *>(
         MessagingRoutes::shared().openChat(m_firstTab, entryFor(kPeer, QStringLiteral("Ann of the club"))));
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(fullRecord(chat)) << "the entry never stays the partner";
     EXPECT_EQ(chat->receiverType(), KorvaIMMessage::UserReceiver);
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return fullRecord(chat)->beMaskMsg != 0;
-    }));
+    ASSERT_TRUE(takesTheServersRecord(chat, kPeer, QStringLiteral("Ann"), true)) << "the server's record, blocked";
     EXPECT_EQ(chat->chatter()->ID(), kPeer);
-    EXPECT_EQ(chat->title(), QStringLiteral("Ann")) << "the server's record";
     chat->sendText(QStringLiteral("are you there"));
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return noticeTypes(chat) == QList<int>{260};
-    })) << "the blocked-contact notice follows the sent text";
+    ASSERT_TRUE(waitUntil([&] { return noticeTypes(chat) == QList<int>{260}; }))
+        << "the blocked-contact notice follows the sent text";
 
     // Before the server answers: the placeholder, named as the entry.
     EXPECT_EQ(MessagingRoutes::shared().openChat(m_firstTab, entryFor(kBo, QStringLiteral("Bo of the club"))), chat);
@@ -276,18 +301,73 @@ TEST_F(ChatScreenTest, AFriendListEntryGivesWayToTheFullUserRecord)
     EXPECT_TRUE(fullRecord(chat)->isTempUser);
     EXPECT_EQ(chat->title(), QStringLiteral("Bo of the club"));
     EXPECT_EQ(chat->chatter()->ID(), kBo);
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return !fullRecord(chat)->isTempUser;
-    }));
-    EXPECT_EQ(chat->title(), QStringLiteral("Bo B.")) << "the server's record";
+    ASSERT_TRUE(takesTheServersRecord(chat, kBo, QStringLiteral("Bo B."), false));
     chat->sendText(QStringLiteral("hello Bo"));
-    ASSERT_TRUE(waitUntil([&] {
-        settle();
-        return chat->logic().loadedMessageCount() == 1;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return chat->logic().loadedMessageCount() == 1; }));
     settle();
     EXPECT_TRUE(noticeTypes(chat).isEmpty()) << "Bo's messages are not blocked";
+}
+
+// Lifting a block the server answers after the chat went, or after the reused screen took
+// another partner: the user is stored unblocked and the notice goes to that user's
+// conversation, not to whoever the screen shows.
+TEST_F(ChatScreenTest, ALiftedBlockIsKeptForItsUserWhateverBecameOfTheChat)
+{
+    constexpr qint64 kBo = 3003;
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused ? "the screen took another partner" : "the chat went");
+        http().route("POST", QStringLiteral("/editCustomerMaskState"), [](const testing_support::HttpRequestRecord &) {
+            return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}).held();
+        });
+        const auto noticesWith = [](qint64 uid) {
+            int count = 0;
+            for (const KorvaIMMessagePtr &message :
+                 LocalMessageManager::manager()->loadMessageWithChatter(uid, KorvaIMMessage::UserReceiver, StoreRange{0, 50}))
+                count += message->messageHeader().messageType == DialogLogic::kUnmaskedNoticeType ? 1 : 0;
+            return count;
+        };
+        const int noticesBefore = noticesWith(kPeer);
+        auto ann = peer();
+        ann->beMaskMsg = 1;
+        ASSERT_TRUE(ContactMananger::manager()->saveUserInfo(ann, true));
+        QPointer<DialogViewController> chat(
+            qobject_cast<DialogViewController *>(MessagingRoutes::shared().openChat(m_firstTab, ann)));
+        ASSERT_TRUE(chat);
+        settle();
+        ASSERT_TRUE(chat->isContactBeMask());
+        chat->cancelMaskContact();
+        ASSERT_TRUE(waitUntil([&] { return http().heldCount() == 1; }));
+        if (reused) {
+            auto bo = std::make_shared<KorvaIMUserInfo>();
+            bo->uid = kBo;
+            bo->nickName = QStringLiteral("Bo");
+            ASSERT_EQ(MessagingRoutes::shared().openChat(m_firstTab, bo), chat);
+            settle();
+        } else {
+            m_firstTab->popToRootViewController(false);
+            ASSERT_TRUE(waitUntil([&] {
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return !chat;
+            })) << "the chat is gone before the answer";
+        }
+
+        http().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] {
+            settle();
+            const auto stored = std::dynamic_pointer_cast<KorvaIMUserInfo>(ContactMananger::manager()->userInfoByUserId(kPeer));
+            return stored && stored->beMaskMsg == 0;
+        }));
+        EXPECT_TRUE(waitUntil([&] { return noticesWith(kPeer) == noticesBefore + 1; })) << "Ann's conversation tells it";
+        EXPECT_EQ(noticesWith(kBo), 0);
+        if (reused) {
+            EXPECT_EQ(chat->chatter()->ID(), kBo);
+            for (int row = 0; row < chat->logic().loadedMessageCount(); ++row)
+                EXPECT_NE(chat->logic().loadedMessageAtIndex(row)->messageHeader().messageType, DialogLogic::kUnmaskedNoticeType)
+                    << "Bo's chat shows no notice of Ann's block";
+            m_firstTab->popToRootViewController(false);
+            settle();
+        }
+    }
 }
 
 // What the input bar hands over becomes messages to the partner, in order: an empty text

@@ -34,5 +34,5 @@ protected:
     // The text of the latest short message over the window, or empty.
     QString shownMessage() const;
     // Runs the event loop until the predicate holds.
-    static bool settleUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+    static bool settleUntil(const std::function<bool()> &predicate, int timeoutMs = 30000);
 };

@@ -989,19 +989,21 @@ void DialogViewController::cancelMaskContact()
         return;
     ViewProgress::startLoading(view());
     QPointer<DialogViewController> self(this);
-    FriendBusinessHandler::friendEditCustomerMaskStateWithTargetUserId(user->uid, false, [self, user](qint32 code, const QString &text) {
-        Dispatch::runOnMain([self, user, code, text] {
-            if (!self)
-                return;
-            ViewProgress::stopLoading(self->view());
-            if (code != 0) {
-                ViewProgress::showMessage(self->view(), text);
-                return;
-            }
-            self->m_logic.keepUnmasked(user);
-            self->sendMsgForContactBeMask(false);
+    // The server lifts the block whatever became of the chat: the user's record and the
+    // notice are kept for this user, not for whoever the reused screen shows by then.
+    auto keep = m_logic.unmaskedKeeper(user);
+    FriendBusinessHandler::friendEditCustomerMaskStateWithTargetUserId(
+        user->uid, false, [self, keep = std::move(keep)](qint32 code, const QString &text) {
+            Dispatch::runOnMain([self, keep, code, text] {
+                if (code == 0)
+                    keep();
+                if (!self)
+                    return;
+                ViewProgress::stopLoading(self->view());
+                if (code != 0)
+                    ViewProgress::showMessage(self->view(), text);
+            });
         });
-    });
 }
 
 // ---- team chats
@@ -1214,22 +1216,34 @@ bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &
         return false;
     const auto team = teamPartner();
     // The server decides whether this user may consult; until it agrees nothing is stored.
-    m_waitingForVisitorEntry.append(message);
-    if (m_enteringAsVisitor)
+    if (m_visitorEntry && m_visitorEntry->teamId == team->teamID) {
+        m_visitorEntry->waiting.append(message);
         return true;
-    m_enteringAsVisitor = true;
+    }
+    const auto entry = std::make_shared<VisitorEntry>(VisitorEntry{team->teamID, {message}});
+    m_visitorEntry = entry;
     ViewProgress::startLoading(view());
     QPointer<DialogViewController> self(this);
+    // The server holds the role it answers, chat or not: the role is stored and the typed
+    // messages go out even when the chat went meanwhile.
+    DialogLogic::AnswerRecorder record = m_logic.visitorEntryRecorder(team);
+    auto send = m_logic.sender();
     teamAssistObject().applyToJoinTeam(
         team->teamID, TeamAssistObject::kJoinAsVisitor, QString(), 0,
-        [self, team](qint32 code, const QString &text, const QByteArray &) {
-            Dispatch::runOnMain([self, team, code, text] {
-                if (!self)
+        [self, entry, record = std::move(record), send = std::move(send)](qint32 code, const QString &text, const QByteArray &) {
+            Dispatch::runOnMain([self, entry, record, send, code, text] {
+                const bool entered = record(code);
+                const QList<KorvaIMMessagePtr> waiting = std::exchange(entry->waiting, {});
+                if (!self) {
+                    if (entered)
+                        for (const KorvaIMMessagePtr &message : waiting)
+                            send(message);
                     return;
-                self->m_enteringAsVisitor = false;
-                const QList<KorvaIMMessagePtr> waiting = std::exchange(self->m_waitingForVisitorEntry, {});
+                }
+                if (self->m_visitorEntry == entry)
+                    self->m_visitorEntry.reset();
                 ViewProgress::stopLoading(self->view());
-                if (!self->m_logic.applyVisitorEntryAnswer(team, code)) {
+                if (!entered) {
                     ViewProgress::showMessage(self->view(), text);
                     return;
                 }
@@ -1299,15 +1313,21 @@ void DialogViewController::tapOutDialogButton()
     }
     const auto team = teamPartner();
     QPointer<DialogViewController> self(this);
-    teamAssistObject().quitTeam(team->teamID, [self, team](qint32 code, const QString &text, const QByteArray &) {
-        Dispatch::runOnMain([self, team, code, text] {
+    // "Already left" is stored here as the plain quit is by the requester, chat or not.
+    DialogLogic::AnswerRecorder record = m_logic.quitAnswerRecorder(team);
+    teamAssistObject().quitTeam(team->teamID, [self, team, record = std::move(record)](qint32 code, const QString &text,
+                                                                                       const QByteArray &) {
+        Dispatch::runOnMain([self, team, record, code, text] {
+            const bool left = record(code);
             if (!self)
                 return;
-            if (!self->m_logic.applyQuitAnswer(team, code)) {
+            if (!left) {
                 ViewProgress::showMessage(self->view(), text);
                 return;
             }
-            self->closeChat();
+            // The reused screen closes only while it still shows the team it left.
+            if (const auto partner = self->teamPartner(); partner && partner->teamID == team->teamID)
+                self->closeChat();
         });
     });
 }

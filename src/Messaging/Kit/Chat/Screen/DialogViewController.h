@@ -228,9 +228,14 @@ private:
     QPointer<MemberSharePosView> m_memberSharePosView;
     QPointer<TourismWarningView> m_tourismWarningView;
     std::unique_ptr<TeamAssistObject> m_teamAssistObject;
-    // Messages typed while the visitor entry waits for the server; they follow its answer.
-    QList<KorvaIMMessagePtr> m_waitingForVisitorEntry;
-    bool m_enteringAsVisitor = false;
+    // The visitor entry waiting for the server, with the messages typed meanwhile; they
+    // follow its answer, also when the chat went or took another partner.
+    struct VisitorEntry
+    {
+        qint64 teamId = 0;
+        QList<KorvaIMMessagePtr> waiting;
+    };
+    std::shared_ptr<VisitorEntry> m_visitorEntry;
     TeamChatLeaderCommands *m_leaderCommands = nullptr; // a child
     // How far the banner has moved the table down; kept when the banner goes with its team.
     double m_tableTopShift = 0;

@@ -396,6 +396,14 @@ void DialogLogic::send(const KorvaIMMessagePtr &message, std::function<void()> s
         m_services.send(message, std::move(sent));
 }
 
+std::function<void(const KorvaIMMessagePtr &)> DialogLogic::sender() const
+{
+    return [send = m_services.send](const KorvaIMMessagePtr &message) {
+        if (message && send)
+            send(message, {});
+    };
+}
+
 // ---- delivery status
 
 DialogLogic::FailedMark DialogLogic::failedMark(const KorvaIMMessage &message)
@@ -458,16 +466,21 @@ bool DialogLogic::isContactMasked() const
 
 KorvaIMMessagePtr DialogLogic::maskNotice(bool masked) const
 {
-    const auto user = std::dynamic_pointer_cast<KorvaIMUserInfo>(m_chatter);
+    return maskNoticeOf(std::dynamic_pointer_cast<KorvaIMUserInfo>(m_chatter), masked, myUid(), now());
+}
+
+KorvaIMMessagePtr DialogLogic::maskNoticeOf(const std::shared_ptr<KorvaIMUserInfo> &user, bool masked, qint64 myUid,
+                                            const QDateTime &time)
+{
     if (!user)
         return nullptr;
     const KorvaIMMessagePtr notice = KorvaIMMessage::create();
     KorvaIMMessageHeader &header = notice->messageHeader();
     header.messageType = masked ? kMaskedNoticeType : kUnmaskedNoticeType;
     header.senderID = user->uid;
-    header.receiverID = myUid();
+    header.receiverID = myUid;
     header.receiverType = KorvaIMMessage::UserReceiver;
-    header.time = now();
+    header.time = time;
     notice->setBody(std::make_shared<MessageUserBody>(user));
     return notice;
 }
@@ -489,6 +502,21 @@ void DialogLogic::keepUnmasked(const std::shared_ptr<KorvaIMUserInfo> &user) con
     user->beMaskMsg = 0;
     if (const auto contactStore = contacts())
         contactStore->saveUserInfo(user);
+}
+
+std::function<void()> DialogLogic::unmaskedKeeper(const std::shared_ptr<KorvaIMUserInfo> &user) const
+{
+    return [services = m_services, user] {
+        if (!user)
+            return;
+        user->beMaskMsg = 0;
+        if (const auto contactStore = services.contacts ? services.contacts() : nullptr)
+            contactStore->saveUserInfo(user);
+        const QDateTime time = services.now ? services.now() : QDateTime::currentDateTimeUtc();
+        const KorvaIMMessagePtr notice = maskNoticeOf(user, false, services.myUid ? services.myUid() : 0, time);
+        if (services.receive)
+            services.receive(notice);
+    };
 }
 
 // ---- input
@@ -628,22 +656,36 @@ DialogLogic::Leave DialogLogic::leave() const
 
 bool DialogLogic::applyQuitAnswer(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code) const
 {
-    if (!team || (code != 0 && code != kAlreadyLeftCode))
-        return false;
-    team->teamInfoExt.role = kNotInTeamRole;
-    if (const auto contactStore = contacts())
-        contactStore->saveTeamInfo(team);
-    return true;
+    return quitAnswerRecorder(team)(code);
 }
 
 bool DialogLogic::applyVisitorEntryAnswer(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code) const
 {
-    if (!team || code != 0)
-        return false;
-    team->teamInfoExt.role = kVisitorRole;
-    if (const auto contactStore = contacts())
-        contactStore->saveTeamInfo(team);
-    return true;
+    return visitorEntryRecorder(team)(code);
+}
+
+DialogLogic::AnswerRecorder DialogLogic::quitAnswerRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const
+{
+    return [contacts = m_services.contacts, team](qint32 code) {
+        if (!team || (code != 0 && code != kAlreadyLeftCode))
+            return false;
+        team->teamInfoExt.role = kNotInTeamRole;
+        if (const auto contactStore = contacts ? contacts() : nullptr)
+            contactStore->saveTeamInfo(team);
+        return true;
+    };
+}
+
+DialogLogic::AnswerRecorder DialogLogic::visitorEntryRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const
+{
+    return [contacts = m_services.contacts, team](qint32 code) {
+        if (!team || code != 0)
+            return false;
+        team->teamInfoExt.role = kVisitorRole;
+        if (const auto contactStore = contacts ? contacts() : nullptr)
+            contactStore->saveTeamInfo(team);
+        return true;
+    };
 }
 
 DialogLogic::JoinAnswer DialogLogic::joinAnswer(qint32 code, const QString &answer)

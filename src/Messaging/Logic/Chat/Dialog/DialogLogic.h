@@ -195,8 +195,13 @@ public:
     // if the contact had sent it; false for a team chat.
     bool postMaskNotice(bool masked) const;
     KorvaIMMessagePtr maskNotice(bool masked) const;
+    static KorvaIMMessagePtr maskNoticeOf(const std::shared_ptr<KorvaIMUserInfo> &user, bool masked, qint64 myUid,
+                                          const QDateTime &time);
     // After the server lifted the block: the user kept unblocked.
     void keepUnmasked(const std::shared_ptr<KorvaIMUserInfo> &user) const;
+    // The same with the user's unblocked notice, callable after the screen went or took
+    // another partner: the server has lifted this user's block either way.
+    std::function<void()> unmaskedKeeper(const std::shared_ptr<KorvaIMUserInfo> &user) const;
 
     // ---- input
     // Typing in a team chat: refused for a dismissed team, and for a user outside it unless
@@ -240,6 +245,13 @@ public:
     bool applyQuitAnswer(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code) const;
     // The visitor entry's answer: true (the role stored as visitor) when the waiting messages go.
     bool applyVisitorEntryAnswer(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code) const;
+    // The same answers, callable after the screen went: the server holds the user's role
+    // whatever became of the chat.
+    using AnswerRecorder = std::function<bool(qint32 code)>;
+    AnswerRecorder quitAnswerRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const;
+    AnswerRecorder visitorEntryRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const;
+    // Sending, callable after the screen went (a message that waited for the visitor entry).
+    std::function<void(const KorvaIMMessagePtr &)> sender() const;
     // The application's answer: waiting for the leader, or failed with the text to show.
     struct JoinAnswer
     {

@@ -42,6 +42,37 @@ KorvaTrackInfoPtr leaderStoredIssuedTrack(qint64 trackId)
     return tracks ? tracks->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack) : nullptr;
 }
 
+// The server shares the user's position with the team from now on, whatever became of the
+// chat meanwhile: the record, the share list and the upload follow it at once.
+void keepSharing(const std::shared_ptr<KorvaIMTeamInfo> &team)
+{
+    if (!team || (team->personalSetting && team->personalSetting->isShareLocation))
+        return;
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    if (!team->personalSetting) {
+        TeamPersonalSetting setting;
+        setting.teamId = team->teamID;
+        setting.userId = MessagingAccount::myUid();
+        team->personalSetting = setting;
+    }
+    team->personalSetting->isShareLocation = true;
+    team->shareLocationMemberNum += 1;
+    handler.setTeamSharesPosition(team->teamID, false);
+    handler.setTeamSharesPosition(team->teamID, true);
+    // The server holds this setting now; an older one waiting to go up is obsolete.
+    handler.removeShareStatusChangedTeamId(team->teamID);
+    if (const auto contacts = ContactMananger::manager()) {
+        contacts->saveTeamInfo(team);
+        if (const KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(MessagingAccount::myUid(), team->teamID, 0)) {
+            member->sharePosition = team->personalSetting->isShareLocation;
+            contacts->saveMember(member, team->teamID, 0);
+        }
+    }
+    platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
+    // The own upload switches on and takes this team's periods.
+    handler.recomputeLocationShare();
+}
+
 } // namespace
 
 TeamChatLeaderCommands::TeamChatLeaderCommands(DialogViewController *chat)
@@ -121,43 +152,20 @@ void TeamChatLeaderCommands::shareLocation(const std::shared_ptr<KorvaIMTeamInfo
     QPointer<TeamChatLeaderCommands> self(this);
     m_assistObject->modifyTeamPersonalSettingWithData(
         sent.makeData(), [self, team](qint32 code, const QString &text, const QByteArray &) {
+            if (code == TeamReplyCode::kDone)
+                keepSharing(team);
             if (self)
-                self->shareAnswered(team, code, text);
+                self->shareAnswered(code, text);
         });
 }
 
-void TeamChatLeaderCommands::shareAnswered(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code, const QString &text)
+void TeamChatLeaderCommands::shareAnswered(qint32 code, const QString &text)
 {
     if (m_chat)
         ViewProgress::stopLoading(m_chat->view());
     if (code != TeamReplyCode::kDone) {
         showMessage(text.isEmpty() ? KRLocalizedString(QStringLiteral("打开共享失败")) : text);
         return;
-    }
-    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
-    if (!team->personalSetting || !team->personalSetting->isShareLocation) {
-        if (!team->personalSetting) {
-            TeamPersonalSetting setting;
-            setting.teamId = team->teamID;
-            setting.userId = MessagingAccount::myUid();
-            team->personalSetting = setting;
-        }
-        team->personalSetting->isShareLocation = true;
-        team->shareLocationMemberNum += 1;
-        handler.setTeamSharesPosition(team->teamID, false);
-        handler.setTeamSharesPosition(team->teamID, true);
-        // The server holds this setting now; an older one waiting to go up is obsolete.
-        handler.removeShareStatusChangedTeamId(team->teamID);
-        if (const auto contacts = ContactMananger::manager()) {
-            contacts->saveTeamInfo(team);
-            if (const KorvaIMMemberInfoPtr member = contacts->memberInfoOfID(MessagingAccount::myUid(), team->teamID, 0)) {
-                member->sharePosition = team->personalSetting->isShareLocation;
-                contacts->saveMember(member, team->teamID, 0);
-            }
-        }
-        platform::NotificationCenter::defaultCenter().post(TeamInfoChangedNote{team});
-        // The own upload switches on and takes this team's periods.
-        handler.recomputeLocationShare();
     }
     QPointer<TeamChatLeaderCommands> self(this);
     platform::Dispatch::runOnMain([self] {

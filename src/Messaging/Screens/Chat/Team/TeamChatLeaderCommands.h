@@ -40,7 +40,8 @@ public:
 private:
     std::shared_ptr<KorvaIMTeamInfo> team() const;
     void shareLocation(const std::shared_ptr<KorvaIMTeamInfo> &team);
-    void shareAnswered(const std::shared_ptr<KorvaIMTeamInfo> &team, qint32 code, const QString &text);
+    // What the chat shows of the answer; the accepted share is recorded before, chat or not.
+    void shareAnswered(qint32 code, const QString &text);
     void loadOnMap(const std::shared_ptr<KorvaIMTeamInfo> &team);
     void downloadTrack(const std::shared_ptr<KorvaIMTeamInfo> &team, const MessageSubTeamLeaderCommand &command);
     void showMessage(const QString &text) const;

@@ -44,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <thread>
@@ -510,6 +511,38 @@ TEST_F(TeamChatTest, TheInvitationToShareTurnsSharingAndTheUploadOn)
     // Once more: already on, nothing sent.
     tap(chat, command);
     EXPECT_TRUE(messages().contains(QStringLiteral("您已经共享了位置")));
+}
+
+// The chat closed before the server took the share: the team's record, the share list and the
+// own upload follow the server all the same.
+TEST_F(TeamChatTest, AShareTheServerTakesAfterTheChatWentIsStillRecorded)
+{
+    TeamBusinessHandler &handler = TeamBusinessHandler::sharedInstance();
+    const KorvaIMMessagePtr command = storeCommand(TeamChatLeaderCommands::ShareLocation);
+    QPointer<DialogViewController> chat(openChat(storeJoinedTeam(m_team)));
+    ASSERT_TRUE(chat);
+    const qint32 sharedBefore = std::static_pointer_cast<KorvaIMTeamInfo>(chat->chatter())->shareLocationMemberNum;
+    handler.setSharePosTeamIds({});
+    ASSERT_FALSE(handler.isUploadMyLoction());
+
+    teams().holdNext(TeamAssistObject::kModifyPersonalSettingCommand);
+    tap(chat, command);
+    ASSERT_TRUE(settleUntil([&] { return teams().heldCount() == 1; }));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(settleUntil([&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !chat;
+    })) << "the chat is gone before the answer";
+
+    teams().releaseHeld();
+    ASSERT_TRUE(settleUntil([&] { return handler.sharePosTeamIds().contains(m_team); }));
+    EXPECT_EQ(handler.sharePosTeamIds().count(m_team), 1);
+    const KorvaIMTeamInfoPtr stored = ContactMananger::manager()->teamInfoByteamId(m_team);
+    ASSERT_TRUE(stored && stored->personalSetting);
+    EXPECT_TRUE(stored->personalSetting->isShareLocation);
+    EXPECT_EQ(stored->shareLocationMemberNum, sharedBefore + 1);
+    EXPECT_TRUE(settleUntil([&] { return handler.isUploadMyLoction(); })) << "the device uploads its position";
+    EXPECT_TRUE(teams().team(m_team)->member(kMe)->shareLocation);
 }
 
 TEST_F(TeamChatTest, TheInvitationToLoadPutsTheTeamOnTheMainMap)

@@ -496,6 +496,66 @@ TEST_F(ApplyMessagesWithTeamServiceTest, AnAnswerArrivingAfterTheListWentIsRecor
     }
 }
 
+// The list closed and opened again while the answer is on its way reads its own copy of the
+// request: a tap there sends no second answer but waits for the first, whose result then
+// shows on that row.
+TEST_F(ApplyMessagesWithTeamServiceTest, ATapInTheListOpenedAgainFollowsTheAnswerOnItsWay)
+{
+    for (const bool invitation : {true, false}) {
+        SCOPED_TRACE(invitation ? "an invitation" : "an application");
+        const quint16 command = invitation ? TeamAssistObject::kApplyToJoinCommand : TeamAssistObject::kJoinAcceptCommand;
+        const QString teamName = invitation ? QStringLiteral("冰川队") : QStringLiteral("溯溪队");
+        const qint64 team = invitation ? teams().addTeam(kPeer, teamName) : teams().addTeam(kMe, teamName);
+        KorvaIMMessagePtr request;
+        if (invitation) {
+            teams().addInvitation(team, kPeer, kMe);
+            request = KorvaIMMessage::initJoinTeamInviteMessage(*teamRecord(team, teamName), *requestUser(kPeer, QStringLiteral("Ann")));
+        } else {
+            request = KorvaIMMessage::initJoinTeamApplyMessage(*teamRecord(team, teamName), *requestUser(kThird, QStringLiteral("Bob")),
+                                                               teams().addApplication(team, kThird), {});
+        }
+        store({stamped(request, invitation ? 2 : 3)});
+        const auto sent = [&] {
+            int count = 0;
+            for (const auto &packet : server().packets())
+                count += packet.command() == command ? 1 : 0;
+            return count;
+        };
+        const int sentBefore = sent();
+
+        teams().holdNext(command);
+        QPointer<ApplyMessageViewController> first(open());
+        ASSERT_TRUE(first);
+        row<ApplyMessageTableViewCell>(first, 0)->operationBtn()->click();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return teams().heldCount() == 1; }));
+        reopen();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !first;
+        }));
+
+        ApplyMessageViewController *again = open();
+        ASSERT_TRUE(again);
+        ASSERT_EQ(buttonOf(again, 0), QStringLiteral("同意 enabled"));
+        row<ApplyMessageTableViewCell>(again, 0)->operationBtn()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(sent(), sentBefore + 1) << "no second answer";
+
+        teams().releaseHeld();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return storedStatus(request) == ApplyMessageTableViewCell::kStatusAgreed; }));
+        EXPECT_TRUE(testing_support::waitUntil([&] { return buttonOf(again, 0) == QStringLiteral("已同意"); }))
+            << "the row opened again takes the first answer's result";
+        EXPECT_EQ(sent(), sentBefore + 1);
+
+        // Nothing on its way any more: a new list starts afresh from what is stored.
+        reopen();
+        auto *later = open();
+        ASSERT_TRUE(later);
+        EXPECT_EQ(buttonOf(later, 0), QStringLiteral("已同意"));
+        reopen();
+    }
+}
+
 // The friend answer too: the requester is a friend and the request agreed once the answer comes,
 // though the list went before it.
 TEST_F(ApplyMessagesTest, AFriendAnswerAfterTheListWentIsRecordedToo)

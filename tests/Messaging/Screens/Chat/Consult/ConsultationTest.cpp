@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using testing_support::renderToPng;
@@ -81,6 +82,16 @@ protected:
 
     qint8 storedRole() { return ContactMananger::manager()->teamInfoByteamId(m_team)->teamInfoExt.role; }
 
+    // Back out of the chat and wait until the screen is gone.
+    void closeChat(QPointer<DialogViewController> &chat)
+    {
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(settleUntil([&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !chat;
+        })) << "the chat is gone before the answer";
+    }
+
     qint64 m_team = 0;
 };
 
@@ -126,6 +137,25 @@ TEST_F(ConsultationTest, ARefusedEntryDropsTheMessage)
     EXPECT_EQ(packetsOf(MessageHandler::kSendMessageCommand), 0);
 }
 
+// The chat closed before the server let the user in: the role is stored all the same and the
+// typed message goes out.
+TEST_F(ConsultationTest, AnEntryAnsweredAfterTheChatWentStoresTheVisitorAndSendsTheMessage)
+{
+    QPointer<DialogViewController> chat(openConsultation());
+    ASSERT_TRUE(chat);
+    teams().holdNext(TeamAssistObject::kApplyToJoinCommand);
+    chat->sendText(QStringLiteral("请问还有名额吗"));
+    ASSERT_TRUE(settleUntil([&] { return teams().heldCount() == 1; }));
+    closeChat(chat);
+
+    teams().releaseHeld();
+    ASSERT_TRUE(settleUntil([&] { return storedRole() == -1; }));
+    ASSERT_TRUE(settleUntil([&] { return packetsOf(MessageHandler::kSendMessageCommand) == 1; }));
+    ASSERT_EQ(teamMessages().size(), 1);
+    EXPECT_EQ(teamMessages().first()->displayString(), QStringLiteral("请问还有名额吗"));
+    EXPECT_EQ(packetsOf(TeamAssistObject::kApplyToJoinCommand), 1);
+}
+
 TEST_F(ConsultationTest, TheSameTeamOpenedAsAnOrdinaryChatRefusesTyping)
 {
     DialogViewController *chat = openConsultation();
@@ -165,6 +195,23 @@ TEST_F(ConsultationTest, LeavingClosesTheChatOnSuccessOrAlreadyLeft)
         navigation->popToRootViewController(false);
         QApplication::processEvents();
     }
+}
+
+// "Already left" answered after the chat went: the user is stored outside the team all the same.
+TEST_F(ConsultationTest, AnAlreadyLeftAnswerAfterTheChatWentStoresTheUserOutside)
+{
+    QPointer<DialogViewController> chat(openAsVisitor());
+    ASSERT_TRUE(chat && chat->tourismWarningView());
+    ASSERT_EQ(storedRole(), -1);
+    // Left on another device meanwhile: the server answers 60008.
+    teams().team(m_team)->members.removeIf([](const auto &m) { return m.uid == kMe; });
+    teams().holdNext(TeamAssistObject::kQuitTeamCommand);
+    chat->tourismWarningView()->outButton()->click();
+    ASSERT_TRUE(settleUntil([&] { return teams().heldCount() == 1; }));
+    closeChat(chat);
+
+    teams().releaseHeld();
+    EXPECT_TRUE(settleUntil([&] { return storedRole() == -2; }));
 }
 
 TEST_F(ConsultationTest, LeavingWhenNotInTheTeamClosesWithoutAsking)
