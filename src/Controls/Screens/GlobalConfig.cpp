@@ -15,7 +15,6 @@
 
 #include <QPointer>
 
-#include <atomic>
 #include <mutex>
 
 using platform::NavigationController;
@@ -24,8 +23,6 @@ using platform::ViewController;
 
 namespace {
 
-std::atomic_bool g_installed{false};
-
 // Kept as a shared instance so each test starts without a check installed.
 // What start-up installs to hear of every page shown.
 struct PageHooks
@@ -33,6 +30,23 @@ struct PageHooks
     std::mutex mutex;
     std::function<void(const QString &)> adCheck;
     std::function<void(const QString &)> pageLog;
+};
+
+// The hooks, held by a shared instance: start-up installs them once for the process, and a
+// test's reset of the shared instances takes them away with the rest of its state.
+struct InstalledHooks
+{
+    ~InstalledHooks()
+    {
+        if (!installed)
+            return;
+        ViewController::removeLifecycleHook(lifecycle);
+        NavigationController::removePushHook(push);
+    }
+    std::mutex mutex;
+    bool installed = false;
+    ViewController::HookId lifecycle = 0;
+    NavigationController::HookId push = 0;
 };
 
 GlobalConfigScreen *answersOf(ViewController &screen)
@@ -67,38 +81,43 @@ bool GlobalConfigScreen::shouldShowPopButton()
 
 void GlobalConfig::installGlobalHooks()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ViewController::addLifecycleHook([](ViewController &screen, ViewController::LifecycleEvent event, bool animated) {
-            switch (event) {
-            case ViewController::LifecycleEvent::ViewDidLoad:
-                afterViewDidLoad(screen);
-                break;
-            case ViewController::LifecycleEvent::ViewWillAppear:
-                afterViewWillAppear(screen, animated);
-                break;
-            case ViewController::LifecycleEvent::ViewDidAppear:
-                afterViewDidAppear(screen);
-                break;
-            case ViewController::LifecycleEvent::ViewWillDisappear:
-                afterViewWillDisappear(screen);
-                break;
-            case ViewController::LifecycleEvent::ViewDidDisappear:
-                break;
-            }
-        });
-        // Only the root of a stack keeps the tab bar.
-        NavigationController::addPushHook([](NavigationController &navigation, ViewController &pushed) {
-            if (!navigation.viewControllers().isEmpty())
-                pushed.setHidesBottomBarWhenPushed(true);
-        });
-        g_installed = true;
+    auto &hooks = platform::Shared<InstalledHooks>::instance();
+    std::lock_guard lock(hooks.mutex);
+    if (hooks.installed)
+        return;
+    hooks.lifecycle = ViewController::addLifecycleHook([](ViewController &screen, ViewController::LifecycleEvent event, bool animated) {
+        switch (event) {
+        case ViewController::LifecycleEvent::ViewDidLoad:
+            afterViewDidLoad(screen);
+            break;
+        case ViewController::LifecycleEvent::ViewWillAppear:
+            afterViewWillAppear(screen, animated);
+            break;
+        case ViewController::LifecycleEvent::ViewDidAppear:
+            afterViewDidAppear(screen);
+            break;
+        case ViewController::LifecycleEvent::ViewWillDisappear:
+            afterViewWillDisappear(screen);
+            break;
+        case ViewController::LifecycleEvent::ViewDidDisappear:
+            break;
+        }
     });
+    // Only the root of a stack keeps the tab bar.
+    hooks.push = NavigationController::addPushHook([](NavigationController &navigation, ViewController &pushed) {
+        if (!navigation.viewControllers().isEmpty())
+            pushed.setHidesBottomBarWhenPushed(true);
+    });
+    hooks.installed = true;
 }
 
 bool GlobalConfig::hooksInstalled()
 {
-    return g_installed;
+    if (!platform::Shared<InstalledHooks>::exists())
+        return false;
+    auto &hooks = platform::Shared<InstalledHooks>::instance();
+    std::lock_guard lock(hooks.mutex);
+    return hooks.installed;
 }
 
 bool GlobalConfig::hideNavigationBarOnViewAppear(ViewController &screen)

@@ -17,7 +17,8 @@ class ViewController;
 class GlobalConfig
 {
 public:
-    // Installs the hooks; later calls do nothing.
+    // Installs the hooks; later calls do nothing. A reset of the shared instances (between
+    // tests) removes them.
     static void installGlobalHooks();
     static bool hooksInstalled();
 

@@ -5,6 +5,7 @@
 #include "Controls/Screens/KorvaViewController.h"
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Platform/Device/AnalyticsClient.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
@@ -174,3 +175,31 @@ TEST_F(ScreenHooksTest, ObserverHolderForgetsAReleasedObserver)
 }
 
 #include "ScreenHooksTest.moc"
+
+// The hooks go with a reset of the shared instances, so one test's hooks never reach the
+// next; installing again brings them back.
+TEST_F(ScreenHooksTest, AResetOfTheSharedInstancesRemovesTheHooks)
+{
+    auto *root = new HookTestPlainScreen;
+    NavigationController *nav = showInTab(root);
+    auto *hooked = new HookTestPlainScreen;
+    nav->pushViewController(hooked, false);
+    EXPECT_TRUE(hooked->hidesBottomBarWhenPushed());
+    EXPECT_NE(hooked->navigationItem()->leftBarButtonItem(), nullptr);
+    nav->popViewController(false);
+
+    platform::SharedRegistry::resetAll();
+    EXPECT_FALSE(GlobalConfig::hooksInstalled());
+    auto *plain = new HookTestPlainScreen;
+    nav->pushViewController(plain, false);
+    EXPECT_FALSE(plain->hidesBottomBarWhenPushed()) << "no push hook left behind";
+    EXPECT_EQ(plain->navigationItem()->leftBarButtonItem(), nullptr) << "no lifecycle hook left behind";
+    nav->popViewController(false);
+
+    GlobalConfig::installGlobalHooks();
+    EXPECT_TRUE(GlobalConfig::hooksInstalled());
+    auto *again = new HookTestPlainScreen;
+    nav->pushViewController(again, false);
+    EXPECT_TRUE(again->hidesBottomBarWhenPushed());
+    EXPECT_NE(again->navigationItem()->leftBarButtonItem(), nullptr);
+}

@@ -65,18 +65,28 @@ void DynamicZanUsersViewController::loadUserInfoAtPageIndex(qint64 page)
             loadMoreControl()->korvaneLoadMoreControlDidFinishedLoading(tableView());
         return;
     }
+    if (page == 1)
+        ++m_generation;
+    const quint64 generation = m_generation;
     QPointer<DynamicZanUsersViewController> self(this);
     DynamicHttpHelper::dynamic_reqDynamicZanUserlistByid(
         m_dynamicInfo ? m_dynamicInfo->dynamicId : 0, page, kPageSize,
-        [self, page](qint32 code, const QString &message, qint64, const QList<KorvaIMUserInfoPtr> &users) {
+        [self, generation, page](qint32 code, const QString &message, qint64, const QList<KorvaIMUserInfoPtr> &users) {
             if (self)
-                self->pageLoaded(page, code, message, users);
+                self->pageLoaded(generation, page, code, message, users);
         });
 }
 
-void DynamicZanUsersViewController::pageLoaded(qint64 page, qint32 code, const QString &message,
+void DynamicZanUsersViewController::pageLoaded(quint64 generation, qint64 page, qint32 code, const QString &message,
                                                const QList<KorvaIMUserInfoPtr> &users)
 {
+    // The answer belongs to a list no longer shown; the refresh that replaced it ends the
+    // footer's loading itself.
+    if (generation != m_generation)
+        return;
+    // Pages asked for the list before this refresh answer must not follow it.
+    if (page == 1)
+        ++m_generation;
     if (code != 0) {
         ViewControllerProgress::showMessage(
             this, message.isEmpty() ? KRLocalizedString(QStringLiteral("数据请求失败")) : message);

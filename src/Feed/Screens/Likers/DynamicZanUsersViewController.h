@@ -42,10 +42,13 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
-    void pageLoaded(qint64 page, qint32 code, const QString &message, const QList<KorvaIMUserInfoPtr> &users);
+    void pageLoaded(quint64 generation, qint64 page, qint32 code, const QString &message, const QList<KorvaIMUserInfoPtr> &users);
     void endLoading(qint64 page, bool allLoaded);
 
     DynamicInfoPtr m_dynamicInfo;
     QList<KorvaIMUserInfoPtr> m_users;
     qint64 m_currentPage = 0;
+    // Moves on with each refresh asked and each refresh answered: an answer asked for an
+    // older list (a load-more overtaken by a refresh, an earlier refresh) is dropped.
+    quint64 m_generation = 0;
 };

@@ -7,6 +7,7 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Messaging/Services/Users/MessagingAccount.h"
+#include "Platform/Foundation/Shared.h"
 
 #include <QHash>
 #include <QMutex>
@@ -15,7 +16,9 @@ namespace {
 
 const QString kNetworkFailedText = QStringLiteral("网络连接失败，请检查网络");
 
-// The callbacks waiting for each user id, in the order they asked.
+// The callbacks waiting for each user id, in the order they asked. A shared instance: a reset
+// (between tests) drops the waits of lookups that will never answer, which would otherwise
+// swallow every later lookup of those users.
 struct WaitingLoads
 {
     QMutex mutex;
@@ -24,8 +27,7 @@ struct WaitingLoads
 
 WaitingLoads &waiting()
 {
-    static WaitingLoads loads;
-    return loads;
+    return platform::Shared<WaitingLoads>::instance();
 }
 
 } // namespace

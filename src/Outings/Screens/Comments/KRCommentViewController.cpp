@@ -376,7 +376,7 @@ void KRCommentViewController::atUserLabelDidClickedWithUid(KRCommentCell *cell, 
         return;
     }
     if (source == 0 && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
     else if (source == 1 && !user->uidString.isEmpty())
         ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
 }

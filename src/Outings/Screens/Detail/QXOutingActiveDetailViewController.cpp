@@ -878,7 +878,7 @@ void QXOutingActiveDetailViewController::openPublisher()
     if (!info || !info->createrInfo)
         return;
     if (info->source == 0 && info->createrInfo->uid > 0)
-        ProfileRoutes::shared().openUserHome(this, info->createrInfo->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, info->createrInfo);
     else if (info->source == 1 && !info->createrInfo->uidString.isEmpty())
         ProfileRoutes::shared().openPartnerUserHome(this, info->createrInfo->uidString);
 }

@@ -153,7 +153,7 @@ void ActivityMessageViewController::activityMessageTableViewCellHeadBtnClick(Act
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (!user || user->uid == -1)
         return;
-    ProfileRoutes::shared().openUserHome(this, user->uid);
+    ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 void ActivityMessageViewController::openNoticeDetail(const KorvaIMMessagePtr &message, const QString &title,

@@ -436,5 +436,5 @@ void ActivityRateViewController::userHeadClick(DiscoverActivityTableCell *, cons
     if (user->memberSource == 1)
         ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
     else
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }

@@ -589,7 +589,7 @@ void DiscoverActivityViewController::userHeadClick(DiscoverActivityTableCell *, 
     if (user->memberSource == 1)
         ProfileRoutes::shared().openPartnerUserHome(this, user->uidString);
     else
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 int DiscoverActivityViewController::numberOfRowsInSection(platform::TableView *, int)

@@ -49,6 +49,14 @@ TrakcShareSubView::~TrakcShareSubView()
         m_scrollView->setDelegate(nullptr);
 }
 
+void TrakcShareSubView::showOwner(const KorvaIMUserInfoPtr &owner)
+{
+    if (!m_avatar)
+        return;
+    m_avatar->setProfileInfo(owner);
+    m_avatar->setGender(owner->gender());
+}
+
 void TrakcShareSubView::initSubViews()
 {
     const int W = m_screenSize.width(), H = m_screenSize.height();
@@ -70,12 +78,16 @@ void TrakcShareSubView::initSubViews()
     m_avatar = new KorvaIMProfileButton(QRectF(10, 36 + 10, 26, 26), 0.5, this);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_trackInfo && m_trackInfo->createrId() != 0) {
-        // A stranger comes from the server; a temporary user stands in meanwhile.
-        const KorvaIMUserInfoPtr owner = KorvaIMUserInfo::userInfoWithID(m_trackInfo->createrId());
-        if (owner) {
-            m_avatar->setProfileInfo(owner);
-            m_avatar->setGender(owner->gender());
-        }
+        // A stranger comes from the server; a temporary user stands in meanwhile, and the
+        // avatar is drawn again from the answer if the panel is still there.
+        QPointer<TrakcShareSubView> self(this);
+        const KorvaIMUserInfoPtr owner = KorvaIMUserInfo::userInfoWithID(
+            m_trackInfo->createrId(), [self](const KorvaIMUserInfoPtr &loaded) {
+                if (self && loaded)
+                    self->showOwner(loaded);
+            });
+        if (owner)
+            showOwner(owner);
     }
     const QRect avatar = m_avatar->geometry();
 

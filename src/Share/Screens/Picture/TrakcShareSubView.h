@@ -2,6 +2,7 @@
 
 #include "Base/Text/AttributedText.h"
 #include "Messaging/Kit/Chat/Cells/KorvaIMProfileButton.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
@@ -28,6 +29,7 @@ public:
     platform::PageControl *pageControl() const { return m_pageControl; }
     QLabel *nameLabel() const { return m_nameLabel; }
     QLabel *ownerLabel() const { return m_ownerLabel; }
+    KorvaIMProfileButton *avatarButton() const { return m_avatar; }
     // Null when the track has no start or end time.
     QLabel *timeSpanLabel() const { return m_timeSpanLabel; }
     // Value labels are tagged 1 to 9, title labels 11 to 19; null for another tag.
@@ -40,6 +42,7 @@ public:
 
 private:
     void initSubViews();
+    void showOwner(const KorvaIMUserInfoPtr &owner);
 
     KorvaTrackInfoPtr m_trackInfo;
     QSize m_screenSize;

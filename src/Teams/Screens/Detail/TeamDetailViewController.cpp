@@ -249,7 +249,7 @@ void TeamDetailViewController::setupCellData()
     auto leader = detailMakeRow(text("队长"), teamInfo()->creater ? teamInfo()->creater->nickName : QString(), 1, 1);
     leader->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self && self->teamInfo()->creater)
-            ProfileRoutes::shared().openUserHome(self, self->teamInfo()->creater->uid);
+            ProfileRoutes::shared().openUserHomeWithUser(self, self->teamInfo()->creater);
     };
     auto members = detailMakeRow(text("队员"), QString(), 1, 1);
     members->configBlock = [logic](AKTableViewCellData &row) {

@@ -141,7 +141,7 @@ void TeamProfileViewController::setupTableViewData()
     auto leader = profileMakeRow(text("队长"), team->creater ? team->creater->nickName : QString(), 1, 1);
     leader->selectedBlock = [self](TableView *, const IndexPath &) {
         if (self && self->m_teamInfo && self->m_teamInfo->creater)
-            ProfileRoutes::shared().openUserHome(self, self->m_teamInfo->creater->uid);
+            ProfileRoutes::shared().openUserHomeWithUser(self, self->m_teamInfo->creater);
     };
     auto members = profileMakeRow(text("队员"), text("%d 人").replace(QStringLiteral("%d"), QString::number(team->memberCount)), 1, 0);
     members->selectionStyle = 0;

@@ -234,7 +234,7 @@ void TeamManagerslistViewController::didSelectRowAtIndexPath(TableView *tableVie
     tableView->deselectRowAtIndexPath(indexPath, true);
     const KorvaIMMemberInfoPtr member = m_logic->managers().value(indexPath.row);
     if (member)
-        ProfileRoutes::shared().openUserHome(this, member->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, member);
 }
 
 bool TeamManagerslistViewController::canEditRowAtIndexPath(TableView *, const IndexPath &)

@@ -730,7 +730,7 @@ void TeamMainMapModule::displayMemberInfo(const TeamMemberAnnotationPtr &annotat
 void TeamMainMapModule::memberPopupViewDidClickUserHead(MemberPopupView *popup)
 {
     if (popup && popup->memberInfo())
-        ProfileRoutes::shared().openUserHome(m_mainMap, popup->memberInfo()->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(m_mainMap, popup->memberInfo());
 }
 
 void TeamMainMapModule::memberPopupViewIsLockMember(MemberPopupView *popup, bool lock)

@@ -82,7 +82,7 @@ void InviteMyFriendViewController::didSelectRowAtIndexPath(TableView *tableView,
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = friendAtIndexPath(indexPath))
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 void InviteMyFriendViewController::teamMemberOperateCellBtnClick(TeamMemberOperateCell *cell)

@@ -280,7 +280,7 @@ void InviteRecentChatterViewController::didSelectRowAtIndexPath(TableView *table
         return;
     }
     if (const KorvaIMUserInfoPtr user = m_logic.userAt(indexPath.section, indexPath.row))
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 void InviteRecentChatterViewController::teamMemberOperateCellBtnClick(TeamMemberOperateCell *cell)

@@ -231,7 +231,7 @@ void TeamMemberViewController::didSelectRowAtIndexPath(TableView *tableView, con
             m_selectionBlock(member);
         return;
     }
-    ProfileRoutes::shared().openUserHome(this, member->uid);
+    ProfileRoutes::shared().openUserHomeWithUser(this, member);
 }
 
 void TeamMemberViewController::cancelSelection()

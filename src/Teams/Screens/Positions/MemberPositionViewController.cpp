@@ -358,7 +358,7 @@ void MemberPositionViewController::teamMemberAnnotationView(TeamMemberAnnotation
 void MemberPositionViewController::openProfile(const TeamMemberAnnotationPtr &annotation)
 {
     if (annotation && annotation->memberInfo)
-        ProfileRoutes::shared().openUserHome(this, annotation->memberInfo->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, annotation->memberInfo);
 }
 
 void MemberPositionViewController::updateBottomTitle()

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMap>
+#include <QSet>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -67,7 +68,8 @@ protected:
                 const qint64 uid = page * 100 + i + 1;
                 entries.append(likersEntry(uid, uid == 102));
             }
-            return HttpResponse::json(QVariantMap{{"errCode", 0}, {"zanUsers", entries}});
+            const HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"zanUsers", entries}});
+            return holdPages.contains(page) ? reply.held() : reply;
         });
         FeedRoutes::install();
         ProfileRoutes::install();
@@ -113,6 +115,7 @@ protected:
 
     QMap<int, int> sizes;
     QMap<int, QString> failing;
+    QSet<int> holdPages; // answered only on releaseHeld
     QList<int> asked;
 };
 
@@ -202,6 +205,49 @@ TEST_F(LikersTest, AFailedPageIsAskedAgainAndEndsNothing)
     screen->refreshControlDidTriggerRefresh(screen->refreshControl());
     ASSERT_TRUE(waitUntil([&] { return shownMessages(screen->view()).contains(QStringLiteral("数据请求失败")); }));
     EXPECT_EQ(screen->users().size(), 40);
+}
+
+// A page asked for the list before a refresh, answered after it, belongs to the old list: it
+// is dropped, and the next load-more asks for page 2 of the new one.
+TEST_F(LikersTest, ALoadMoreAnsweredAfterARefreshIsDropped)
+{
+    sizes = {{1, 20}, {2, 20}};
+    DynamicZanUsersViewController *screen = open(40);
+    ASSERT_TRUE(settled(screen, 1));
+    holdPages = {2};
+    loadMore(screen);
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    screen->refreshControl()->refreshControlDidStartLoading(screen->tableView());
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 3 && screen->refreshControl()->refreshState() != VBRefreshControl::Refreshing; }));
+    EXPECT_EQ(screen->users().size(), 20);
+
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(screen->users().size(), 20) << "the old list's page 2 is not appended";
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_FALSE(screen->loadMoreControl()->isLoading());
+
+    holdPages.clear();
+    loadMore(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->users().size() == 40; }));
+    EXPECT_EQ(asked, (QList<int>{1, 2, 1, 2}));
+    EXPECT_EQ(screen->users().at(20)->uid, 201);
+
+    // Of two refreshes, only the later answer counts.
+    holdPages = {1};
+    screen->refreshControlDidTriggerRefresh(screen->refreshControl());
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    holdPages.clear();
+    sizes = {{1, 3}, {2, 20}};
+    screen->refreshControlDidTriggerRefresh(screen->refreshControl());
+    ASSERT_TRUE(waitUntil([&] { return screen->users().size() == 3; }));
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(screen->users().size(), 3) << "the earlier refresh's twenty are dropped";
 }
 
 TEST_F(LikersTest, AnEmptyAnswerKeepsTheRowsAndTheRefreshRunsOnlyForAnEmptyList)

@@ -187,7 +187,8 @@ TEST_F(ChatScreenTest, BannerTapOpensTheMessagesChat)
 TEST_F(ChatScreenTest, TheBarButtonOpensThePersonOrTheTeam)
 {
     QList<qint64> homes;
-    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64) { ADD_FAILURE() << "the chat holds the person's record"; });
+    ProfileRoutes::shared().openUserHomeWithUser.install([&](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
     QList<QPair<platform::ViewController *, qint64>> teams;
     TeamsRoutes::shared().openTeam.install(
         [&](platform::ViewController *from, qint64 teamId) { teams.append({from, teamId}); });

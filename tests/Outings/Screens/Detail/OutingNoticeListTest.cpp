@@ -84,6 +84,7 @@ protected:
             opened << QStringLiteral("rating %1/%2").arg(id).arg(source);
         });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { opened << QStringLiteral("user home %1").arg(user ? user->uid : 0); });
         showScreenStack();
     }
     void TearDown() override
@@ -94,6 +95,7 @@ protected:
         OutingsRoutes::shared().openOutingCostBill.install({});
         OutingsRoutes::shared().openOutingRating.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         OutingsRoutes::shared().openOutingNotices.install({});
         OutingsRoutes::shared().openOutingRecommendations.install({});
         OutingsRoutes::shared().openEventActivityList.install({});
@@ -347,7 +349,7 @@ TEST_F(OutingNoticeListTest, RowsShowTheOperatingUserOrTheServiceAndAvatarsOpenH
     ASSERT_TRUE(row.headBtn()->profileInfo());
     EXPECT_EQ(row.headBtn()->gender(), 2);
     row.headBtnClick();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("home 555")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("user home 555")});
     row.setMessage(outingNotice(400, QStringLiteral("y")));
     EXPECT_FALSE(row.headBtn()->profileInfo()) << "the reused row drops the last user";
     EXPECT_EQ(row.headBtn()->gender(), 0);

@@ -5,6 +5,7 @@
 // comment, any other refusal keeps the form.
 
 #include "Outings/Services/Business/CommentsFixture.h"
+#include "Profile/ProfileRoutes.h"
 
 #include "Controls/Overlays/ShownMessages.h"
 
@@ -340,6 +341,8 @@ TEST_F(RatingScreenTest, WithoutRatingDataNoFormIsBuilt)
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1) << "the outing row stays";
     screen->didSelectRowAtIndexPath(screen->tableView(), {0, 0});
     EXPECT_EQ(outingsOpened, (QList<std::pair<qint64, int>>{{kOuting, 0}}));
+    QList<qint64> homesById;
+    ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { homesById.append(uid); });
     auto partner = std::make_shared<KRActivityMemberBriefInfo>();
     partner->memberSource = 1;
     partner->uidString = QStringLiteral("qb-9");
@@ -349,4 +352,5 @@ TEST_F(RatingScreenTest, WithoutRatingDataNoFormIsBuilt)
     screen->userHeadClick(nullptr, partner);
     EXPECT_EQ(partnerHomes, QStringList{QStringLiteral("qb-9")});
     EXPECT_EQ(homes, QList<qint64>{77});
+    EXPECT_TRUE(homesById.isEmpty()) << "the row's member record opens the home";
 }

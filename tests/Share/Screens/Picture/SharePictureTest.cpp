@@ -361,6 +361,50 @@ TEST_F(SharePictureTest, TheShareExperienceIsAwardedAtAQqChoiceAndOnSuccess)
     testing_support::waitUntil([] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 0; });
 }
 
+// A stranger owner's avatar stands on a temporary record at once and is drawn again when the
+// lookup answers; an answer that comes after the screen has gone draws nothing.
+TEST_F(SharePictureTest, TheStrangerOwnersAvatarIsDrawnAgainWhenTheLookupAnswers)
+{
+    server().route("*", QStringLiteral("/queryUserInfo"), [](const testing_support::HttpRequestRecord &request) {
+        const qint64 uid = request.parameter(QStringLiteral("userId")).value_or(QString()).toLongLong();
+        const QVariantMap user{{QStringLiteral("userId"), uid},
+                               {QStringLiteral("nickName"), QStringLiteral("山行者")},
+                               {QStringLiteral("picId"), uid + 1000},
+                               {QStringLiteral("gender"), 2}};
+        return testing_support::HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("userInfo"), user}}).held();
+    });
+    const KorvaTrackDataPtr data = storedTrack(QStringLiteral("九溪十八涧"));
+    data->trackInfo()->setCreaterId(7001);
+    auto *screen = new TrackSharePicViewController;
+    screen->setTrackData(data);
+    navigation->pushViewController(screen, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->panel());
+    QPointer<KorvaIMProfileButton> avatar = screen->panel()->avatarButton();
+    ASSERT_TRUE(avatar);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
+    EXPECT_EQ(avatar->imageID(), 0) << "the temporary record has no picture yet";
+    ASSERT_TRUE(avatar->profileInfo());
+    EXPECT_EQ(avatar->profileInfo()->ID(), 7001);
+    server().releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return avatar && avatar->imageID() == 8001; })) << "drawn from the answer";
+
+    data->trackInfo()->setCreaterId(7002);
+    QPointer<TrackSharePicViewController> gone = new TrackSharePicViewController;
+    gone->setTrackData(data);
+    navigation->pushViewController(gone, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    delete gone.data();
+    server().releaseHeld();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 0; }));
+    testing_support::waitUntil([] { return HttpClientEngine::shareClientEngine().apiOperationCount() == 0; });
+    QApplication::processEvents();
+    EXPECT_EQ(avatar->imageID(), 8001) << "the first screen's avatar is left as it was";
+}
+
 // The full-screen picture: an unnamed record is shared under its sport's title on a copy,
 // the store and the track keep their empty name, the picture has no buttons but the logo.
 TEST_F(SharePictureTest, TheFullScreenPictureWorksOnACopy)

@@ -10,6 +10,8 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
+#include "Profile/ProfileRoutes.h"
+#include "Profile/Screens/Home/UserHomeViewController.h"
 #include "Teams/TeamsRoutes.h"
 #include "support/TestUtilities.h"
 #include "Teams/Screens/TeamsStyle.h"
@@ -327,6 +329,30 @@ TEST_F(TeamMemberListTest, OnlyTheCreatorManages)
     screen->tableView()->setEditing(true, false);
     for (const qint64 uid : {kPeer, kMe, kThird})
         EXPECT_FALSE(screen->canEditRowAtIndexPath(screen->tableView(), pathOf(screen, uid))) << uid;
+}
+
+// A tapped member opens the member's home page through the profile's route, holding the
+// member's record, so the page shows who it is before any lookup.
+TEST_F(TeamMemberListTest, ATappedMemberOpensTheHomeWithTheMembersRecord)
+{
+    ProfileRoutes::install();
+    qint64 teamId = 0;
+    TeamMemberViewController *screen = open(smallTeamOfMine(&teamId));
+    ASSERT_TRUE(waitForPages(1));
+    ASSERT_TRUE(waitUntil([&] { pump(); return screen->logic().items().size() == 3; }));
+    const IndexPath bob = pathOf(screen, kThird);
+    const KorvaIMMemberInfoPtr member = screen->logic().memberAt(bob.section, bob.row);
+    ASSERT_TRUE(member);
+    screen->didSelectRowAtIndexPath(screen->tableView(), bob);
+    pump();
+    auto *home = dynamic_cast<UserHomeViewController *>(navigation->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->userId(), kThird);
+    ASSERT_TRUE(home->userInfo());
+    EXPECT_EQ(home->userInfo()->nickName, member->nickName) << "the member's own record";
+    EXPECT_TRUE(home->hidesBottomBarWhenPushed());
+    ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
 }
 
 // The picker: with the flag only plain members, without it every role; a tap answers the

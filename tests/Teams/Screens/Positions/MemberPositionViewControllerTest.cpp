@@ -67,10 +67,13 @@ protected:
 
         teams().addUser(kCai, QStringLiteral("Cai"));
         team = teams().addTeam(kPeer, QStringLiteral("山友"), {kMe, kThird, kCai});
-        ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { homes.append(uid); });
+        // The markers hold the members' records: their homes open with them.
+        ProfileRoutes::shared().openUserHomeWithUser.install(
+            [this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.append(user ? user->uid : 0); });
     }
     void TearDown() override
     {
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         TeamScreenTest::TearDown();
         TeamBusinessService::uninstall();
     }

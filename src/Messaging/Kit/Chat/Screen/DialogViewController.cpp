@@ -317,7 +317,10 @@ void DialogViewController::chatterDetail()
         TeamsRoutes::shared().openTeam(this, m_logic.chatterId());
         return;
     case DialogLogic::PartnerPage::UserHome:
-        ProfileRoutes::shared().openUserHome(this, m_logic.chatterId());
+        if (const auto record = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(m_logic.chatter()))
+            ProfileRoutes::shared().openUserHomeWithUser(this, record);
+        else
+            ProfileRoutes::shared().openUserHome(this, m_logic.chatterId());
         return;
     }
 }

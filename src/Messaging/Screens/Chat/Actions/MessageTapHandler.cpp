@@ -11,6 +11,7 @@
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
+#include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMProfileBasicInfoProtocol.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -317,7 +318,10 @@ void MessageTapHandler::didTappedUserHead(MessageCell *cell, const std::shared_p
     (void)cell;
     if (!user || user->ID() == kTapSystemSender)
         return;
-    ProfileRoutes::shared().openUserHome(from(), user->ID());
+    if (const auto record = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(user))
+        ProfileRoutes::shared().openUserHomeWithUser(from(), record);
+    else
+        ProfileRoutes::shared().openUserHome(from(), user->ID());
 }
 
 // ---- voice playback

@@ -217,7 +217,7 @@ void ApplyMessageViewController::activityMessageTableViewCellHeadBtnClick(Activi
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (!user || user->uid == -1)
         return;
-    ProfileRoutes::shared().openUserHome(this, user->uid);
+    ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 void ApplyMessageViewController::applyMessageTableViewCellOperationBtnClick(ApplyMessageTableViewCell *cell, QPushButton *)

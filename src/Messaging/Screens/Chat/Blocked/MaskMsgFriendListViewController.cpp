@@ -167,7 +167,7 @@ void MaskMsgFriendListViewController::didSelectRowAtIndexPath(TableView *tableVi
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (const KorvaIMBaseUserInfoPtr user = userAtIndexPath(indexPath))
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 bool MaskMsgFriendListViewController::canEditRowAtIndexPath(TableView *tableView, const IndexPath &)

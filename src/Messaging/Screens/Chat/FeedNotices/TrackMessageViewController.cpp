@@ -248,7 +248,7 @@ void TrackMessageViewController::tribeCommondMessageTableViewCellHeadBtnClick(Tr
 {
     const auto user = button ? std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(button->profileInfo()) : nullptr;
     if (user && user->uid > 0)
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
 }
 
 void TrackMessageViewController::replayTribeOrDynamicTribeCommondMessageTableViewCell(TribeCommondMessageTableViewCell *cell)

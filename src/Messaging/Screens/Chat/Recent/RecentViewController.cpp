@@ -275,7 +275,7 @@ void RecentViewController::tappedOnUser(ProfileTableViewCell *cell)
 {
     const std::shared_ptr<KorvaIMProfileBasicInfoProtocol> profile = cell ? cell->profileInfo() : nullptr;
     if (const auto user = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(profile)) {
-        ProfileRoutes::shared().openUserHome(this, user->uid);
+        ProfileRoutes::shared().openUserHomeWithUser(this, user);
         return;
     }
     // Notice channels and the help calls have placeholder profiles: their avatars open nothing.

@@ -138,6 +138,7 @@ protected:
         TracksRoutes::shared().openTrackAlbum.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("album %1").arg(id); });
         FeedRoutes::shared().openFeedPost.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("post %1").arg(id); });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 id) { opened << QStringLiteral("home %1").arg(id); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { opened << QStringLiteral("user home %1").arg(user ? user->uid : 0); });
         OutingsRoutes::shared().openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1 %2").arg(id).arg(source);
         });
@@ -169,6 +170,7 @@ protected:
         TracksRoutes::shared().openTrackAlbum.install({});
         FeedRoutes::shared().openFeedPost.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         OutingsRoutes::shared().openOutingComments.install({});
         OutingsRoutes::shared().openOuting.install({});
         AccountRoutes::shared().presentPartnerBinding.install({});
@@ -324,7 +326,7 @@ TEST_F(FeedNoticesTest, RowsOpenTheirItems)
     screen->didSelectRowAtIndexPath(screen->tableView(), {6, 0});
     EXPECT_FALSE(screen->inputControl()) << "a praise cannot be answered";
     row(screen, 6)->headBtn()->click();
-    EXPECT_EQ(opened.last(), QStringLiteral("home 2002"));
+    EXPECT_EQ(opened.last(), QStringLiteral("user home 2002"));
 
     screen->didSelectRowAtIndexPath(screen->tableView(), {3, 0});
     ASSERT_TRUE(screen->inputControl());

@@ -381,14 +381,15 @@ TEST_F(ChatActionsTest, LinksCarryTheUserOnlyToTheOwnHostsExactly)
 TEST_F(ChatActionsTest, TheAvatarOfASystemNoticeOpensNothing)
 {
     std::vector<qint64> homes;
-    record(ProfileRoutes::shared().openUserHome, [&](platform::ViewController *, qint64 uid) { homes.push_back(uid); });
+    record(ProfileRoutes::shared().openUserHome, [&](platform::ViewController *, qint64 uid) { homes.push_back(-uid); });
+    record(ProfileRoutes::shared().openUserHomeWithUser, [&](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { homes.push_back(user->uid); });
     auto system = std::make_shared<KorvaIMBaseUserInfo>();
     system->uid = -1;
     auto ann = std::make_shared<KorvaIMBaseUserInfo>();
     ann->uid = kPeer;
     handler->didTappedUserHead(nullptr, system);
     handler->didTappedUserHead(nullptr, ann);
-    EXPECT_EQ(homes, std::vector<qint64>{kPeer});
+    EXPECT_EQ(homes, std::vector<qint64>{kPeer}) << "the head's record opens the home";
 }
 
 // ---- voice playback

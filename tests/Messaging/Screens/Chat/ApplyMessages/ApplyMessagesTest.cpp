@@ -107,6 +107,7 @@ protected:
         MessagingRoutes::install();
         OutingsRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { opened << QStringLiteral("certification"); });
         ProfileRoutes::shared().openUserHome.install([this](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+        ProfileRoutes::shared().openUserHomeWithUser.install([this](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { opened << QStringLiteral("user home %1").arg(user ? user->uid : 0); });
         TeamsRoutes::shared().openTeamDetail.install([this](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
             opened << QStringLiteral("team detail %1").arg(team ? team->teamID : 0);
         });
@@ -120,6 +121,7 @@ protected:
         closeScreenStack();
         OutingsRoutes::shared().openLeaderCertification.install({});
         ProfileRoutes::shared().openUserHome.install({});
+        ProfileRoutes::shared().openUserHomeWithUser.install({});
         TeamsRoutes::shared().openTeamDetail.install({});
         TeamsRoutes::shared().openTeamProfile.install({});
         MessagingRoutes::shared().openApplyMessages.install({});
@@ -688,7 +690,7 @@ TEST_F(ApplyMessagesTest, RowsOpenTheirScreens)
     outingRow->headBtnClick();
     for (int i = 1; i < 4; ++i)
         screen->openRequest(screen->messageList().at(i));
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("home 2300"), QStringLiteral("team profile 6002 1"),
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("user home 2300"), QStringLiteral("team profile 6002 1"),
                                    QStringLiteral("team detail 6001")}));
 
     screen->openRequest(outing);

@@ -275,6 +275,7 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
 
     QStringList opened;
     ProfileRoutes::shared().openUserHome.install([&](platform::ViewController *, qint64 uid) { opened << QStringLiteral("home %1").arg(uid); });
+    ProfileRoutes::shared().openUserHomeWithUser.install([&](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { opened << QStringLiteral("user home %1").arg(user ? user->uid : 0); });
     TeamsRoutes::shared().openTeamDetail.install([&](platform::ViewController *, const KorvaIMTeamInfoPtr &team) {
         opened << QStringLiteral("detail %1").arg(team ? team->teamID : 0);
     });
@@ -296,10 +297,11 @@ TEST_F(ChatRecentScreenTest, ARowsAvatarOpensThePersonOrTheTeam)
         QTest::mouseClick(head, Qt::LeftButton, {}, head->rect().center());
         QApplication::processEvents();
     }
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("home 2002"), QStringLiteral("detail 77"), QStringLiteral("profile 78")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("user home 2002"), QStringLiteral("detail 77"), QStringLiteral("profile 78")}));
     EXPECT_EQ(navigation->topViewController(), screen);
 
     ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
     TeamsRoutes::shared().openTeamDetail.install({});
     TeamsRoutes::shared().openTeamProfile.install({});
     MessagingRoutes::shared().openChat.install({});
