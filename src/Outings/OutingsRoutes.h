@@ -9,6 +9,7 @@
 
 class KRActivityInfo;
 class KROutdoorActivityInfo;
+class SettingTextViewControllerDelegate;
 using KRActivityInfoPtr = std::shared_ptr<KRActivityInfo>;
 using KROutdoorActivityInfoPtr = std::shared_ptr<KROutdoorActivityInfo>;
 
@@ -57,8 +58,10 @@ public:
     // An outing's member management, pushed without the tab bar.
     Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing)> openOutingMembers{this, "an outing's members"};
     // An outing's cost bill, pushed without the tab bar; `placeholder` is the caller's own
-    // wording of the empty text's hint, empty for the editor's.
-    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, const QString &placeholder)>
+    // wording of the empty text's hint, empty for the editor's; `saved` (may be null) is told
+    // of each save while it lives (a list that shows the outing reloads its rows).
+    Route<void(platform::ViewController *from, const KRActivityInfoPtr &outing, const QString &placeholder,
+               SettingTextViewControllerDelegate *saved)>
         openOutingCostBill{this, "an outing's cost bill"};
     // The leader's insurance of an outing, presented: `succeeded` with the outing's new insurance
     // state (1 under review, 2 insured) just before an accepted application closes it,

@@ -97,18 +97,45 @@ static void installOutingCommentRoutes(OutingsRoutes &routes)
     });
 }
 
+namespace {
+
+// Passes the editor's saves on to the screen that opened it, only while that one lives.
+class CostBillSaved : public QObject, public SettingTextViewControllerDelegate
+{
+public:
+    CostBillSaved(SettingTextViewControllerDelegate *saved, QObject *owner)
+        : QObject(owner), m_saved(saved), m_alive(dynamic_cast<QObject *>(saved)), m_isObject(m_alive)
+    {
+    }
+    void didSaveWithText(SettingTextViewController *screen, const QString &text,
+                         const std::optional<platform::IndexPath> &indexPath) override
+    {
+        if (!m_isObject || m_alive)
+            m_saved->didSaveWithText(screen, text, indexPath);
+    }
+
+private:
+    SettingTextViewControllerDelegate *m_saved;
+    QPointer<QObject> m_alive;
+    bool m_isObject;
+};
+
+} // namespace
+
 // An ended shared-cost outing's cost details ("报账").
 static void installOutingCostRoutes(OutingsRoutes &routes)
 {
-    routes.openOutingCostBill.install(
-        [](platform::ViewController *from, const KRActivityInfoPtr &outing, const QString &placeholder) {
-            if (!outing || outing->activityID <= 0)
-                return;
-            auto *bill = new QXEditeActivityCostBillViewController(outing->activityID);
-            if (!placeholder.isEmpty())
-                bill->setPlaceholder(placeholder);
-            routes::pushWithoutTabBar(from, bill);
-        });
+    routes.openOutingCostBill.install([](platform::ViewController *from, const KRActivityInfoPtr &outing,
+                                         const QString &placeholder, SettingTextViewControllerDelegate *saved) {
+        if (!outing || outing->activityID <= 0)
+            return;
+        auto *bill = new QXEditeActivityCostBillViewController(outing->activityID);
+        if (!placeholder.isEmpty())
+            bill->setPlaceholder(placeholder);
+        if (saved)
+            bill->setDelegate(new CostBillSaved(saved, bill));
+        routes::pushWithoutTabBar(from, bill);
+    });
 }
 
 static void installOutingEventProxyRoutes(OutingsRoutes &routes)

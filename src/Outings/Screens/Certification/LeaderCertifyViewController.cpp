@@ -365,11 +365,15 @@ void LeaderCertifyViewController::checkNickname()
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     parameters.insert(QStringLiteral("nickname"), nickname);
     QPointer<LeaderCertifyViewController> self(this);
+    // A cancelled check answers too, after the check that replaced it has started: only its own
+    // answer lets go of the running check.
+    auto running = std::make_shared<std::weak_ptr<HQHTTPRequestOperation>>();
     m_nicknameOperation = OutingsHttpHelper::outingCheckNickname(
-        parameters, [self, nickname](qint32 code, const QString &, bool isUsed) {
+        parameters, [self, nickname, running](qint32 code, const QString &, bool isUsed) {
             if (!self)
                 return;
-            self->m_nicknameOperation.reset();
+            if (running->lock() == self->m_nicknameOperation)
+                self->m_nicknameOperation.reset();
             // An answer about a nickname since replaced says nothing about the new one.
             if (code != 0 || !self->m_nicknameModel || self->m_nicknameModel->subTitle != nickname)
                 return;
@@ -384,6 +388,7 @@ void LeaderCertifyViewController::checkNickname()
             self->m_nicknameModel->updateFrames();
             self->reload();
         });
+    *running = m_nicknameOperation;
 }
 
 void LeaderCertifyViewController::pushTextEditor(TextRow row, const LeaderCertifyCellModelPtr &model, qint64 maxLength)

@@ -431,10 +431,17 @@ void PublishedActivityListViewController::publishedActivityListCellTapButton(Pub
         }
         OutingsRoutes::shared().openOutingEdit(this, fullOrIdOnly(outing));
     } else if (title == text("报账")) {
-        OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing), QString());
+        OutingsRoutes::shared().openOutingCostBill(this, fullOrIdOnly(outing), QString(), this);
     } else if (title == text("申请保险")) {
         applyForInsurance(outing);
     }
+}
+
+void PublishedActivityListViewController::didSaveWithText(SettingTextViewController *, const QString &,
+                                                          const std::optional<platform::IndexPath> &)
+{
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void PublishedActivityListViewController::applyForInsurance(const KRActivityBaseInfoPtr &outing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Outings/Screens/Members/PublishedActivityListCell.h"
 
@@ -7,7 +8,9 @@
 
 // The outings the user published, newest first, from the local store; the server's list
 // refreshes the store.
-class PublishedActivityListViewController : public UIBaseTableViewController, public PublishedActivityListCellDelegate
+class PublishedActivityListViewController : public UIBaseTableViewController,
+                                            public PublishedActivityListCellDelegate,
+                                            public SettingTextViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -35,6 +38,9 @@ public:
     void publishedActivityListCellTapButton(PublishedActivityListCell *cell, QPushButton *button) override;
     // An accepted insurance application of a row's outing: its new state is stored and shown.
     void applyInsuranceSuccessWith(const KRActivityBaseInfoPtr &outing, int insuranceState);
+    // A cost bill opened from a row was saved: the rows read the stored outings again.
+    void didSaveWithText(SettingTextViewController *screen, const QString &text,
+                         const std::optional<platform::IndexPath> &indexPath) override;
 
 protected:
     void viewDidLoad() override;

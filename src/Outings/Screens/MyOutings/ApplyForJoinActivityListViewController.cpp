@@ -223,9 +223,16 @@ void ApplyForJoinActivityListViewController::applyForJoinActivityMessageLisCellT
         OutingsRoutes::shared().openOutingMembers(this, applyFullOrIdOnly(outing));
     else if (title == text("报账"))
         OutingsRoutes::shared().openOutingCostBill(this, applyFullOrIdOnly(outing),
-                                                   QXEditeActivityCostBillViewController::signUpListPlaceholder());
+                                                   QXEditeActivityCostBillViewController::signUpListPlaceholder(), this);
     else if (title == text("待评价"))
         openRating(outing);
+}
+
+void ApplyForJoinActivityListViewController::didSaveWithText(SettingTextViewController *, const QString &,
+                                                             const std::optional<platform::IndexPath> &)
+{
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void ApplyForJoinActivityListViewController::openRating(const KRActivityBaseInfoPtr &outing)

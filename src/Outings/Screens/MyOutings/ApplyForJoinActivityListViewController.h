@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Editors/SettingTextViewController.h"
 #include "Controls/Screens/UIBaseTableViewController.h"
 #include "Outings/Screens/MyOutings/ApplyForJoinActivityMessageLisCell.h"
 
@@ -9,7 +10,8 @@
 // server's list refreshes the store. Cancel and quit go over the socket and change the list
 // only once the server has answered.
 class ApplyForJoinActivityListViewController : public UIBaseTableViewController,
-                                               public ApplyForJoinActivityMessageLisCellDelegate
+                                               public ApplyForJoinActivityMessageLisCellDelegate,
+                                               public SettingTextViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -41,6 +43,9 @@ public:
     void didSelectRowAtIndexPath(platform::TableView *tableView, const platform::IndexPath &indexPath) override;
     void refreshControlDidTriggerRefresh(VBRefreshControl *control) override;
     void applyForJoinActivityMessageLisCellTapButton(ApplyForJoinActivityMessageLisCell *cell, QPushButton *button) override;
+    // A cost bill opened from a row was saved: the rows read the stored outings again.
+    void didSaveWithText(SettingTextViewController *screen, const QString &text,
+                         const std::optional<platform::IndexPath> &indexPath) override;
 
     void viewWillAppear(bool animated) override;
 

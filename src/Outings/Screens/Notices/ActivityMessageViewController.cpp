@@ -219,7 +219,7 @@ void ActivityMessageViewController::openNotice(const KorvaIMMessagePtr &message)
         case 5: {
             auto info = std::make_shared<KRActivityInfo>();
             info->activityID = outingId;
-            OutingsRoutes::shared().openOutingCostBill(this, info, QString());
+            OutingsRoutes::shared().openOutingCostBill(this, info, QString(), nullptr);
             return;
         }
         case 4:

@@ -56,6 +56,34 @@ void get(const QString &path, const QVariantMap &parameters, bool cancelPrevious
         [completion](const QVariant &, const QVariant &response, bool success) { completion(response, success); });
 }
 
+// A page that replaces the running one of its path: the engine tells the replaced call
+// nothing, so its caller hears the failure here, once, after the call that replaced it has
+// returned (a list's refresh and load-more controls both end).
+void getReplacing(const QString &path, const QVariantMap &parameters, HttpClientEngine::Completion completion)
+{
+    auto pending = std::make_shared<HttpClientEngine::Completion>(std::move(completion));
+    const HttpOperationPtr operation = HttpClientEngine::shareClientEngine().sessionRequest(
+        "GET", path, parameters, true, [pending](const QVariant &, const QVariant &response, bool success) {
+            if (HttpClientEngine::Completion answer = std::exchange(*pending, {}))
+                answer(response, success);
+        });
+    const auto failLater = [pending] {
+        Dispatch::asyncOnMain([pending] {
+            if (HttpClientEngine::Completion answer = std::exchange(*pending, {}))
+                answer(QVariant(), false);
+        });
+    };
+    if (!operation) {
+        failLater();
+        return;
+    }
+    HQHTTPRequestOperation *op = operation.get();
+    QObject::connect(op, &HQHTTPRequestOperation::finished, op, [op, failLater] {
+        if (op->isCancelled())
+            failLater();
+    });
+}
+
 template <class Record>
 std::optional<QList<std::shared_ptr<Record>>> recordsOf(const QVariant &list)
 {
@@ -348,7 +376,7 @@ void KRActivityBusinessHandle::getActivityMembersWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("source"), int(source));
     parameters.insert(QStringLiteral("ver"), 2);
     MutableDictionaryPageInfo::addParametersFromPageInfo(parameters, page);
-    get(QStringLiteral("outing/reqOutingMembers"), parameters, true, [completion](const QVariant &response, bool success) {
+    getReplacing(QStringLiteral("outing/reqOutingMembers"), parameters, [completion](const QVariant &response, bool success) {
         if (!completion)
             return;
         const auto [code, message] = codeOf(response, success);
@@ -366,7 +394,7 @@ void KRActivityBusinessHandle::getActivityMembersWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("outingId"), activityId);
     parameters.insert(QStringLiteral("source"), int(source));
     parameters.insert(QStringLiteral("ver"), 2);
-    get(QStringLiteral("outing/reqOutingMembers"), parameters, true,
+    getReplacing(QStringLiteral("outing/reqOutingMembers"), parameters,
         [activityId, completion](const QVariant &response, bool success) {
             const auto [code, message] = codeOf(response, success);
             if (success && code == 0)
@@ -383,7 +411,7 @@ void KRActivityBusinessHandle::getActivityCommentWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("outingId"), activityId);
     parameters.insert(QStringLiteral("source"), int(source));
     MutableDictionaryPageInfo::addParametersFromPageInfo(parameters, page);
-    get(QStringLiteral("outing/reqOutingComments"), parameters, true, [completion](const QVariant &response, bool success) {
+    getReplacing(QStringLiteral("outing/reqOutingComments"), parameters, [completion](const QVariant &response, bool success) {
         if (!completion)
             return;
         const auto [code, message] = codeOf(response, success);

@@ -3,6 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 
 #include <optional>
@@ -21,14 +22,35 @@ using Done = std::function<void(const std::optional<QVariantMap> &reply)>;
 HttpOperationPtr send(const QString &path, const QVariantMap &parameters, Kind kind, Done done)
 {
     const QByteArray method = kind == Kind::PersonalChange ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
-    return HttpClientEngine::shareClientEngine().sessionRequest(
-        method, path, parameters, kind == Kind::Read,
-        [done = std::move(done)](const QVariant &, const QVariant &reply, bool success) {
-            if (success && reply.typeId() == QMetaType::QVariantMap)
-                done(reply.toMap());
-            else
-                done(std::nullopt);
+    // Whoever ends the call answers its caller, once.
+    auto pending = std::make_shared<Done>(std::move(done));
+    HttpOperationPtr operation = HttpClientEngine::shareClientEngine().sessionRequest(
+        method, path, parameters, kind == Kind::Read, [pending](const QVariant &, const QVariant &reply, bool success) {
+            if (Done answer = std::exchange(*pending, {})) {
+                if (success && reply.typeId() == QMetaType::QVariantMap)
+                    answer(reply.toMap());
+                else
+                    answer(std::nullopt);
+            }
         });
+    // The engine tells a cancelled call nothing (a newer read of the path, a logout); its caller
+    // still hears the failure, after the call that cancelled it has returned.
+    const auto failLater = [pending] {
+        platform::Dispatch::asyncOnMain([pending] {
+            if (Done answer = std::exchange(*pending, {}))
+                answer(std::nullopt);
+        });
+    };
+    if (!operation) {
+        failLater();
+        return operation;
+    }
+    HQHTTPRequestOperation *op = operation.get();
+    QObject::connect(op, &HQHTTPRequestOperation::finished, op, [op, failLater] {
+        if (op->isCancelled())
+            failLater();
+    });
+    return operation;
 }
 
 QString failureText(FailureText text)

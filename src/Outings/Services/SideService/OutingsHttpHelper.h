@@ -16,10 +16,11 @@
 // certification and résumé, nickname checks, cost bills, the right to publish, ratings and
 // insurance. Stateless; call on the main thread, callbacks come there once (a missing one is
 // not called). A reply gives ("errCode", "errMsg", results); no reply gives (-10000, the
-// failure text, empty results). Reads cancel a running call of the same path, and the
-// cancelled one reports nothing; calls that change something are never cancelled. The
-// session code travels in a header, and the calls with personal data (phone and code,
-// certification, résumé, insurance application) send their parameters in a POST body.
+// failure text, empty results). Reads cancel a running call of the same path; a cancelled
+// call reports that failure too, after the call that cancelled it has returned. Calls that
+// change something are never cancelled. The session code travels in a header, and the calls
+// with personal data (phone and code, certification, résumé, insurance application) send
+// their parameters in a POST body.
 class OutingsHttpHelper
 {
 public:

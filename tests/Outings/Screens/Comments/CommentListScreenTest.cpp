@@ -208,6 +208,52 @@ TEST_F(CommentListTest, APullDuringALoadMoreWinsAndTheOlderPageIsDropped)
     EXPECT_TRUE(shownMessages(screen->view()).isEmpty()) << "a superseded page reports nothing";
 }
 
+// The footer and the pull started by their own controls, one replacing the other's page in
+// either order: once the live page answers, neither control is left turning.
+TEST_F(CommentListTest, ARefreshAndALoadMoreThatReplaceEachOtherEndBothControls)
+{
+    for (const bool refreshFirst : {false, true}) {
+        SCOPED_TRACE(refreshFirst ? "a load-more over a refresh" : "a refresh over a load-more");
+        pageSizes = {{1, 15}, {2, 15}};
+        askedPages.clear();
+        KRCommentViewController *screen = pushOuting();
+        ASSERT_TRUE(settled(screen, 1));
+        KorvaneLoadMoreControl *footer = screen->loadMoreControl();
+        VBRefreshControl *pull = screen->refreshControl();
+        ASSERT_TRUE(footer && pull);
+        const auto startLoadMore = [&] {
+            const int asked = int(askedPages.size());
+            footer->setState(KorvaneLoadMoreControl::AboutToLoad); // what a drag near the end does
+            ASSERT_TRUE(waitUntil([&] { return askedPages.size() == asked + 1; }));
+            EXPECT_TRUE(footer->isLoading());
+        };
+        const auto startRefresh = [&] {
+            const int asked = int(askedPages.size());
+            pull->refreshControlDidStartLoading(screen->tableView());
+            ASSERT_TRUE(waitUntil([&] { return askedPages.size() == asked + 1; }));
+            EXPECT_EQ(pull->refreshState(), unsigned(VBRefreshControl::Refreshing));
+        };
+        holdPages = true;
+        if (refreshFirst) {
+            startRefresh();
+            startLoadMore();
+        } else {
+            startLoadMore();
+            startRefresh();
+        }
+        holdPages = false;
+        ASSERT_TRUE(waitUntil([&] {
+            server().releaseHeld();
+            return !screen->isLoadingPage() && !footer->isLoading() &&
+                   pull->refreshState() != unsigned(VBRefreshControl::Refreshing);
+        })) << "loading " << footer->isLoading() << " pull " << pull->refreshState();
+        EXPECT_TRUE(shownMessages(screen->view()).isEmpty()) << "the replaced page reports nothing";
+        EXPECT_EQ(screen->cellDataArr().size(), refreshFirst ? 30 : 15);
+        navigation->popViewController(false);
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CommentListTest, TrackCommentsComeInPagesOf20)
 {
     pageSizes = {{1, 20}, {2, 19}};

@@ -77,7 +77,7 @@ protected:
         OutingsRoutes::shared().openOutingComments.install([this](platform::ViewController *, qint64 id, qint64 source) {
             opened << QStringLiteral("comments %1/%2").arg(id).arg(source);
         });
-        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &outing, const QString &) {
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &outing, const QString &, SettingTextViewControllerDelegate *) {
             opened << QStringLiteral("cost bill %1").arg(outing ? outing->activityID : 0);
         });
         OutingsRoutes::shared().openOutingRating.install([this](platform::ViewController *, qint64 id, qint8 source) {

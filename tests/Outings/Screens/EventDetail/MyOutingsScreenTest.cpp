@@ -112,7 +112,7 @@ protected:
         OutingsRoutes::install();
         OutingsRoutes::install();
         OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
-        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder) { opened << "bill" << QString::number(o->activityID) << placeholder; });
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder, SettingTextViewControllerDelegate *) { opened << "bill" << QString::number(o->activityID) << placeholder; });
         OutingsRoutes::shared().openOutingPublishing.install([this](platform::ViewController *) { opened << "publish"; });
         AccountRoutes::shared().openPhoneBinding.install([this](platform::ViewController *, const QString &, const QString &hint, std::function<void(bool)>) { opened << "bind" << hint; });
     }
@@ -529,4 +529,41 @@ TEST_F(MyOutingsTest, AnotherUsersOutingsPageBetweenTheJoinedAndThePublished)
     QApplication::processEvents();
     EXPECT_EQ(joined->navigationHeightOffset(), QXCustomerActivityViewController::kPageTopOffset);
     renderToPng(*navigation->view(), "Outing/MyOutings/QXCustomerActivityViewController");
+}
+
+// "报账" of a row opens the real editor with the sign-up list as its delegate: a save reloads
+// the rows at once, while the editor is still up, so they read what the store holds now.
+TEST_F(MyOutingsTest, ASavedCostBillReloadsTheSignUpRows)
+{
+    server().routeJson("GET", QStringLiteral("/outing/reqFeeDetail"), QVariantMap{{"errCode", 0}});
+    server().routeJson("GET", QStringLiteral("/outing/editFeeDetail"), QVariantMap{{"errCode", 0}});
+    ApplyForJoinActivityListViewController *list = openApplications();
+    ASSERT_TRUE(list);
+    OutingsRoutes::install(); // the real editor from here
+    ApplyForJoinActivityMessageLisCell *finance = rowOf(list, 4);
+    ASSERT_TRUE(finance);
+    const auto at = list->tableView()->indexPathForCell(finance);
+    ASSERT_TRUE(at);
+    finance->buttons().first()->click();
+    QApplication::processEvents();
+    auto *bill = dynamic_cast<QXEditeActivityCostBillViewController *>(navigation->topViewController());
+    ASSERT_TRUE(bill);
+    ASSERT_TRUE(waitUntil([&] { return !bill->isRequesting(); }));
+
+    const auto store = KRActivityDataBaseManager::manager();
+    KRActivityBaseInfoPtr stored = store->baseActivityInfoWithActivityID(4);
+    ASSERT_TRUE(stored);
+    stored->activityName = QStringLiteral("第4次出行（已改名）");
+    ASSERT_TRUE(store->saveActivityInfoToDatabase(stored));
+    const auto shownName = [&] {
+        auto *row = dynamic_cast<ApplyForJoinActivityMessageLisCell *>(list->tableView()->cellForRowAtIndexPath(*at));
+        return row && row->activityinfo() ? row->activityinfo()->activityName : QString();
+    };
+    EXPECT_EQ(shownName(), QStringLiteral("第4次出行"));
+
+    bill->textViewCell()->textView()->setText(QStringLiteral("车费 60"));
+    bill->save();
+    ASSERT_TRUE(waitUntil([&] { return !bill->isRequesting(); }));
+    ASSERT_EQ(navigation->topViewController(), bill) << "the editor waits a second before it closes";
+    EXPECT_EQ(shownName(), QStringLiteral("第4次出行（已改名）")) << "the save reloaded the rows";
 }

@@ -13,6 +13,9 @@
 #include "Outings/Screens/InsuranceViews/QXOutingApplyInsuranceSuccessViewController.h"
 #include "Outings/Screens/InsuranceViews/QXOutingInsuranceViewController.h"
 #include "Outings/Screens/Members/PublishedActivityList.h"
+#include "Outings/Screens/PublishTexts/QXEditeActivityCostBillViewController.h"
+#include "Controls/Editors/ExtensionTextView.h"
+#include "Controls/Forms/TextViewCell.h"
 #include "support/TestUtilities.h"
 
 #include <QApplication>
@@ -127,7 +130,7 @@ protected:
         OutingsRoutes::install();
         OutingsRoutes::shared().openOutingMembers.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "members" << QString::number(o->activityID); });
         OutingsRoutes::shared().openOutingEdit.install([this](platform::ViewController *, const KRActivityInfoPtr &o) { opened << "edit" << QString::number(o->activityID); });
-        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder) {
+        OutingsRoutes::shared().openOutingCostBill.install([this](platform::ViewController *, const KRActivityInfoPtr &o, const QString &placeholder, SettingTextViewControllerDelegate *) {
             opened << "bill" << QString::number(o->activityID);
             EXPECT_TRUE(placeholder.isEmpty()) << "the editor's own hint";
         });
@@ -244,4 +247,44 @@ TEST_F(PublishedListScreenTest, AnAcceptedInsuranceApplicationIsKeptOnTheRowsOut
     EXPECT_EQ(kept->insuranceStatue, KRActivityInsuranceGranted);
     ASSERT_TRUE(waitUntil([&] { return pagesAsked.size() >= 2; })) << "and the list asks the server again";
     OutingsRoutes::shared().openLeaderInsurance.install({});
+}
+
+// "报账" opens the real editor with the list as its delegate: a save reloads the rows at once,
+// while the editor is still up, so they read what the store holds now.
+TEST_F(PublishedListScreenTest, ASavedCostBillReloadsTheRows)
+{
+    server().routeJson("GET", QStringLiteral("/outing/reqFeeDetail"), QVariantMap{{"errCode", 0}});
+    server().routeJson("GET", QStringLiteral("/outing/editFeeDetail"), QVariantMap{{"errCode", 0}});
+    PublishedActivityListViewController *screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->shownCount() == 23; }));
+    QApplication::processEvents();
+    OutingsRoutes::install(); // the real editor from here
+    auto *ended = dynamic_cast<PublishedActivityListCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(ended->activityinfo()->activityID, 23);
+    ended->buttons().last()->click();
+    QApplication::processEvents();
+    auto *bill = dynamic_cast<QXEditeActivityCostBillViewController *>(navigation->topViewController());
+    ASSERT_TRUE(bill);
+    ASSERT_TRUE(waitUntil([&] { return !bill->isRequesting(); }));
+
+    // The outing changes in the store while the editor is up.
+    const auto store = KRActivityDataBaseManager::manager();
+    KRActivityBaseInfoPtr stored = store->baseActivityInfoWithActivityID(23);
+    ASSERT_TRUE(stored);
+    stored->activityName = QStringLiteral("第23次出行（已改名）");
+    ASSERT_TRUE(store->saveActivityInfoToDatabase(stored));
+    const auto shownName = [&] {
+        auto *row = dynamic_cast<PublishedActivityListCell *>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+        return row && row->activityinfo() ? row->activityinfo()->activityName : QString();
+    };
+    EXPECT_EQ(shownName(), QStringLiteral("第23次出行"));
+
+    bill->textViewCell()->textView()->setText(QStringLiteral("A费 100，住宿 80"));
+    bill->save();
+    ASSERT_TRUE(waitUntil([&] { return !bill->isRequesting(); }));
+    ASSERT_EQ(navigation->topViewController(), bill) << "the editor waits a second before it closes";
+    EXPECT_EQ(shownName(), QStringLiteral("第23次出行（已改名）")) << "the save reloaded the rows";
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/outing/editFeeDetail")).size(), 1);
 }

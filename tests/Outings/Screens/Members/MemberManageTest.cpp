@@ -11,6 +11,7 @@
 #include "Base/Dates/LocalZone.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Icons/Icons.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
@@ -410,6 +411,34 @@ TEST_F(MemberManageScreenTest, AKickOutRewritesTheSnapshotAndAnAgreeReloadsTheCo
     ASSERT_TRUE(waitUntil([&] { return row->agreeButton()->text() == QStringLiteral("已同意"); }));
     EXPECT_EQ(sent.last().second, MemberManageLogic::answerApplicationPacket(true, QStringLiteral("NO-19")));
     ASSERT_TRUE(waitUntil([&] { return memberRequests > requestsBefore; })) << "the confirmed tab hears the agreement";
+}
+
+// The applicants' tab opened while the members' list still loads asks again, replacing that
+// load: both tabs still end their overlays, and the live one shows the list it stored.
+TEST_F(MemberManageScreenTest, ATabWhoseLoadTheOtherTabReplacedEndsItsOverlay)
+{
+    server().route("GET", QStringLiteral("/outing/reqOutingMembers"), [this](const HttpRequestRecord &) {
+        ++memberRequests;
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"memberApplyInfo", members}}).held();
+    });
+    MemberManageViewController *screen = open();
+    ASSERT_TRUE(screen);
+    MMConfirmedViewController *confirmed = screen->confirmedTab();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    EXPECT_TRUE(ViewProgress::isLoading(confirmed->view()));
+
+    screen->setSeletedIndex(1);
+    QApplication::processEvents();
+    MMUnConfirmViewController *unconfirmed = screen->unconfirmedTab();
+    ASSERT_TRUE(unconfirmed);
+    ASSERT_TRUE(waitUntil([&] { return memberRequests == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return !ViewProgress::isLoading(confirmed->view()) && !ViewProgress::isLoading(unconfirmed->view());
+    })) << "neither tab keeps its overlay up";
+    EXPECT_TRUE(shownMessages(confirmed->view()).contains(QStringLiteral("网络不给力哦")))
+        << "the replaced load says it got nothing";
+    EXPECT_TRUE(waitUntil([&] { return unconfirmed->tableView()->numberOfRowsInSection(0) == 1; }));
 }
 
 TEST_F(MemberManageScreenTest, UnderTheInsuranceLockNothingIsSent)

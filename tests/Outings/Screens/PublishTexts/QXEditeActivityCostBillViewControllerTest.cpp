@@ -5,6 +5,7 @@
 #include "Controls/Forms/TextViewCell.h"
 #include "Controls/Alerts/QXAlertView.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
 #include "Platform/UI/Animation.h"
@@ -20,7 +21,10 @@
 #include <QApplication>
 #include <QLabel>
 
+using testing_support::HttpRequestRecord;
+using testing_support::HttpResponse;
 using testing_support::renderToPng;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -93,6 +97,15 @@ protected:
         };
         screen->setRequests(requests);
         screen->setDelegate(&saved);
+        navigation->pushViewController(screen, false);
+        QApplication::processEvents();
+        return screen;
+    }
+
+    // With the real requests, over the loopback API.
+    QXEditeActivityCostBillViewController *openOverServer()
+    {
+        auto *screen = new QXEditeActivityCostBillViewController(kOuting);
         navigation->pushViewController(screen, false);
         QApplication::processEvents();
         return screen;
@@ -282,4 +295,35 @@ TEST_F(CostBillScreenTest, TheEdgeSwipeAsksAboutAnEditedTextAsTheBackButtonDoes)
         EXPECT_NE(navigation->topViewController(), screen.data());
     }
     EXPECT_TRUE(edits.isEmpty()) << "no answer saved anything";
+}
+
+// A second editor of the outing (a reminder opened over the first) replaces the first one's
+// load: the first still hears of it, so its overlay ends and it may save, keeping the stored text.
+TEST_F(CostBillScreenTest, AnEditorWhoseLoadAnotherReplacedEndsItsOverlayAndMaySave)
+{
+    server().route("GET", QStringLiteral("/outing/reqFeeDetail"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"feeInfo", QVariantMap{{"feeDetail", QStringLiteral("A费 120")}}}})
+            .held();
+    });
+    QXEditeActivityCostBillViewController *first = openOverServer();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    EXPECT_TRUE(ViewProgress::isLoading(first->view()));
+    EXPECT_FALSE(saveEnabled(first));
+
+    QXEditeActivityCostBillViewController *second = openOverServer();
+    ASSERT_TRUE(waitUntil([&] { return !first->isRequesting(); })) << "the replaced load answers its screen";
+    EXPECT_FALSE(ViewProgress::isLoading(first->view()));
+    EXPECT_EQ(first->editText(), QStringLiteral("A费 100")) << "nothing came for it: the stored text stays";
+    EXPECT_TRUE(second->isRequesting()) << "the live load still runs";
+
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return !second->isRequesting();
+    }));
+    EXPECT_FALSE(ViewProgress::isLoading(second->view()));
+    EXPECT_EQ(second->editText(), QStringLiteral("A费 120"));
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), first);
+    EXPECT_TRUE(saveEnabled(first));
 }

@@ -224,6 +224,61 @@ TEST_F(OutingBusinessHandleTest, SingleRequestsTreatAnErrorCodeAsAFailure)
     EXPECT_EQ(sent.at(0).json(), QVariant(QVariantMap{{QStringLiteral("outingIds"), QVariantList{9, 10}}}));
 }
 
+// A member or comment request replaces the running one of its path (a refresh over a
+// load-more): the replaced caller hears the failure once, after the call that replaced it has
+// returned, and the live one gets its reply.
+TEST_F(OutingBusinessHandleTest, AReplacedMemberOrCommentRequestFailsOnceAndTheLiveOneAnswers)
+{
+    const QVariantMap reply{{QStringLiteral("errCode"), 0},
+                            {QStringLiteral("memberApplyInfo"), QVariantList{}},
+                            {QStringLiteral("commentInfos"), QVariantList{}}};
+    for (const char *path : {"/outing/reqOutingMembers", "/outing/reqOutingComments"})
+        server().route("GET", QString::fromLatin1(path), [reply](const HttpRequestRecord &) { return HttpResponse::json(reply).held(); });
+
+    using Ask = std::function<void(std::function<void(bool success)>)>;
+    const struct
+    {
+        const char *label;
+        QString path;
+        Ask ask;
+    } calls[] = {
+        {"member page", QStringLiteral("/outing/reqOutingMembers"),
+         [](auto done) {
+             KRActivityBusinessHandle::getActivityMembersWithActivityID(
+                 9, 0, PageInfo{1, 20},
+                 [done](const QString &, const std::optional<QList<KRActivityMemberApplyInfoPtr>> &, bool ok) { done(ok); });
+         }},
+        {"member cache", QStringLiteral("/outing/reqOutingMembers"),
+         [](auto done) {
+             KRActivityBusinessHandle::getActivityMembersWithActivityID(9, 0, [done](const QString &, bool ok) { done(ok); });
+         }},
+        {"comment page", QStringLiteral("/outing/reqOutingComments"),
+         [](auto done) {
+             KRActivityBusinessHandle::getActivityCommentWithActivityID(
+                 9, 0, PageInfo{2, 15},
+                 [done](const QString &, const std::optional<QList<KRActivityCommentInfoPtr>> &, bool ok) { done(ok); });
+         }},
+    };
+    for (const auto &call : calls) {
+        SCOPED_TRACE(call.label);
+        const int before = int(server().requestsTo(call.path).size());
+        QStringList answers;
+        call.ask([&](bool ok) { answers << (ok ? QStringLiteral("first ok") : QStringLiteral("first failed")); });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
+        call.ask([&](bool ok) { answers << (ok ? QStringLiteral("second ok") : QStringLiteral("second failed")); });
+        EXPECT_TRUE(answers.isEmpty()) << "nobody is answered inside the call that replaced";
+        ASSERT_TRUE(testing_support::waitUntil([&] { return server().requestsTo(call.path).size() == before + 2; }));
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            server().releaseHeld();
+            return answers.size() == 2;
+        }));
+        settle();
+        EXPECT_EQ(answers, (QStringList{QStringLiteral("first failed"), QStringLiteral("second ok")}));
+        server().releaseHeld();
+        settle();
+    }
+}
+
 TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
 {
     const auto entry = [](qint64 uid, int role, const QString &name) {

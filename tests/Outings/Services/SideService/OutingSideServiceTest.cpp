@@ -367,26 +367,52 @@ TEST_F(OutingSideServiceTest, NoReplyGivesTheFailureTextAndEmptyResults)
     }
 }
 
-// A second read of a path replaces the first, which then reports nothing at all; changes are
-// never cancelled, so two edits both report.
-TEST_F(OutingSideServiceTest, ANewReadReplacesTheRunningOneAndChangesAreNeverCancelled)
+// A second read of a path replaces the first, whose caller hears the transport failure once,
+// after the second call has returned and never inside it; changes are never cancelled, so two
+// edits both report.
+TEST_F(OutingSideServiceTest, ANewReadReplacesTheRunningOneWhichFailsAndChangesAreNeverCancelled)
 {
     m_server->route("GET", QStringLiteral("/checkNickname"), [](const HttpRequestRecord &request) {
         const bool used = request.queryValue(QStringLiteral("nickname")) == QStringLiteral("first");
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("isUsed"), used ? 1 : 0}}).held();
     });
-    QList<std::pair<qint32, bool>> reports;
-    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("first")}},
-                                           [&](qint32 code, const QString &, bool used) { reports.append({code, used}); });
+    struct Report
+    {
+        QString call;
+        qint32 code;
+        QString message;
+        bool used;
+        bool operator==(const Report &) const = default;
+    };
+    QList<Report> reports;
+    const auto reportAs = [&](const QString &call) {
+        return [&reports, call](qint32 code, const QString &message, bool used) { reports.append({call, code, message, used}); };
+    };
+    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("first")}}, reportAs("first"));
     ASSERT_TRUE(waitUntil([&] { return m_server->heldCount() == 1; }));
-    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("second")}},
-                                           [&](qint32 code, const QString &, bool used) { reports.append({code, used}); });
+    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("second")}}, reportAs("second"));
+    EXPECT_TRUE(reports.isEmpty()) << "the replaced caller is not answered inside the call that replaced it";
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports.first(), (Report{"first", OutingsHttpHelper::kTransportFailure, QStringLiteral("网络异常"), false}))
+        << "the replaced read ends as a transport failure, before the server answers the live one";
     ASSERT_TRUE(waitUntil([&] { return m_server->requestsTo(QStringLiteral("/checkNickname")).size() == 2; }));
     m_server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(reports.size(), 1) << "the replaced read reports nothing, not -10000";
-    EXPECT_EQ(reports.first(), std::make_pair(0, false));
+    ASSERT_TRUE(waitUntil([&] { return reports.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QList<Report>{{"first", OutingsHttpHelper::kTransportFailure, QStringLiteral("网络异常"), false},
+                                      {"second", 0, QString(), false}}))
+        << "each caller once, the live one with its own reply";
+
+    // Cancelled from outside (a logout's cancel of everything): the caller still hears the failure.
+    std::optional<qint32> dropped;
+    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("third")}},
+                                           [&](qint32 code, const QString &, bool) { dropped = code; });
+    ASSERT_TRUE(waitUntil([&] { return m_server->heldCount() >= 1; }));
+    HttpClientEngine::shareClientEngine().cancelAllRequest();
+    ASSERT_TRUE(waitUntil([&] { return dropped.has_value(); }));
+    EXPECT_EQ(*dropped, OutingsHttpHelper::kTransportFailure);
+    m_server->releaseHeld();
 
     m_server->route("GET", QStringLiteral("/outing/editFeeDetail"), [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}).held();
