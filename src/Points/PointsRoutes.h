@@ -25,6 +25,23 @@ class ViewController;
 struct MapRect;
 }
 
+// What the naming of a photo mark gets back: the stored mark, none (the screen closes), or a
+// refusal worth another try (the screen stays with its name, photo and drawing, and says why).
+struct PhotoMarkAnswer
+{
+    PhotoMarkAnswer(TrackPointDataPtr made = {}) : mark(std::move(made)) {}
+    PhotoMarkAnswer(std::nullptr_t) {}
+    static PhotoMarkAnswer refused(const QString &why)
+    {
+        PhotoMarkAnswer answer;
+        answer.refusal = why;
+        return answer;
+    }
+
+    TrackPointDataPtr mark;
+    QString refusal;
+};
+
 // How the interest point chooser starts.
 struct PointChoiceRequest
 {
@@ -126,10 +143,11 @@ public:
     Route<QWidget *(std::function<void(MarkKind kind)> chosen)> showMarkKindAlert{this, "the mark kind alert"};
     // The screen that names a photo mark, over `photo`: pushed onto `camera`'s stack when it
     // has one, else presented above the top-most screen over `from`. `make` stores the mark
-    // from the name and the drawn-on picture (none without drawing) and returns it, or null;
-    // `shown` with the stored mark as the screen closes; `cancelled` when it was left without.
+    // from the name and the drawn-on picture (none without drawing) and answers with it, none,
+    // or a refusal that keeps the screen; `shown` with the stored mark as the screen closes;
+    // `cancelled` when it was left without.
     Route<void(platform::ViewController *from, platform::ViewController *camera, const QImage &photo,
-               std::function<TrackPointDataPtr(const QString &name, const std::optional<QImage> &edited)> make,
+               std::function<PhotoMarkAnswer(const QString &name, const std::optional<QImage> &edited)> make,
                std::function<void(const TrackPointDataPtr &mark)> shown, std::function<void()> cancelled)>
         openPhotoMarkNaming{this, "naming a photo mark"};
     Route<void(platform::ViewController *from, const QString &title)> openMyInterestPoints{this, "my interest points"};

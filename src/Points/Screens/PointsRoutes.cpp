@@ -74,19 +74,19 @@ QWidget *showNewMarkKindAlert(std::function<void(PointsRoutes::MarkKind kind)> c
 }
 
 void openPhotoMarkNamingScreen(platform::ViewController *from, platform::ViewController *camera, const QImage &photo,
-                         std::function<TrackPointDataPtr(const QString &name, const std::optional<QImage> &edited)> make,
+                         std::function<PhotoMarkAnswer(const QString &name, const std::optional<QImage> &edited)> make,
                          std::function<void(const TrackPointDataPtr &mark)> shown, std::function<void()> cancelled)
 {
     platform::ViewController *start = routes::origin(from);
     auto *screen = new QXAddImageMarkViewController(photo);
     // The screen announces the mark just before it closes; it is passed on once. A mark not
-    // made, or a screen left, leaves nothing to wait for.
+    // made, or a screen left, leaves nothing to wait for; a refusal keeps the screen waiting.
     auto token = std::make_shared<platform::ObserverToken>(0);
     screen->setEditCompletion([make = std::move(make), token](const QString &name, const std::optional<QImage> &edited) {
-        const TrackPointDataPtr mark = make ? make(name, edited) : nullptr;
-        if (!mark)
+        const PhotoMarkAnswer answer = make ? make(name, edited) : PhotoMarkAnswer();
+        if (!answer.mark && answer.refusal.isEmpty())
             platform::NotificationCenter::defaultCenter().removeObserver(*token);
-        return mark;
+        return answer;
     });
     screen->setCancelHandler([cancelled = std::move(cancelled), token] {
         if (cancelled)

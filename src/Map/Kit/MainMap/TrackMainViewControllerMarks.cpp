@@ -133,22 +133,33 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
     const std::optional<platform::Location> at = m_newMarkPointCoordinate;
     const QString photoPath = picture->filePath();
     const QVariantMap photoInfo = picture->encode();
-    const auto make = [self, at, photoInfo, photoPath](const QString &name, const std::optional<QImage> &edited) -> TrackPointDataPtr {
+    const auto make = [self, at, photoInfo, photoPath](const QString &name, const std::optional<QImage> &edited) -> PhotoMarkAnswer {
         if (!self)
             return nullptr;
         QVariantMap fileInfo = photoInfo;
-        if (edited) {
-            const KorvaFileInfoPtr drawn = MarkPointMedia::savePicture(*edited, MarkPointMedia::kDoodleQuality);
-            if (drawn) {
-                // The drawn picture replaces the photo, which nothing else keeps.
-                fileInfo = drawn->encode();
+        const KorvaFileInfoPtr drawn = edited ? MarkPointMedia::savePicture(*edited, MarkPointMedia::kDoodleQuality) : nullptr;
+        if (drawn)
+            fileInfo = drawn->encode();
+        MainMapLogic::MarkOutcome outcome = MainMapLogic::MarkOutcome::NotRecording;
+        const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false, &outcome);
+        if (mark) {
+            // The drawn picture replaces the photo, which nothing else keeps.
+            if (drawn)
                 MarkPointMedia::removeUnnamed(photoPath);
-            }
+            return mark;
         }
-        const TrackPointDataPtr mark = self->addMarkPointWithText(name, at, fileInfo, false);
-        if (!mark)
+        if (drawn)
             MarkPointMedia::removeFile(fileInfo);
-        return mark;
+        if (outcome == MainMapLogic::MarkOutcome::NotStored) {
+            // The recording refused it: the photo stays on screen and on disk for the next
+            // "使用", which saves the drawing again; leaving the screen still drops it.
+            return PhotoMarkAnswer::refused(KRLocalizedString(QStringLiteral("保存失败")));
+        }
+        if (!drawn)
+            MarkPointMedia::removeFile(fileInfo);
+        else
+            MarkPointMedia::removeUnnamed(photoPath);
+        return nullptr;
     };
     // The map animates the stored mark once, as the naming screen closes.
     const auto shown = [self](const TrackPointDataPtr &point) {

@@ -263,10 +263,16 @@ void QXAddImageMarkViewController::save()
     QWidget *overlayHost = navigationController() ? navigationController()->view() : view();
     ViewProgress::startLoadingWithText(overlayHost, text("正在添加标注点..."));
     const QString name = m_textInputView ? m_textInputView->toPlainText().trimmed() : QString();
-    const TrackPointDataPtr point = m_completion(name, m_editedImage);
+    const PhotoMarkAnswer answer = m_completion(name, m_editedImage);
     ViewProgress::stopLoadingAnimated(overlayHost, false);
-    if (point)
-        platform::NotificationCenter::defaultCenter().post(ShowAddNewMarkPointAnimationNote{point}, this);
+    if (!answer.mark && !answer.refusal.isEmpty()) {
+        // Refused: the name, the photo and the drawing stay for the next try.
+        m_saved = false;
+        ViewProgress::showMessageWithStatus(overlayHost, answer.refusal, MessageStatus::Error);
+        return;
+    }
+    if (answer.mark)
+        platform::NotificationCenter::defaultCenter().post(ShowAddNewMarkPointAnimationNote{answer.mark}, this);
     closeStack();
 }
 

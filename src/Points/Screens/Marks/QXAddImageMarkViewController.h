@@ -2,6 +2,7 @@
 
 #include "Controls/Screens/KorvaViewController.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Points/PointsRoutes.h"
 #include "Points/Screens/PointsStyle.h"
 #include "Tracks/Services/Model/TrackPointData.h"
 
@@ -26,9 +27,9 @@ class QXAddImageMarkViewController : public KorvaViewController
 public:
     static constexpr int kBarHeight = PointsStyle::kTopBarHeight;
     static constexpr int kPanelHeight = 220;
-    // Takes the trimmed name and the drawn picture (none without drawing); returns the mark
-    // made, or null when none could be.
-    using EditCompletion = std::function<TrackPointDataPtr(const QString &name, const std::optional<QImage> &edited)>;
+    // Takes the trimmed name and the drawn picture (none without drawing); answers with the
+    // mark made, none when none could be, or a refusal: the screen then stays for another try.
+    using EditCompletion = std::function<PhotoMarkAnswer(const QString &name, const std::optional<QImage> &edited)>;
 
     explicit QXAddImageMarkViewController(const QImage &image, QObject *parent = nullptr);
     ~QXAddImageMarkViewController() override;

@@ -612,11 +612,16 @@ bool NewBaseTrackDetailViewController::closeAnalysisBeforeLongClick(KRMapView *m
     if (!analysisItem() || !analysisItem()->isSelected())
         return false;
     analysisItemTapped();
+    // The press waits for the chart to close; a mark tapped, a blank tap or another press
+    // meanwhile is newer and keeps the screen as it left it.
+    const quint64 press = ++m_longPressGeneration;
+    const quint64 selection = m_selectionGeneration;
     QPointer<NewBaseTrackDetailViewController> self(this);
     QPointer<KRMapView> map(mapView);
-    platform::Dispatch::after(0.3, [self, map, coordinate] {
-        if (self && map)
-            self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
+    platform::Dispatch::after(0.3, [self, map, coordinate, press, selection] {
+        if (!self || !map || self->m_longPressGeneration != press || self->m_selectionGeneration != selection)
+            return;
+        self->NewBaseTrackDetailViewController::onLongClick(map, coordinate);
     }, this);
     return true;
 }
@@ -625,6 +630,7 @@ void NewBaseTrackDetailViewController::onLongClick(KRMapView *, const platform::
 {
     if (!mapView())
         return;
+    ++m_longPressGeneration;
     m_showAnyPoint = true;
     if (m_anyPoint)
         mapView()->removeAnnotation(m_anyPoint);

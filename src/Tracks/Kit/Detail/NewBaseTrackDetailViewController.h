@@ -217,6 +217,7 @@ private:
     KROverlayList m_lines;
     TrackPointDataPtr m_selectedMark;
     quint64 m_selectionGeneration = 0;
+    quint64 m_longPressGeneration = 0;
     bool m_selectionFromCluster = false;
     std::shared_ptr<KRPointAnnotation> m_selectedAnnotation;
     std::weak_ptr<KorvaTrackData> m_currentSelTrackData;

@@ -179,6 +179,8 @@ private:
     QPointer<platform::TableView> m_tableView;
     QLineEdit *m_searchBar = nullptr;
     bool m_lockUpdate = false;
+    // Counts entering and leaving selection mode; a deferred step belongs to one of them.
+    quint64 m_editingGeneration = 0;
     bool m_lockHeartBeat = true;
     std::optional<platform::IndexPath> m_singleIndexPath;
     std::optional<platform::IndexPath> m_selectedBackupIndexPath;

@@ -59,6 +59,7 @@ void NewLocalTrackViewController::tryToChangeAddToMap()
 
 void NewLocalTrackViewController::managerItemClick(UITrackAssistObject *, QToolButton *)
 {
+    ++m_editingGeneration;
     resetAllSelected();
     m_tableView->closeActions(false);
     m_tableView->setEditing(true, true);
@@ -72,9 +73,11 @@ void NewLocalTrackViewController::cancelEditing()
         m_tableView->setEditing(false, true);
     trackAssistObject()->setIsEditting(false);
     trackAssistObject()->updateTitle(currentDirectory() ? currentDirectory()->name() : QString());
+    // The marks go once the rows have slid back; choices made after re-entering meanwhile stay.
+    const quint64 left = ++m_editingGeneration;
     QPointer<NewLocalTrackViewController> self(this);
-    platform::Dispatch::after(0.25, [self] {
-        if (self)
+    platform::Dispatch::after(0.25, [self, left] {
+        if (self && self->m_editingGeneration == left)
             self->resetAllSelected();
     }, this);
 }
@@ -326,9 +329,11 @@ void NewLocalTrackViewController::removeRowsFromTable(const QList<int> &rows)
     m_tableView->endUpdates();
     updateTitle();
     showEmptyStateIfNeeded();
+    // Leaves the selection the rows were removed from, not one entered again since.
+    const quint64 editing = m_editingGeneration;
     QPointer<NewLocalTrackViewController> self(this);
-    platform::Dispatch::after(0.3, [self] {
-        if (self && self->trackAssistObject()->isEditting())
+    platform::Dispatch::after(0.3, [self, editing] {
+        if (self && self->m_editingGeneration == editing && self->trackAssistObject()->isEditting())
             self->cancelEditing();
     }, this);
 }

@@ -29,9 +29,11 @@
 #include "Core/Files/LocalFileManager.h"
 #include "Tracks/Services/FileFormats/MarkAttachment.h"
 #include "support/TestUtilities.h"
+#include "Controls/Overlays/ShownMessages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -420,6 +422,56 @@ TEST_F(MarkPointAddingTest, AVoiceNoteTheRecordingRefusesStaysForTheNextTry)
     ASSERT_TRUE(voice);
     EXPECT_EQ(QFileInfo(voice->storedPath).fileName(), QFileInfo(note).fileName());
     EXPECT_TRUE(QFile::exists(voice->storedPath));
+}
+
+// A photo mark the recording refuses to store keeps its naming screen, with its name and its
+// photo on screen and on disk, for the next "使用"; that one saves the drawing again, and only
+// the stored mark's picture stays.
+TEST_F(MarkPointAddingTest, APhotoMarkTheRecordingRefusesStaysOnItsNamingScreen)
+{
+    startRecording();
+    const QString marksFile = TrackRecordingManager::placeMarkFilePath();
+    QFile::remove(marksFile);
+    ASSERT_TRUE(QDir().mkpath(marksFile)) << "a folder where the marks go refuses every write";
+    screen->addPhotosToTheTrack();
+    auto *menu = qobject_cast<QXAddMarkPointMenuView *>(screen->markMenu());
+    ASSERT_TRUE(menu);
+    menu->buttons().at(0)->click();
+    drain();
+    auto *navigation = qobject_cast<platform::NavigationController *>(topPresented());
+    ASSERT_TRUE(navigation);
+    QPointer<QXAddImageMarkViewController> picture = qobject_cast<QXAddImageMarkViewController *>(navigation->topViewController());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(filesOfType(0).size(), 1);
+    const QString photo = filesOfType(0).first();
+    picture->textInputView()->setPlainText(QStringLiteral("观景台"));
+    QImage drawn = picture->pointImage();
+    drawn.fill(Qt::red);
+    picture->setEditedImage(drawn);
+
+    picture->save();
+    drain();
+    ASSERT_TRUE(picture) << "the screen stays";
+    EXPECT_EQ(topPresented(), navigation);
+    EXPECT_EQ(navigation->topViewController(), picture.data());
+    EXPECT_EQ(testing_support::lastShownMessage(navigation->view()), QStringLiteral("保存失败"));
+    EXPECT_EQ(picture->textInputView()->toPlainText(), QStringLiteral("观景台"));
+    EXPECT_TRUE(picture->editedImage()) << "with its drawing";
+    EXPECT_EQ(filesOfType(0), QStringList{photo}) << "the photo stays on disk; the refused drawing's file goes";
+    EXPECT_TRUE(recordedMarks().isEmpty());
+
+    ASSERT_TRUE(QDir(marksFile).removeRecursively());
+    recorder().continueRecording();
+    picture->save();
+    drain();
+    EXPECT_NE(topPresented(), navigation) << "stored, the photo screens close";
+    const TrackPointDataList marks = recordedMarks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first()->name(), QStringLiteral("观景台"));
+    const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(marks.first()->fileInfo());
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(isRedAt(QImage(file->storedPath), 100, 75)) << "the drawn picture is the mark's";
+    EXPECT_EQ(filesOfType(0), QStringList{QFileInfo(file->storedPath).fileName()}) << "the undrawn photo goes now";
 }
 
 TEST_F(MarkPointAddingTest, ThePanelsPhotoButtonOpensTheMenuAndItsLongPressTheAlert)

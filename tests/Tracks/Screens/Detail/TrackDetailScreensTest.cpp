@@ -4,6 +4,7 @@
 
 #include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Overlays/TaskProgressView.h"
+#include "Map/Kit/ToolItems/AnalysisItem.h"
 #include "Base/Network/InternetReachability.h"
 #include "Controls/Cells/AKTableViewCellData.h"
 #include "Controls/Menus/FloatingMenuView.h"
@@ -576,6 +577,54 @@ TEST_F(TrackDetailScreensTest, AMarkTappedWhileThePanelIsUpSwitchesToTheMarkBarW
     ASSERT_TRUE(navigation->topViewController());
     EXPECT_STREQ(navigation->topViewController()->metaObject()->className(), "MarkPointEditorViewController")
         << "the mark bar's edit edits the mark";
+}
+
+// With the chart up, a long press waits for the chart to close; a mark tapped or a blank tap
+// meanwhile is newer, and the waiting press then drops no point and opens no panel.
+TEST_F(TrackDetailScreensTest, ATapWhileTheChartClosesDropsTheWaitingLongPress)
+{
+    LocalTrackDetailTransitionViewController *detail = openDetail(storedTrack(QStringLiteral("marked")));
+    NewLocalTrackDetailViewController *page = detail->trackDetailVC();
+    ASSERT_TRUE(page && page->mapView() && page->trackBottomView());
+    waitForMaps();
+    ASSERT_EQ(page->markAnnotations().size(), 1);
+    const platform::LocationCoordinate2D pressed{30.0005, 120.0005};
+
+    for (const bool markTapped : {true, false}) {
+        SCOPED_TRACE(markTapped ? "a mark tapped" : "a blank tap");
+        page->analysisItemTapped();
+        settle();
+        ASSERT_TRUE(page->analysisItem()->isSelected());
+        page->onLongClick(page->mapView(), pressed);
+        ASSERT_FALSE(page->analysisItem()->isSelected()) << "the chart closes first";
+        if (markTapped) {
+            platform::AnnotationView *markView =
+                page->mapView()->baseMapView()->viewForAnnotation(page->markAnnotations().first().get());
+            ASSERT_TRUE(markView);
+            page->attachClicked(markView);
+        } else {
+            page->onClickedMapBlank(page->mapView(), pressed);
+        }
+        settle(0.5);
+        EXPECT_FALSE(page->locationInfoView()) << "the press is dropped";
+        EXPECT_FALSE(page->hasShowAnypoint());
+        if (markTapped) {
+            ASSERT_TRUE(page->selectedMark());
+            ASSERT_TRUE(page->markBottomView());
+            EXPECT_FALSE(page->markBottomView()->isHidden());
+            page->onClickedMapBlank(page->mapView(), pressed);
+            settle(0.5);
+        }
+        EXPECT_FALSE(page->trackBottomView()->isHidden()) << "unselected, the track bar is back";
+    }
+    // Nothing newer: the press drops its point once the chart has gone.
+    page->analysisItemTapped();
+    settle();
+    page->onLongClick(page->mapView(), pressed);
+    settle(0.5);
+    EXPECT_TRUE(page->locationInfoView());
+    settle(0.5);
+    EXPECT_TRUE(page->hasShowAnypoint());
 }
 
 // The detail's panel reads the offline stores before it offers a download, as the main map's.

@@ -334,12 +334,12 @@ TEST_F(TracksOnMapTest, AChoiceScreensBackupOfATrackThatDoesNotReadEndsWithTheFa
     });
     ASSERT_EQ(TrackBackUpManager::loggedInUserId(), 5150);
 
-    // The plain track choice screen makes the same call (TrackBackUpManager::backUpTrack); its
-    // case is to be added once its fixture holds the damaged track unread.
-    for (const bool all : {true}) {
+    for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "local or cloud choice" : "track choice");
-        // Only the summary is held, as a list holds it: nothing keeps the track read before.
-        const KorvaTrackInfoPtr track = storedTrack(all ? QStringLiteral("damaged all") : QStringLiteral("damaged"))->trackInfo();
+        // The track read before is still held (a map may hold it) after the cache let it go:
+        // the backup reads the files again rather than trusting it.
+        const KorvaTrackDataPtr held = storedTrack(all ? QStringLiteral("damaged all") : QStringLiteral("damaged"));
+        const KorvaTrackInfoPtr track = held->trackInfo();
         track->setCreaterId(5150);
         ASSERT_TRUE(m_manager->saveTrackRecord(track));
         {

@@ -223,6 +223,54 @@ TEST_F(LocalTrackListTest, SelectAllLeavesOutContinuedAndUploadingTracks)
     EXPECT_FALSE(made.at(1)->trackLayout()->isChecked());
 }
 
+// Leaving selection mode clears the marks once the rows have slid back, and a delete leaves the
+// mode a moment after its rows went: each step belongs to the selection it was made for, so a
+// selection entered again meanwhile keeps its choices and stays.
+TEST_F(LocalTrackListTest, ASelectionEnteredAgainKeepsItsChoicesFromTheStepsOfTheOneBefore)
+{
+    const KRDirectoryPtr here = folder(QStringLiteral("Again"));
+    bulkTracks(4, [here](int) { return here; });
+    NewLocalTrackViewController *list = openList(here);
+    UITrackAssistObject *assist = list->trackAssistObject();
+
+    list->managerItemClick(assist, nullptr);
+    list->customSelectedCell({1, 1});
+    list->cancelButtonClick(assist, nullptr);
+    list->managerItemClick(assist, nullptr);
+    list->customSelectedCell({1, 2});
+    settle(1);
+    EXPECT_TRUE(assist->isEditting());
+    EXPECT_EQ(list->selectedRows(), 1u) << "the new choice outlives the clearing of the old selection";
+    list->cancelButtonClick(assist, nullptr);
+    settle(1);
+    EXPECT_EQ(list->selectedRows(), 0u) << "left for good, the marks go";
+
+    list->managerItemClick(assist, nullptr);
+    list->customSelectedCell({1, 1});
+    list->deleteItemClick(assist, nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    platform::Dispatch::waitForGlobalQueues();
+    QApplication::processEvents();
+    ASSERT_EQ(count(list, LocalTrackListEntry::Kind::Track), 3);
+    list->cancelButtonClick(assist, nullptr);
+    list->managerItemClick(assist, nullptr);
+    list->customSelectedCell({1, 1});
+    settle(1);
+    EXPECT_TRUE(assist->isEditting()) << "the delete leaves only its own selection";
+    EXPECT_EQ(list->selectedRows(), 1u);
+    EXPECT_EQ(list->navigationItem()->title(), QStringLiteral("已选择1个"));
+
+    // Untouched, a delete still ends its selection.
+    list->deleteItemClick(assist, nullptr);
+    ASSERT_TRUE(answerAlert(QStringLiteral("确定")));
+    platform::Dispatch::waitForGlobalQueues();
+    QApplication::processEvents();
+    settle(1);
+    EXPECT_EQ(count(list, LocalTrackListEntry::Kind::Track), 2);
+    EXPECT_FALSE(assist->isEditting());
+    EXPECT_EQ(list->selectedRows(), 0u);
+}
+
 TEST_F(LocalTrackListTest, MovesAreCheckedWholeBeforeAnythingMoves)
 {
     auto store = TrackDataManager::manager();
