@@ -377,7 +377,21 @@ void NewCloudTrackDetailViewController::actionAfterStartDownload()
 
 void NewCloudTrackDetailViewController::refreshDowmloadItem()
 {
-    refreshDowmloadItemWithDownloadStatus(TrackDownloadHelper::checkDownloadState(trackData() ? trackData()->trackInfo() : nullptr));
+    const KorvaTrackInfoPtr info = trackData() ? trackData()->trackInfo() : nullptr;
+    refreshDowmloadItemWithDownloadStatus(replacingDownloadRuns(info) ? int(TrackDownloadHelper::InQueue)
+                                                                      : TrackDownloadHelper::checkDownloadState(info));
+}
+
+bool NewCloudTrackDetailViewController::replacingDownloadRuns(const KorvaTrackInfoPtr &info) const
+{
+    // The stored copy a download is to take the place of stays until that download is stored;
+    // until the download ends it is being downloaded, not downloaded. A failed one has ended.
+    const DownloadTrackTaskInfoPtr task = info ? TrackDownloadManager::taskForTrackOfID(info->trackId()) : nullptr;
+    if (!task || task->replacesStoreId().isEmpty() || task->taskStatus() == DownloadTrackTaskInfo::Failed)
+        return false;
+    auto store = TrackDataManager::manager();
+    const KorvaTrackInfoPtr stored = store ? store->trackInfoByTrackOrSportID(info->trackId(), KorvaTrackInfo::StoreMarkTrack) : nullptr;
+    return stored && stored->storeID() == task->replacesStoreId();
 }
 
 void NewCloudTrackDetailViewController::didFinishDownloadTrackData(TrackDownloadHelper &, const KorvaTrackDataPtr &data,

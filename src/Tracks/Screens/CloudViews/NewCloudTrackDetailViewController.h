@@ -113,6 +113,8 @@ private:
     bool checkLogin();
     TrackDownloadHelper *downloadHelper();
     bool linkedTrackNeedsDownload(const KorvaTrackInfoPtr &info) const;
+    // A queued download of the track is to take the place of the stored copy and has not ended.
+    bool replacingDownloadRuns(const KorvaTrackInfoPtr &info) const;
     void drawRouteOnMap();
     void showPraised(bool praised);
     TrackAssistObject *assistObject();

@@ -39,6 +39,10 @@
 
 namespace {
 
+// What the queue marks a downloaded track with: backed up, and from the cloud.
+constexpr qint8 kBackedUp = 2;
+constexpr qint8 kSourceDownloaded = 3;
+
 QPushButton *panelButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
@@ -574,9 +578,22 @@ void BasicTrackMapResultViewController::downloadTapped()
 
 void BasicTrackMapResultViewController::startDownload(const KorvaTrackInfoPtr &track, bool withAttachments)
 {
-    const DownloadTrackTaskInfoPtr task = TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(track, withAttachments);
-    // Only a task the queue took is being downloaded; a refusal is said as such.
-    if (!task) {
+    // The loaded points go to the queue as they are, so the track is not fetched a second time.
+    const KorvaTrackDataPtr data = m_trackDicionary.value(track->trackId());
+    // Stored while the attachments question was open: there is nothing left to download.
+    if (localCopy(track->trackId())) {
+        fillCard();
+        return;
+    }
+    if (data && data->trackInfo()) {
+        data->trackInfo()->setTrackBackUpMarkStatus(kBackedUp);
+        track->setSourceType(kSourceDownloaded);
+    }
+    TrackDownloadManager &queue = TrackDownloadManager::sharedInstance();
+    // What is said is what the queue answers: a track it holds already is being downloaded
+    // (queued by another screen, or by a tap while the question was open); only a refusal
+    // for anything else is a failure.
+    if (!queue.addDownloadTrackData(data, withAttachments) && !queue.isTrackInDownloadQueue(track->trackId())) {
         ViewProgress::showMessage(messageView(), KRLocalizedString(QStringLiteral("下载失败")));
         return;
     }

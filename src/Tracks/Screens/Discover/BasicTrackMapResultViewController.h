@@ -72,7 +72,8 @@ public:
     const QSet<qint64> &failedTrackIds() const { return m_failedTrackIds; }
     bool isLoadingTrack(qint64 trackId) const { return m_loadingTrackIds.contains(trackId); }
     bool hasLoadedTrack(qint64 trackId) const { return m_trackDicionary.contains(trackId); }
-    // The id of the track whose download this screen handed to the queue last (0: none).
+    // The id of the track this screen last asked the queue to download, taken by it or held by
+    // it already (0: none).
     qint64 downloadingTrackId() const { return m_downloadingTrackId; }
 
     virtual void searchPageAtIndex(quint64 page) { Q_UNUSED(page); }

@@ -514,7 +514,23 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksAndTheOfferedDownloadReplacesTheSto
     ASSERT_TRUE(testing_support::waitUntil([&] { return QXAlertView::currentAlert() != nullptr; }, 10000))
         << "the linked track's download is offered";
     EXPECT_NE(TrackDataManager::manager()->trackFromURIRepresentation(oldStoreId), nullptr);
+    // Another track's download runs first (its answer waits), so this one waits in the queue.
+    m_server.route("GET", "/downtrack2", [](const testing_support::HttpRequestRecord &) {
+        return testing_support::HttpResponse::text("602", "text/plain").held();
+    });
+    KorvaTrackInfoPtr other = KorvaTrackInfo::create();
+    other->setTrackId(trackId + 1);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(other, false));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_server.heldCount() == 1; }, 10000));
     QXAlertView::currentAlert()->tapOtherButton();
+    QCoreApplication::processEvents();
+    // Until the replacing download ends, the copy still stored is the one being replaced.
+    KRButton *button = opened->trackDetailVC()->bottomView()->buttontAtIndex(2);
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(trackId));
+    EXPECT_NE(TrackDataManager::manager()->trackFromURIRepresentation(oldStoreId), nullptr);
+    EXPECT_EQ(button->currentTitle(), QStringLiteral("下载中")) << "being downloaded, not downloaded";
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
+    m_server.releaseHeld();
     ASSERT_TRUE(testing_support::waitUntil([&] {
         const KorvaTrackInfoPtr stored = TrackDataManager::manager()->trackInfoByTrackOrSportID(trackId, KorvaTrackInfo::StoreMarkTrack);
         return stored && stored->storeID() != oldStoreId;
@@ -528,7 +544,9 @@ TEST_F(LinkRoutingTest, AnOutingTrackLinkAsksAndTheOfferedDownloadReplacesTheSto
     EXPECT_TRUE(testing_support::waitUntil([&] {
         return opened->trackDetailVC()->bottomView()->buttontAtIndex(2)->currentTitle() == QStringLiteral("已下载");
     }, 10000)) << "the detail's button follows the download it offered";
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
     TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(trackId);
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(trackId + 1);
 }
 
 TEST_F(LinkRoutingTest, TheSiblingApplicationHandsOverOnlyACheckedTrackDocument)

@@ -25,6 +25,24 @@ using namespace todaydata;
 
 namespace {
 
+// The application's delegate, counting the URLs that reached it: a hand-over arrives over a
+// real socket, whenever the event loop reads it, so the test waits for it and not for a time.
+class CountingAppDelegate : public AppDelegate
+{
+public:
+    using AppDelegate::openURL;
+    bool openURL(Application &application, const QUrl &url, const QVariantMap &options) override
+    {
+        const bool opened = AppDelegate::openURL(application, url, options);
+        // Only the widget's hand-overs: the launch may open links of its own meanwhile.
+        if (options.value(platform::HandOverKey).toBool()
+            && options.value(platform::HandOverSourceApplicationKey).toString() == kWidgetSource)
+            ++received;
+        return opened;
+    }
+    int received = 0;
+};
+
 // The widget's sender against the application's own hand-over socket, started cold: the
 // socket comes up when the widget starts the application, the main views later.
 class TodayWidgetCommandsTest : public UiTest
@@ -38,12 +56,12 @@ protected:
         platform::UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
         m_name = QStringLiteral("pendari-widget-app-test-") + QUuid::createUuid().toString(QUuid::Id128);
-        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate = std::make_unique<CountingAppDelegate>();
         Application::sharedApplication().setDelegate(m_delegate.get());
         for (const QString &note : {kTodayExtentionStartRecordNote, kTodayExtentionPauseRecordNote,
                                     kTodayExtentionResumeRecordNote, kTodayExtentionAddImageMarkNote})
             platform::NotificationCenter::defaultCenter().addObserver(
-                m_delegate.get(), note, nullptr, [this, note](const auto &) { m_posted.append(note); });
+                &m_listener, note, nullptr, [this, note](const auto &) { m_posted.append(note); });
     }
 
     void TearDown() override
@@ -66,7 +84,7 @@ protected:
     {
         bool done = false;
         TrackRecordingManager::sharedManager().startRecordWithSportType(-1, 8, [&done] { done = true; });
-        ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+        ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }, 20000));
         ASSERT_EQ(status(), TrackRecordingManager::Recording);
     }
 
@@ -91,9 +109,31 @@ protected:
     }
 
     testing_support::LoopbackHttpServer m_server;
-    std::unique_ptr<AppDelegate> m_delegate;
+    // Moves the frozen clock in small steps until done holds: the delegate tries a kept URL
+    // again every second of it, and the launch finishes a second after it began.
+    static bool driveClockUntil(const std::function<bool()> &done)
+    {
+        return testing_support::waitUntil([&] {
+            if (done())
+                return true;
+            platform::Clock::advance(0.25);
+            QCoreApplication::processEvents();
+            return done();
+        }, 20000);
+    }
+
+    // Every URL the sender handed over has reached the application (and was handled or kept).
+    bool waitForHandOvers(int count) const
+    {
+        return testing_support::waitUntil([&] { return m_delegate->received >= count; }, 20000);
+    }
+
+    std::unique_ptr<CountingAppDelegate> m_delegate;
     QString m_name;
     QStringList m_posted;
+    // The test's own listener: the notes are heard whatever the application does with its
+    // own observations.
+    QObject m_listener;
 };
 
 } // namespace
@@ -103,27 +143,34 @@ TEST_F(TodayWidgetCommandsTest, AColdStartCommandWaitsForTheMainMapAndPauseAndRe
     TodayCommandSender sender(m_name, coldStart());
     sender.send(command(kActionStartRecord));
     ASSERT_TRUE(testing_support::waitUntil([&] { return sender.pendingCount() == 0; }));
-    settle();
+    ASSERT_TRUE(waitForHandOvers(1));
+    settle(2); // the kept command is tried again meanwhile
     EXPECT_TRUE(m_posted.isEmpty()) << "nothing before the main views are up";
 
+    int launched = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(m_delegate.get(), &AppDelegate::launchFinished, m_delegate.get(), [&launched] { ++launched; });
     ASSERT_TRUE(Application::sharedApplication().launch());
+    ASSERT_TRUE(driveClockUntil([&] { return !m_posted.isEmpty(); })) << "carried out after start-up";
+    EXPECT_EQ(launched, 1) << "the main views came up first";
+    QObject::disconnect(counting);
     settle(2);
-    EXPECT_EQ(m_posted, QStringList{kTodayExtentionStartRecordNote}) << "carried out once, after start-up";
+    EXPECT_EQ(m_posted, QStringList{kTodayExtentionStartRecordNote}) << "carried out once";
     EXPECT_EQ(alert(), nullptr) << "the widget's own command is not asked";
 
     startRecording();
     m_posted.clear();
 
-    // A pause sent twice pauses once; a resume sent twice resumes once.
+    // A pause sent twice pauses once; a resume sent twice resumes once. After start-up each
+    // command is carried out as it arrives.
     sender.send(command(kActionPauseRecord));
     sender.send(command(kActionPauseRecord));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return m_posted.size() == 1 && status() == TrackRecordingManager::Paused; }));
-    settle();
+    ASSERT_TRUE(waitForHandOvers(3));
+    EXPECT_EQ(m_posted, QStringList{kTodayExtentionPauseRecordNote});
     EXPECT_EQ(status(), TrackRecordingManager::Paused);
     sender.send(command(kActionResumeRecord));
     sender.send(command(kActionResumeRecord));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return status() == TrackRecordingManager::Recording; }));
-    settle();
+    ASSERT_TRUE(waitForHandOvers(5));
     EXPECT_EQ(status(), TrackRecordingManager::Recording);
     EXPECT_EQ(m_posted, (QStringList{kTodayExtentionPauseRecordNote, kTodayExtentionResumeRecordNote}));
 }

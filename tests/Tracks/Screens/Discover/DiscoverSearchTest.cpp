@@ -18,6 +18,7 @@
 #include "Profile/ProfileRoutes.h"
 #include "Tracks/Screens/Discover/SearchTrackCell.h"
 #include "Tracks/Screens/Discover/TrackMapSeachItemView.h"
+#include "Tracks/Services/Store/TrackDataManager.h"
 #include "Tracks/Screens/Discover/TrackSearchMapResultViewController.h"
 #include "Tracks/Kit/Discover/TrackSearchResultViewController.h"
 #include "Map/Services/Data/KRPointAnnotation.h"
@@ -300,7 +301,9 @@ TEST_F(DiscoverSearchTest, MapRefusesAPageSizeOfZeroAndShowsItsGuideOnce)
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController-guide"));
 }
 
-TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
+// The card queues the points it loaded: the track is stored without a second fetch, and it is
+// the very data the card holds, so the same card navigates afterwards.
+TEST_F(DiscoverSearchTest, ACardDownloadsTheLoadedTrackOnceThePointsAreLoaded)
 {
     const QByteArray zip = zippedTrack(QStringLiteral("卡片轨迹"));
     routeDownloads(zip);
@@ -312,10 +315,78 @@ TEST_F(DiscoverSearchTest, ACardDownloadsItsTrackOnceThePointsAreLoaded)
     EXPECT_TRUE(map->itemView()->downloadButton()->isEnabled());
     testing_support::renderToPng(*m_window, QStringLiteral("Tracks/TrackSearchMapResultViewController"));
 
+    const qsizetype fetched = server().requestsTo(QStringLiteral("/downtrack2")).size();
     map->itemView()->downloadButton()->click();
-    EXPECT_TRUE(TrackDownloadManager::sharedInstance().isTrackInDownloadQueue(71));
     EXPECT_EQ(map->downloadingTrackId(), 71);
     EXPECT_TRUE(shownMessages(m_window.get()).contains(QStringLiteral("正在下载...")));
+    ASSERT_TRUE(waitUntil([&] { return shownMessages(m_window.get()).contains(QStringLiteral("下载成功")); }));
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/downtrack2")).size(), fetched) << "the loaded points were queued, not fetched again";
+    const KorvaTrackInfoPtr stored = TrackDataManager::manager()->trackInfoByTrackOrSportID(71, KorvaTrackInfo::StoreMarkTrack);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->trackName(), QStringLiteral("卡片轨迹"));
+    EXPECT_EQ(stored->sourceType(), 3);
+    EXPECT_FALSE(map->itemView()->downloadButton()->isEnabled()) << "the track is on the device now";
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("下载失败")));
+
+    map->itemView()->navButton()->click();
+    QApplication::processEvents();
+    EXPECT_NE(qobject_cast<TrackNavigationSettingViewController *>(m_navigation->topViewController()), nullptr)
+        << "the downloaded card navigates";
+}
+
+// A track the queue holds already (queued by another screen, also while the attachments question
+// was open) is being downloaded: the card says so and queues nothing more; it is no failure.
+TEST_F(DiscoverSearchTest, ATrackTheQueueHoldsAlreadyIsShownAsBeingDownloaded)
+{
+    const QByteArray plain = zippedTrack(QStringLiteral("无标注"));
+    const QByteArray marked = zippedTrack(QStringLiteral("有标注"), 2);
+    server().route("GET", "/downtrack2", [plain, marked](const HttpRequestRecord &request) {
+        const bool marks = request.queryValue("trackId").value_or(QString()) == QLatin1String("102");
+        return HttpResponse::text(marks ? marked : plain, "application/zip");
+    });
+    CloudTrackSearchResultsPtr results = pageOfTracks(101, 2);
+    auto *map = openMap(results);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(101); }));
+    map->setCurrentItemIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(102); }));
+    map->setCurrentItemIndex(0);
+    QApplication::processEvents();
+    // From here on the queue's own fetches wait, so its tasks stay in it.
+    server().route("GET", "/downtrack2", [plain](const HttpRequestRecord &) {
+        return HttpResponse::text(plain, "application/zip").held();
+    });
+    const auto tasksOf = [](qint64 trackId) {
+        const QList<DownloadTrackTaskInfoPtr> all = TrackDownloadManager::sharedInstance().allTasks();
+        return std::count_if(all.begin(), all.end(), [trackId](const DownloadTrackTaskInfoPtr &t) { return t->trackId() == trackId; });
+    };
+
+    // Without mark points: queued elsewhere before the tap.
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(results->at(0), false));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    map->itemView()->downloadButton()->click();
+    EXPECT_EQ(map->downloadingTrackId(), 101);
+    EXPECT_EQ(testing_support::lastShownMessage(m_window.get()), QStringLiteral("正在下载..."));
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("下载失败"))) << "a queued track is no failure";
+    EXPECT_EQ(tasksOf(101), 1);
+
+    // With mark points: queued elsewhere while the question is open; the answer finds it there.
+    map->setCurrentItemIndex(1);
+    QApplication::processEvents();
+    map->itemView()->downloadButton()->click();
+    QXAlertView *question = QXAlertView::currentAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->messageLabel()->text(), QStringLiteral("是否同时下载附件？"));
+    ASSERT_TRUE(TrackDownloadManager::sharedInstance().addDownloadForTrackInfo(results->at(1), false));
+    question->tapOtherButton();
+    QApplication::processEvents();
+    EXPECT_EQ(map->downloadingTrackId(), 102);
+    EXPECT_EQ(testing_support::lastShownMessage(m_window.get()), QStringLiteral("正在下载..."));
+    EXPECT_FALSE(shownMessages(m_window.get()).contains(QStringLiteral("下载失败"))) << "the answer reads the queue as it is now";
+    EXPECT_EQ(tasksOf(102), 1);
+
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(101);
+    TrackDownloadManager::sharedInstance().removeDownloadForTaskOfTrack(102);
+    server().releaseHeld();
 }
 
 // The cards page sideways: a drag moves to the neighbouring card, as the guide says, and is no
