@@ -37,8 +37,20 @@ void hand(const KorvaIMMessagePtr &notice)
         MessageHandler::sharedInstance().receiveMessage(notice);
 }
 
-// The logged-in user as a message names him.
-KorvaIMBaseUserInfoPtr me(ContactMananger *contacts)
+
+// The member's own row under the team; the store answers any known user as a member.
+KorvaIMMemberInfoPtr storedMember(ContactMananger &contacts, qint64 uid, qint64 teamId)
+{
+    for (const KorvaIMMemberInfoPtr &member : contacts.membersForParentId(teamId, 0).value_or(QList<KorvaIMMemberInfoPtr>())) {
+        if (member && member->uid == uid)
+            return member;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KorvaIMBaseUserInfoPtr TeamPushHandler::myUserRecord(ContactMananger *contacts)
 {
     const qint64 uid = MessagingAccount::myUid();
     if (contacts) {
@@ -55,18 +67,6 @@ KorvaIMBaseUserInfoPtr me(ContactMananger *contacts)
     }
     return user;
 }
-
-// The member's own row under the team; the store answers any known user as a member.
-KorvaIMMemberInfoPtr storedMember(ContactMananger &contacts, qint64 uid, qint64 teamId)
-{
-    for (const KorvaIMMemberInfoPtr &member : contacts.membersForParentId(teamId, 0).value_or(QList<KorvaIMMemberInfoPtr>())) {
-        if (member && member->uid == uid)
-            return member;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TeamPushHandler::TeamPushHandler(TeamBusinessService &service)
     : m_service(service)
@@ -162,7 +162,7 @@ void TeamPushHandler::applicationAnswered(KorvaneIMPackageData &data)
             service->getMemberFromTeam(teamId);
     });
     m_service.recomputeLocationShare();
-    hand(KorvaIMMessage::initMeJoinMessage(*me(contacts.get()), teamId));
+    hand(KorvaIMMessage::initMeJoinMessage(*TeamPushHandler::myUserRecord(contacts.get()), teamId));
     platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{contacts->teamInfoByteamId(teamId), teamId});
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class ContactMananger;
 class KorvaneIMPackageSend;
 class KorvaneIMPackageData;
 class TeamBusinessService;
@@ -38,6 +39,8 @@ public:
     };
     // The marker of a member who joined as a visitor of an outing.
     static constexpr quint8 kVisitorMarker = 4;
+    // The logged-in user as a message names him: the stored contact, else the account's record.
+    static KorvaIMBaseUserInfoPtr myUserRecord(ContactMananger *contacts);
 
     explicit TeamPushHandler(TeamBusinessService &service);
 

@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
+#include "Teams/Services/Service/TeamPushHandler.h"
 
 #include <QHash>
 #include <QList>
@@ -30,25 +31,6 @@ QString shownOr(const QString &answer, const char *fallback)
     return answer.isEmpty() ? KRLocalizedString(QString::fromUtf8(fallback)) : answer;
 }
 
-// The logged-in user as the join notice names him.
-KorvaIMBaseUserInfoPtr joiningUser()
-{
-    const qint64 uid = MessagingAccount::myUid();
-    if (const auto contacts = ContactMananger::manager()) {
-        if (KorvaIMBaseUserInfoPtr stored = contacts->userInfoByUserId(uid))
-            return stored;
-    }
-    auto user = std::make_shared<KorvaIMBaseUserInfo>();
-    user->uid = uid;
-    if (const KorvaIMPositionUserInfoPtr account = AccountManager::loggedInUserInfo(); account && account->uid == uid) {
-        user->userName = account->userName;
-        user->nickName = account->nickName;
-        user->setPicID(account->picID);
-        user->setGender(account->gender);
-    }
-    return user;
-}
-
 void joined(const KorvaIMTeamInfoPtr &team)
 {
     const auto contacts = ContactMananger::manager();
@@ -61,7 +43,8 @@ void joined(const KorvaIMTeamInfoPtr &team)
     contacts->saveTeamInfo(team, true);
     platform::NotificationCenter::defaultCenter().post(JoinedToNewTeamNote{team, team->teamID});
     TeamBusinessHandler::sharedInstance().getMemberFromTeam(team->teamID);
-    MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*joiningUser(), team->teamID));
+    const KorvaIMBaseUserInfoPtr me = TeamPushHandler::myUserRecord(contacts.get());
+    MessageHandler::sharedInstance().receiveMessage(KorvaIMMessage::initMeJoinMessage(*me, team->teamID));
 }
 
 // The answers on their way, by request, with the copies and callers that wait for each; main
