@@ -8,6 +8,8 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Network/DynamicHttpHelper.h"
+#include "Map/Services/Location/KRLocationService.h"
+#include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
@@ -320,6 +322,21 @@ QXDynamicIssueTaskPtr QXDynamicIssueManager::taskById(const QString &identifier)
 }
 
 // ---- publishing
+
+void QXDynamicIssueManager::issueNewDynamicAtUsersPlace(const DynamicInfoPtr &post)
+{
+    if (!post)
+        return;
+    KRUserLocation *user = KRLocationService::sharedService().userLocation();
+    if (!user || !user->location()) {
+        issueNewDynamic(post);
+        return;
+    }
+    user->setupUserSiteInfoWithHandler([post](const SiteInfo &site) {
+        post->site = site;
+        shareDynamicIssueManager().issueNewDynamic(post);
+    });
+}
 
 QXDynamicIssueTaskPtr QXDynamicIssueManager::issueNewDynamic(const DynamicInfoPtr &post)
 {

@@ -76,6 +76,9 @@ public:
     // (notStoredText, through the message presenter), so callers say nothing more. Unstored,
     // it is lost at a restart while unpublished, unless a later write of the file works.
     QXDynamicIssueTaskPtr issueNewDynamic(const DynamicInfoPtr &post);
+    // Sets the post's place to the user's, when a position is known, then issues it; without a
+    // position it is issued at once. The caller's screen may be gone by the time the place is.
+    void issueNewDynamicAtUsersPlace(const DynamicInfoPtr &post);
     // Queues and publishes the task as issueNewDynamic does; false only for a task without a post.
     bool addNewDynamicTask(const QXDynamicIssueTaskPtr &task);
     // What the user is told when a new post could not be stored.

@@ -15,8 +15,6 @@
 #include "Core/Network/NSParameterHelper.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
-#include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
@@ -983,18 +981,7 @@ void PublishActivitySettingActivityInfoTableViewController::sharedToDynamic()
     post->extInfo->typeInfo = std::static_pointer_cast<KRActivityBaseInfo>(outing);
     // The outing is made whatever becomes of its post, and the form does not wait for it; the
     // queue tells of a post it cannot store and publishes it all the same.
-    const auto queue = [](const DynamicInfoPtr &post) {
-        QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post);
-    };
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
-    if (!user || !user->location()) {
-        queue(post);
-        return;
-    }
-    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
-        post->site = site;
-        queue(post);
-    });
+    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamicAtUsersPlace(post);
 }
 
 void PublishActivitySettingActivityInfoTableViewController::sendChangedSuccessSocektMsg()

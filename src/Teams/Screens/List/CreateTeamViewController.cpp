@@ -15,8 +15,6 @@
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
-#include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Detail/TeamTextEditField.h"
 #include "Teams/Screens/Detail/TeamTextEditViewController.h"
@@ -420,19 +418,9 @@ void CreateTeamViewController::assistObjectCreateTeamSuccess(TeamAssistObject *,
 
 void CreateTeamViewController::shareTeamToFeed(const KorvaIMTeamInfoPtr &team) const
 {
-    const DynamicInfoPtr post = DynamicInfo::initWithTeamData(*team);
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
     // The team is made whatever becomes of its post; the queue tells of a post it cannot store.
-    const auto queue = [](const DynamicInfoPtr &post) { QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post); };
-    if (!user || !user->location()) {
-        queue(post);
-        return;
-    }
     // The place is looked up while the user invites members; the post waits for it.
-    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
-        post->site = site;
-        queue(post);
-    });
+    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamicAtUsersPlace(DynamicInfo::initWithTeamData(*team));
 }
 
 void CreateTeamViewController::assistObjectResponseWithErrorType(TeamAssistObject *, qint32, const QString &errMsg,

@@ -19,8 +19,6 @@
 #include "Core/Setting/SettingManager.h"
 #include "Feed/Services/Model/DynamicInfo.h"
 #include "Feed/Services/Publishing/QXDynamicIssueManager.h"
-#include "Map/Services/Location/KRLocationService.h"
-#include "Map/Services/Location/KRUserLocation.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -337,19 +335,9 @@ void CreateAlbumViewController::postAlbumToFeed() const
     const TrackAlbumDataPtr album = TrackAlbumData::initWithDictionary(m_parameters);
     if (!album || album->albumId <= 0)
         return;
-    const DynamicInfoPtr post = DynamicInfo::initWithAlbumInfo(*album);
-    KRUserLocation *user = KRLocationService::sharedService().userLocation();
     // The album is made whatever becomes of its post; the queue tells of a post it cannot store.
-    const auto queue = [](const DynamicInfoPtr &post) { QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamic(post); };
-    if (!user || !user->location()) {
-        queue(post);
-        return;
-    }
     // The place is looked up after the form has closed; the post waits for it, not the screen.
-    user->setupUserSiteInfoWithHandler([post, queue](const SiteInfo &site) {
-        post->site = site;
-        queue(post);
-    });
+    QXDynamicIssueManager::shareDynamicIssueManager().issueNewDynamicAtUsersPlace(DynamicInfo::initWithAlbumInfo(*album));
 }
 
 void CreateAlbumViewController::doneButtonClick()
