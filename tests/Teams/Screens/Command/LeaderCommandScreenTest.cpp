@@ -4,6 +4,7 @@
 #include "Controls/Editors/EditableLineEdit.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
+#include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Teams/Screens/Command/LeaderOrderViewController.h"
 #include "Teams/Screens/Command/SettingEffectiveTimeViewController.h"
@@ -13,6 +14,7 @@
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Points/PointsRoutes.h"
 #include "Points/Screens/List/InterestPointChoiceViewController.h"
 #include "Points/Services/Store/KDInterestedPointManager.h"
@@ -603,10 +605,27 @@ TEST_F(LeaderCommandScreenTest, APublicationTakenAfterTheScreensWentIsStillKept)
     const qint64 team = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer});
     QPointer<LeaderOrderViewController> screen(openLeaderOrder(team));
     ASSERT_TRUE(screen);
+    // Loading the team fetches its command list; its answer is let in first, so that it
+    // cannot come over the publication's.
+    int fetched = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTeamInfoChangedNote, nullptr, [&fetched](const platform::Notification &) { ++fetched; });
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    const bool listFetched = waitUntil([&] { return fetched > 0; });
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(listFetched) << "loading the team fetches its command list";
+    // The server takes the command at once and only its answer is held: the loaded team's
+    // command list, fetched meanwhile, holds it like a real server's would. A server that
+    // answered an empty list there would take the publication back.
     std::optional<testing_support::SocketPacketRecord> held;
     server().route(MessageHandler::kSendMessageCommand,
                    [&](const testing_support::SocketPacketRecord &packet) -> std::optional<testing_support::SocketReply> {
+                       KorvaneIMPackageData in(packet.payload);
+                       const KorvaIMMessagePtr message = KorvaIMMessage::initByExtractingDataFromData(in);
+                       const auto body = message ? std::dynamic_pointer_cast<MessageSubTeamLeaderCommand>(message->body()) : nullptr;
+                       for (const TeamLeaderCommandData &item : body ? body->leaderCommandData.value_or(QList<TeamLeaderCommandData>())
+                                                                     : QList<TeamLeaderCommandData>())
+                           teams().addLeaderCommand(team, item);
                        held = packet;
                        return std::nullopt;
                    });
