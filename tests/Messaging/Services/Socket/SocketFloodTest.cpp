@@ -175,6 +175,8 @@ TEST_F(SocketSessionTest, APushWithTheBytesOfOneAnsweredLongAgoIsApplied)
         server().push(kTeamFlagPush, sharingOff, qint16(10 + round), 1001);
         ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() == round + 1; }));
         EXPECT_EQ(recorder().noteInfos(kSeverDataPushNote).size(), round + 1);
+        // The answer's age counts from when the connection reports it written.
+        ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Open; }));
         platform::Clock::advance(KorvaneIMSocketHandle::kAnswerArrivalSeconds + 1);
         // The window is hidden on even rounds (the app closes), the network drops on odd ones.
         if (round % 2 == 0) {

@@ -378,6 +378,9 @@ TEST_F(TeamBusinessTest, AMemberJoiningAgainAfterAReconnectionIsApplied)
     teams().push(kMe, kMemberJoinedPush, memberJoined(team, kThird));
     ASSERT_TRUE(waitForAppPush(kMemberJoinedPush));
     ASSERT_TRUE(waitUntil([&] { return notices->texts().size() == 1 && notes.notes(kTeamMemberJoinedNote).size() == 1; }));
+    // The session counts the answer's age from when its connection reports it written, which
+    // can come after the server has read it.
+    ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Open; }));
 
     platform::Clock::advance(KorvaneIMSocketHandle::kAnswerArrivalSeconds + 1); // its answer has arrived
     session().closeSocket();
