@@ -396,6 +396,8 @@ TEST_F(DiscoverSearchTest, ASidewaysDragPagesTheCardsAndOnlyATapOpensTheDetail)
     routeDownloads(zippedTrack(QStringLiteral("卡片轨迹")));
     auto *map = openMap(pageOfTracks(71, 3));
     ASSERT_TRUE(waitUntil([&] { return map->hasLoadedTrack(71); }));
+    // A drag's speed is read on the clock, which the drags move step by step.
+    platform::Clock::setNow(platform::Clock::now());
     const QPointF centre = ui_testing::centreInWindow(map->itemView());
     const struct
     {
