@@ -206,6 +206,8 @@ TEST_F(LocalTrackDownloadsTest, AFinishedDownloadTakesItsSheetAwayAndJoinsTheLis
     ASSERT_TRUE(sheet);
     EXPECT_EQ(titlesOf(sheet).value(0), QStringLiteral("暂停下载"));
 
+    // A release before the request has reached the server would leave it held for good.
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
     server().releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return m_store->trackInfoByTrackOrSportID(603, 1) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return list->numberOfRowsInSection(list->tableView(), 0) == 0; }));
