@@ -24,6 +24,7 @@
 #include "Points/PointsRoutes.h"
 #include "Core/Files/LocalFileManager.h"
 
+#include <tuple>
 #include <QFile>
 #include <QPointer>
 
@@ -145,20 +146,20 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
         if (mark) {
             // The drawn picture replaces the photo, which nothing else keeps.
             if (drawn)
-                MarkPointMedia::removeUnnamed(photoPath);
+                std::ignore = MarkPointMedia::removeUnnamed(photoPath);
             return mark;
         }
         if (drawn)
-            MarkPointMedia::removeFile(fileInfo);
+            std::ignore = MarkPointMedia::removeFile(fileInfo);
         if (outcome == MainMapLogic::MarkOutcome::NotStored) {
             // The recording refused it: the photo stays on screen and on disk for the next
             // "使用", which saves the drawing again; leaving the screen still drops it.
             return PhotoMarkAnswer::refused(KRLocalizedString(QStringLiteral("保存失败")));
         }
         if (!drawn)
-            MarkPointMedia::removeFile(fileInfo);
+            std::ignore = MarkPointMedia::removeFile(fileInfo);
         else
-            MarkPointMedia::removeUnnamed(photoPath);
+            std::ignore = MarkPointMedia::removeUnnamed(photoPath);
         return nullptr;
     };
     // The map animates the stored mark once, as the naming screen closes.
@@ -167,7 +168,7 @@ void TrackMainViewController::handlePlaceMarkWithImageFile(const KorvaFileInfoPt
             self->recordingTrackAnimateOfAddNewMarkPoint(self->shownCopyOf(point));
     };
     // Left without a mark: the photo is dropped with it.
-    const auto cancelled = [photoPath] { MarkPointMedia::removeUnnamed(photoPath); };
+    const auto cancelled = [photoPath] { std::ignore = MarkPointMedia::removeUnnamed(photoPath); };
     PointsRoutes::shared().openPhotoMarkNaming(this, camera, image, make, shown, cancelled);
 }
 
@@ -211,7 +212,7 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
         this,
         [self](const QByteArray &amr, const QString &recorderFile) {
             if (!self) {
-                MarkPointMedia::removeUnnamed(recorderFile, 1);
+                std::ignore = MarkPointMedia::removeUnnamed(recorderFile, 1);
                 return;
             }
             if (amr.size() > kMaxVoiceMarkBytes) {
@@ -220,7 +221,7 @@ void TrackMainViewController::addAuidoAnnotationButtonTapped()
             }
             // The mark keeps its own generated voice file; the recorder's goes.
             const QString kept = LocalFileManager::saveLocalGeneratedData(amr, 1);
-            MarkPointMedia::removeUnnamed(recorderFile, 1);
+            std::ignore = MarkPointMedia::removeUnnamed(recorderFile, 1);
             if (kept.isEmpty()) {
                 self->didRecorderError(KRLocalizedString(QStringLiteral("录音失败.")));
                 return;
@@ -237,7 +238,7 @@ void TrackMainViewController::didRecorderFinished(const QByteArray &data, const 
 {
     if (data.size() > kMaxVoiceMarkBytes) {
         ViewProgress::showMessageWithStatus(view(), KRLocalizedString(QStringLiteral("录音文件过大！")), MessageStatus::Error);
-        MarkPointMedia::removeUnnamed(filePath, 1);
+        std::ignore = MarkPointMedia::removeUnnamed(filePath, 1);
         return;
     }
     const KorvaFileInfoPtr attachment = KorvaFileInfo::initWithFileAtPath(filePath, 1);
@@ -264,7 +265,7 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
     alert->setDismissWhenTouchedButton(false);
     // A name refused drops the mark and the file recorded for it.
     alert->setCancelButtonAction([fileInfo](AlertView *shown) {
-        MarkPointMedia::removeFile(fileInfo);
+        std::ignore = MarkPointMedia::removeFile(fileInfo);
         shown->dismiss();
     });
     QPointer<TrackMainViewController> self(this);
@@ -289,7 +290,7 @@ void TrackMainViewController::askMarkName(const QString &title, bool trimmed, bo
             ViewProgress::showMessageWithStatus(shown, KRLocalizedString(QStringLiteral("保存失败")), MessageStatus::Error);
             return;
         }
-        MarkPointMedia::removeFile(fileInfo);
+        std::ignore = MarkPointMedia::removeFile(fileInfo);
         shown->dismiss();
     });
     m_markNameAlert = alert;

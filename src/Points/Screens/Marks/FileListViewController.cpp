@@ -30,6 +30,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 #include "Points/Screens/PointsStyle.h"
 
+#include <tuple>
 #include <QBuffer>
 #include <QEvent>
 #include <QGeoCoordinate>
@@ -501,7 +502,7 @@ void FileListViewController::applyDoodle(const QImage &image)
         const QString path = encoded ? LocalFileManager::saveLocalGeneratedData(jpeg, 0) : QString();
         platform::Dispatch::asyncOnMain([self, alive, index, original, path] {
             if (!alive.lock() || !self) {
-                MarkPointMedia::removeUnnamed(path);
+                std::ignore = MarkPointMedia::removeUnnamed(path);
                 return;
             }
             if (!path.isEmpty())
@@ -515,7 +516,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     TrackPointDataList all = marks();
     // The page went away while the picture was written.
     if (index >= quint64(all.size()) || all.at(qsizetype(index)) != original) {
-        MarkPointMedia::removeUnnamed(newPath);
+        std::ignore = MarkPointMedia::removeUnnamed(newPath);
         return;
     }
     const std::optional<MarkAttachment> before = MarkAttachment::fromFileInfo(original->fileInfo());
@@ -534,7 +535,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     }
     if (!stored) {
         // The mark keeps the photo it has; the doodled copy goes.
-        MarkPointMedia::removeUnnamed(newPath);
+        std::ignore = MarkPointMedia::removeUnnamed(newPath);
         ViewControllerProgress::showMessageWithStatus(this, text("保存失败"), MessageStatus::Error);
         return;
     }
@@ -543,7 +544,7 @@ void FileListViewController::storeDoodledMark(quint64 index, const TrackPointDat
     // The replaced photo was only on this device: it goes once no stored record names it (a
     // draft, another track or an interest point may still).
     if (before && before->fileId == 0 && !before->storedPath.isEmpty() && before->storedPath != newPath)
-        MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
+        std::ignore = MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
     if (info && info->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();
     platform::NotificationCenter::defaultCenter().post(MarkPointDidEditNote{m_trackData}, m_trackData.get());

@@ -31,6 +31,7 @@
 #include "Tracks/Services/Recording/TrackRecordingManager.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <tuple>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -296,7 +297,7 @@ void MarkPointEditorViewController::clickToAddFile()
             if (self)
                 self->didPickMediaFile(file, type);
             else
-                MarkPointMedia::removeUnnamed(file);
+                std::ignore = MarkPointMedia::removeUnnamed(file);
         });
     };
     sheet->addAction({text("拍照"), platform::AlertAction::Style::Default, [pick](const platform::AlertAction &) {
@@ -314,7 +315,7 @@ void MarkPointEditorViewController::clickToAddFile()
                                   if (self)
                                       self->didRecorderFinished(amr, file);
                                   else
-                                      MarkPointMedia::removeUnnamed(file);
+                                      std::ignore = MarkPointMedia::removeUnnamed(file);
                               },
                               [self](const QString &reason) {
                                   if (self)
@@ -327,7 +328,7 @@ void MarkPointEditorViewController::clickToAddFile()
                                   if (self)
                                       self->didRecordVideo(video);
                                   else if (video)
-                                      MarkPointMedia::removeUnnamed(video->filePath(), 2);
+                                      std::ignore = MarkPointMedia::removeUnnamed(video->filePath(), 2);
                               });
                       }});
     sheet->addAction({text("取消"), platform::AlertAction::Style::Cancel, nullptr});
@@ -339,7 +340,7 @@ void MarkPointEditorViewController::didPickMediaFile(const QString &file, qint32
     if (file.isEmpty())
         return;
     if (!m_pointInfo || (fileType != 0 && fileType != 2)) {
-        MarkPointMedia::removeUnnamed(file);
+        std::ignore = MarkPointMedia::removeUnnamed(file);
         return;
     }
     m_addedFiles << file;
@@ -353,7 +354,7 @@ void MarkPointEditorViewController::addPhotoFiles(const QStringList &paths)
     const QString target = LocalFileManager::createPathForLocalGeneratedDataOfType(0);
     const bool moved = LocalFileManager::moveFileFromPath(paths.first(), target);
     for (const QString &path : paths)
-        MarkPointMedia::removeUnnamed(path);
+        std::ignore = MarkPointMedia::removeUnnamed(path);
     if (!moved)
         return;
     m_addedFiles << target;
@@ -366,10 +367,10 @@ void MarkPointEditorViewController::didRecorderFinished(const QByteArray &amr, c
         return;
     if (amr.size() > kMaxVoiceBytes) {
         ViewControllerProgress::showMessageWithStatus(this, text("录音文件过大！"), MessageStatus::Error);
-        MarkPointMedia::removeUnnamed(recorderFile, 1);
+        std::ignore = MarkPointMedia::removeUnnamed(recorderFile, 1);
         return;
     }
-    MarkPointMedia::removeUnnamed(recorderFile, 1);
+    std::ignore = MarkPointMedia::removeUnnamed(recorderFile, 1);
     // A mark keeps an attachment it has; the recording is then not attached.
     if (attachmentOf(*m_pointInfo))
         return;
@@ -429,7 +430,7 @@ void MarkPointEditorViewController::removeUnkeptFiles(const QString &kept)
 {
     for (const QString &path : std::as_const(m_addedFiles))
         if (path != kept)
-            MarkPointMedia::removeUnnamed(path);
+            std::ignore = MarkPointMedia::removeUnnamed(path);
     m_addedFiles.clear();
 }
 
@@ -467,7 +468,7 @@ void MarkPointEditorViewController::saveTrackPointData()
     // and only when no other record (a draft, another track, a point) names it.
     if (before && before->fileId == 0 && !before->storedPath.isEmpty()
         && (!after || after->storedPath != before->storedPath))
-        MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
+        std::ignore = MarkPointMedia::removeUnnamed(before->storedPath, before->fileType);
     removeUnkeptFiles(after ? after->storedPath : QString());
     if (m_trackData && m_trackData->trackInfo() && m_trackData->trackInfo()->mapState() == TrackMapState::Shown)
         KRMapViewData::reloadAllCommonOverlays();

@@ -30,15 +30,17 @@ KorvaFileInfoPtr MarkPointMedia::savePicture(const QImage &image, int quality)
     return path.isEmpty() ? nullptr : KorvaFileInfo::initWithFileAtPath(path, 0);
 }
 
-void MarkPointMedia::removeFile(const std::optional<QVariantMap> &fileInfo)
+FileReferenceRegistry::Removal MarkPointMedia::removeFile(const std::optional<QVariantMap> &fileInfo)
 {
     const std::optional<MarkAttachment> file = MarkAttachment::fromFileInfo(fileInfo);
-    if (file && !file->storedPath.isEmpty())
-        FileReferenceRegistry::removeIfUnnamed({file->fileId, file->fileType, file->storedPath});
+    if (!file || file->storedPath.isEmpty())
+        return FileReferenceRegistry::Removal::Removed;
+    return FileReferenceRegistry::removeIfUnnamed({file->fileId, file->fileType, file->storedPath});
 }
 
-void MarkPointMedia::removeUnnamed(const QString &path, qint32 fileType)
+FileReferenceRegistry::Removal MarkPointMedia::removeUnnamed(const QString &path, qint32 fileType)
 {
-    if (!path.isEmpty())
-        FileReferenceRegistry::removeIfUnnamed({0, fileType, path});
+    if (path.isEmpty())
+        return FileReferenceRegistry::Removal::Removed;
+    return FileReferenceRegistry::removeIfUnnamed({0, fileType, path});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Files/FileReferenceRegistry.h"
 #include "Core/Files/KorvaFileInfo.h"
 
 #include <QImage>
@@ -20,7 +21,9 @@ public:
     // Mark media leaves the device only through the file registry: a file some stored record
     // still names (a track's mark, a draft, an interest point) stays.
     // Removes the file an attachment record points at, if there is one and nothing names it.
-    static void removeFile(const std::optional<QVariantMap> &fileInfo);
+    // Removed, or StillNamed (nothing to remove counts as removed); NotRemoved is logged by
+    // the registry and leaves the file where it was.
+    [[nodiscard]] static FileReferenceRegistry::Removal removeFile(const std::optional<QVariantMap> &fileInfo);
     // Removes a device file made for a mark (a photo, voice note or video) that nothing names.
-    static void removeUnnamed(const QString &path, qint32 fileType = 0);
+    [[nodiscard]] static FileReferenceRegistry::Removal removeUnnamed(const QString &path, qint32 fileType = 0);
 };

@@ -61,18 +61,19 @@ void TrackXmlWriter::restart(const TrackXmlWriter &state)
 
 // A block that fills a good part of the buffer goes to the device from where it lies, after
 // what the buffer holds; a smaller one joins the buffer.
-void TrackXmlWriter::writeBlock(const TrackXmlWriter &block)
+bool TrackXmlWriter::writeBlock(const TrackXmlWriter &block)
 {
     m_error = m_error || block.m_error;
     const qsizetype n = block.m_used;
     if (n < m_buffer.size() / 4 || !m_device) {
         put(std::string_view(block.m_data, std::size_t(n)));
-        return;
+        return !m_error;
     }
     flush();
     if (!m_error && m_device->write(block.m_data, n) != n)
         m_error = true;
     m_flushed += n;
+    return !m_error;
 }
 
 void TrackXmlWriter::grow(qsizetype bytes)

@@ -72,8 +72,9 @@ private:
     explicit TrackXmlWriter(const TrackXmlWriter &state, qsizetype reserve);
     // Empty again and in that state, its bytes kept for the next block.
     void restart(const TrackXmlWriter &state);
-    // A block's bytes after what this writer holds; its errors are this writer's.
-    void writeBlock(const TrackXmlWriter &block);
+    // A block's bytes after what this writer holds; its errors are this writer's. False once
+    // the writer has failed: the run stops there.
+    [[nodiscard]] bool writeBlock(const TrackXmlWriter &block);
     void grow(qsizetype bytes);
 
     bool finishStart(bool contents);
@@ -174,7 +175,8 @@ void TrackXmlWriter::run(qint64 count, const Item &item)
             std::unique_lock lock(mutex);
             formed.wait(lock, [&]() -> bool { return ready[k] == block; });
         }
-        writeBlock(*pool[k]);
+        if (!writeBlock(*pool[k]))
+            break;
         {
             std::lock_guard lock(mutex);
             ready[k] = -1;
