@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#include "support/TestUtilities.h"
+
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -306,6 +308,20 @@ QList<HttpRequestRecord> LoopbackHttpServer::requestsTo(const QString &path) con
 
 void LoopbackHttpServer::releaseHeld(int count)
 {
+    if (count == 0)
+        return;
+    // A request its client gave up on is no longer waiting for an answer.
+    m_held.removeIf([](const Held &held) { return !held.socket; });
+    if (m_held.isEmpty()) {
+        if (count < 0) {
+            m_releaseNextHeld = true;
+            m_releaseNextWait = currentWait();
+        } else
+            m_releaseOnArrival += count;
+        return;
+    }
+    if (count > int(m_held.size()))
+        m_releaseOnArrival += count - int(m_held.size());
     while (!m_held.isEmpty() && count != 0) {
         Held held = m_held.takeFirst();
         if (count > 0)
@@ -391,6 +407,16 @@ void LoopbackHttpServer::processBuffer(QTcpSocket *socket)
         it->takenMs = m_clock.elapsed();
 
         HttpResponse response = dispatch(request);
+        if (m_releaseNextHeld && m_releaseNextWait != 0 && !isWaiting(m_releaseNextWait))
+            m_releaseNextHeld = false;
+        if (response.hold && (m_releaseOnArrival > 0 || m_releaseNextHeld)) {
+            // The test released it before it came.
+            if (m_releaseOnArrival > 0)
+                --m_releaseOnArrival;
+            else
+                m_releaseNextHeld = false;
+            response.hold = false;
+        }
         if (response.hold) {
             it->busy = true;
             m_held << Held{socket, response};

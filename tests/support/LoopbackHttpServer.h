@@ -117,9 +117,19 @@ public:
     QList<HttpRequestRecord> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
-    int heldCount() const { return int(m_held.size()); }
+    // A test that looks at what is held times its releases itself: a release of the next
+    // request left by an earlier releaseHeld() is dropped.
+    int heldCount() const
+    {
+        m_releaseNextHeld = false;
+        return int(m_held.size());
+    }
     int maxHeldCount() const { return m_maxHeld; }
-    // Answers up to count held requests, oldest first (all when count < 0).
+    // Answers count held requests, oldest first. A request the test made may not have reached
+    // the server yet: those of the count not held now are answered as they come. With count < 0
+    // every request held now is answered, or, when none is, the next one that comes (unless
+    // the test asks heldCount() first, or the call was made in a waitUntil that has ended: such
+    // a wait calls again while it needs to).
     void releaseHeld(int count = -1);
 
     // Every byte the server's sockets wrote, heads and bodies.
@@ -166,6 +176,9 @@ private:
     QList<HttpRequestRecord> m_requests;
     QList<Held> m_held;
     int m_maxHeld = 0;
+    int m_releaseOnArrival = 0;
+    mutable bool m_releaseNextHeld = false;
+    quint64 m_releaseNextWait = 0; // the wait it was asked in, 0 for none
     QHash<qint64, QPair<QByteArray, QByteArray>> m_files; // data, content type
     qint64 m_nextFileId = 1;
     struct Stream

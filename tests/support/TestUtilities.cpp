@@ -13,12 +13,38 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace testing_support {
 
+namespace {
+// Waits run on the main thread, one inside another's predicate at most a few deep.
+std::vector<quint64> &waits()
+{
+    static std::vector<quint64> w;
+    return w;
+}
+} // namespace
+
+quint64 currentWait()
+{
+    return waits().empty() ? 0 : waits().back();
+}
+
+bool isWaiting(quint64 wait)
+{
+    return std::find(waits().begin(), waits().end(), wait) != waits().end();
+}
+
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {
+    static quint64 lastWait = 0;
+    waits().push_back(++lastWait);
+    const auto done = qScopeGuard([] { waits().pop_back(); });
     QDeadlineTimer deadline(timeoutMs);
     while (!predicate()) {
         if (deadline.hasExpired())

@@ -714,3 +714,36 @@ TEST_F(HttpClientEngineTest, TheEngineDownloadsFilesByIdIntoTheFileLayout)
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), track);
 }
+
+// The test server's held replies: a release the test asks for before its request has reached
+// the server answers that request when it comes, and a release left over by a polling wait
+// that has ended holds nothing back afterwards.
+TEST_F(HttpClientEngineTest, AHeldReplyReleasedBeforeItsRequestCameIsAnsweredWhenItComes)
+{
+    server().route("GET", QStringLiteral("/held"), [](const HttpRequestRecord &) { return HttpResponse::json({}).held(); });
+    HttpClientEngine engine;
+    Reply early;
+    engine.httpRequest(QStringLiteral("held"), {}, {}, false, recordInto(early));
+    server().releaseHeld(); // nothing has reached the server yet
+    ASSERT_TRUE(waitUntil([&] { return early.done; }));
+    EXPECT_TRUE(early.success);
+
+    Reply counted;
+    engine.httpRequest(QStringLiteral("held"), {}, {}, false, recordInto(counted));
+    server().releaseHeld(1);
+    ASSERT_TRUE(waitUntil([&] { return counted.done; }));
+
+    // A wait that releases while it polls ends with nothing left to release.
+    Reply polled;
+    engine.httpRequest(QStringLiteral("held"), {}, {}, false, recordInto(polled));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return polled.done;
+    }));
+    Reply later;
+    engine.httpRequest(QStringLiteral("held"), {}, {}, false, recordInto(later));
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; })) << "held, as its route says";
+    EXPECT_FALSE(later.done);
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return later.done; }));
+}

@@ -592,7 +592,8 @@ void AppDelegate::startServices()
         APRScommunication::sharedInstance().startService();
         AprsMessageManager::sharedInstance().startService();
     }
-    // The long-lived services start off the main thread, in their fixed order.
+    // The long-lived services start off the main thread, in their fixed order. A sign-out may
+    // drop the account's handlers meanwhile: each is held for its call.
     Dispatch::async(platform::QueuePriority::Default, [analyticsKey, links] {
         LocationAlarmService::sharedInstance().startService();
         TribeBusinessHandler::sharedInstance().prepareForHandle();
@@ -602,11 +603,11 @@ void AppDelegate::startServices()
         MessageHandler::sharedInstance().prepareForHandle();
         MessageHandler::sharedInstance().loadAndHandleUnfinishedProcessingMessages();
         TeamBusinessHandler::sharedInstance().prepareForHandle();
-        KRActivityBusinessHandle::sharedInstance().prepareForHandle();
+        KRActivityBusinessHandle::hold()->prepareForHandle();
         // The joined-event watcher: reminders, the start alert, GPS sign-in and its uploads.
         KROutdoorSevice::sharedInstance().startService();
         if (links.hasLoggedIn && links.hasLoggedIn())
-            DynamicBusinessHandler::sharedInstance().prepareForHandle();
+            DynamicBusinessHandler::hold()->prepareForHandle();
         startExperienceServices();
         AutoBackupHelper::sharedInstance().start();
         TrackDownloadManager::sharedInstance().restoreUnfinishedTasks();
@@ -623,7 +624,7 @@ void AppDelegate::startServices()
         // A record the store would not mark stays unfinished and is marked at the next launch.
         std::ignore = FeedBackInfoDataManager::manager()->resetWaitOrUpdatingData();
         if (links.hasLoggedIn && links.hasLoggedIn())
-            FeedbackBusinessHandle::sharedInstance().prepareForHandle();
+            FeedbackBusinessHandle::hold()->prepareForHandle();
         TerrainCatalogueImport::importCatalogues();
         finishExperienceServices();
     });

@@ -41,6 +41,11 @@ AppStoreVersionChecker &AppStoreVersionChecker::sharedInstance()
     return platform::Shared<AppStoreVersionChecker>::instance();
 }
 
+platform::Shared<AppStoreVersionChecker>::Hold AppStoreVersionChecker::hold()
+{
+    return platform::Shared<AppStoreVersionChecker>::hold();
+}
+
 bool AppStoreVersionChecker::hasSharedInstance()
 {
     return platform::Shared<AppStoreVersionChecker>::exists();
@@ -48,7 +53,7 @@ bool AppStoreVersionChecker::hasSharedInstance()
 
 void AppStoreVersionChecker::releaseSharedInstance()
 {
-    platform::Shared<AppStoreVersionChecker>::reset();
+    platform::Shared<AppStoreVersionChecker>::release();
 }
 
 AppStoreVersionChecker::~AppStoreVersionChecker()

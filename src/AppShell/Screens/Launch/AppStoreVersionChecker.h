@@ -25,6 +25,11 @@ public:
     static constexpr qint64 kMaxReplyBytes = 256 * 1024;
     static constexpr int kMaxNotesLength = 300;
 
+    // Dropped at a memory warning while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<AppStoreVersionChecker>::Hold hold();
+
     static AppStoreVersionChecker &sharedInstance();
     static bool hasSharedInstance();
     // Memory warnings let the checker go; a lookup still on its way then prompts nothing.

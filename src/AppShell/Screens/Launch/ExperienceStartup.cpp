@@ -69,10 +69,11 @@ void startExperienceServices()
 {
     if (!AccountManager::hasLoggedIn())
         return;
-    LevelAchievementHandle &handler = LevelAchievementHandle::sharedInstance();
-    handler.prepareForHandle();
-    handler.uploadAllUnUploadExpreience();
-    handler.addArchivementBadgeAtMe();
+    // Run by the start-up services off the main thread, while a sign-out may drop the handler.
+    const auto handler = LevelAchievementHandle::hold();
+    handler->prepareForHandle();
+    handler->uploadAllUnUploadExpreience();
+    handler->addArchivementBadgeAtMe();
 }
 
 void finishExperienceServices()

@@ -16,45 +16,32 @@
 
 using platform::NotificationCenter;
 
-namespace {
-
 // The handler lives from login to sign-out; observers and replies hold it weakly, so a push
 // still being read on a socket thread keeps it alive until it is done.
-QMutex dynamicHandlerMutex;
-std::shared_ptr<DynamicBusinessHandler> dynamicHandlerInstance;
-
-} // namespace
-
 DynamicBusinessHandler &DynamicBusinessHandler::sharedInstance()
 {
-    QMutexLocker lock(&dynamicHandlerMutex);
-    if (!dynamicHandlerInstance) {
-        dynamicHandlerInstance = std::make_shared<DynamicBusinessHandler>();
-        platform::SharedRegistry::add([] {
-            QMutexLocker drop(&dynamicHandlerMutex);
-            dynamicHandlerInstance.reset();
-        });
-    }
-    return *dynamicHandlerInstance;
+    return platform::Shared<DynamicBusinessHandler>::instance();
+}
+
+platform::Shared<DynamicBusinessHandler>::Hold DynamicBusinessHandler::hold()
+{
+    return platform::Shared<DynamicBusinessHandler>::hold();
 }
 
 bool DynamicBusinessHandler::hasSharedInstance()
 {
-    QMutexLocker lock(&dynamicHandlerMutex);
-    return dynamicHandlerInstance != nullptr;
+    return platform::Shared<DynamicBusinessHandler>::exists();
 }
 
 void DynamicBusinessHandler::stopHandler()
 {
-    std::shared_ptr<DynamicBusinessHandler> dropped;
     {
-        QMutexLocker lock(&dynamicHandlerMutex);
-        dropped.swap(dynamicHandlerInstance);
+        // Made if none is left: the sign-out still clears the flag.
+        const auto handler = hold();
+        handler->stopObserving();
+        handler->setHasUnreadFriendsDynamic(false);
     }
-    if (!dropped)
-        dropped = std::make_shared<DynamicBusinessHandler>(); // the sign-out still clears the flag
-    dropped->stopObserving();
-    dropped->setHasUnreadFriendsDynamic(false);
+    platform::Shared<DynamicBusinessHandler>::release();
 }
 
 DynamicBusinessHandler::~DynamicBusinessHandler()
@@ -74,12 +61,7 @@ void DynamicBusinessHandler::stopObserving()
 
 void DynamicBusinessHandler::prepareForHandle()
 {
-    std::weak_ptr<DynamicBusinessHandler> weak;
-    {
-        QMutexLocker lock(&dynamicHandlerMutex);
-        if (dynamicHandlerInstance.get() == this)
-            weak = dynamicHandlerInstance;
-    }
+    const std::weak_ptr<DynamicBusinessHandler> weak = weak_from_this();
     stopObserving();
     auto &center = NotificationCenter::defaultCenter();
     m_pushToken = center.observe<SeverDataPushNote>(QCoreApplication::instance(), [weak](const SeverDataPushNote &note) {

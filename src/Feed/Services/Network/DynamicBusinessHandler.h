@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Feed/Services/Model/FeedCommentInfo.h"
 
 #include <QMutex>
@@ -28,13 +29,18 @@ struct HasUnreadFriendsDynamicNote
 
 // The feed pushes of the socket (a new comment on one of the user's posts) and the heartbeat's
 // check for unread friends' posts. Lives from prepareForHandle (a user logged in) to stopHandler.
-class DynamicBusinessHandler
+class DynamicBusinessHandler : public std::enable_shared_from_this<DynamicBusinessHandler>
 {
 public:
     static constexpr quint8 kModuleLetter = 'D';
     static constexpr quint8 kCommentPush = 13;
     static constexpr qint64 kFirstTimeCount = 177;
     static constexpr qint64 kCheckInterval = 180; // a check when the counter goes past this
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<DynamicBusinessHandler>::Hold hold();
 
     static DynamicBusinessHandler &sharedInstance();
     static bool hasSharedInstance();

@@ -60,9 +60,14 @@ FeedbackBusinessHandle &FeedbackBusinessHandle::sharedInstance()
     return platform::Shared<FeedbackBusinessHandle>::instance();
 }
 
+platform::Shared<FeedbackBusinessHandle>::Hold FeedbackBusinessHandle::hold()
+{
+    return platform::Shared<FeedbackBusinessHandle>::hold();
+}
+
 void FeedbackBusinessHandle::releaseSharedInstance()
 {
-    platform::Shared<FeedbackBusinessHandle>::reset();
+    platform::Shared<FeedbackBusinessHandle>::release();
 }
 
 bool FeedbackBusinessHandle::exists()

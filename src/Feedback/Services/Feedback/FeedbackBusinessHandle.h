@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Feedback/Services/Feedback/FeedBackInfo.h"
 
 #include <QDateTime>
@@ -28,6 +29,11 @@ public:
     // (records, success): a transport failure or an error code is a failure with no records; a
     // page without entries is success with none.
     using HistoryCompletion = std::function<void(const QList<FeedBackInfoPtr> &records, bool success)>;
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<FeedbackBusinessHandle>::Hold hold();
 
     static FeedbackBusinessHandle &sharedInstance();
     // Drops the instance and its subscription; the next sharedInstance is a fresh one.

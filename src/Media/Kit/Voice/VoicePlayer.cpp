@@ -58,10 +58,15 @@ VoicePlayer &VoicePlayer::sharedInstance()
     return player;
 }
 
+platform::Shared<VoicePlayer>::Hold VoicePlayer::hold()
+{
+    return platform::Shared<VoicePlayer>::hold();
+}
+
 void VoicePlayer::tryToReleaseSharedInstance()
 {
     if (platform::Shared<VoicePlayer>::exists() && !platform::Shared<VoicePlayer>::instance().isPlaying())
-        platform::Shared<VoicePlayer>::reset();
+        platform::Shared<VoicePlayer>::release();
 }
 
 VoicePlayer::VoicePlayer() : m_audioPlayer(std::make_unique<platform::AudioPlayer>())

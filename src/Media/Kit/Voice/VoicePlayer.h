@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include <QObject>
 #include <QString>
 
@@ -26,6 +27,10 @@ class VoicePlayer : public QObject
 public:
     static inline const QString kDidFinishPlayNotification = QStringLiteral("VoicePlayerDidFinishPlayVoice");
 
+    // Dropped at a memory warning while nothing plays: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<VoicePlayer>::Hold hold();
     static VoicePlayer &sharedInstance();
     // Drops the shared player when it is not playing; the next sharedInstance() makes another.
     static void tryToReleaseSharedInstance();

@@ -752,6 +752,13 @@ void KorvaneIMSocketHandle::forgetPush(quint64 ack)
     m_answeredPushes.removeIf([ack](const AnsweredPush &push) { return push.ack == ack; });
 }
 
+int KorvaneIMSocketHandle::unwrittenPushAnswers() const
+{
+    QMutexLocker lock(&m_pushesMutex);
+    return int(std::count_if(m_answeredPushes.cbegin(), m_answeredPushes.cend(),
+                             [](const AnsweredPush &push) { return !push.uncertain && !push.answered; }));
+}
+
 void KorvaneIMSocketHandle::answerLeft(quint64 ack)
 {
     QMutexLocker lock(&m_pushesMutex);

@@ -141,6 +141,8 @@ public:
     // Bytes read off the socket whose packets are not handled yet, and whether reading waits
     // for the handlers.
     qint64 heldUnhandledBytes() const { return m_receiveBudget->held(); }
+    // Answers to pushes the connection has not yet reported written: their age starts then.
+    int unwrittenPushAnswers() const;
     bool isReadingPaused() const { return m_receiveBudget->isPaused(); }
 
     // SocketComDelegate, on the connection's thread.
@@ -265,7 +267,7 @@ private:
     void answerLeft(quint64 ack);
     void pushesConnectionEnded();
     void pruneAnsweredPushes(double now);
-    QMutex m_pushesMutex;
+    mutable QMutex m_pushesMutex;
     QList<AnsweredPush> m_answeredPushes;
     quint64 m_nextAck = 1;
     quint64 m_lostConnection = 0;

@@ -60,12 +60,17 @@ FriendBusinessHandler &FriendBusinessHandler::sharedInstance()
     return platform::Shared<FriendBusinessHandler>::instance();
 }
 
+platform::Shared<FriendBusinessHandler>::Hold FriendBusinessHandler::hold()
+{
+    return platform::Shared<FriendBusinessHandler>::hold();
+}
+
 bool FriendBusinessHandler::hasSharedInstance() { return platform::Shared<FriendBusinessHandler>::exists(); }
 
 void FriendBusinessHandler::releaseSharedInstance()
 {
     QMutexLocker lock(&instanceMutex());
-    platform::Shared<FriendBusinessHandler>::reset();
+    platform::Shared<FriendBusinessHandler>::release();
 }
 
 FriendBusinessHandler::FriendBusinessHandler() = default;

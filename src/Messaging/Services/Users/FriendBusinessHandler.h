@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Messaging/Services/Users/KorvaIMMemberInfo.h"
 
 #include <QHash>
@@ -57,6 +58,11 @@ public:
     using ListBlock = std::function<void(qint32 code, const QString &message, const QList<KorvaIMBaseUserInfoPtr> &users)>;
     using PhoneBlock =
         std::function<void(qint32 code, const QString &message, const QHash<QString, KorvaIMBaseUserInfoPtr> &users)>;
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<FriendBusinessHandler>::Hold hold();
 
     static FriendBusinessHandler &sharedInstance();
     static void releaseSharedInstance();

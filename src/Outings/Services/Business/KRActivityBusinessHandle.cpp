@@ -140,13 +140,18 @@ KRActivityBusinessHandle &KRActivityBusinessHandle::sharedInstance()
     return platform::Shared<KRActivityBusinessHandle>::instance();
 }
 
+platform::Shared<KRActivityBusinessHandle>::Hold KRActivityBusinessHandle::hold()
+{
+    return platform::Shared<KRActivityBusinessHandle>::hold();
+}
+
 bool KRActivityBusinessHandle::hasSharedInstance() { return platform::Shared<KRActivityBusinessHandle>::exists(); }
 
 void KRActivityBusinessHandle::releaseSharedInstance(const QString &userDirectory)
 {
     {
         QMutexLocker lock(&instanceMutex());
-        platform::Shared<KRActivityBusinessHandle>::reset();
+        platform::Shared<KRActivityBusinessHandle>::release();
     }
     deleteMemberCaches(userDirectory);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Core/Network/MutableDictionaryHttp.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
@@ -137,6 +138,11 @@ public:
     using MemberCacheBlock = std::function<void(const QString &message, bool success)>;
     using CommentBlock = std::function<void(const QString &message,
                                             const std::optional<QList<KRActivityCommentInfoPtr>> &comments, bool success)>;
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<KRActivityBusinessHandle>::Hold hold();
 
     static KRActivityBusinessHandle &sharedInstance();
     // Cancels the pending list retry and deletes the member caches (other people's data) of

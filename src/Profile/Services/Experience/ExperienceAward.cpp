@@ -39,7 +39,8 @@ bool award(qint64 type, qint64 subType, qint64 targetId, const StoreRule &rule)
     const ExperiInfoPtr saved = store->grant(record, [&](ExperiInfoDataManager &locked) { return rule(locked, *day); });
     if (!saved)
         return false;
-    LevelAchievementHandle::sharedInstance().uploadAllUnUploadExpreience();
+    // Awards come from any thread, a sign-out's release among them.
+    LevelAchievementHandle::hold()->uploadAllUnUploadExpreience();
     return true;
 }
 
@@ -66,7 +67,7 @@ Rule upTo(qint64 step, qint64 cap)
 
 void awardShare(qint64 platformType, qint64 experienceType)
 {
-    LevelAchievementHandle::sharedInstance().addExpForShareWithSocialPlatformType(platformType, experienceType);
+    LevelAchievementHandle::hold()->addExpForShareWithSocialPlatformType(platformType, experienceType);
 }
 
 } // namespace ExperienceAward

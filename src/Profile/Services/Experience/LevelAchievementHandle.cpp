@@ -75,9 +75,14 @@ LevelAchievementHandle &LevelAchievementHandle::sharedInstance()
     return platform::Shared<LevelAchievementHandle>::instance();
 }
 
+platform::Shared<LevelAchievementHandle>::Hold LevelAchievementHandle::hold()
+{
+    return platform::Shared<LevelAchievementHandle>::hold();
+}
+
 void LevelAchievementHandle::releaseSharedInstance()
 {
-    platform::Shared<LevelAchievementHandle>::reset();
+    platform::Shared<LevelAchievementHandle>::release();
 }
 
 bool LevelAchievementHandle::exists()

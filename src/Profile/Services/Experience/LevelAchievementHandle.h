@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Profile/Services/Experience/ExperiInfo.h"
 
 #include <QList>
@@ -35,6 +36,11 @@ public:
         std::function<void()> redrawMeBadge; // from "meBadgeCount" and the medal flag
         std::function<void()> hideMeBadge;   // at once, whatever the flags say (log-out)
     };
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<LevelAchievementHandle>::Hold hold();
 
     static LevelAchievementHandle &sharedInstance();
     // Drops the handler with its subscriptions; the next sharedInstance is a fresh one.

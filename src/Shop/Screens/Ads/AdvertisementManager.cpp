@@ -52,9 +52,14 @@ AdvertisementManager &AdvertisementManager::shareAdvertisementManager()
     return platform::Shared<AdvertisementManager>::instance();
 }
 
+platform::Shared<AdvertisementManager>::Hold AdvertisementManager::hold()
+{
+    return platform::Shared<AdvertisementManager>::hold();
+}
+
 void AdvertisementManager::releaseSharedInstance()
 {
-    platform::Shared<AdvertisementManager>::reset();
+    platform::Shared<AdvertisementManager>::release();
 }
 
 AdvertisementManager &AdvertisementManager::checkToShowAdViewWithCompletionBlock(Completion completion)

@@ -34,6 +34,10 @@ public:
 
     // Made on first use; a memory warning drops it, but not while a splash is on screen: then
     // it goes once the splash has closed and the completion has run.
+    // Dropped at its own end while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<AdvertisementManager>::Hold hold();
     static AdvertisementManager &shareAdvertisementManager();
     static void releaseSharedInstance();
 

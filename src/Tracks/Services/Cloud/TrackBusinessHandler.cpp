@@ -54,6 +54,11 @@ TrackBusinessHandler &TrackBusinessHandler::sharedInstance()
     return platform::Shared<TrackBusinessHandler>::instance();
 }
 
+platform::Shared<TrackBusinessHandler>::Hold TrackBusinessHandler::hold()
+{
+    return platform::Shared<TrackBusinessHandler>::hold();
+}
+
 bool TrackBusinessHandler::isPrepared()
 {
     return platform::Shared<TrackBusinessHandler>::exists();
@@ -73,7 +78,7 @@ void TrackBusinessHandler::prepareForHandle()
 
 void TrackBusinessHandler::stopHandler()
 {
-    platform::Shared<TrackBusinessHandler>::reset();
+    platform::Shared<TrackBusinessHandler>::release();
 }
 
 void TrackBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend &push)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/Shared.h"
 #include "Tracks/Services/Cloud/TrackMessageNotice.h"
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ public:
 
     TrackBusinessHandler();
     ~TrackBusinessHandler() override;
+
+    // Dropped at the sign-out while the application runs: off the main thread it is reached
+    // through hold(), which keeps it alive for the call.
+    static constexpr bool kSharedReleasedAtRuntime = true;
+    static platform::Shared<TrackBusinessHandler>::Hold hold();
 
     static TrackBusinessHandler &sharedInstance();
     static bool isPrepared();

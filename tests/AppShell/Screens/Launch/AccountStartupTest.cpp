@@ -10,7 +10,11 @@
 #include "Account/Services/UserAccountHttpHelper.h"
 #include "Core/Network/ServerEnvironment.h"
 #include "Core/Setting/SettingManager.h"
+#include "Platform/Device/AnalyticsClient.h"
 #include "Platform/Device/PushClient.h"
+#include "Feedback/Services/Feedback/FeedbackBusinessHandle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -37,6 +41,10 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <atomic>
 
@@ -356,4 +364,89 @@ TEST_F(AccountStartupTest, TheLaunchInstallsTheSocialLoginWithThePlatformsOwnKey
     EXPECT_EQ(token.first().queryValue(QStringLiteral("client_id")), QStringLiteral("qq-app"));
     EXPECT_EQ(token.first().queryValue(QStringLiteral("client_secret")), QStringLiteral("qq-key"));
     EXPECT_EQ(token.first().queryValue(QStringLiteral("redirect_uri")), m_http->url("/sns/back"));
+}
+
+// The start-up services run off the main thread while a sign-out or the application's end may
+// drop what they use. The block is held between two of its services, at the analytics kit's
+// start, until the test lets it go.
+class StartupServicesLifetimeTest : public SocketSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SocketSessionTest::SetUp();
+        m_http = std::make_unique<LoopbackHttpServer>();
+        ASSERT_TRUE(launch_testing::serveLaunch(*m_http));
+        Clock::setNow(QDateTime(QDate(2026, 5, 12), QTime(10, 0), Qt::UTC));
+        auto user = std::make_shared<KorvaIMPositionUserInfo>();
+        user->uid = 1001;
+        AccountManager::saveLoggedUserInfo(user);
+        AccountManager::setHasLoggedIn(true);
+        platform::AnalyticsClient::sharedClient().setRecorder([this](const QString &event, const QString &) {
+            if (event != QLatin1String("start"))
+                return;
+            std::unique_lock lock(m_gateMutex);
+            m_atGate = true;
+            m_gateChanged.wait(lock, [this] { return m_gateOpen; });
+        });
+        m_delegate = std::make_unique<AppDelegate>();
+        platform::Application::sharedApplication().setDelegate(m_delegate.get());
+        ASSERT_TRUE(platform::Application::sharedApplication().launch({}));
+        // The main thread keeps serving: a service before the gate may hand work to it.
+        ASSERT_TRUE(waitUntil([this] {
+            std::lock_guard lock(m_gateMutex);
+            return m_atGate;
+        }));
+    }
+
+    void TearDown() override
+    {
+        letGo();
+        platform::Application::sharedApplication().setDelegate(nullptr);
+        m_delegate.reset();
+        InternetReachability::setStatusOverride({});
+        SocketSessionTest::TearDown();
+        m_http.reset();
+    }
+
+    void letGo()
+    {
+        std::lock_guard lock(m_gateMutex);
+        m_gateOpen = true;
+        m_gateChanged.notify_all();
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_http;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::mutex m_gateMutex;
+    std::condition_variable m_gateChanged;
+    bool m_atGate = false;
+    bool m_gateOpen = false;
+};
+
+TEST_F(StartupServicesLifetimeTest, ASignOutWhileTheServicesStartLeavesThemNothingOfTheUserWhoLeft)
+{
+    NotificationCenter::defaultCenter().post(kSignOutTriggedNote);
+    ASSERT_FALSE(AccountManager::hasLoggedIn());
+    m_http->clearRequests();
+    letGo();
+    ASSERT_TRUE(platform::Dispatch::waitForGlobalQueues(60000)) << "the start-up block ends";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_http->requestsTo(QStringLiteral("/outing/reqMyOutingBriefInfoList")).isEmpty())
+        << "no outing list is asked for the user who left";
+}
+
+TEST_F(StartupServicesLifetimeTest, TheApplicationsEndWaitsForTheServicesBlockBeforeDestroyingWhatItUses)
+{
+    // The application's end, in its order: the delegate goes, then every shared instance.
+    platform::Application::sharedApplication().terminate();
+    platform::Application::sharedApplication().setDelegate(nullptr);
+    m_delegate.reset();
+    // Let go only once the end has begun to wait, as a slow service would.
+    QTimer::singleShot(0, [this] { letGo(); });
+    platform::SharedRegistry::resetAll();
+    // The services after the gate ran before the reset, so nothing they made outlives it.
+    EXPECT_FALSE(KRActivityBusinessHandle::hasSharedInstance());
+    EXPECT_FALSE(FeedbackBusinessHandle::exists());
+    EXPECT_TRUE(platform::Dispatch::waitForGlobalQueues(0));
 }

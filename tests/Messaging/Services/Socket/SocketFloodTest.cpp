@@ -176,7 +176,7 @@ TEST_F(SocketSessionTest, APushWithTheBytesOfOneAnsweredLongAgoIsApplied)
         ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() == round + 1; }));
         EXPECT_EQ(recorder().noteInfos(kSeverDataPushNote).size(), round + 1);
         // The answer's age counts from when the connection reports it written.
-        ASSERT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Open; }));
+        ASSERT_TRUE(waitUntil([&] { return session().unwrittenPushAnswers() == 0; }));
         platform::Clock::advance(KorvaneIMSocketHandle::kAnswerArrivalSeconds + 1);
         // The window is hidden on even rounds (the app closes), the network drops on odd ones.
         if (round % 2 == 0) {
@@ -237,6 +237,9 @@ TEST_F(SocketSessionTest, APushWhoseAnswerMayNotHaveArrivedIsAnsweredNotAppliedT
     // Each remembered push stands for one copy; the next connection's event is applied.
     server().push(kTeamFlagPush, joined, 24, 1001);
     ASSERT_TRUE(waitUntil([&] { return applied() == 3; }));
+    // Its answer's age counts from when the connection reports it written, which on a loaded
+    // machine may come after the push was applied.
+    ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() == 5 && session().unwrittenPushAnswers() == 0; }));
     platform::Clock::advance(KorvaneIMSocketHandle::kAnswerArrivalSeconds + 1);
     session().closeSocket();
     server().dropConnections();

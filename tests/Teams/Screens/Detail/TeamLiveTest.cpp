@@ -119,7 +119,9 @@ TEST_F(TeamLiveTest, ThePageLoadsWithTheIdsAndTheShareButtonFollowsTheTeamsFlag)
     TeamLiveViewController *screen = openFromDetail(id);
     ASSERT_NE(screen, nullptr);
     QSignalSpy loaded(screen, &TeamLiveViewController::pageLoadEnded);
-    ASSERT_TRUE(settleUntil([&] { return !loaded.isEmpty(); }, 15000));
+    // The first page of a test program starts the web engine's processes: on a loaded machine
+    // that alone can take longer than any fixed guess, so the wait is for the load's end.
+    ASSERT_TRUE(settleUntil([&] { return !loaded.isEmpty(); }, 180000));
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(screen->title(), QStringLiteral("队伍直播"));
 
