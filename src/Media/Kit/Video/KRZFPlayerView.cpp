@@ -113,6 +113,8 @@ void KRZFPlayerView::setPlayerModel(const KRZFPlayerModel &model)
     m_titleLabel->setText(model.title);
     m_failureLabel->hide();
     makePlayer();
+    // The cover of the model before may still be loading: it must not cover this one's.
+    KRImageLoader::sharedLoader().cancel(this);
     if (!model.placeholderImage.isNull()) {
         setCover(model.placeholderImage);
     } else if (model.placeholderImageFileId != 0) {

@@ -52,6 +52,8 @@ KorvaneIMSocketHandle::KorvaneIMSocketHandle()
 {
     m_streamHandleQueue = new QThreadPool(this);
     m_streamHandleQueue->setMaxThreadCount(kMaxConcurrentHandlers);
+    m_cancelledAnswers = new QThreadPool(this);
+    m_cancelledAnswers->setMaxThreadCount(1);
 }
 
 KorvaneIMSocketHandle::~KorvaneIMSocketHandle()
@@ -68,12 +70,15 @@ void KorvaneIMSocketHandle::stopForReset()
     }
     m_streamHandleQueue->clear();
     // A handler may be waiting for the main thread (the HTTP engine hands its calls there), so
-    // the main thread serves those calls while it waits, as Dispatch's waits do.
-    if (platform::Dispatch::isMainThread()) {
-        while (!m_streamHandleQueue->waitForDone(5))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } else {
-        m_streamHandleQueue->waitForDone();
+    // the main thread serves those calls while it waits, as Dispatch's waits do. The answers
+    // to cancelled requests call into their senders as well.
+    for (QThreadPool *queue : {m_streamHandleQueue, m_cancelledAnswers}) {
+        if (platform::Dispatch::isMainThread()) {
+            while (!queue->waitForDone(5))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        } else {
+            queue->waitForDone();
+        }
     }
 }
 
@@ -170,7 +175,7 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
             opened = false;
             expected = Opening;
             m_status.compare_exchange_strong(expected, Closed);
-            failWaitingRequests();
+            failWaitingRequests(Sweep::KeepUnanswerable);
         }
         if (completion)
             completion(opened);
@@ -187,7 +192,7 @@ void KorvaneIMSocketHandle::closeSocket()
     NotificationCenter::defaultCenter().post(kSocketLostConnectionInitiativelyNote, this);
     // Whoever waits hears of the close: a message in flight is marked failed and can be sent
     // again, instead of staying "sending" with nobody left to answer it.
-    const QHash<qint16, Waiting> waiting = takeAllRequests();
+    failWaitingRequests(Sweep::Everything);
     {
         QMutexLocker lock(&m_streamMutex);
         m_unCompletedData.clear();
@@ -200,35 +205,11 @@ void KorvaneIMSocketHandle::closeSocket()
         m_drainingModules.clear();
     }
     pushesConnectionEnded();
-    for (const Waiting &entry : std::as_const(waiting)) {
-        if (entry.block)
-            entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
-    }
-}
-
-QHash<qint16, KorvaneIMSocketHandle::Waiting> KorvaneIMSocketHandle::takeAllRequests()
-{
-    QHash<qint16, Waiting> waiting;
-    qsizetype dropped = 0;
-    {
-        QMutexLocker lock(&m_queueMutex);
-        dropped = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
-                                [](const QueuedRequest &request) { return request.serial == 0; });
-        m_reqWaittingQueue.clear();
-        m_handedOver.reset();
-        QMutexLocker mapLock(&m_mapMutex);
-        waiting.swap(m_reqResMap);
-        m_localIndex = 1;
-        m_sentWithoutCallback.reset();
-    }
-    if (dropped > 0)
-        qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
-    return waiting;
 }
 
 void KorvaneIMSocketHandle::cancelAllRequest()
 {
-    takeAllRequests();
+    failWaitingRequests(Sweep::Everything);
     QMutexLocker lock(&m_streamMutex);
     m_unCompletedData.clear();
 }
@@ -248,28 +229,51 @@ void KorvaneIMSocketHandle::connectionLost(bool connectionsFault)
     }
     pushesConnectionEnded();
     NotificationCenter::defaultCenter().post(SocketLostConnectionUnexpectedlyNote{connectionsFault});
-    failWaitingRequests();
+    failWaitingRequests(Sweep::KeepUnanswerable);
 }
 
-void KorvaneIMSocketHandle::failWaitingRequests()
+void KorvaneIMSocketHandle::failWaitingRequests(Sweep sweep)
 {
-    QHash<qint16, Waiting> waiting;
+    QList<Waiting> waiting;
+    qsizetype dropped = 0;
     {
-        // Requests whose callers hear of the failure leave the queue; those without a
-        // callback, and the answers to pushes, go out once the session is open again. One
-        // lock over both, as sendData registers and queues under it: a request is either
-        // failed and gone, or waits and goes out, never told of a failure and sent anyway.
+        // Requests whose callers hear of the failure leave the queue; unless everything goes,
+        // those without a callback, and the answers to pushes, go out once the session is open
+        // again. One lock over both, as sendData registers and queues under it: a request is
+        // either failed and gone, or waits and goes out, never told of a failure and sent anyway.
         QMutexLocker lock(&m_queueMutex);
-        {
-            QMutexLocker mapLock(&m_mapMutex);
-            waiting.swap(m_reqResMap);
+        if (sweep == Sweep::Everything) {
+            dropped = std::count_if(m_reqWaittingQueue.cbegin(), m_reqWaittingQueue.cend(),
+                                    [](const QueuedRequest &request) { return request.serial == 0; });
+            m_reqWaittingQueue.clear();
+            m_handedOver.reset();
+        } else {
+            m_reqWaittingQueue.removeIf([](const QueuedRequest &request) { return request.serial != 0; });
         }
-        m_reqWaittingQueue.removeIf([](const QueuedRequest &request) { return request.serial != 0; });
+        QMutexLocker mapLock(&m_mapMutex);
+        waiting = m_reqResMap.values();
+        m_reqResMap.clear();
+        if (sweep == Sweep::Everything) {
+            m_localIndex = 1;
+            m_sentWithoutCallback.reset();
+        }
     }
-    for (const Waiting &entry : std::as_const(waiting)) {
-        if (entry.block)
+    if (dropped > 0)
+        qCWarning(lcSocket) << "SOCKET requests cancelled: dropped" << dropped << "waiting requests without a callback";
+    answerCancelled(std::move(waiting));
+}
+
+void KorvaneIMSocketHandle::answerCancelled(QList<Waiting> waiting)
+{
+    if (waiting.isEmpty())
+        return;
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting &a, const Waiting &b) { return a.serial < b.serial; });
+    // Off the cancelling thread, as a response would come: the cancel may be a sendData call,
+    // whose caller must not run other callers' code inside it.
+    m_cancelledAnswers->start([waiting = std::move(waiting)] {
+        for (const Waiting &entry : waiting)
             entry.block(kNoConnectionCode, noConnectionText(), QByteArray());
-    }
+    });
 }
 
 // ---- sending

@@ -74,7 +74,9 @@ struct UserLogExpiredNote
 class KorvaneIMSocketHandle : public QObject, public SocketComDelegate
 {
 public:
-    // (error code, error text or null, payload or null); called once, off the main thread.
+    // (error code, error text or null, payload or null); called once: a response, and the
+    // failure of a request the session stops waiting for, on a worker of the session; a refusal
+    // at once on the caller's thread; a time-out on the main thread.
     using ResponseBlock = std::function<void(qint32 code, const QString &text, const QByteArray &data)>;
     using ConnectCompletion = std::function<void(bool opened)>;
 
@@ -125,6 +127,7 @@ public:
     // Answers a push now, or queues the answer; false when it could not be written at once.
     bool responseForPakage(const KorvaneIMPackageSend &push, const QByteArray &data, qint32 errorCode,
                            const QString &errorMsg);
+    // Every waiting caller hears kNoConnectionCode; the queue and the indexes start afresh.
     void cancelAllRequest();
     // The pushes of this module letter are handled one at a time in the order they arrived,
     // beside the other modules' pushes; used by features whose pushes change shared records.
@@ -191,12 +194,19 @@ private:
     void dropConnection(const QString &reason);
     void watchForSilence(quint64 receivedBefore);
     void silenceCheck(quint64 connection, quint64 receivedBefore);
-    // Takes every callback and waiting request away, under the queue's lock so that no request
-    // registers between the two.
-    QHash<qint16, Waiting> takeAllRequests();
     bool writePacket(const QByteArray &bytes);
     bool writeNextWaitingPacket();
-    void failWaitingRequests();
+    // What a cancel takes away besides the requests whose callers it answers.
+    enum class Sweep {
+        KeepUnanswerable, // requests without a callback and answers to pushes wait for the next connection
+        Everything,       // the queue, the packet handed over and the indexes start afresh too
+    };
+    // The one way callbacks leave the table other than by their own response, time-out or
+    // refusal: takes every waiting callback out, with the queued requests they belong to,
+    // under the queue's lock so that no request registers between the two, and answers each
+    // once with kNoConnectionCode on the answer worker.
+    void failWaitingRequests(Sweep sweep);
+    void answerCancelled(QList<Waiting> waiting);
     void failIfClosedMeanwhile(qint16 index, quint64 serial);
     void refuseWhileClosed(quint16 command, const ResponseBlock &response);
     bool isWaiting(qint16 index, quint64 serial) const;
@@ -214,6 +224,9 @@ private:
 
     std::unique_ptr<SocketCom> m_socket;
     QThreadPool *m_streamHandleQueue = nullptr;
+    // Answers the requests a cancel took away, in the order they were made; never cleared, so
+    // that every such caller hears once.
+    QThreadPool *m_cancelledAnswers = nullptr;
     std::atomic<qint8> m_status{Closed};
 
     mutable QMutex m_mapMutex;

@@ -5,9 +5,8 @@
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
 #include "Core/Network/NSParameterHelper.h"
-#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Controls/Views/KRImageView.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/ImageView.h"
 #include "Outings/Screens/OutingsStyle.h"
 
 #include <QLabel>
@@ -32,8 +31,10 @@ QXCustomerActivityTableViewCell::QXCustomerActivityTableViewCell(QWidget *parent
     : platform::TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    m_iconImageView = new platform::ImageView(content);
-    m_iconImageView->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+    m_iconImageView = new KRImageView(content);
+    m_iconImageView->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+    m_iconImageView->setPlacehoderMode(KRImageView::ContentMode::ScaleAspectFill);
+    m_iconImageView->setPlaceholderImage(Icons::image(IconId::ChatActivityCover, 60));
     m_titleLabel = customerRowLabel(content, 15, PaletteRole::Text);
     m_addressLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
     m_dateLabel = customerRowLabel(content, 13, PaletteRole::SecondaryText);
@@ -89,12 +90,9 @@ void QXCustomerActivityTableViewCell::setActivity(const KRActivityBaseInfoPtr &a
     m_activity = activity;
     const KRActivityBaseInfo empty;
     const KRActivityBaseInfo &shown = activity ? *activity : empty;
-    const QImage placeholder = Icons::image(IconId::ChatActivityCover, 60);
+    // Id 0 shows the placeholder and drops the cover a reused row may still wait for.
     const qint64 fileId = NSParameterHelper::fileIdFromUrl(shown.coverPicUrl());
-    if (fileId > 0)
-        ImageViewRemoteImage::setImageWithFileID(*m_iconImageView, fileId, placeholder, 21, {}, {});
-    else
-        m_iconImageView->setImage(placeholder);
+    m_iconImageView->setFileId(fileId > 0 ? fileId : 0, 21);
     m_titleLabel->setText(shown.activityName);
     m_addressLabel->setText(addressStringForActivity(shown));
     m_dateLabel->setText(timeStringForActivity(shown));

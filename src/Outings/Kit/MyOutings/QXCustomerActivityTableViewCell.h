@@ -5,12 +5,9 @@
 
 #include <QColor>
 
+class KRImageView;
 class QLabel;
 class QPushButton;
-
-namespace platform {
-class ImageView;
-}
 
 // An outing in another user's lists: cover, name, route, dates and a coloured state button.
 class QXCustomerActivityTableViewCell : public platform::TableViewCell
@@ -35,7 +32,7 @@ public:
     };
     static StateStyle stateStyle(qint8 activityState);
 
-    platform::ImageView *iconImageView() const { return m_iconImageView; }
+    KRImageView *iconImageView() const { return m_iconImageView; }
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *addressLabel() const { return m_addressLabel; }
     QLabel *dateLabel() const { return m_dateLabel; }
@@ -48,7 +45,7 @@ private:
     void reloadStatusButtonForActivity(const KRActivityBaseInfo &activity);
 
     KRActivityBaseInfoPtr m_activity;
-    platform::ImageView *m_iconImageView = nullptr;
+    KRImageView *m_iconImageView = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_addressLabel = nullptr;
     QLabel *m_dateLabel = nullptr;

@@ -107,10 +107,11 @@ void UploadCertificatePhotoCell::setPhotoInfo(const KorvaFileInfoPtr &photoInfo)
     if (!photoInfo)
         return;
     const QString path = photoInfo->storedPath();
+    // A photo at hand drops the server picture a reused row may still wait for.
     if (!path.isEmpty() && photoInfo->fileID() <= 0) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        m_photoImageView->setImage(reader.read());
+        m_photoImageView->setLocalImage(reader.read());
         m_addImageView->hide();
         m_deleteBtn->setVisible(m_needShowDeleteBtn);
         showOverlay(m_uploadFailed ? text("上传失败，点击重试") : text("上传中..."));
@@ -119,7 +120,7 @@ void UploadCertificatePhotoCell::setPhotoInfo(const KorvaFileInfoPtr &photoInfo)
         if (!local.isEmpty()) {
             QImageReader reader(local);
             reader.setAutoTransform(true);
-            m_photoImageView->setImage(reader.read());
+            m_photoImageView->setLocalImage(reader.read());
         } else {
             m_photoImageView->setFileId(photoInfo->fileID(), kServerPictureSpec);
         }

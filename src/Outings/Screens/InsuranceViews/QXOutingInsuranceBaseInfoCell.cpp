@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,20 +105,18 @@ void QXOutingInsuranceBaseInfoCell::setupView()
 
 void QXOutingInsuranceBaseInfoCell::setupData()
 {
-    const QImage placeholder = Icons::image(IconId::AppLogo, 30);
-    m_companyLogoImageView->setImage(placeholder);
-    if (m_insuranceBaseinfo && m_insuranceBaseinfo->picId > 0) {
-        QPointer<QXOutingInsuranceBaseInfoCell> self(this);
-        ImageViewRemoteImage::setImageWithFileID(
-            *m_companyLogoImageView, m_insuranceBaseinfo->picId, placeholder, 0,
-            [self](const RemoteImageReply *, const QImage &image) {
-                if (!self || image.isNull())
-                    return;
-                self->m_companyLogoImageView->setImage(image);
-                self->layoutCard();
-            },
-            {});
-    }
+    // Id 0 shows the placeholder and drops the logo a reused card may still wait for.
+    const qint64 picId = m_insuranceBaseinfo ? std::max<qint64>(m_insuranceBaseinfo->picId, 0) : 0;
+    QPointer<QXOutingInsuranceBaseInfoCell> self(this);
+    ImageViewRemoteImage::setImageWithFileID(
+        *m_companyLogoImageView, picId, Icons::image(IconId::AppLogo, 30), 0,
+        [self](const RemoteImageReply *, const QImage &image) {
+            if (!self || image.isNull())
+                return;
+            self->m_companyLogoImageView->setImage(image);
+            self->layoutCard();
+        },
+        {});
     const auto dateText = [](const QDateTime &date, const char *format) {
         return date.isValid() ? text(format).replace(QStringLiteral("%@"), date.toString(QStringLiteral("yyyy-MM-dd")))
                               : QString();

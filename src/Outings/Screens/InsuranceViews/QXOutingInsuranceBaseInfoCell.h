@@ -23,6 +23,7 @@ public:
     const QXInsuranceBaseinfoPtr &insuranceBaseinfo() const { return m_insuranceBaseinfo; }
     void setInsuranceBaseinfo(const QXInsuranceBaseinfoPtr &product);
 
+    platform::ImageView *companyLogoImageView() const { return m_companyLogoImageView; }
     QLabel *eventNameLabel() const { return m_eventNameLabel; }
     QLabel *startDateLabel() const { return m_startDateLabel; }
     QLabel *endDateLabel() const { return m_endDateLabel; }

@@ -115,7 +115,7 @@ void InterestAttachmentBrowserViewController::configButton(KRWebImageButton *but
         return;
     }
     default:
-        button->setImage(QImage(), KRButton::Normal);
+        showImage(QImage()); // no image, and no picture of the attachment shown before
         return;
     }
 }

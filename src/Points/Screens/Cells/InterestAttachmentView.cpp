@@ -71,6 +71,7 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
 {
     m_point = point;
     m_videoPath.clear();
+    const quint64 setup = ++m_shownSetup;
     m_countLabel->setText(QString::number(getAttachmentCountWith(point.get())));
     removeCenterIcon();
     m_imageView->setStyleSheet(QString());
@@ -88,15 +89,17 @@ void InterestAttachmentView::viewSetupWithPointData(const InterestPointDataPtr &
         if (!local.isEmpty()) {
             videoPending = !showVideoStill(local);
         } else if (video->fileID() > 0) {
-            // The whole file, not a reduced spec: it is kept as the point's video.
+            // The whole file, not a reduced spec: it is kept as the point's video. The transfer
+            // may serve the detail's own fetch of the file too, so a header given another point
+            // meanwhile stops waiting for it instead of stopping it.
             QPointer<InterestAttachmentView> self(this);
             const qint64 id = video->fileID();
-            HttpClientEngine::shareClientEngine().downloadFileOfID(id, 0, {}, [self, id](qint64, int, const QVariant &response) {
+            HttpClientEngine::shareClientEngine().downloadFileOfID(id, 0, {}, [self, id, setup](qint64, int, const QVariant &response) {
                 const QByteArray bytes = response.toByteArray();
                 if (bytes.isEmpty())
                     return;
                 const QString path = LocalFileManager::saveData(bytes, id, 2);
-                if (!self)
+                if (!self || self->m_shownSetup != setup)
                     return;
                 if (self->showVideoStill(path))
                     self->placeCenterIcon(QStringLiteral("interest_poi_video_nor"));

@@ -53,6 +53,8 @@ private:
 
     InterestPointDataPtr m_point;
     QString m_videoPath; // the video whose still is shown or awaited
+    // Counts the points shown: a video download asked for an earlier one lands nowhere.
+    quint64 m_shownSetup = 0;
     KRImageView *m_imageView = nullptr;
     QWidget *m_badge = nullptr;
     QLabel *m_countLabel = nullptr;

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
+#include <QThread>
 #include <QtEndian>
 
 #include <atomic>
@@ -426,26 +427,96 @@ TEST_F(SocketSessionTest, ExpiredLoginIsReported)
     EXPECT_EQ(session().nextIndex(), 1);
 }
 
-TEST_F(SocketSessionTest, CloseFailsWaitingCallbacksOnceAndRestartsIndexes)
+// Whatever ends the wait (a close, a request made without a session, a lost connection), every
+// waiting caller hears once, with 1111, on a worker of the session rather than inside the call
+// that cancelled; neither its time-out nor a late reply answers it again.
+TEST_F(SocketSessionTest, EveryCancelledRequestHearsOnceOffTheCancellingThread)
 {
+    struct Heard
+    {
+        QString tag;
+        qint32 code = 0;
+        QThread *thread = nullptr;
+    };
+    QMutex mutex;
+    QList<Heard> heard;
+    auto block = [&](const QString &tag) {
+        return [&, tag](qint32 code, const QString &, const QByteArray &) {
+            QMutexLocker lock(&mutex);
+            heard.append({tag, code, QThread::currentThread()});
+        };
+    };
+    auto heardCount = [&] {
+        QMutexLocker lock(&mutex);
+        return heard.size();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cancel;
+        bool restartsIndexes;
+        bool refusesItsOwn; // the request that cancels is refused itself
+    };
+    const Case cases[] = {
+        {"closed", [&] { session().closeSocket(); }, true, false},
+        {"no session", [&] {
+             AccountManager::saveAuthCode(std::nullopt);
+             session().sendData({}, kSendMessage, block(QStringLiteral("refused")));
+         }, true, true},
+        {"connection lost", [&] { server().dropConnections(); }, false, false},
+    };
     server().setAnswerUnrouted(false);
-    ASSERT_TRUE(connectSession());
-    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("first")));
-    session().sendData({}, kSendMessage, recorder().block(QStringLiteral("second")));
-    ASSERT_TRUE(waitUntil([&] { return server().requestsFor(kSendMessage).size() == 2; }));
-    session().closeSocket();
-    EXPECT_EQ(session().nextIndex(), 1);
-    EXPECT_EQ(session().waitingResponseCount(), 0);
-    for (const QString &tag : {QStringLiteral("first"), QStringLiteral("second")}) {
-        const auto answer = recorder().answer(tag);
-        ASSERT_TRUE(answer) << tag.toStdString() << " is told at once";
-        EXPECT_EQ(answer->code, KorvaneIMSocketHandle::kNoConnectionCode);
+    observeSessionNotes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        ASSERT_TRUE(connectSession());
+        server().clearPackets();
+        recorder().clear();
+        {
+            QMutexLocker lock(&mutex);
+            heard.clear();
+        }
+        platform::Clock::setNow(platform::Clock::now());
+        session().sendData({}, kSendMessage, block(QStringLiteral("first")));
+        session().sendData({}, kSendMessage, block(QStringLiteral("second")));
+        ASSERT_TRUE(waitUntil([&] { return server().requestsFor(kSendMessage).size() == 2; }));
+        const QList<SocketPacketRecord> sent = server().requestsFor(kSendMessage);
+
+        c.cancel();
+        const qsizetype answers = c.refusesItsOwn ? 3 : 2;
+        ASSERT_TRUE(waitUntil([&] { return heardCount() >= answers; }));
+        EXPECT_EQ(session().waitingResponseCount(), 0);
+        if (c.restartsIndexes) {
+            EXPECT_EQ(session().nextIndex(), 1);
+        }
+        // A late reply to each where the connection is still open, and their time-outs.
+        for (const SocketPacketRecord &request : sent)
+            server().sendRaw(LoopbackSocketServer::frame('M', 2, request.index, 2, LoopbackSocketServer::responseBody({})));
+        platform::Clock::advance(KorvaneIMSocketHandle::kResponseTimeoutSeconds + 1);
+        spin(50);
+        platform::Clock::resume();
+
+        QMutexLocker lock(&mutex);
+        QStringList tags;
+        for (const Heard &answer : std::as_const(heard)) {
+            tags << answer.tag;
+            if (answer.tag == QLatin1String("refused")) {
+                EXPECT_EQ(answer.code, KorvaneIMSocketHandle::kNoSessionCode);
+                EXPECT_EQ(answer.thread, QThread::currentThread()) << "refused at once";
+                continue;
+            }
+            EXPECT_EQ(answer.code, KorvaneIMSocketHandle::kNoConnectionCode) << answer.tag.toStdString();
+            EXPECT_NE(answer.thread, QThread::currentThread()) << answer.tag.toStdString() << " heard inside the cancel";
+        }
+        tags.sort();
+        QStringList expected{QStringLiteral("first"), QStringLiteral("second")};
+        if (c.refusesItsOwn)
+            expected.append(QStringLiteral("refused"));
+        expected.sort();
+        EXPECT_EQ(tags, expected) << "each once";
+        EXPECT_EQ(recorder().noteInfos(kUserLogExpiredNoteName).size(), c.refusesItsOwn ? 1 : 0);
     }
-    // Neither the time-out nor a late reply answers them a second time.
-    platform::Clock::setNow(platform::Clock::now());
-    platform::Clock::advance(KorvaneIMSocketHandle::kResponseTimeoutSeconds + 1);
-    spin(50);
-    EXPECT_EQ(recorder().answers().size(), 2);
 }
 
 TEST_F(SocketSessionTest, ServerDroppingEveryFewPacketsLosesNoRequest)

@@ -3,14 +3,14 @@
 #include "Controls/Icons/Icons.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Controls/Views/ImageViewRemoteImage.h"
+#include "Controls/Views/KRImageView.h"
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Screens/Chat/Cells/MessageBubbleButton.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/UI/ImageView.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,10 +22,10 @@ constexpr double kHeaderLine = 30;
 constexpr double kInset = 5;
 
 // The outing's picture with its corners rounded to 2 points.
-class CoverView : public platform::ImageView
+class CoverView : public KRImageView
 {
 public:
-    using platform::ImageView::ImageView;
+    using KRImageView::KRImageView;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -71,7 +71,8 @@ void ActivityMessageCell::setMessage(const KorvaIMMessagePtr &message)
         header->setText(KRLocalizedString(QStringLiteral("快来参加活动")));
         header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_icon = new CoverView(m_card);
-        m_icon->setContentMode(platform::ImageView::ContentMode::ScaleAspectFill);
+        m_icon->setContentMode(KRImageView::ContentMode::ScaleAspectFill);
+        m_icon->setPlacehoderMode(KRImageView::ContentMode::ScaleAspectFill);
         // Two lines of 17 points are a little taller than the picture: shrink a little rather than cut.
         m_title = new ChatFittingLabel(KitStyle::boldFont(FontRole::Headline), Qt::black, 2, 0.8, m_card);
         m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -85,12 +86,9 @@ void ActivityMessageCell::setMessage(const KorvaIMMessagePtr &message)
     const double side = std::max(0.0, size.height() - 40);
     const QRectF icon(kInset, 35, side, side);
     m_icon->setGeometry(icon.toRect());
-    const QImage placeholder = Icons::image(IconId::ChatActivityCover, int(std::max(1.0, side)));
-    const QUrl url(share->iconUrl);
-    if (url.isValid() && !url.isEmpty())
-        ImageViewRemoteImage::setImageWithURL2(*m_icon, url, placeholder, {}, {});
-    else
-        m_icon->setImage(placeholder);
+    m_icon->setPlaceholderImage(Icons::image(IconId::ChatActivityCover, int(std::max(1.0, side))));
+    // No address shows the placeholder and drops the picture a reused card may still wait for.
+    m_icon->setImageUrl(QUrl(share->iconUrl).isValid() ? share->iconUrl : QString());
     m_title->setGeometry(QRectF(icon.right() + kInset, icon.top(),
                                 std::max(0.0, size.width() - kInset - icon.right() - kInset), icon.height())
                              .toRect());

@@ -3,10 +3,7 @@
 #include "Messaging/Screens/Chat/Cells/ChatCellViews.h"
 #include "Messaging/Screens/Chat/Cells/MessageCell.h"
 
-
-namespace platform {
-class ImageView;
-}
+class KRImageView;
 
 // The chat row of a shared outing: a card with an invitation, the outing's picture and name.
 class ActivityMessageCell : public MessageCell
@@ -19,11 +16,11 @@ public:
     void setMessage(const KorvaIMMessagePtr &message) override;
 
     QWidget *card() const { return mesageContentView(); }
-    platform::ImageView *iconImageView() const { return m_icon; }
+    KRImageView *iconImageView() const { return m_icon; }
     QLabel *titleLabel() const { return m_title; }
 
 private:
     ChatCellCard *m_card = nullptr;
-    platform::ImageView *m_icon = nullptr;
+    KRImageView *m_icon = nullptr;
     ChatFittingLabel *m_title = nullptr;
 };

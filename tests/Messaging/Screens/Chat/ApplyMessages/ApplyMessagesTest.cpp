@@ -6,6 +6,7 @@
 #include "Platform/UI/UiTestSupport.h"
 #include "Teams/Services/Network/TeamLoopbackServer.h"
 
+#include "Account/Services/AccountManager.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Messaging/Screens/Chat/ApplyMessages/ApplyMessageTableViewCell.h"
 #include "Messaging/Screens/Chat/ApplyMessages/ApplyMessageViewController.h"
@@ -554,6 +555,57 @@ TEST_F(ApplyMessagesWithTeamServiceTest, ATapInTheListOpenedAgainFollowsTheAnswe
         auto *later = open();
         ASSERT_TRUE(later);
         EXPECT_EQ(buttonOf(later, 0), QStringLiteral("已同意"));
+        reopen();
+    }
+}
+
+// An answer on its way when the login lapses: the next request of the session finds none, and
+// the answer still waiting for the server hears that it failed, so the overlay ends and the
+// request stays open; logged in again in the same run, "同意" sends it anew.
+TEST_F(ApplyMessagesTest, AnAnswerCutOffByALapsedLoginIsGivenAgainAfterTheNextLogin)
+{
+    for (const bool invitation : {true, false}) {
+        SCOPED_TRACE(invitation ? "an invitation" : "an application");
+        const quint16 command = invitation ? TeamAssistObject::kApplyToJoinCommand : TeamAssistObject::kJoinAcceptCommand;
+        const QString teamName = invitation ? QStringLiteral("松林队") : QStringLiteral("峡谷队");
+        const qint64 team = invitation ? teams().addTeam(kPeer, teamName) : teams().addTeam(kMe, teamName);
+        KorvaIMMessagePtr request;
+        if (invitation) {
+            teams().addInvitation(team, kPeer, kMe);
+            request = KorvaIMMessage::initJoinTeamInviteMessage(*teamRecord(team, teamName), *requestUser(kPeer, QStringLiteral("Ann")));
+        } else {
+            request = KorvaIMMessage::initJoinTeamApplyMessage(*teamRecord(team, teamName), *requestUser(kThird, QStringLiteral("Bob")),
+                                                               teams().addApplication(team, kThird), {});
+        }
+        store({stamped(request, invitation ? 4 : 5)});
+        const int before = int(server().requestsFor(command).size());
+
+        teams().silenceNext(command);
+        auto *screen = open();
+        ASSERT_TRUE(screen);
+        const KorvaIMMessagePtr shown = screen->messageList().first();
+        row<ApplyMessageTableViewCell>(screen, 0)->operationBtn()->click();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return int(server().requestsFor(command).size()) == before + 1; }));
+        EXPECT_TRUE(ViewProgress::isLoading(screen->view()));
+        EXPECT_TRUE(TeamRequestAnswers::isAnswering(shown));
+
+        AccountManager::saveAuthCode(std::nullopt);
+        session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !ViewProgress::isLoading(screen->view()); }))
+            << "the waiting answer hears that it failed";
+        QApplication::processEvents();
+        EXPECT_FALSE(TeamRequestAnswers::isAnswering(shown));
+        EXPECT_EQ(testing_support::lastShownMessage(screen->view()), KorvaneIMSocketHandle::noConnectionText());
+        EXPECT_EQ(buttonOf(screen, 0), QStringLiteral("同意 enabled"));
+        EXPECT_EQ(storedStatus(request) & ~KorvaIMMessage::kReadBit, 0);
+
+        logIn();
+        agree(screen, 0, [&] {
+            return int(server().requestsFor(command).size()) == before + 2 && !ViewProgress::isLoading(screen->view());
+        });
+        EXPECT_EQ(buttonOf(screen, 0), QStringLiteral("已同意"));
+        EXPECT_EQ(storedStatus(request), ApplyMessageTableViewCell::kStatusAgreed);
+        clearMessages(screen);
         reopen();
     }
 }
