@@ -69,9 +69,10 @@ public:
     // button (nothing when closed). Only the platforms installed are offered.
     Route<void(platform::ViewController *from, const QString &title, std::function<void(const QString &platformName)> chosen)>
         showSharePopup{this, "the share popup"};
-    // The bottom sheet over the key window: a row of share items (the platforms installed,
-    // each calling `sharePlatform` with its "ShareTo" name) when `sharePlatform` is set, and a
-    // row of the caller's function items.
+    // The web page's bottom sheet over the key window: a row of share items when
+    // `sharePlatform` is set ("分享到微信" and "朋友圈" with WeChat installed, "分享到QQ" and
+    // "QQ空间" with QQ installed, "新浪微博" always; each calls `sharePlatform` with its "ShareTo"
+    // name), and a row of the caller's function items.
     struct ShareSheetItem
     {
         QString title;

@@ -86,17 +86,31 @@ void shareThroughWrapper(platform::ViewController *from, const ShareRoutes::Plat
     });
 }
 
-// The platforms of the "ShareTo" list whose applications are installed, as sheet items.
+// The sheet's share row: WeChat's two items when WeChat is installed, QQ's two when QQ is,
+// and Weibo always, which the kit shares through its web page when its client is missing.
 QList<SVShareItemPtr> shareSheetItems(const std::function<void(const QString &platformName)> &sharePlatform)
 {
+    struct Row
+    {
+        const char *title;
+        const char *icon;
+        const char *platformName;
+        qint64 needs; // the platform whose client must be installed, or UnKnown for none
+    };
+    static const Row rows[] = {
+        {"分享到微信", "bind_wechat", kUMShareToWechatSession, UMSocialPlatformType_WechatSession},
+        {"朋友圈", "wechatTimeline", kUMShareToWechatTimeline, UMSocialPlatformType_WechatSession},
+        {"分享到QQ", "bind_qq", kUMShareToQQ, UMSocialPlatformType_QQ},
+        {"QQ空间", "qqzone", kUMShareToQzone, UMSocialPlatformType_QQ},
+        {"新浪微博", "bind_sina", kUMShareToSina, UMSocialPlatformType_UnKnown},
+    };
     QList<SVShareItemPtr> items;
-    for (const QVariant &entry : SharePopupContentView::initDatas()) {
-        const QVariantMap map = entry.toMap();
-        const QString platformName = map.value(QStringLiteral("platform")).toString();
-        if (!UMShareAssistObejct::isPlatformInstalled(UMShareAssistObejct::platformTypeFromPlatform(platformName)))
+    for (const Row &row : rows) {
+        if (row.needs != UMSocialPlatformType_UnKnown && !UMShareAssistObejct::isPlatformInstalled(row.needs))
             continue;
-        items.append(SVShareItem::itemWithTitle(KRLocalizedString(map.value(QStringLiteral("name")).toString()),
-                                                map.value(QStringLiteral("icon")).toString(),
+        const QString platformName = QString::fromLatin1(row.platformName);
+        items.append(SVShareItem::itemWithTitle(KRLocalizedString(QString::fromUtf8(row.title)),
+                                                QString::fromLatin1(row.icon),
                                                 [sharePlatform, platformName] { sharePlatform(platformName); }));
     }
     return items;

@@ -146,6 +146,8 @@ AutoBackupHelper::AutoBackupHelper()
 
 AutoBackupHelper::~AutoBackupHelper()
 {
+    if (std::function<void()> done = std::exchange(m_periodDone, {}))
+        Dispatch::asyncOnMain(std::move(done));
     m_alive.reset();
     m_stepQueue->clear();
     m_stepQueue->waitForDone();
@@ -184,6 +186,20 @@ void AutoBackupHelper::stop()
         m_stepAssist->cancelAllRequest();
     SportBackupLink::shared().cancelStepRequests();
     m_stepQueue->clear();
+    stopStepWork();
+}
+
+// The cancelled requests and the dropped queue work answer nothing more: the walk ends here,
+// and a period's caller hears its completion once.
+void AutoBackupHelper::stopStepWork()
+{
+    ++m_stepRun;
+    if (std::function<void()> done = std::exchange(m_periodDone, {})) {
+        m_isStepDownloading = false;
+        Dispatch::asyncOnMain(std::move(done));
+    } else if (m_isStepDownloading) {
+        endStepWalk();
+    }
 }
 
 // ---- tracks
@@ -386,7 +402,7 @@ void AutoBackupHelper::fetchStepDataFromCloud(const std::optional<QDateTime> &da
     m_isStepDownloading = true;
     if (!date)
         m_stepDownloadCount = 0;
-    stepWindow(date, limit, 0);
+    stepWindow(date, limit);
 }
 
 void AutoBackupHelper::endStepWalk()
@@ -396,25 +412,27 @@ void AutoBackupHelper::endStepWalk()
     Dispatch::runOnMain([] { NotificationCenter::defaultCenter().post(kStepEngineDidSaveOneSportInfo); });
 }
 
-void AutoBackupHelper::stepWindow(const std::optional<QDateTime> &date, quint64 limit, int requests)
+void AutoBackupHelper::stepWindow(const std::optional<QDateTime> &date, quint64 limit)
 {
     const qint64 uid = loggedInUserId();
     const qint64 end = date ? date->toMSecsSinceEpoch() : platform::Clock::now().toMSecsSinceEpoch();
-    if (uid == 0 || m_stepDownloadCount >= limit || end <= kStepFloorMs || requests >= kMaxStepWindowRequests) {
+    if (uid == 0 || m_stepDownloadCount >= limit || end <= kStepFloorMs) {
         endStepWalk();
         return;
     }
     qint64 begin = date ? end - 3 * kDayMs : QDateTime(platform::Clock::now().toLocalTime().date(), QTime(0, 0)).toMSecsSinceEpoch() - 2 * kDayMs;
     begin = std::max(begin, kStepFloorMs);
     QPointer<AutoBackupHelper> self(this);
-    const auto next = [self, begin, limit, requests] {
-        if (self)
-            self->stepWindow(QDateTime::fromMSecsSinceEpoch(begin / 1000 * 1000, Qt::UTC), limit, requests + 1);
+    const quint64 run = m_stepRun;
+    const auto current = [self, run] { return self && self->m_stepRun == run; };
+    // The next window is asked from the reply's handler: one request at a time.
+    const auto next = [self, begin, limit] {
+        self->stepWindow(QDateTime::fromMSecsSinceEpoch(begin / 1000 * 1000, Qt::UTC), limit);
     };
     stepAssistObject().queryStepIdByUserid(
         uid, QString::number(begin - 1000), QString::number(end + 1000),
-        [self, uid, next](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {
-            if (!self)
+        [self, uid, current, next](StepAssistObject &, const QVariant &ids, const std::optional<StepAssistError> &error) {
+            if (!current())
                 return;
             // A failed window is no empty one: asking for the next at once would run through
             // every window in a burst while the server fails.
@@ -422,8 +440,8 @@ void AutoBackupHelper::stepWindow(const std::optional<QDateTime> &date, quint64 
                 return self->endStepWalk();
             if (ids.toList().isEmpty())
                 return next();
-            self->storeNewPieces(ids, uid, [self, next](PiecesOutcome outcome) {
-                if (!self)
+            self->storeNewPieces(ids, uid, [self, current, next](PiecesOutcome outcome) {
+                if (!current())
                     return;
                 if (outcome == PiecesOutcome::Failed)
                     return self->endStepWalk();
@@ -491,12 +509,15 @@ void AutoBackupHelper::fetchStepDataBegin(const QDateTime &begin, const QDateTim
         return;
     }
     m_isStepDownloading = true;
+    m_periodDone = completion ? std::move(completion) : [] {};
     QPointer<AutoBackupHelper> self(this);
-    auto finish = [self, completion] {
-        if (self)
-            self->m_isStepDownloading = false;
-        if (completion)
-            completion();
+    const quint64 run = m_stepRun;
+    auto finish = [self, run] {
+        if (!self || self->m_stepRun != run)
+            return; // stopped: the completion was called then
+        self->m_isStepDownloading = false;
+        if (std::function<void()> done = std::exchange(self->m_periodDone, {}))
+            done();
     };
     stepAssistObject().queryStepIdByUserid(
         uid, QString::number(begin.toMSecsSinceEpoch() - 1000), QString::number(end.toMSecsSinceEpoch() + 1000),

@@ -53,8 +53,9 @@ public:
 
     void fetchSportDataFromCloud();
     // Walks back through the cloud's step data from date (now when none) in windows of three
-    // days, until limit windows brought new pieces or the service's first day is reached. A
-    // window that fails ends the walk; the next trigger (a login) starts it again.
+    // days, one request at a time, until limit windows brought new pieces or the service's
+    // first day is reached (over an empty cloud some 1,300 windows). A window that fails ends
+    // the walk, and so does stop(); the next trigger (a login) starts it again.
     void fetchStepDataFromCloud(const std::optional<QDateTime> &date, quint64 limit);
     void fetchStepDataBegin(const QDateTime &begin, const QDateTime &end, std::function<void()> completion);
 
@@ -67,8 +68,6 @@ public:
     void querySportIdList(SportAssistObject &, const QVariant &ids, const NetworkAssistResponse &) override;
 
     static constexpr qint64 kStepFloorMs = 1462809600000; // 2016-05-10 00:00 at UTC+8
-    // A walk gives up after this many requests even when no window brought data.
-    static constexpr int kMaxStepWindowRequests = 400;
 
 private:
     class SportDownloads;
@@ -83,8 +82,9 @@ private:
     void reachablityChangedHandler(InternetReachability::Status status);
     void loginFinished();
     void memoryWarning();
-    void stepWindow(const std::optional<QDateTime> &date, quint64 limit, int requests);
+    void stepWindow(const std::optional<QDateTime> &date, quint64 limit);
     void endStepWalk();
+    void stopStepWork();
     enum class PiecesOutcome { NoneNew, Stored, Failed };
     void storeNewPieces(const QVariant &ids, qint64 uid, std::function<void(PiecesOutcome)> done);
     void didDownloadSport(const KorvaTrackDataPtr &track);
@@ -102,6 +102,10 @@ private:
     QSet<qint64> m_indexSet;
     std::atomic<bool> m_isStepDownloading{false};
     quint64 m_stepDownloadCount = 0;
+    // Step work of an earlier run (before a stop) answers nothing more: its walk has ended and
+    // its period's completion was called.
+    quint64 m_stepRun = 0;
+    std::function<void()> m_periodDone;
     QList<quint64> m_settingObservers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

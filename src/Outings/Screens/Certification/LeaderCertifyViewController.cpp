@@ -102,12 +102,29 @@ void LeaderCertifyViewController::viewDidLoad()
     reqGuideInfo();
 }
 
+void LeaderCertifyViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_guideInfoReplaced, false) && !m_setUp) {
+        ViewControllerProgress::startLoading(this);
+        reqGuideInfo();
+    }
+    if (std::exchange(m_resumeReplaced, false) && m_setUp)
+        getResume();
+}
+
 void LeaderCertifyViewController::reqGuideInfo()
 {
     QPointer<LeaderCertifyViewController> self(this);
     OutingsHttpHelper::outingRequestGuideInfo(m_userId, [self](qint32 code, const QString &, GuideInfoPtr record) {
         if (!self || self->m_setUp)
             return;
+        // Replaced by another read: the form is built from the server's answer to the next ask.
+        if (code == OutingsHttpHelper::kCancelled) {
+            ViewControllerProgress::stopLoading(self.data());
+            self->m_guideInfoReplaced = true;
+            return;
+        }
         self->m_storedInfo = code == OutingsHttpHelper::kTransportFailure ? nullptr : record;
         self->setupDataAndView();
         ViewControllerProgress::stopLoading(self.data());
@@ -333,6 +350,8 @@ void LeaderCertifyViewController::getResume()
     OutingsHttpHelper::outingAuthenticateGuideDetail(
         NSParameterHelper::basicParameterWithAuthInfo(true),
         [self](qint32 code, const QString &, GuideAuthenticationSpaceDtoPtr space) {
+            if (self && code == OutingsHttpHelper::kCancelled)
+                self->m_resumeReplaced = true;
             if (!self || code != 0)
                 return;
             const NewOutingResumePtr resume = space && space->resume ? space->resume : std::make_shared<NewOutingResume>();

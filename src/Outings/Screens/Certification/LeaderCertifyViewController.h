@@ -76,6 +76,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     LeaderCertifyCellModelPtr textModel(const QString &title, const QString &value, const QString &placeholder);
@@ -111,4 +112,7 @@ private:
     qint64 m_userId = 0;
     bool m_setUp = false;
     bool m_signedOut = false;
+    // Reads another read replaced, asked again when the form shows again.
+    bool m_guideInfoReplaced = false;
+    bool m_resumeReplaced = false;
 };

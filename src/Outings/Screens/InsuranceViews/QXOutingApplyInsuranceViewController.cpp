@@ -117,6 +117,13 @@ void QXOutingApplyInsuranceViewController::setupTableFooterView()
     tableView()->setTableFooterView(footer);
 }
 
+void QXOutingApplyInsuranceViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_historyReplaced, false))
+        getInsurancehistory();
+}
+
 void QXOutingApplyInsuranceViewController::getInsurancehistory()
 {
     const KRActivityInfoPtr outing = activityInfo();
@@ -129,6 +136,10 @@ void QXOutingApplyInsuranceViewController::getInsurancehistory()
             if (!self)
                 return;
             ViewControllerProgress::stopLoading(self);
+            if (code == OutingsHttpHelper::kCancelled) {
+                self->m_historyReplaced = true;
+                return;
+            }
             if (code != 0) {
                 self->showMessage(message);
                 return;

@@ -45,6 +45,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     // The table section of the six rows.
     virtual int mainDataSection() const { return 0; }
     virtual void setupTableHeaderView();
@@ -68,4 +69,5 @@ private:
     QString m_lastName;
     QPointer<QLineEdit> m_editingTextFiled;
     bool m_committing = false;
+    bool m_historyReplaced = false; // the history's load was replaced by another read: asked again when shown
 };

@@ -80,6 +80,14 @@ void QXOutingInsuranceDetailViewController::viewDidLoad()
     getInsuranceBaseinfo();
 }
 
+void QXOutingInsuranceDetailViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        getInsuranceBaseinfo();
+}
+
+// Both tabs ask the same question: the one read answers both.
 void QXOutingInsuranceDetailViewController::getInsuranceBaseinfo()
 {
     ViewControllerProgress::startLoading(this);
@@ -89,6 +97,10 @@ void QXOutingInsuranceDetailViewController::getInsuranceBaseinfo()
             if (!self)
                 return;
             ViewControllerProgress::stopLoading(self);
+            if (code == OutingsHttpHelper::kCancelled) {
+                self->m_loadReplaced = true;
+                return;
+            }
             if (code != 0) {
                 ViewControllerProgress::showMessage(self, message);
                 return;

@@ -45,6 +45,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void getInsuranceBaseinfo();
@@ -56,4 +57,5 @@ private:
     QPointer<QWidget> m_section1HeaderView;
     QPointer<KRButton> m_selectbutton;
     bool m_agreed = false;
+    bool m_loadReplaced = false; // the product's load was replaced by another read: asked again when shown
 };

@@ -126,6 +126,8 @@ void ActivityMainViewController::viewWillAppear(bool animated)
         m_timeCount = 0;
         refreshControl();
     }
+    if (std::exchange(m_authReplaced, false))
+        getAuthtionStatus();
 }
 
 void ActivityMainViewController::viewDidAppear(bool animated)
@@ -253,7 +255,7 @@ void ActivityMainViewController::setupMainTable()
     city->setImage(Icons::image(IconId::ChevronDown, 14, Palette::color(PaletteRole::OnBrand)), KRButton::Normal);
     connect(city, &QAbstractButton::clicked, this, [this] { locationBtnClick(); });
     m_cityBtn = city;
-    // The strip shows the state known so far; the status request brings the server's.
+    // The strip shows the state stored with the user; the status request brings the server's.
     auto *strip = new ActivityGuideAuthenticationView(header);
     strip->setObjectName(QStringLiteral("activityGuideAuthView"));
     QPointer<ActivityMainViewController> self(this);
@@ -269,8 +271,21 @@ void ActivityMainViewController::setupMainTable()
         popup->showInView(self->view()->window());
     });
     m_authView = strip;
-    m_authShown = AccountManager::hasLoggedIn();
     m_tableHeader = header;
+    showStoredAuthentication();
+}
+
+// A certified leader's page is built without the strip, and one under review shows it with
+// the apply button off, before the server has answered.
+void ActivityMainViewController::showStoredAuthentication()
+{
+    const KorvaIMPositionUserInfoPtr user = AccountManager::currentLoginUserInfo();
+    GuideAuthenticationPtr stored;
+    if (user && user->guideAuthentication)
+        stored = GuideAuthentication::initWithDictionary(*user->guideAuthentication);
+    m_authShown = user && !(stored && stored->isCertified());
+    if (m_authView)
+        m_authView->setAuth(stored);
     layoutTableHeader();
 }
 
@@ -297,10 +312,18 @@ void ActivityMainViewController::getAuthtionStatus()
         return;
     QVariantMap parameters = NSParameterHelper::basicParameterWithAuthInfo(true);
     parameters.insert(QStringLiteral("customerId"), user->uid);
+    m_authReplaced = false;
     QPointer<ActivityMainViewController> self(this);
-    OutingsHttpHelper::outingAuthenticationStatus(parameters, [self](qint32, const QString &, GuideAuthenticationPtr auth) {
-        if (self)
-            self->updateAuthentication(auth);
+    OutingsHttpHelper::outingAuthenticationStatus(parameters, [self](qint32 code, const QString &, GuideAuthenticationPtr auth) {
+        if (!self)
+            return;
+        // Another read of the status (the publishing form's) replaced this one: the strip keeps
+        // what it shows until the page is shown again and asks again.
+        if (code == OutingsHttpHelper::kCancelled) {
+            self->m_authReplaced = true;
+            return;
+        }
+        self->updateAuthentication(auth);
     });
 }
 

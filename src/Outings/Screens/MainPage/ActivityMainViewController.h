@@ -122,6 +122,7 @@ protected:
 
 private:
     void setupMainTable();
+    void showStoredAuthentication();
     void setupAddBtn();
     void layoutTableHeader();
     void showAddBtn(bool shown, bool animated);
@@ -138,6 +139,8 @@ private:
     QPointer<QPushButton> m_addBtn;
     QPointer<ActivityGuideAuthenticationView> m_authView;
     bool m_authShown = false;
+    // The status read was replaced by another read of its path: asked again on the next showing.
+    bool m_authReplaced = false;
     qint64 m_timeCount = 0;
     bool m_pageBuilt = false;
 };

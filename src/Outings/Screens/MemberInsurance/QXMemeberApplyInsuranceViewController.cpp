@@ -77,6 +77,13 @@ void QXMemeberApplyInsuranceViewController::viewDidLoad()
     getInsuranceBaseinfo();
 }
 
+void QXMemeberApplyInsuranceViewController::viewWillAppear(bool animated)
+{
+    QXOutingApplyInsuranceViewController::viewWillAppear(animated);
+    if (std::exchange(m_productReplaced, false))
+        getInsuranceBaseinfo();
+}
+
 void QXMemeberApplyInsuranceViewController::getInsuranceBaseinfo()
 {
     ViewControllerProgress::startLoading(this);
@@ -86,6 +93,10 @@ void QXMemeberApplyInsuranceViewController::getInsuranceBaseinfo()
             if (!self)
                 return;
             ViewControllerProgress::stopLoading(self);
+            if (code == OutingsHttpHelper::kCancelled) {
+                self->m_productReplaced = true;
+                return;
+            }
             if (code != 0) {
                 self->showMessage(message);
                 return;

@@ -43,6 +43,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     int mainDataSection() const override { return 1; }
     void setupTableHeaderView() override {}
     void setupTableFooterView() override;
@@ -56,4 +57,5 @@ private:
     QXInsuranceBaseinfoPtr m_insuranceBaseinfo;
     QPointer<KRButton> m_selectbutton;
     bool m_agreed = false;
+    bool m_productReplaced = false; // the product's load was replaced by another read: asked again when shown
 };

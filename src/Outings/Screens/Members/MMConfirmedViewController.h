@@ -50,6 +50,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     QVariantMap entryAt(int section) const;
@@ -57,6 +58,7 @@ private:
 
     KRActivityInfoPtr m_activityInfo;
     QVariantMap m_jsonDataDict;
+    bool m_loadReplaced = false; // its last load was replaced by another read
     QList<int> m_secOpenArr;
     qint64 m_selUserID = 0;
     int m_index = -1;

@@ -42,10 +42,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
     KRActivityInfoPtr m_activityInfo;
     QVariantMap m_jsonDataDict;
+    bool m_loadReplaced = false; // its last load was replaced by another read
     std::function<QDateTime()> m_clock;
 };

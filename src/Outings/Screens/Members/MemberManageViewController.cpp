@@ -30,8 +30,9 @@ int countOf(const QVariantMap &snapshot, const char *key)
     return int(std::clamp<qint64>(count, 0, entries));
 }
 
-// Loads the member list into the snapshot; the answer comes while owner lives.
-void loadMembers(QObject *owner, QWidget *view, const KRActivityInfoPtr &outing, std::function<void()> then)
+// Loads the member list into the snapshot; the answer comes while owner lives. A load that
+// another read replaced ends its overlay quietly and shows what it showed; `then` hears it.
+void loadMembers(QObject *owner, QWidget *view, const KRActivityInfoPtr &outing, std::function<void(bool cancelled)> then)
 {
     if (!outing)
         return;
@@ -39,14 +40,14 @@ void loadMembers(QObject *owner, QWidget *view, const KRActivityInfoPtr &outing,
     QPointer<QObject> guard(owner);
     QPointer<QWidget> shownIn(view);
     KRActivityBusinessHandle::getActivityMembersWithActivityID(
-        outing->activityID, outing->source, [guard, shownIn, then](const QString &message, bool success) {
+        outing->activityID, outing->source, [guard, shownIn, then](const QString &message, bool success, bool cancelled) {
             if (!guard)
                 return;
-            if (!success && shownIn)
+            if (!success && !cancelled && shownIn)
                 ViewProgress::showMessage(shownIn, message.isEmpty() ? text("网络不给力哦") : message);
             if (shownIn)
                 ViewProgress::stopLoading(shownIn);
-            then();
+            then(cancelled);
         });
 }
 
@@ -92,11 +93,23 @@ QString MMConfirmedViewController::archivePath() const
     return KRActivityBusinessHandle::memberCachePath(m_activityInfo ? m_activityInfo->activityID : 0);
 }
 
+void MMConfirmedViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        startRequestListData();
+}
+
 void MMConfirmedViewController::startRequestListData()
 {
+    m_loadReplaced = false;
     QPointer<MMConfirmedViewController> self(this);
-    loadMembers(this, view(), m_activityInfo, [self] {
-        if (self)
+    loadMembers(this, view(), m_activityInfo, [self](bool cancelled) {
+        if (!self)
+            return;
+        if (cancelled)
+            self->m_loadReplaced = true; // asked again when the tab shows again
+        else
             self->actionAfterGetMemberJsonDataSuccess();
     });
 }
@@ -316,11 +329,23 @@ void MMUnConfirmViewController::viewDidLayoutSubviews()
     tableView()->setGeometry(0, 0, view()->width(), std::max(0, view()->height() - 1));
 }
 
+void MMUnConfirmViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        startRequestListData();
+}
+
 void MMUnConfirmViewController::startRequestListData()
 {
+    m_loadReplaced = false;
     QPointer<MMUnConfirmViewController> self(this);
-    loadMembers(this, view(), m_activityInfo, [self] {
-        if (self)
+    loadMembers(this, view(), m_activityInfo, [self](bool cancelled) {
+        if (!self)
+            return;
+        if (cancelled)
+            self->m_loadReplaced = true; // asked again when the tab shows again
+        else
             self->actionAfterGetMemberJsonDataSuccess();
     });
 }

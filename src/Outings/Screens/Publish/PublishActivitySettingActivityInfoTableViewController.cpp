@@ -104,12 +104,18 @@ void PublishActivitySettingActivityInfoTableViewController::loadFromServer(qint6
     if (isViewLoaded())
         ViewProgress::startLoading(view());
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    m_outingReplaced = false;
     KRActivityBusinessHandle::loadActivityInfoByid(activityId, source,
                                                    [self](qint32 code, const KRActivityInfoPtr &outing, bool) {
                                                        if (!self)
                                                            return;
                                                        if (self->isViewLoaded())
                                                            ViewProgress::stopLoading(self->view());
+                                                       // The copy shown stays; asked again when the form shows again.
+                                                       if (code == KRActivityBusinessHandle::kCancelledCode) {
+                                                           self->m_outingReplaced = true;
+                                                           return;
+                                                       }
                                                        if (code != 0 || !outing) {
                                                            if (self->isViewLoaded())
                                                                ViewProgress::showMessage(self->view(), text("获取活动信息失败"));
@@ -170,37 +176,69 @@ void PublishActivitySettingActivityInfoTableViewController::viewDidLoad()
             this);
         templates->setEnabled(false);
         navigationItem()->setRightBarButtonItem(templates);
-        ViewProgress::startLoading(view());
-        OutingsHttpHelper::outingCheckCreateOutingQualification([self, templates = QPointer(templates)](qint32 code,
-                                                                                                       const QString &message) {
-            if (!self)
-                return;
-            ViewProgress::stopLoading(self->view());
-            if (code != 0) {
-                if (auto *alert = UIAlertViewUtility::showMsg(message))
-                    UIAlertViewUtility::setSelectionBlock(alert, [self](int) {
-                        if (self)
-                            self->dismissVC();
-                    });
-                return;
-            }
-            if (templates)
-                templates->setEnabled(true);
-            if (!self->showGuideView())
-                self->showSelectActivityView();
-        });
+        checkCreateQualification();
     }
-    // The fee sheet depends on the leader certification, which the user record does not carry.
-    OutingsHttpHelper::outingAuthenticationStatus(NSParameterHelper::baseParameter(),
-                                                  [self](qint32 code, const QString &, const GuideAuthenticationPtr &state) {
-                                                      if (self && code == 0 && state)
-                                                          self->m_guideStatus = state->status;
-                                                  });
+    getGuideStatus();
     view()->setStyleSheet(QStringLiteral("background-color: %1;").arg(Palette::css(PaletteRole::PaperBar)));
     setupTableHeaderView();
     setupTableFooterView();
     setupTableDataSourceArray();
     tableView()->reloadData();
+}
+
+void PublishActivitySettingActivityInfoTableViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (m_outingReplaced && m_activityInfo && m_activityInfo->activityID != 0)
+        loadFromServer(m_activityInfo->activityID, m_activityInfo->source);
+    if (m_qualificationReplaced)
+        checkCreateQualification();
+    if (m_guideStatusReplaced)
+        getGuideStatus();
+}
+
+void PublishActivitySettingActivityInfoTableViewController::checkCreateQualification()
+{
+    m_qualificationReplaced = false;
+    ViewProgress::startLoading(view());
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    OutingsHttpHelper::outingCheckCreateOutingQualification([self](qint32 code, const QString &message) {
+        if (!self)
+            return;
+        ViewProgress::stopLoading(self->view());
+        if (code == OutingsHttpHelper::kCancelled) {
+            self->m_qualificationReplaced = true;
+            return;
+        }
+        if (code != 0) {
+            if (auto *alert = UIAlertViewUtility::showMsg(message))
+                UIAlertViewUtility::setSelectionBlock(alert, [self](int) {
+                    if (self)
+                        self->dismissVC();
+                });
+            return;
+        }
+        if (platform::BarButtonItem *templates = self->navigationItem()->rightBarButtonItem())
+            templates->setEnabled(true);
+        if (!self->showGuideView())
+            self->showSelectActivityView();
+    });
+}
+
+// The fee sheet depends on the leader certification, which the user record does not carry.
+void PublishActivitySettingActivityInfoTableViewController::getGuideStatus()
+{
+    m_guideStatusReplaced = false;
+    QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
+    OutingsHttpHelper::outingAuthenticationStatus(NSParameterHelper::baseParameter(),
+                                                  [self](qint32 code, const QString &, const GuideAuthenticationPtr &state) {
+                                                      if (!self)
+                                                          return;
+                                                      if (code == OutingsHttpHelper::kCancelled)
+                                                          self->m_guideStatusReplaced = true;
+                                                      else if (code == 0 && state)
+                                                          self->m_guideStatus = state->status;
+                                                  });
 }
 
 // ---- rows
@@ -1137,12 +1175,15 @@ void PublishActivitySettingActivityInfoTableViewController::activityModelSelectV
     ViewProgress::startLoading(view());
     QPointer<PublishActivitySettingActivityInfoTableViewController> self(this);
     KRActivityBusinessHandle::loadActivityInfoByid(item->activityID, item->source,
-                                                   [self, item](qint32, const KRActivityInfoPtr &outing, bool success) {
+                                                   [self, item](qint32 code, const KRActivityInfoPtr &outing, bool success) {
                                                        if (outing && success)
                                                            KRActivityDataBaseManager::manager()->saveActivityInfoToDatabase(outing);
                                                        if (!self)
                                                            return;
                                                        ViewProgress::stopLoading(self->view());
+                                                       // A later choice (or a logout) replaced this one.
+                                                       if (code == KRActivityBusinessHandle::kCancelledCode)
+                                                           return;
                                                        if (outing && success) {
                                                            self->importActivity(outing);
                                                        } else {

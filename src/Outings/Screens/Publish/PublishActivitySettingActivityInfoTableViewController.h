@@ -132,6 +132,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     // A tap on the shown cover chooses another one.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -160,6 +161,8 @@ private:
     void postCreatOrEditeActivityNotification();
     void closeForm();
     void loadFromServer(qint64 activityId, qint8 source);
+    void checkCreateQualification();
+    void getGuideStatus();
 
     int m_activitySettingStyle = CreateStyle;
     KRActivityInfoPtr m_activityInfo;
@@ -190,5 +193,9 @@ private:
     LongTaskPtr m_coverUpload;
     SocketSender m_socketSender;
     qint64 m_guideStatus = 0; // the leader certification, asked when the form opens
+    // Reads another read replaced, asked again when the form shows again.
+    bool m_outingReplaced = false;
+    bool m_qualificationReplaced = false;
+    bool m_guideStatusReplaced = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -99,13 +99,28 @@ void QXEditeActivityCostBillViewController::viewDidLoad()
         });
 
     view()->setFocus();
+    loadFeeInfo();
+}
+
+void QXEditeActivityCostBillViewController::viewWillAppear(bool animated)
+{
+    SettingTextViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false) && !m_request)
+        loadFeeInfo();
+}
+
+void QXEditeActivityCostBillViewController::loadFeeInfo()
+{
+    QPointer<QXEditeActivityCostBillViewController> self(this);
     ViewProgress::startLoading(view());
     setRequestRunning(m_requests.load(m_activityId, [self](qint32 code, const QString &message, KRActivityFeeInfoPtr info) {
         if (!self)
             return;
         self->setRequestRunning(nullptr);
         ViewProgress::stopLoading(self->view());
-        if (code != 0 || !info)
+        if (code == OutingsHttpHelper::kCancelled)
+            self->m_loadReplaced = true;
+        else if (code != 0 || !info)
             ViewProgress::showMessage(self->view(), message);
         else
             self->showFeeInfo(info);

@@ -57,8 +57,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    void loadFeeInfo();
     void setRequestRunning(const HttpOperationPtr &request);
     bool hasChangeToAskAbout() const;
 
@@ -67,4 +69,5 @@ private:
     QPointer<QLabel> m_footerLabel;
     Requests m_requests;
     HttpOperationPtr m_request;
+    bool m_loadReplaced = false; // the bill's load was replaced by another read: asked again when shown
 };

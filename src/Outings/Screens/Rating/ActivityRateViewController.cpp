@@ -91,6 +91,17 @@ void ActivityRateViewController::viewDidLoad()
         reqActivity();
 }
 
+void ActivityRateViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (!std::exchange(m_loadReplaced, false))
+        return;
+    if (m_activity)
+        setupDatas();
+    else
+        reqActivity();
+}
+
 void ActivityRateViewController::viewDidLayoutSubviews()
 {
     UIBaseTableViewController::viewDidLayoutSubviews();
@@ -99,6 +110,7 @@ void ActivityRateViewController::viewDidLayoutSubviews()
 
 void ActivityRateViewController::reqActivity()
 {
+    m_loadReplaced = false;
     ViewProgress::startLoading(view());
     QPointer<ActivityRateViewController> self(this);
     if (m_activityId == 0) {
@@ -111,6 +123,10 @@ void ActivityRateViewController::reqActivity()
             if (!self)
                 return;
             ViewProgress::stopLoading(self->view());
+            if (code == KRActivityBusinessHandle::kCancelledCode) {
+                self->m_loadReplaced = true;
+                return;
+            }
             if (!success || code != 0 || !outing || outing->activityID == 0) {
                 ViewProgress::showMessage(self->view(), text("获取活动信息失败"));
                 return;
@@ -125,6 +141,7 @@ void ActivityRateViewController::setupDatas()
 {
     if (!m_activity)
         return;
+    m_loadReplaced = false;
     ViewProgress::startLoading(view());
     QPointer<ActivityRateViewController> self(this);
     OutingsHttpHelper::outingRequestOutingAppraiseId(
@@ -132,6 +149,10 @@ void ActivityRateViewController::setupDatas()
             if (!self)
                 return;
             ViewProgress::stopLoading(self->view());
+            if (code == OutingsHttpHelper::kCancelled) {
+                self->m_loadReplaced = true;
+                return;
+            }
             if (code != 0) {
                 ViewProgress::showMessage(self->view(), message.isEmpty() ? text("获取评价信息失败") : message);
                 return;

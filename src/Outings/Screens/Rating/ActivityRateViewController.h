@@ -74,6 +74,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -95,6 +96,7 @@ private:
     bool m_ownTagAdded = false;
     bool m_ratingAccepted = false;
     bool m_closing = false;
+    bool m_loadReplaced = false; // a load another read replaced, asked again when shown again
 
     QPointer<QWidget> m_form;
     QPointer<ActivityRateStarView> m_starView;

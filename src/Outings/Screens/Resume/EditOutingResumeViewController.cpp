@@ -442,10 +442,12 @@ void EditOutingResumeViewController::findAddedEntry(const QVariantMap &parameter
             if (!self)
                 return;
             if (code != 0 || !space) {
-                // Adding blind might make a second entry; the next tap looks again.
+                // Adding blind might make a second entry; the next tap looks again. A look that
+                // another read replaced says nothing.
                 ViewProgress::stopLoading(self->view());
                 self->setRequesting(false);
-                ViewProgress::showMessage(self->view(), message.isEmpty() ? text("添加失败") : message);
+                if (code != OutingsHttpHelper::kCancelled)
+                    ViewProgress::showMessage(self->view(), message.isEmpty() ? text("添加失败") : message);
                 return;
             }
             for (const OutingResumePtr &listed : space->resumes.value_or(QList<OutingResumePtr>())) {

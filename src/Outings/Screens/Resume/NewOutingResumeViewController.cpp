@@ -39,6 +39,13 @@ void NewOutingResumeViewController::viewDidLoad()
     loadData();
 }
 
+void NewOutingResumeViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        loadData();
+}
+
 void NewOutingResumeViewController::loadData()
 {
     ViewProgress::startLoading(view());
@@ -62,6 +69,10 @@ void NewOutingResumeViewController::outingAuthenticateGuideDetailResponse(qint32
                                                                           const GuideAuthenticationSpaceDtoPtr &space)
 {
     ViewProgress::stopLoading(view());
+    if (code == OutingsHttpHelper::kCancelled) {
+        m_loadReplaced = true;
+        return;
+    }
     if (code != 0) {
         ViewProgress::showMessage(view(), message.isEmpty() ? text("获取履历信息失败") : message);
         return;

@@ -50,6 +50,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     qint64 m_userId = 0;
@@ -57,4 +58,5 @@ private:
     std::optional<QList<CellModelPtr>> m_cellModelArray;
     GuideAuthenticationSpaceDtoPtr m_authenticationSpaceDto;
     QPointer<OutingResumeHeaderView> m_headerView;
+    bool m_loadReplaced = false; // a load another read replaced, asked again when shown again
 };

@@ -54,6 +54,13 @@ void OutingResumeViewController::viewDidLoad()
     loadData();
 }
 
+void OutingResumeViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        loadData();
+}
+
 void OutingResumeViewController::loadData()
 {
     ViewProgress::startLoadingWithText(view(), text("正在加载..."));
@@ -78,6 +85,11 @@ void OutingResumeViewController::outingAuthenticateGuideDetailResponse(qint32 co
     ViewProgress::stopLoading(view());
     if (refreshControl())
         refreshControl()->refreshControlDidFinishedLoading(tableView());
+    // Replaced by another read: the list keeps what it shows.
+    if (code == OutingsHttpHelper::kCancelled) {
+        m_loadReplaced = true;
+        return;
+    }
     // A failure shows an empty list under an empty header; no message.
     const GuideAuthenticationSpaceDtoPtr shown = code == 0 ? space : nullptr;
     m_authenticationSpaceDto = shown;

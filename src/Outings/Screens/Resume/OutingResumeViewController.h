@@ -52,6 +52,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void pushEditor(const OutingResumePtr &resume);
@@ -60,4 +61,5 @@ private:
     QList<OutingResumeLayoutPtr> m_items;
     GuideAuthenticationSpaceDtoPtr m_authenticationSpaceDto;
     QPointer<OutingResumeHeaderView> m_headerView;
+    bool m_loadReplaced = false; // a load another read replaced, asked again when shown again
 };

@@ -21,16 +21,30 @@ void ActivitySignListViewController::viewDidLoad()
     startRequestListData();
 }
 
+void ActivitySignListViewController::viewWillAppear(bool animated)
+{
+    UIBaseTableViewController::viewWillAppear(animated);
+    if (std::exchange(m_loadReplaced, false))
+        startRequestListData();
+}
+
 void ActivitySignListViewController::startRequestListData()
 {
     if (!m_activityInfo)
         return;
+    m_loadReplaced = false;
     ViewProgress::startLoadingWithText(view(), KRLocalizedString(QStringLiteral("正在加载...")));
     QPointer<ActivitySignListViewController> self(this);
     KRActivityBusinessHandle::getActivityMembersWithActivityID(
-        m_activityInfo->activityID, m_activityInfo->source, [self](const QString &message, bool success) {
+        m_activityInfo->activityID, m_activityInfo->source, [self](const QString &message, bool success, bool cancelled) {
             if (!self)
                 return;
+            // Replaced by another read: asked again when the list shows again.
+            if (cancelled) {
+                ViewProgress::stopLoading(self->view());
+                self->m_loadReplaced = true;
+                return;
+            }
             // Without a reply there is no text, and nothing is shown.
             if (!success)
                 ViewProgress::showMessage(self->view(), message);

@@ -37,8 +37,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     KRActivityInfoPtr m_activityInfo;
     std::optional<QVariantMap> m_jsonDataDict;
+    bool m_loadReplaced = false; // its last load was replaced by another read
 };

@@ -54,8 +54,10 @@ void ActivityCommentHelper::startRequestCommentListWithActivityID(qint64 activit
     std::weak_ptr<int> alive = m_alive;
     KRActivityBusinessHandle::getActivityCommentWithActivityID(
         activityId, activitySource, page,
+        // A page another read replaced fails with no text: the list says nothing and asks for
+        // that page again next time.
         [alive, completionBlock, page](const QString &message, const std::optional<QList<KRActivityCommentInfoPtr>> &comments,
-                                       bool success) {
+                                       bool success, bool) {
             if (alive.expired() || !completionBlock)
                 return;
             QList<KRActivityCommentInfoPtr> rows;

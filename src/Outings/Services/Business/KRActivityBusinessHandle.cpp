@@ -12,6 +12,7 @@
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Core/Files/LocalFileManager.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
+#include "Outings/Services/Business/OutingReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,31 +57,12 @@ void get(const QString &path, const QVariantMap &parameters, bool cancelPrevious
         [completion](const QVariant &, const QVariant &response, bool success) { completion(response, success); });
 }
 
-// A page that replaces the running one of its path: the engine tells the replaced call
-// nothing, so its caller hears the failure here, once, after the call that replaced it has
-// returned (a list's refresh and load-more controls both end).
-void getReplacing(const QString &path, const QVariantMap &parameters, HttpClientEngine::Completion completion)
+// A read under the shared rule: (reply, success, cancelled), once, on the main thread.
+using ReadCompletion = std::function<void(const QVariant &response, bool success, bool cancelled)>;
+void readShared(const QString &path, const QVariantMap &parameters, ReadCompletion completion)
 {
-    auto pending = std::make_shared<HttpClientEngine::Completion>(std::move(completion));
-    const HttpOperationPtr operation = HttpClientEngine::shareClientEngine().sessionRequest(
-        "GET", path, parameters, true, [pending](const QVariant &, const QVariant &response, bool success) {
-            if (HttpClientEngine::Completion answer = std::exchange(*pending, {}))
-                answer(response, success);
-        });
-    const auto failLater = [pending] {
-        Dispatch::asyncOnMain([pending] {
-            if (HttpClientEngine::Completion answer = std::exchange(*pending, {}))
-                answer(QVariant(), false);
-        });
-    };
-    if (!operation) {
-        failLater();
-        return;
-    }
-    HQHTTPRequestOperation *op = operation.get();
-    QObject::connect(op, &HQHTTPRequestOperation::finished, op, [op, failLater] {
-        if (op->isCancelled())
-            failLater();
+    OutingReads::read(path, parameters, [completion = std::move(completion)](OutingReads::End end, const QVariant &reply) {
+        completion(reply, end == OutingReads::End::Answered, end == OutingReads::End::Cancelled);
     });
 }
 
@@ -333,9 +315,13 @@ void KRActivityBusinessHandle::loadActivityInfoByid(qint64 activityId, qint8 sou
     parameters.insert(QStringLiteral("outingId"), activityId);
     parameters.insert(QStringLiteral("source"), int(source));
     parameters.insert(QStringLiteral("ver"), 1);
-    get(QStringLiteral("outing/reqOutingDetail"), parameters, true, [completion](const QVariant &response, bool success) {
+    readShared(QStringLiteral("outing/reqOutingDetail"), parameters, [completion](const QVariant &response, bool success, bool cancelled) {
         if (!completion)
             return;
+        if (cancelled) {
+            completion(kCancelledCode, nullptr, false);
+            return;
+        }
         if (!success || response.typeId() != QMetaType::QVariantMap) {
             completion(0, nullptr, false);
             return;
@@ -381,15 +367,20 @@ void KRActivityBusinessHandle::getActivityMembersWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("source"), int(source));
     parameters.insert(QStringLiteral("ver"), 2);
     MutableDictionaryPageInfo::addParametersFromPageInfo(parameters, page);
-    getReplacing(QStringLiteral("outing/reqOutingMembers"), parameters, [completion](const QVariant &response, bool success) {
+    readShared(QStringLiteral("outing/reqOutingMembers"), parameters, [completion](const QVariant &response, bool success, bool cancelled) {
         if (!completion)
             return;
-        const auto [code, message] = codeOf(response, success);
-        if (code != 0) {
-            completion(success ? message : messageOf(response), std::nullopt, false);
+        if (cancelled) {
+            completion(QString(), std::nullopt, false, true);
             return;
         }
-        completion(message, recordsOf<KRActivityMemberApplyInfo>(response.toMap().value(QStringLiteral("memberApplyInfo"))), true);
+        const auto [code, message] = codeOf(response, success);
+        if (code != 0) {
+            completion(success ? message : messageOf(response), std::nullopt, false, false);
+            return;
+        }
+        completion(message, recordsOf<KRActivityMemberApplyInfo>(response.toMap().value(QStringLiteral("memberApplyInfo"))), true,
+                   false);
     });
 }
 
@@ -399,13 +390,18 @@ void KRActivityBusinessHandle::getActivityMembersWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("outingId"), activityId);
     parameters.insert(QStringLiteral("source"), int(source));
     parameters.insert(QStringLiteral("ver"), 2);
-    getReplacing(QStringLiteral("outing/reqOutingMembers"), parameters,
-        [activityId, completion](const QVariant &response, bool success) {
+    readShared(QStringLiteral("outing/reqOutingMembers"), parameters,
+        [activityId, completion](const QVariant &response, bool success, bool cancelled) {
+            if (cancelled) {
+                if (completion)
+                    completion(QString(), false, true);
+                return;
+            }
             const auto [code, message] = codeOf(response, success);
             if (success && code == 0)
                 classificationAndSortingJsonDataWithJson(response.toMap(), activityId);
             if (completion)
-                completion(success ? message : messageOf(response), success && code == 0);
+                completion(success ? message : messageOf(response), success && code == 0, false);
         });
 }
 
@@ -416,15 +412,20 @@ void KRActivityBusinessHandle::getActivityCommentWithActivityID(qint64 activityI
     parameters.insert(QStringLiteral("outingId"), activityId);
     parameters.insert(QStringLiteral("source"), int(source));
     MutableDictionaryPageInfo::addParametersFromPageInfo(parameters, page);
-    getReplacing(QStringLiteral("outing/reqOutingComments"), parameters, [completion](const QVariant &response, bool success) {
+    readShared(QStringLiteral("outing/reqOutingComments"), parameters, [completion](const QVariant &response, bool success, bool cancelled) {
         if (!completion)
             return;
-        const auto [code, message] = codeOf(response, success);
-        if (code != 0) {
-            completion(success ? message : messageOf(response), std::nullopt, false);
+        if (cancelled) {
+            completion(QString(), std::nullopt, false, true);
             return;
         }
-        completion(message, recordsOf<KRActivityCommentInfo>(response.toMap().value(QStringLiteral("commentInfos"))), true);
+        const auto [code, message] = codeOf(response, success);
+        if (code != 0) {
+            completion(success ? message : messageOf(response), std::nullopt, false, false);
+            return;
+        }
+        completion(message, recordsOf<KRActivityCommentInfo>(response.toMap().value(QStringLiteral("commentInfos"))), true,
+                   false);
     });
 }
 

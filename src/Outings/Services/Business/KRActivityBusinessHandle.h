@@ -128,16 +128,22 @@ public:
     static constexpr double kFirstRetrySeconds = 60;
     static constexpr double kLongestRetrySeconds = 960;
     static constexpr qint32 kNetworkFailedCode = -10000;
+    // The detail, member and comment reads follow the shared read rule (OutingReads): the same
+    // question joins the running read of its path, another replaces it. A replaced or cancelled
+    // read is answered as such (this code, or `cancelled`), with no text: no failure to show.
+    static constexpr qint32 kCancelledCode = -10001;
 
     using ListBlock = std::function<void(qint32 code, const QString &message, qint32 insuranceMode,
                                          const std::optional<QList<KRActivityBaseInfoPtr>> &activities)>;
     using DetailBlock = std::function<void(qint32 errCode, const KRActivityInfoPtr &activity, bool success)>;
     using SignTimesBlock = std::function<void(const QString &message, bool success, const std::optional<QVariantList> &signTimes)>;
     using MemberPageBlock = std::function<void(const QString &message,
-                                               const std::optional<QList<KRActivityMemberApplyInfoPtr>> &members, bool success)>;
-    using MemberCacheBlock = std::function<void(const QString &message, bool success)>;
+                                               const std::optional<QList<KRActivityMemberApplyInfoPtr>> &members, bool success,
+                                               bool cancelled)>;
+    using MemberCacheBlock = std::function<void(const QString &message, bool success, bool cancelled)>;
     using CommentBlock = std::function<void(const QString &message,
-                                            const std::optional<QList<KRActivityCommentInfoPtr>> &comments, bool success)>;
+                                            const std::optional<QList<KRActivityCommentInfoPtr>> &comments, bool success,
+                                            bool cancelled)>;
 
     // Dropped at the sign-out while the application runs: off the main thread it is reached
     // through hold(), which keeps it alive for the call.
@@ -157,7 +163,8 @@ public:
     void prepareForHandle();
     void getActivityListwithGetActivityType(qint32 type, ListBlock completion);
 
-    // An id of 0 sends nothing and answers nothing.
+    // An id of 0 sends nothing and answers nothing. A replaced read answers
+    // (kCancelledCode, none, false).
     static void loadActivityInfoByid(qint64 activityId, qint8 source, DetailBlock completion);
     static void getActivitySignTimesWithActivityIDs(const std::optional<QList<qint64>> &activityIds, SignTimesBlock completion);
     static void getActivityMembersWithActivityID(qint64 activityId, qint8 source, PageInfo page, MemberPageBlock completion);

@@ -3,6 +3,7 @@
 #include "Base/Extensions/VariantMapUtility.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
+#include "Outings/Services/Business/OutingReads.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 
@@ -10,35 +11,53 @@
 
 namespace {
 
-// How a call travels: a read is a GET that replaces a running read of its path; a change is
-// never cancelled; personal data goes in a POST body.
+// How a call travels: a read is a GET that stands for the running read of its path (the
+// same question joins it, another replaces it); a change is never cancelled; personal data
+// goes in a POST body.
 enum class Kind { Read, Change, PersonalChange };
 
 // The failure text of a call without a reply.
 enum class FailureText { Binding, Network, None };
 
-using Done = std::function<void(const std::optional<QVariantMap> &reply)>;
+// How a call ended: a reply, no reply, or cancelled (a read replaced or stopped).
+struct Ending
+{
+    std::optional<QVariantMap> reply;
+    bool cancelled = false;
+};
+using Done = std::function<void(const Ending &ending)>;
+
+Ending replyOf(bool success, const QVariant &reply)
+{
+    if (success && reply.typeId() == QMetaType::QVariantMap)
+        return {reply.toMap(), false};
+    return {};
+}
 
 HttpOperationPtr send(const QString &path, const QVariantMap &parameters, Kind kind, Done done)
 {
+    if (kind == Kind::Read) {
+        return OutingReads::read(path, parameters, [done = std::move(done)](OutingReads::End end, const QVariant &reply) {
+            if (end == OutingReads::End::Cancelled)
+                done({std::nullopt, true});
+            else
+                done(replyOf(end == OutingReads::End::Answered, reply));
+        });
+    }
     const QByteArray method = kind == Kind::PersonalChange ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
     // Whoever ends the call answers its caller, once.
     auto pending = std::make_shared<Done>(std::move(done));
     HttpOperationPtr operation = HttpClientEngine::shareClientEngine().sessionRequest(
-        method, path, parameters, kind == Kind::Read, [pending](const QVariant &, const QVariant &reply, bool success) {
-            if (Done answer = std::exchange(*pending, {})) {
-                if (success && reply.typeId() == QMetaType::QVariantMap)
-                    answer(reply.toMap());
-                else
-                    answer(std::nullopt);
-            }
+        method, path, parameters, false, [pending](const QVariant &, const QVariant &reply, bool success) {
+            if (Done answer = std::exchange(*pending, {}))
+                answer(replyOf(success, reply));
         });
-    // The engine tells a cancelled call nothing (a newer read of the path, a logout); its caller
-    // still hears the failure, after the call that cancelled it has returned.
+    // The engine tells a cancelled call nothing (a logout); its caller still hears the failure,
+    // since the change may or may not have reached the server.
     const auto failLater = [pending] {
         platform::Dispatch::asyncOnMain([pending] {
             if (Done answer = std::exchange(*pending, {}))
-                answer(std::nullopt);
+                answer({});
         });
     };
     if (!operation) {
@@ -83,26 +102,30 @@ HttpOperationPtr call(const QString &path, const QVariantMap &parameters, Kind k
                       std::function<void(qint32, const QString &, T)> block,
                       std::function<T(const QVariantMap &reply)> result)
 {
-    return send(path, parameters, kind, [block = std::move(block), result = std::move(result), text](const auto &reply) {
+    return send(path, parameters, kind, [block = std::move(block), result = std::move(result), text](const Ending &ending) {
         if (!block)
             return;
-        if (!reply)
+        if (ending.cancelled)
+            block(OutingsHttpHelper::kCancelled, QString(), T());
+        else if (!ending.reply)
             block(OutingsHttpHelper::kTransportFailure, failureText(text), T());
         else
-            block(codeOf(*reply), messageOf(*reply), result(*reply));
+            block(codeOf(*ending.reply), messageOf(*ending.reply), result(*ending.reply));
     });
 }
 
 HttpOperationPtr callResult(const QString &path, const QVariantMap &parameters, Kind kind,
                             OutingsHttpHelper::ResultBlock block)
 {
-    return send(path, parameters, kind, [block = std::move(block)](const auto &reply) {
+    return send(path, parameters, kind, [block = std::move(block)](const Ending &ending) {
         if (!block)
             return;
-        if (!reply)
+        if (ending.cancelled)
+            block(OutingsHttpHelper::kCancelled, QString());
+        else if (!ending.reply)
             block(OutingsHttpHelper::kTransportFailure, failureText(FailureText::Network));
         else
-            block(codeOf(*reply), messageOf(*reply));
+            block(codeOf(*ending.reply), messageOf(*ending.reply));
     });
 }
 
@@ -314,9 +337,10 @@ HttpOperationPtr OutingsHttpHelper::outingApplyInsurance(const KRActivityInsuran
     QVariantMap p = NSParameterHelper::basicParameterWithAuthInfo(true);
     NSParameterHelper::zuzSetObject(p, jsonString(applicant.getDictionaryWithSelf()), QStringLiteral("insurance"));
     return send(QStringLiteral("outing/commitInsurance"), p, Kind::PersonalChange,
-                [block = std::move(block)](const std::optional<QVariantMap> &reply) {
+                [block = std::move(block)](const Ending &ending) {
                     if (!block)
                         return;
+                    const std::optional<QVariantMap> &reply = ending.reply;
                     if (!reply) {
                         block(kTransportFailure, failureText(FailureText::Network), 0, 0);
                         return;
@@ -331,9 +355,14 @@ HttpOperationPtr OutingsHttpHelper::outingApplyInsurance(const KRActivityInsuran
 HttpOperationPtr OutingsHttpHelper::outingRequestInsuranceBaseInfo(InsuranceConfigBlock block)
 {
     return send(QStringLiteral("outing/insuranceConfig"), NSParameterHelper::basicParameterWithAuthInfo(true), Kind::Read,
-                [block = std::move(block)](const std::optional<QVariantMap> &reply) {
+                [block = std::move(block)](const Ending &ending) {
                     if (!block)
                         return;
+                    if (ending.cancelled) {
+                        block(kCancelled, QString(), nullptr, nullptr);
+                        return;
+                    }
+                    const std::optional<QVariantMap> &reply = ending.reply;
                     if (!reply) {
                         block(kTransportFailure, failureText(FailureText::Network), nullptr, nullptr);
                         return;

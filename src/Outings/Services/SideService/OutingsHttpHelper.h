@@ -16,15 +16,19 @@
 // certification and résumé, nickname checks, cost bills, the right to publish, ratings and
 // insurance. Stateless; call on the main thread, callbacks come there once (a missing one is
 // not called). A reply gives ("errCode", "errMsg", results); no reply gives (-10000, the
-// failure text, empty results). Reads cancel a running call of the same path; a cancelled
-// call reports that failure too, after the call that cancelled it has returned. Calls that
-// change something are never cancelled. The session code travels in a header, and the calls
-// with personal data (phone and code, certification, résumé, insurance application) send
-// their parameters in a POST body.
+// failure text, empty results). Reads follow the shared read rule (OutingReads): the same
+// question as a running read of its path joins it and hears its answer; another question
+// replaces it, and a replaced or cancelled read gives (kCancelled, no text, empty results),
+// after the call that cancelled it has returned: no failure to show, its screen asks again
+// when it needs the answer. Calls that change something are never cancelled by another; one
+// cancelled from outside reports the transport failure. The session code travels in a header,
+// and the calls with personal data (phone and code, certification, résumé, insurance
+// application) send their parameters in a POST body.
 class OutingsHttpHelper
 {
 public:
     static constexpr qint32 kTransportFailure = -10000;
+    static constexpr qint32 kCancelled = -10001;
     static constexpr qint32 kPhoneExists = 12003;
     static constexpr qint32 kQuilboLoginNeeded = 12002;
     static constexpr qint32 kQuilboLoginExpired = 13023;

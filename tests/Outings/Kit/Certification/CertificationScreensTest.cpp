@@ -10,6 +10,9 @@
 
 #include "Account/Services/AccountManager.h"
 #include "Account/Services/UserAccountHttpHelper.h"
+#include "Messaging/Services/Users/KorvaIMPositionUserInfo.h"
+#include "Outings/Services/SideService/OutingsHttpHelper.h"
+#include "Core/Network/NSParameterHelper.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/UI/Animation.h"
@@ -375,9 +378,10 @@ protected:
         OutingListTest::SetUp();
         platform::Animation::setEnabled(false);
         server().route("*", QStringLiteral("/authenticationStatus"), [this](const HttpRequestRecord &) {
-            return HttpResponse::json(QVariantMap{{"errCode", 0},
-                                                  {"days", 9},
-                                                  {"guideAuthentication", QVariantMap{{"status", status}}}});
+            const HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0},
+                                                                      {"days", 9},
+                                                                      {"guideAuthentication", QVariantMap{{"status", status}}}});
+            return hold ? reply.held() : reply;
         });
         OutingsRoutes::shared().openLeaderCertification.install([this](platform::ViewController *) { ++formsOpened; });
     }
@@ -395,10 +399,112 @@ protected:
         return screen;
     }
     GuideAuthStatePopupView *popup() const { return window->findChild<GuideAuthStatePopupView *>(); }
+    // The certification state stored with the logged-in user, or none.
+    static void storeState(std::optional<int> status)
+    {
+        auto user = std::make_shared<KorvaIMPositionUserInfo>(*AccountManager::currentLoginUserInfo());
+        user->guideAuthentication = status ? std::optional(QVariantMap{{"status", *status}}) : std::nullopt;
+        ASSERT_TRUE(AccountManager::saveLoggedUserInfo(user));
+    }
+    qsizetype statusAsked() { return server().requestsTo(QStringLiteral("/authenticationStatus")).size(); }
+    static bool stripShown(ActivityMainViewController *page)
+    {
+        return page->authView() && !page->authView()->isHidden()
+               && page->headerHeight() == page->view()->width() / 2.0 + ActivityMainViewController::kAuthViewHeight;
+    }
+    static bool stripHidden(ActivityMainViewController *page)
+    {
+        return page->authView() && page->authView()->isHidden() && page->headerHeight() == page->view()->width() / 2.0;
+    }
 
     int status = 0;
+    bool hold = false;
     int formsOpened = 0;
 };
+
+// The page is built with the state stored with the user and then takes the server's: a
+// certified leader never sees the strip, one under review sees it with its button off.
+TEST_F(CertificationStripTest, ThePageShowsTheStoredStateFirstThenTheServers)
+{
+    const struct
+    {
+        const char *why;
+        std::optional<int> stored;
+        bool strip;
+        bool applies;
+        int served;
+    } cases[] = {
+        {"certified", 3, false, false, 2},
+        {"under review", 2, true, false, 3},
+        {"refused", 4, true, true, 3},
+        {"nothing stored", std::nullopt, true, true, 4},
+    };
+    hold = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        storeState(c.stored);
+        status = c.served;
+        const qsizetype asked = statusAsked();
+        ActivityMainViewController *page = push();
+        ASSERT_TRUE(waitUntil([&] { return statusAsked() == asked + 1; }));
+        EXPECT_EQ(stripShown(page), c.strip);
+        EXPECT_EQ(stripHidden(page), !c.strip);
+        if (c.strip)
+            EXPECT_EQ(page->authView()->authButton()->isEnabled(), c.applies);
+
+        server().releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return page->authView()->auth() && page->authView()->auth()->status == c.served; }));
+        const bool certified = c.served == GuideAuthentication::StatusCertified;
+        EXPECT_TRUE(certified ? stripHidden(page) : stripShown(page)) << "the server's answer decides";
+        navigation->popViewController(false);
+        QApplication::processEvents();
+    }
+}
+
+// The publishing form's read of the status replaces the page's: the page keeps what it shows,
+// says nothing, and asks again when it is shown again.
+TEST_F(CertificationStripTest, AStatusReadReplacedByTheFormsIsAskedAgainWhenThePageShows)
+{
+    storeState(3);
+    status = 3;
+    hold = true;
+    ActivityMainViewController *page = push();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    std::optional<qint32> formHeard;
+    OutingsHttpHelper::outingAuthenticationStatus(NSParameterHelper::baseParameter(),
+                                                  [&](qint32 code, const QString &, const GuideAuthenticationPtr &) {
+                                                      formHeard = code;
+                                                  });
+    ASSERT_TRUE(waitUntil([&] { return statusAsked() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(stripHidden(page)) << "a replaced read is no failure: the certified leader sees no strip";
+    EXPECT_TRUE(testing_support::shownMessages(page->view()).isEmpty());
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return formHeard.has_value(); }));
+    EXPECT_EQ(*formHeard, 0);
+
+    // The server now says "under review"; the page asks again on its next showing.
+    status = 2;
+    hold = false;
+    navigation->pushViewController(new platform::ViewController, false);
+    QApplication::processEvents();
+    EXPECT_EQ(statusAsked(), 2);
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return statusAsked() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return stripShown(page); }));
+    EXPECT_FALSE(page->authView()->authButton()->isEnabled());
+
+    // Answered, it does not ask again at the next showing.
+    navigation->pushViewController(new platform::ViewController, false);
+    QApplication::processEvents();
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(statusAsked(), 3);
+}
 
 TEST_F(CertificationStripTest, TheStripFollowsTheStateAndThePopupAppliesByIt)
 {

@@ -4,6 +4,7 @@
 #include "Controls/Buttons/KRButton.h"
 #include "Controls/Gradients/AKGradientButton.h"
 #include "Controls/Overlays/ProgressHUD.h"
+#include "Controls/Overlays/ShownMessages.h"
 #include "Controls/Overlays/ViewProgress.h"
 #include "Controls/Screens/GlobalConfig.h"
 #include "Controls/Views/LineViews.h"
@@ -187,6 +188,47 @@ TEST_F(LeaderInsuranceScreensTest, TabsShowTheirProductWithTheOutingsDates)
     // An insurance screen outside the stack has no outing.
     QXOutingInsuranceDetailViewController loose;
     EXPECT_EQ(loose.activityInfo(), nullptr);
+}
+
+// The member tab opened before the leader tab's product came asks the same question: the one
+// read answers both tabs, neither shows a network text, and switching back and forth keeps both
+// products without asking again.
+TEST_F(LeaderInsuranceScreensTest, TabsOpenedBeforeTheAnswerShareOneReadAndKeepTheirProducts)
+{
+    server().route("*", QStringLiteral("/outing/insuranceConfig"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0},
+                                              {QStringLiteral("leaderInsure"), product(QStringLiteral("领队户外险"), 2, 3)},
+                                              {QStringLiteral("memberInsure"), product(QStringLiteral("队员户外险"), 0, 1)}})
+            .held();
+    });
+    const auto asked = [&] { return server().requestsTo(QStringLiteral("/outing/insuranceConfig")).size(); };
+    present();
+    QXOutingInsuranceSwitchViewController *root = switchScreen();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    QXOutingInsuranceDetailViewController *leader = root->leaderInsuranceDetail();
+    root->changePageAtIndex(1, false);
+    QApplication::processEvents();
+    QXOutingInsuranceDetailViewController *member = root->memeberInsuranceDetail();
+    ASSERT_TRUE(member->isViewLoaded());
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return leader->insuranceBaseinfo() && member->insuranceBaseinfo(); }));
+    EXPECT_EQ(leader->insuranceBaseinfo()->insuranceName, QStringLiteral("领队户外险"));
+    EXPECT_EQ(member->insuranceBaseinfo()->insuranceName, QStringLiteral("队员户外险"));
+    EXPECT_EQ(asked(), 1);
+    for (auto *tab : {leader, member}) {
+        EXPECT_FALSE(ViewProgress::isLoading(tab->view()));
+        EXPECT_TRUE(testing_support::shownMessages(tab->view()).isEmpty());
+    }
+
+    for (int page : {0, 1, 0}) {
+        root->changePageAtIndex(page, false);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(asked(), 1) << "each tab loads its product once";
+    EXPECT_EQ(leader->insuranceBaseinfo()->insuranceName, QStringLiteral("领队户外险"));
+    EXPECT_EQ(member->insuranceBaseinfo()->insuranceName, QStringLiteral("队员户外险"));
+    EXPECT_EQ(root->switchViewControllers(), (QList<platform::ViewController *>{leader, member}));
 }
 
 TEST_F(LeaderInsuranceScreensTest, TermsMustBeAgreedAndTheLinkOpensTheTermsPage)

@@ -413,9 +413,11 @@ TEST_F(MemberManageScreenTest, AKickOutRewritesTheSnapshotAndAnAgreeReloadsTheCo
     ASSERT_TRUE(waitUntil([&] { return memberRequests > requestsBefore; })) << "the confirmed tab hears the agreement";
 }
 
-// The applicants' tab opened while the members' list still loads asks again, replacing that
-// load: both tabs still end their overlays, and the live one shows the list it stored.
-TEST_F(MemberManageScreenTest, ATabWhoseLoadTheOtherTabReplacedEndsItsOverlay)
+// The applicants' tab opened while the members' list still loads asks the same question: one
+// request answers both tabs, and neither says it got nothing. A read of another question (the
+// list of another outing) replaces a tab's load: the tab ends its overlay without a word, and
+// asks again when it is shown again.
+TEST_F(MemberManageScreenTest, TabsAskingTheSameShareOneAnswerAndAReplacedTabAsksAgainWhenShown)
 {
     server().route("GET", QStringLiteral("/outing/reqOutingMembers"), [this](const HttpRequestRecord &) {
         ++memberRequests;
@@ -431,14 +433,44 @@ TEST_F(MemberManageScreenTest, ATabWhoseLoadTheOtherTabReplacedEndsItsOverlay)
     QApplication::processEvents();
     MMUnConfirmViewController *unconfirmed = screen->unconfirmedTab();
     ASSERT_TRUE(unconfirmed);
-    ASSERT_TRUE(waitUntil([&] { return memberRequests == 2; }));
+    EXPECT_TRUE(ViewProgress::isLoading(unconfirmed->view()));
+    server().releaseHeld();
     ASSERT_TRUE(waitUntil([&] {
-        server().releaseHeld();
         return !ViewProgress::isLoading(confirmed->view()) && !ViewProgress::isLoading(unconfirmed->view());
     })) << "neither tab keeps its overlay up";
-    EXPECT_TRUE(shownMessages(confirmed->view()).contains(QStringLiteral("网络不给力哦")))
-        << "the replaced load says it got nothing";
-    EXPECT_TRUE(waitUntil([&] { return unconfirmed->tableView()->numberOfRowsInSection(0) == 1; }));
+    EXPECT_EQ(memberRequests, 1) << "the second tab joined the first tab's read";
+    EXPECT_EQ(confirmed->tableView()->numberOfSections(), 3);
+    EXPECT_EQ(unconfirmed->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(shownMessages(confirmed->view()).contains(QStringLiteral("网络不给力哦")));
+    EXPECT_FALSE(shownMessages(unconfirmed->view()).contains(QStringLiteral("网络不给力哦")));
+
+    // The shown applicants' tab reloads; the list of another outing replaces that load.
+    unconfirmed->startRequestListData();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1 && memberRequests == 2; }));
+    bool otherAnswered = false;
+    KRActivityBusinessHandle::getActivityMembersWithActivityID(kOuting + 1, 0,
+                                                               [&](const QString &, bool, bool) { otherAnswered = true; });
+    ASSERT_TRUE(waitUntil([&] { return !ViewProgress::isLoading(unconfirmed->view()); }))
+        << "the replaced tab ends its overlay";
+    ASSERT_TRUE(waitUntil([&] { return memberRequests == 3; }));
+    EXPECT_FALSE(shownMessages(unconfirmed->view()).contains(QStringLiteral("网络不给力哦"))) << "replaced is no failure";
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return otherAnswered; }));
+    EXPECT_EQ(unconfirmed->tableView()->numberOfRowsInSection(0), 1) << "the tab keeps what it showed";
+
+    // Shown again, the tab asks again and shows the answer.
+    members.append(memberEntry(91, QStringLiteral("又一位"), 1, 0, QStringLiteral("NO-20")));
+    screen->setSeletedIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(memberRequests, 3) << "the confirmed tab had its answer: it does not ask again";
+    screen->setSeletedIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return memberRequests == 4; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return unconfirmed->tableView()->numberOfRowsInSection(0) == 2;
+    }));
+    EXPECT_FALSE(ViewProgress::isLoading(unconfirmed->view()));
 }
 
 TEST_F(MemberManageScreenTest, UnderTheInsuranceLockNothingIsSent)

@@ -17,6 +17,7 @@
 #include "Outings/Screens/PublishTexts/QXEditeActivityCostBillViewController.h"
 #include "Outings/Services/Records/KRActivityInfo.h"
 #include "support/TestUtilities.h"
+#include "Controls/Overlays/ShownMessages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
 using testing_support::renderToPng;
+using testing_support::shownMessages;
 using testing_support::waitUntil;
 
 namespace {
@@ -297,33 +299,63 @@ TEST_F(CostBillScreenTest, TheEdgeSwipeAsksAboutAnEditedTextAsTheBackButtonDoes)
     EXPECT_TRUE(edits.isEmpty()) << "no answer saved anything";
 }
 
-// A second editor of the outing (a reminder opened over the first) replaces the first one's
-// load: the first still hears of it, so its overlay ends and it may save, keeping the stored text.
-TEST_F(CostBillScreenTest, AnEditorWhoseLoadAnotherReplacedEndsItsOverlayAndMaySave)
+// A second editor of the outing (a reminder opened over the first) asks the same question: one
+// load answers both. An editor of another outing replaces the first one's load: the first ends
+// its overlay without a word and may save, keeping the stored text, and asks again when it is
+// shown again.
+TEST_F(CostBillScreenTest, EditorsOfOneOutingShareTheLoadAndAReplacedEditorAsksAgainWhenShown)
 {
-    server().route("GET", QStringLiteral("/outing/reqFeeDetail"), [](const HttpRequestRecord &) {
-        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"feeInfo", QVariantMap{{"feeDetail", QStringLiteral("A费 120")}}}})
-            .held();
+    QString served = QStringLiteral("A费 120");
+    server().route("GET", QStringLiteral("/outing/reqFeeDetail"), [&](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{"errCode", 0}, {"feeInfo", QVariantMap{{"feeDetail", served}}}}).held();
     });
+    const auto loads = [&] { return server().requestsTo(QStringLiteral("/outing/reqFeeDetail")).size(); };
     QXEditeActivityCostBillViewController *first = openOverServer();
     ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
     EXPECT_TRUE(ViewProgress::isLoading(first->view()));
     EXPECT_FALSE(saveEnabled(first));
 
     QXEditeActivityCostBillViewController *second = openOverServer();
-    ASSERT_TRUE(waitUntil([&] { return !first->isRequesting(); })) << "the replaced load answers its screen";
-    EXPECT_FALSE(ViewProgress::isLoading(first->view()));
-    EXPECT_EQ(first->editText(), QStringLiteral("A费 100")) << "nothing came for it: the stored text stays";
-    EXPECT_TRUE(second->isRequesting()) << "the live load still runs";
-
-    ASSERT_TRUE(waitUntil([&] {
-        server().releaseHeld();
-        return !second->isRequesting();
-    }));
-    EXPECT_FALSE(ViewProgress::isLoading(second->view()));
+    EXPECT_TRUE(second->isRequesting());
+    server().releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return !first->isRequesting() && !second->isRequesting(); }));
+    EXPECT_EQ(loads(), 1) << "the second editor joined the first one's load";
+    EXPECT_EQ(first->editText(), QStringLiteral("A费 120"));
     EXPECT_EQ(second->editText(), QStringLiteral("A费 120"));
     navigation->popViewController(false);
     QApplication::processEvents();
-    EXPECT_EQ(navigation->topViewController(), first);
+
+    // The editor of another outing replaces the load of this one's reopened editor.
+    served = QStringLiteral("A费 150");
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    first = openOverServer();
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1 && loads() == 2; }));
+    const QString shownBefore = first->editText();
+    auto *other = new QXEditeActivityCostBillViewController(kOuting + 1);
+    navigation->pushViewController(other, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return !first->isRequesting(); })) << "the replaced load answers its screen";
+    EXPECT_FALSE(ViewProgress::isLoading(first->view()));
+    EXPECT_TRUE(shownMessages(first->view()).isEmpty()) << "replaced is no failure";
+    EXPECT_EQ(first->editText(), shownBefore) << "nothing came for it: the text shown stays";
+    EXPECT_TRUE(other->isRequesting()) << "the live load still runs";
     EXPECT_TRUE(saveEnabled(first));
+    ASSERT_TRUE(waitUntil([&] { return loads() == 3; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return !other->isRequesting();
+    }));
+    EXPECT_EQ(other->editText(), QStringLiteral("A费 150"));
+
+    // Shown again, it asks again.
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), first);
+    ASSERT_TRUE(waitUntil([&] { return loads() == 4; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return !first->isRequesting();
+    }));
+    EXPECT_EQ(first->editText(), QStringLiteral("A费 150"));
 }

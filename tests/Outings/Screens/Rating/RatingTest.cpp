@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/NavigationController.h"
 #include "Outings/OutingsRoutes.h"
+#include "Outings/Services/Business/KRActivityBusinessHandle.h"
 #include "Outings/Services/Business/KRActivityMemberInfo.h"
 #include "Outings/Screens/Rating/ActivityImpressionTagList.h"
 #include "Outings/Logic/Rating/ActivityRateLogic.h"
@@ -126,9 +127,9 @@ protected:
     void SetUp() override
     {
         CommentsTest::SetUp();
-        server().route("GET", QStringLiteral("/outing/reqOutingDetail"), [](const HttpRequestRecord &) {
+        server().route("GET", QStringLiteral("/outing/reqOutingDetail"), [this](const HttpRequestRecord &) {
             const qint64 start = (QDateTime::currentSecsSinceEpoch() - 5 * 86'400) * 1000;
-            return HttpResponse::json(QVariantMap{
+            const HttpResponse reply = HttpResponse::json(QVariantMap{
                 {"errCode", 0},
                 {"outingDetailInfo",
                  QVariantMap{{"outingId", kOuting}, {"outingName", QStringLiteral("周末穿越东灵山")}, {"state", 4},
@@ -136,6 +137,7 @@ protected:
                              {"maxJoinNum", 20}, {"currentJoinNum", 12}, {"cost", QStringLiteral("AA")},
                              {"startAddress", QStringLiteral("北京-门头沟")}, {"destination", QStringLiteral("东灵山")},
                              {"initiatorInfo", QVariantMap{{"userId", 77}, {"nickName", QStringLiteral("山野行者")}}}}}});
+            return holdDetail ? reply.held() : reply;
         });
         server().route("*", QStringLiteral("/outing/reqOutingAppraise"), [this](const HttpRequestRecord &) {
             if (appraiseCode != 0)
@@ -202,6 +204,7 @@ protected:
         return navigation->topViewController() != screen;
     }
 
+    bool holdDetail = false;
     qint32 appraiseCode = 0;
     qint32 editCode = 0;
     QString editText;
@@ -353,4 +356,39 @@ TEST_F(RatingScreenTest, WithoutRatingDataNoFormIsBuilt)
     EXPECT_EQ(partnerHomes, QStringList{QStringLiteral("qb-9")});
     EXPECT_EQ(homes, QList<qint64>{77});
     EXPECT_TRUE(homesById.isEmpty()) << "the row's member record opens the home";
+}
+
+// The outing's load replaced by another detail read (another outing's) ends the overlay without
+// "获取活动信息失败"; the screen asks again when it is shown again and builds its form.
+TEST_F(RatingScreenTest, AnOutingLoadAnotherReadReplacedIsAskedAgainWhenShown)
+{
+    holdDetail = true;
+    const auto detailReads = [&] { return server().requestsTo(QStringLiteral("/outing/reqOutingDetail")).size(); };
+    OutingsRoutes::shared().openOutingRating(navigation->topViewController(), kOuting, 0);
+    auto *screen = dynamic_cast<ActivityRateViewController *>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return server().heldCount() == 1; }));
+    EXPECT_TRUE(ViewProgress::isLoading(screen->view()));
+    bool otherAnswered = false;
+    KRActivityBusinessHandle::loadActivityInfoByid(kOuting + 1, 0, [&](qint32, const KRActivityInfoPtr &, bool) {
+        otherAnswered = true;
+    });
+    ASSERT_TRUE(waitIdle(screen));
+    EXPECT_TRUE(shownMessages(screen->view()).isEmpty()) << "replaced is no failure";
+    ASSERT_TRUE(waitUntil([&] { return detailReads() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        server().releaseHeld();
+        return otherAnswered;
+    }));
+    EXPECT_EQ(screen->formView(), nullptr);
+
+    holdDetail = false;
+    navigation->pushViewController(new platform::ViewController, false);
+    QApplication::processEvents();
+    navigation->popViewController(false);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return screen->formView() != nullptr; }));
+    EXPECT_EQ(detailReads(), 3);
+    ASSERT_TRUE(screen->activity());
+    EXPECT_EQ(screen->activity()->activityID, kOuting);
 }

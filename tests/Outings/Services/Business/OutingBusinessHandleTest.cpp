@@ -11,6 +11,7 @@
 #include "Messaging/Services/Socket/KorvaneIMSocketHandle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Core/Network/HttpClientEngine.h"
 #include "Outings/Services/Business/KRActivityDataBaseManager.h"
 
 #include <QCoreApplication>
@@ -195,11 +196,11 @@ TEST_F(OutingBusinessHandleTest, SingleRequestsTreatAnErrorCodeAsAFailure)
     };
     Outcome members, comments, times;
     KRActivityBusinessHandle::getActivityMembersWithActivityID(
-        9, 0, PageInfo{1, 20}, [&](const QString &m, const std::optional<QList<KRActivityMemberApplyInfoPtr>> &list, bool ok) {
+        9, 0, PageInfo{1, 20}, [&](const QString &m, const std::optional<QList<KRActivityMemberApplyInfoPtr>> &list, bool ok, bool) {
             members = {true, ok, list.has_value(), m};
         });
     KRActivityBusinessHandle::getActivityCommentWithActivityID(
-        9, 0, PageInfo{1, 20}, [&](const QString &m, const std::optional<QList<KRActivityCommentInfoPtr>> &list, bool ok) {
+        9, 0, PageInfo{1, 20}, [&](const QString &m, const std::optional<QList<KRActivityCommentInfoPtr>> &list, bool ok, bool) {
             comments = {true, ok, list.has_value(), m};
         });
     KRActivityBusinessHandle::getActivitySignTimesWithActivityIDs(
@@ -224,18 +225,24 @@ TEST_F(OutingBusinessHandleTest, SingleRequestsTreatAnErrorCodeAsAFailure)
     EXPECT_EQ(sent.at(0).json(), QVariant(QVariantMap{{QStringLiteral("outingIds"), QVariantList{9, 10}}}));
 }
 
-// A member or comment request replaces the running one of its path (a refresh over a
-// load-more): the replaced caller hears the failure once, after the call that replaced it has
-// returned, and the live one gets its reply.
-TEST_F(OutingBusinessHandleTest, AReplacedMemberOrCommentRequestFailsOnceAndTheLiveOneAnswers)
+// The detail, member and comment reads share the read rule. The same question asked twice is
+// sent once and both callers get its reply; a different question replaces the running one,
+// whose caller hears "cancelled" (no failure) once, after the call that replaced it has
+// returned, while the live one gets its reply.
+TEST_F(OutingBusinessHandleTest, AReadOfTheSameQuestionJoinsAndAnotherReplacesTheRunningOne)
 {
     const QVariantMap reply{{QStringLiteral("errCode"), 0},
                             {QStringLiteral("memberApplyInfo"), QVariantList{}},
-                            {QStringLiteral("commentInfos"), QVariantList{}}};
-    for (const char *path : {"/outing/reqOutingMembers", "/outing/reqOutingComments"})
+                            {QStringLiteral("commentInfos"), QVariantList{}},
+                            {QStringLiteral("outingDetailInfo"), QVariantMap{{QStringLiteral("outingId"), 9}}}};
+    for (const char *path : {"/outing/reqOutingMembers", "/outing/reqOutingComments", "/outing/reqOutingDetail"})
         server().route("GET", QString::fromLatin1(path), [reply](const HttpRequestRecord &) { return HttpResponse::json(reply).held(); });
 
-    using Ask = std::function<void(std::function<void(bool success)>)>;
+    // How a call ended: "ok", "failed" or "cancelled".
+    using Ask = std::function<void(qint64 outing, std::function<void(QString)> done)>;
+    const auto ending = [](bool ok, bool cancelled) {
+        return cancelled ? QStringLiteral("cancelled") : ok ? QStringLiteral("ok") : QStringLiteral("failed");
+    };
     const struct
     {
         const char *label;
@@ -243,40 +250,69 @@ TEST_F(OutingBusinessHandleTest, AReplacedMemberOrCommentRequestFailsOnceAndTheL
         Ask ask;
     } calls[] = {
         {"member page", QStringLiteral("/outing/reqOutingMembers"),
-         [](auto done) {
+         [ending](qint64 outing, auto done) {
              KRActivityBusinessHandle::getActivityMembersWithActivityID(
-                 9, 0, PageInfo{1, 20},
-                 [done](const QString &, const std::optional<QList<KRActivityMemberApplyInfoPtr>> &, bool ok) { done(ok); });
+                 outing, 0, PageInfo{1, 20},
+                 [done, ending](const QString &, const std::optional<QList<KRActivityMemberApplyInfoPtr>> &, bool ok,
+                                bool cancelled) { done(ending(ok, cancelled)); });
          }},
         {"member cache", QStringLiteral("/outing/reqOutingMembers"),
-         [](auto done) {
-             KRActivityBusinessHandle::getActivityMembersWithActivityID(9, 0, [done](const QString &, bool ok) { done(ok); });
+         [ending](qint64 outing, auto done) {
+             KRActivityBusinessHandle::getActivityMembersWithActivityID(
+                 outing, 0, [done, ending](const QString &message, bool ok, bool cancelled) {
+                     EXPECT_TRUE(!cancelled || message.isEmpty());
+                     done(ending(ok, cancelled));
+                 });
          }},
         {"comment page", QStringLiteral("/outing/reqOutingComments"),
-         [](auto done) {
+         [ending](qint64 outing, auto done) {
              KRActivityBusinessHandle::getActivityCommentWithActivityID(
-                 9, 0, PageInfo{2, 15},
-                 [done](const QString &, const std::optional<QList<KRActivityCommentInfoPtr>> &, bool ok) { done(ok); });
+                 outing, 0, PageInfo{2, 15},
+                 [done, ending](const QString &, const std::optional<QList<KRActivityCommentInfoPtr>> &, bool ok,
+                                bool cancelled) { done(ending(ok, cancelled)); });
+         }},
+        {"detail", QStringLiteral("/outing/reqOutingDetail"),
+         [ending](qint64 outing, auto done) {
+             KRActivityBusinessHandle::loadActivityInfoByid(
+                 outing, 0, [done, ending](qint32 code, const KRActivityInfoPtr &info, bool ok) {
+                     done(ending(ok && code == 0 && info, code == KRActivityBusinessHandle::kCancelledCode));
+                 });
          }},
     };
     for (const auto &call : calls) {
-        SCOPED_TRACE(call.label);
-        const int before = int(server().requestsTo(call.path).size());
-        QStringList answers;
-        call.ask([&](bool ok) { answers << (ok ? QStringLiteral("first ok") : QStringLiteral("first failed")); });
-        ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
-        call.ask([&](bool ok) { answers << (ok ? QStringLiteral("second ok") : QStringLiteral("second failed")); });
-        EXPECT_TRUE(answers.isEmpty()) << "nobody is answered inside the call that replaced";
-        ASSERT_TRUE(testing_support::waitUntil([&] { return server().requestsTo(call.path).size() == before + 2; }));
-        ASSERT_TRUE(testing_support::waitUntil([&] {
+        for (const bool same : {true, false}) {
+            SCOPED_TRACE(std::string(call.label) + (same ? ", same question" : ", another question"));
+            server().clearRequests();
+            QStringList answers;
+            call.ask(9, [&](const QString &end) { answers << QStringLiteral("first ") + end; });
+            ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
+            call.ask(same ? 9 : 10, [&](const QString &end) { answers << QStringLiteral("second ") + end; });
+            EXPECT_TRUE(answers.isEmpty()) << "nobody is answered inside the second call";
+            if (!same)
+                ASSERT_TRUE(testing_support::waitUntil([&] { return server().requestsTo(call.path).size() == 2; }));
+            ASSERT_TRUE(testing_support::waitUntil([&] {
+                server().releaseHeld();
+                return answers.size() == 2;
+            }));
+            settle();
+            EXPECT_EQ(answers, same ? (QStringList{QStringLiteral("first ok"), QStringLiteral("second ok")})
+                                    : (QStringList{QStringLiteral("first cancelled"), QStringLiteral("second ok")}));
+            EXPECT_EQ(server().requestsTo(call.path).size(), same ? 1 : 2);
             server().releaseHeld();
-            return answers.size() == 2;
-        }));
-        settle();
-        EXPECT_EQ(answers, (QStringList{QStringLiteral("first failed"), QStringLiteral("second ok")}));
-        server().releaseHeld();
-        settle();
+            settle();
+        }
     }
+
+    // Cancelled from outside (a logout): every caller waiting on the read hears it once.
+    QStringList answers;
+    calls[0].ask(9, [&](const QString &end) { answers << end; });
+    calls[0].ask(9, [&](const QString &end) { answers << end; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
+    HttpClientEngine::shareClientEngine().cancelAllRequest();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answers.size() == 2; }));
+    server().releaseHeld();
+    settle();
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("cancelled"), QStringLiteral("cancelled")}));
 }
 
 TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
@@ -297,7 +333,7 @@ TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
     server().routeJson("GET", QStringLiteral("/outing/reqOutingMembers"),
                        QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("memberApplyInfo"), members}});
     bool done = false, ok = false;
-    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool success) { done = true; ok = success; });
+    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool success, bool) { done = true; ok = success; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
     ASSERT_TRUE(ok);
 
@@ -331,7 +367,7 @@ TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
     server().routeJson("GET", QStringLiteral("/outing/reqOutingMembers"),
                        QVariantMap{{QStringLiteral("errCode"), 0}, {QStringLiteral("memberApplyInfo"), members}});
     done = false;
-    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool) { done = true; });
+    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool, bool) { done = true; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
     cache = KRActivityBusinessHandle::memberCacheOfActivity(31);
     const QVariantMap lead = cache->value(QStringLiteral("MemberInfoArr")).toList().first().toMap();
@@ -342,7 +378,7 @@ TEST_F(OutingBusinessHandleTest, MemberCacheKeepsWhatScreensShowAndGoesAtLogout)
     server().routeJson("GET", QStringLiteral("/outing/reqOutingMembers"),
                        QVariantMap{{QStringLiteral("errCode"), 3}, {QStringLiteral("memberApplyInfo"), QVariantList{}}});
     done = false;
-    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool success) { done = true; ok = success; });
+    KRActivityBusinessHandle::getActivityMembersWithActivityID(31, 0, [&](const QString &, bool success, bool) { done = true; ok = success; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
     EXPECT_FALSE(ok);
     EXPECT_EQ(KRActivityBusinessHandle::memberCacheOfActivity(31), cache);

@@ -367,10 +367,11 @@ TEST_F(OutingSideServiceTest, NoReplyGivesTheFailureTextAndEmptyResults)
     }
 }
 
-// A second read of a path replaces the first, whose caller hears the transport failure once,
-// after the second call has returned and never inside it; changes are never cancelled, so two
-// edits both report.
-TEST_F(OutingSideServiceTest, ANewReadReplacesTheRunningOneWhichFailsAndChangesAreNeverCancelled)
+// A read of another question replaces the running read of its path, whose caller hears
+// "cancelled" (no text, no failure) once, after the second call has returned and never inside
+// it; the same question joins the running read, and both callers get its one reply. Changes
+// are never cancelled, so two edits both report.
+TEST_F(OutingSideServiceTest, AReadOfTheSameQuestionJoinsAnotherReplacesAndChangesAreNeverCancelled)
 {
     m_server->route("GET", QStringLiteral("/checkNickname"), [](const HttpRequestRecord &request) {
         const bool used = request.queryValue(QStringLiteral("nickname")) == QStringLiteral("first");
@@ -388,31 +389,48 @@ TEST_F(OutingSideServiceTest, ANewReadReplacesTheRunningOneWhichFailsAndChangesA
     const auto reportAs = [&](const QString &call) {
         return [&reports, call](qint32 code, const QString &message, bool used) { reports.append({call, code, message, used}); };
     };
-    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("first")}}, reportAs("first"));
+    const auto nickname = [](const char *name) { return QVariantMap{{QStringLiteral("nickname"), QString::fromLatin1(name)}}; };
+    const auto checks = [&] { return m_server->requestsTo(QStringLiteral("/checkNickname")).size(); };
+
+    OutingsHttpHelper::outingCheckNickname(nickname("first"), reportAs("first"));
     ASSERT_TRUE(waitUntil([&] { return m_server->heldCount() == 1; }));
-    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("second")}}, reportAs("second"));
+    OutingsHttpHelper::outingCheckNickname(nickname("second"), reportAs("second"));
     EXPECT_TRUE(reports.isEmpty()) << "the replaced caller is not answered inside the call that replaced it";
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
-    EXPECT_EQ(reports.first(), (Report{"first", OutingsHttpHelper::kTransportFailure, QStringLiteral("网络异常"), false}))
-        << "the replaced read ends as a transport failure, before the server answers the live one";
-    ASSERT_TRUE(waitUntil([&] { return m_server->requestsTo(QStringLiteral("/checkNickname")).size() == 2; }));
+    EXPECT_EQ(reports.first(), (Report{"first", OutingsHttpHelper::kCancelled, QString(), false}))
+        << "the replaced read ends as cancelled, before the server answers the live one";
+    ASSERT_TRUE(waitUntil([&] { return checks() == 2; }));
     m_server->releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return reports.size() == 2; }));
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(reports, (QList<Report>{{"first", OutingsHttpHelper::kTransportFailure, QStringLiteral("网络异常"), false},
-                                      {"second", 0, QString(), false}}))
+    EXPECT_EQ(reports, (QList<Report>{{"first", OutingsHttpHelper::kCancelled, QString(), false}, {"second", 0, QString(), false}}))
         << "each caller once, the live one with its own reply";
 
-    // Cancelled from outside (a logout's cancel of everything): the caller still hears the failure.
-    std::optional<qint32> dropped;
-    OutingsHttpHelper::outingCheckNickname({{QStringLiteral("nickname"), QStringLiteral("third")}},
-                                           [&](qint32 code, const QString &, bool) { dropped = code; });
+    // The same question twice: one request, and its reply for both.
+    reports.clear();
+    OutingsHttpHelper::outingCheckNickname(nickname("first"), reportAs("one"));
+    ASSERT_TRUE(waitUntil([&] { return m_server->heldCount() == 1; }));
+    OutingsHttpHelper::outingCheckNickname(nickname("first"), reportAs("two"));
+    m_server->releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return reports.size() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QList<Report>{{"one", 0, QString(), true}, {"two", 0, QString(), true}}));
+    EXPECT_EQ(checks(), 3);
+
+    // Cancelled from outside (a logout's cancel of everything): each caller still hears it, once.
+    reports.clear();
+    OutingsHttpHelper::outingCheckNickname(nickname("third"), reportAs("third"));
+    OutingsHttpHelper::outingCheckNickname(nickname("third"), reportAs("third again"));
     ASSERT_TRUE(waitUntil([&] { return m_server->heldCount() >= 1; }));
     HttpClientEngine::shareClientEngine().cancelAllRequest();
-    ASSERT_TRUE(waitUntil([&] { return dropped.has_value(); }));
-    EXPECT_EQ(*dropped, OutingsHttpHelper::kTransportFailure);
+    ASSERT_TRUE(waitUntil([&] { return reports.size() == 2; }));
     m_server->releaseHeld();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QList<Report>{{"third", OutingsHttpHelper::kCancelled, QString(), false},
+                                      {"third again", OutingsHttpHelper::kCancelled, QString(), false}}));
 
     m_server->route("GET", QStringLiteral("/outing/editFeeDetail"), [](const HttpRequestRecord &) {
         return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}}).held();

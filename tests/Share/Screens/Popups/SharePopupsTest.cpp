@@ -1,6 +1,7 @@
 #include "Share/Screens/Popups/ShareTestFixture.h"
 
 #include "Controls/Buttons/KRButton.h"
+#include "Controls/Icons/Icons.h"
 #include "Controls/Menus/MenuButton.h"
 #include "Controls/Popups/QXPopupView.h"
 #include "Platform/UI/PageControl.h"
@@ -208,37 +209,84 @@ TEST_F(SharePopupsTest, ATappedItemHidesEverySheetThenRunsItsAction)
     EXPECT_TRUE(sheet.isNull());
 }
 
-TEST_F(SharePopupsTest, TheSheetRouteOffersInstalledPlatformsBesideTheFunctions)
+// The web page's sheet: WeChat's and QQ's pairs by what is installed, Weibo always, then the
+// functions.
+TEST_F(SharePopupsTest, TheSheetOffersWeiboAlwaysAndWechatAndQqWhenInstalledBesideTheFunctions)
 {
     QStringList log;
     ShareRoutes::ShareSheetRequest request;
+    request.title = QStringLiteral("更多操作");
     request.sharePlatform = [&](const QString &name) { log << name; };
     request.functionItems = {{QStringLiteral("刷新"), QStringLiteral("web_refresh"), [&] { log << QStringLiteral("refresh"); }},
                              {QStringLiteral("复制链接"), QStringLiteral("web_copy_link"), [&] { log << QStringLiteral("copy"); }},
                              {QStringLiteral("在Safari中打开"), QStringLiteral("web_open_browser"), {}}};
+    const auto rowsOf = [](SVShareView *sheet) {
+        QList<QStringList> rows;
+        for (const QList<SVShareItemPtr> &row : sheet->shareSheetView()->dataArray()) {
+            QStringList entries;
+            for (const SVShareItemPtr &item : row)
+                entries << item->title + u' ' + item->icon;
+            rows << entries;
+        }
+        return rows;
+    };
+    const QStringList functions{QStringLiteral("刷新 web_refresh"), QStringLiteral("复制链接 web_copy_link"),
+                                QStringLiteral("在Safari中打开 web_open_browser")};
+    const QString wechat = QStringLiteral("分享到微信 bind_wechat");
+    const QString moments = QStringLiteral("朋友圈 wechatTimeline");
+    const QString qq = QStringLiteral("分享到QQ bind_qq");
+    const QString qzone = QStringLiteral("QQ空间 qqzone");
+    const QString weibo = QStringLiteral("新浪微博 bind_sina");
+    const struct
+    {
+        QList<qint64> installed;
+        QStringList share;
+    } cases[] = {
+        {{}, {weibo}},
+        {{0}, {weibo}},
+        {{1}, {wechat, moments, weibo}},
+        {{4}, {qq, qzone, weibo}},
+        {{0, 1, 4}, {wechat, moments, qq, qzone, weibo}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.installed.size()).toStdString());
+        kit->installed = c.installed;
+        ShareRoutes::shared().showShareSheet(root, request);
+        QPointer<SVShareView> sheet = window->findChild<SVShareView *>();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(rowsOf(sheet), (QList<QStringList>{c.share, functions}));
+        EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("更多操作"));
+        for (const QString &name : {QStringLiteral("bind_wechat"), QStringLiteral("wechatTimeline"),
+                                    QStringLiteral("bind_qq"), QStringLiteral("qqzone"), QStringLiteral("bind_sina")})
+            EXPECT_FALSE(Icons::imageForName(name, 30).isNull()) << name.toStdString();
+        if (c.installed.size() == 3) {
+            EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("Share/SVShareView")).isEmpty());
+        }
+        delete sheet;
+        flushDeletes();
+    }
 
-    ShareRoutes::shared().showShareSheet(root, request);
-    QPointer<SVShareView> sheet = window->findChild<SVShareView *>();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->shareSheetView()->dataArray().size(), 1) << "no platform application: the functions alone";
-    sheet->shareSheetView()->rowCells().first()->itemCells().at(1)->iconClick();
-    EXPECT_EQ(log, QStringList{QStringLiteral("copy")});
-    flushDeletes();
-
-    kit->installed = {0, 1, 4};
-    request.title = QStringLiteral("更多操作");
-    ShareRoutes::shared().showShareSheet(root, request);
-    sheet = window->findChild<SVShareView *>();
-    ASSERT_TRUE(sheet);
-    ASSERT_EQ(sheet->shareSheetView()->dataArray().size(), 2);
-    QStringList titles;
-    const QList<QList<SVShareItemPtr>> rows = sheet->shareSheetView()->dataArray();
-    for (const SVShareItemPtr &item : rows.first())
-        titles << item->title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("朋友圈"), QStringLiteral("微信好友"), QStringLiteral("QQ好友"),
-                                   QStringLiteral("QQ空间"), QStringLiteral("新浪微博")}))
-        << "installed platforms only, in list order";
-    EXPECT_FALSE(testing_support::renderToPng(*window, QStringLiteral("Share/SVShareView")).isEmpty());
-    sheet->shareSheetView()->rowCells().first()->itemCells().at(1)->iconClick();
-    EXPECT_EQ(log.last(), QString::fromLatin1(kUMShareToWechatSession));
+    // Each item calls its own action.
+    const struct
+    {
+        QList<qint64> installed;
+        int row;
+        int item;
+        QString heard;
+    } taps[] = {
+        {{}, 0, 0, QString::fromLatin1(kUMShareToSina)},
+        {{1}, 0, 1, QString::fromLatin1(kUMShareToWechatTimeline)},
+        {{1, 4}, 0, 3, QString::fromLatin1(kUMShareToQzone)},
+        {{}, 1, 1, QStringLiteral("copy")},
+    };
+    for (const auto &tap : taps) {
+        kit->installed = tap.installed;
+        ShareRoutes::shared().showShareSheet(root, request);
+        QPointer<SVShareView> sheet = window->findChild<SVShareView *>();
+        ASSERT_TRUE(sheet);
+        sheet->shareSheetView()->rowCells().at(tap.row)->itemCells().at(tap.item)->iconClick();
+        EXPECT_EQ(log.value(log.size() - 1), tap.heard);
+        flushDeletes();
+        EXPECT_TRUE(sheet.isNull());
+    }
 }

@@ -1,5 +1,6 @@
 #include "Tracks/Services/Backup/BackupFixture.h"
 
+#include "Core/Network/NetworkSession.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
@@ -217,6 +218,69 @@ TEST_F(AutoBackupTest, AFailingStepWalkStopsAndTheNextTriggerStartsAgain)
                 << c.why << ": one window per trigger, not the whole walk";
         }
     }
+}
+
+// Over an empty cloud the walk goes back to the service's first day in windows of three days,
+// one request after the other, however far today lies from that day; a sign-out stops it where
+// it is, and the next login walks again.
+TEST_F(AutoBackupTest, AWalkOverAnEmptyCloudReachesTheFirstDayAndASignOutStopsIt)
+{
+    const QDateTime now(QDate(2027, 1, 1), QTime(12, 0), Qt::UTC);
+    platform::Clock::setNow(now);
+    int asked = 0;
+    int holdAt = 0;
+    bool fails = false;
+    server().route("GET", QStringLiteral("/reqStepIds"), [&](const HttpRequestRecord &) {
+        if (fails)
+            return HttpResponse::text("<html>Bad Gateway</html>", "text/html", 502);
+        const HttpResponse reply = HttpResponse::json(QVariantMap{{"errCode", 0}, {"ids", QVariantList{}}});
+        return ++asked == holdAt ? reply.held() : reply;
+    });
+    const auto windowOf = [](const HttpRequestRecord &request) {
+        return std::pair(request.queryValue(QStringLiteral("startTime")).value_or(QString()).toLongLong(),
+                         request.queryValue(QStringLiteral("endTime")).value_or(QString()).toLongLong());
+    };
+    constexpr qint64 kDay = 86400000;
+    constexpr qint64 kFloor = AutoBackupHelper::kStepFloorMs;
+
+    helper().fetchStepDataFromCloud(std::nullopt, 7);
+    ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }, 180000));
+    const QList<HttpRequestRecord> walk = server().requestsTo(QStringLiteral("/reqStepIds"));
+    const qint64 firstBegin = QDateTime(now.toLocalTime().date(), QTime(0, 0)).toMSecsSinceEpoch() - 2 * kDay;
+    const qsizetype windows = 1 + (firstBegin - kFloor + 3 * kDay - 1) / (3 * kDay);
+    ASSERT_GT(windows, 1000);
+    ASSERT_EQ(walk.size(), windows) << "every window down to the first day, none after it";
+    EXPECT_EQ(windowOf(walk.first()), std::pair(firstBegin - 1000, now.toMSecsSinceEpoch() + 1000));
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        const auto [begin, end] = windowOf(walk.at(i));
+        ASSERT_EQ(end, windowOf(walk.at(i - 1)).first + 2000) << "window " << i << " goes on where the last began";
+        ASSERT_EQ(begin, std::max(end - 1000 - 3 * kDay, kFloor) - 1000) << "window " << i;
+    }
+    EXPECT_EQ(windowOf(walk.last()).first, kFloor - 1000) << "the last window starts at 2016-05-10 00:00 (UTC+8)";
+    EXPECT_GT(windowOf(walk.at(walk.size() - 2)).first, kFloor - 1000);
+
+    // A sign-out during the next walk ends it at its running window.
+    server().clearRequests();
+    asked = 0;
+    holdAt = 5;
+    helper().fetchStepDataFromCloud(std::nullopt, 7);
+    ASSERT_TRUE(eventually([&] { return server().heldCount() == 1; }));
+    logOut();
+    platform::NotificationCenter::defaultCenter().post(kDidFinishSignOutBusinessHandleNote);
+    ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }));
+    server().releaseHeld();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(server().requestsTo(QStringLiteral("/reqStepIds")).size(), 5) << "nothing is asked after the sign-out";
+
+    // The stopped walk is over: the next login's walk starts (and ends at its failing window).
+    logIn(7);
+    server().clearRequests();
+    fails = true;
+    helper().fetchStepDataFromCloud(std::nullopt, 7);
+    ASSERT_TRUE(eventually([&] { return !helper().isStepDownloading(); }));
+    ASSERT_EQ(server().requestsTo(QStringLiteral("/reqStepIds")).size(), 1);
+    EXPECT_EQ(windowOf(server().requestsTo(QStringLiteral("/reqStepIds")).first()).first, firstBegin - 1000);
 }
 
 // A track the user deleted from the cloud stays on the device only until the user backs it up

@@ -381,6 +381,9 @@ void ApplyMessageViewController::guideAuthentication()
                 return;
             self->m_checkingAuthentication = false;
             ViewProgress::stopLoading(self->view());
+            // Replaced by another read of the state: no failure to tell; the next tap asks again.
+            if (code == OutingsHttpHelper::kCancelled)
+                return;
             if (code != 0) {
                 ViewProgress::showMessage(self->view(), answer.isEmpty() ? text("获取认证状态失败") : answer);
                 return;
