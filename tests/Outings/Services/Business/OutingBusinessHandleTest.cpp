@@ -288,8 +288,9 @@ TEST_F(OutingBusinessHandleTest, AReadOfTheSameQuestionJoinsAndAnotherReplacesTh
             ASSERT_TRUE(testing_support::waitUntil([&] { return server().heldCount() == 1; }));
             call.ask(same ? 9 : 10, [&](const QString &end) { answers << QStringLiteral("second ") + end; });
             EXPECT_TRUE(answers.isEmpty()) << "nobody is answered inside the second call";
-            if (!same)
+            if (!same) {
                 ASSERT_TRUE(testing_support::waitUntil([&] { return server().requestsTo(call.path).size() == 2; }));
+            }
             ASSERT_TRUE(testing_support::waitUntil([&] {
                 server().releaseHeld();
                 return answers.size() == 2;
