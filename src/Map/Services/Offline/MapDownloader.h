@@ -28,7 +28,7 @@ inline const QString kMapDownloaderDidDeletedTask = QStringLiteral("mapDownloade
 class MapDownloader
 {
 public:
-    static constexpr int kMaxRetries = 150;        // a tile fails its task on the failure after the last retry
+    static constexpr int kMaxRetries = 151;        // a tile fails its task on the failure after the last retry
     static constexpr double kFirstRetryDelay = 0.2; // seconds, doubled per retry of the same tile
     static constexpr double kMaxRetryDelay = 30;
     static constexpr double kTileTimeout = 60;     // seconds without data

@@ -7,6 +7,7 @@
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Services/Offline/MapDownloader.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -17,6 +18,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTimeZone>
+
+#include <atomic>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -185,6 +190,34 @@ TEST_F(MapDownloaderTest, AClientErrorFailsTheTaskAtOnceAndTheNextOneRuns)
     queue.startProvider(broken);
     ASSERT_TRUE(waitUntil([&] { return broken->state() == State::Finished; }, 20000));
     EXPECT_EQ(broken->downloadedTilesCount(), tilesOf(*broken));
+}
+
+// A server error is asked again 151 times, each retry a little later; the tile's 152nd
+// failure fails its task.
+TEST_F(MapDownloaderTest, ATileFailsItsTaskOnItsHundredAndFiftySecondFailure)
+{
+    std::atomic<int> asked = 0;
+    m_answer = [&](const HttpRequestRecord &) {
+        ++asked;
+        return HttpResponse::text("busy", "text/plain", 503);
+    };
+    platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()));
+    const auto thaw = qScopeGuard([] { platform::Clock::resume(); });
+    auto task = areaTask(kArea, {14});
+    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
+    for (int seen = 1; task->state() != State::Failed; ++seen) {
+        ASSERT_LE(seen, MapDownloader::kMaxRetries + 1) << "the task should have failed";
+        // Time moves only until the retry is asked for, or the task fails.
+        ASSERT_TRUE(waitUntil([&] {
+            if (asked.load() > seen || task->state() == State::Failed)
+                return true;
+            if (asked.load() == seen)
+                platform::Clock::advance(MapDownloader::kMaxRetryDelay);
+            return false;
+        }, 20000)) << "failure " << seen;
+    }
+    EXPECT_EQ(asked.load(), 152) << "one request and 151 retries";
+    EXPECT_EQ(task->downloadedTilesCount(), 0u);
 }
 
 TEST_F(MapDownloaderTest, WifiOnlyKeepsTasksWaitingOnACellularNetwork)
