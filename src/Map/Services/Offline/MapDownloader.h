@@ -45,6 +45,8 @@ public:
 
     QList<MapDownloadTaskProviderPtr> providers() const;
     MapDownloadTaskPtr currentTask() const;
+    // The consecutive failures of a tile task so far; 0 once it succeeded or failed its task.
+    int retryCountOfTask(qint64 taskId) const;
     MapDownloadTaskProviderPtr currentProvider() const;
     void setDelegate(MapDownloaderDelegate *delegate) { m_delegate = delegate; }
     MapDownloaderDelegate *delegate() const { return m_delegate; }

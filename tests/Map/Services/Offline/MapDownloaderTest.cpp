@@ -193,7 +193,7 @@ TEST_F(MapDownloaderTest, AClientErrorFailsTheTaskAtOnceAndTheNextOneRuns)
 }
 
 // A server error is asked again 151 times, each retry a little later; the tile's 152nd
-// failure fails its task.
+// failure fails its task. Time moves only while a retry waits, never under a request.
 TEST_F(MapDownloaderTest, ATileFailsItsTaskOnItsHundredAndFiftySecondFailure)
 {
     std::atomic<int> asked = 0;
@@ -203,20 +203,19 @@ TEST_F(MapDownloaderTest, ATileFailsItsTaskOnItsHundredAndFiftySecondFailure)
     };
     platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()));
     const auto thaw = qScopeGuard([] { platform::Clock::resume(); });
+    auto &queue = MapDownloader::sharedInstance();
     auto task = areaTask(kArea, {14});
-    EXPECT_TRUE(MapDownloader::sharedInstance().addDownloadTaskProvider(task));
-    for (int seen = 1; task->state() != State::Failed; ++seen) {
-        ASSERT_LE(seen, MapDownloader::kMaxRetries + 1) << "the task should have failed";
-        // Time moves only until the retry is asked for, or the task fails.
-        ASSERT_TRUE(waitUntil([&] {
-            if (asked.load() > seen || task->state() == State::Failed)
-                return true;
-            if (asked.load() == seen)
-                platform::Clock::advance(MapDownloader::kMaxRetryDelay);
-            return false;
-        }, 20000)) << "failure " << seen;
+    EXPECT_TRUE(queue.addDownloadTaskProvider(task));
+    ASSERT_TRUE(waitUntil([&] { return queue.currentTask() != nullptr; }));
+    const qint64 tile = queue.currentTask()->taskId();
+    for (int failures = 1; failures <= MapDownloader::kMaxRetries; ++failures) {
+        ASSERT_TRUE(waitUntil([&] { return queue.retryCountOfTask(tile) == failures; }, 20000)) << "failure " << failures;
+        EXPECT_EQ(task->state(), quint64(State::Downloading)) << "failure " << failures;
+        platform::Clock::advance(MapDownloader::kMaxRetryDelay); // the retry's wait, at its longest
     }
+    ASSERT_TRUE(waitUntil([&] { return task->state() == State::Failed; }, 20000));
     EXPECT_EQ(asked.load(), 152) << "one request and 151 retries";
+    EXPECT_EQ(queue.retryCountOfTask(tile), 0);
     EXPECT_EQ(task->downloadedTilesCount(), 0u);
 }
 
