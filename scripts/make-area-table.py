@@ -20,12 +20,14 @@ The table's form, as the area tree and the district table read it:
     counties, and its county-level areas directly under the province (no "city"), taken out
     of the data set's "直辖县级行政区划" groups, which are no area of their own;
   - the data set's "市辖区" entries (a city's own urban area, not a district) are left out;
-  - so are the county-level areas that have no township in the data set's town list
-    (dist/town.json): the data set keeps the codes of areas abolished or renamed beside their
-    successors (三明市 lists 梅列区 and an old 三元区 beside the new 三元区, 沙县 beside 沙县区),
-    and a geocoder's name must find the area that exists. 金门县 has no township listed and is
-    kept; Hong Kong's and Macao's districts have no town list at all and are all kept;
-  - no two areas under one parent share a name;
+  - the county-level areas that have no township in the data set's town list (dist/town.json)
+    are marked "retired": true: the data set keeps the codes of areas abolished or renamed
+    beside their successors (三明市 lists 梅列区 and an old 三元区 beside the new 三元区, 沙县
+    beside 沙县区). Tracks and profiles stored years ago still carry those ids, so the rows
+    stay for lookups by id, while lookups by name and the choosers leave them out: a
+    geocoder's name must find the area that exists. 金门县 has no township listed and is
+    current; Hong Kong's and Macao's districts have no town list at all and are all current;
+  - no two current areas under one parent share a name;
   - "children" is left out where there are none; ids are the GB/T 2260 codes.
 Top-level areas come in the order the choosers have always listed them: the municipalities
 first, then the rest by code.
@@ -80,10 +82,12 @@ def is_group(area):
     return area["code"][2:4] == "90" and area["code"][4:] == "00"
 
 
-def node(area, city=False, children=None):
+def node(area, city=False, children=None, retired=False):
     out = {"id": int(area["code"]), "name": area["name"].strip()}
     if city:
         out["city"] = True
+    if retired:
+        out["retired"] = True
     if children:
         out["children"] = children
     return out
@@ -93,11 +97,11 @@ def convert(level, towns):
     with_towns = {t["code"] for t in towns}
 
     def current(area, checked):
-        """Not a stale code: it has townships, or its region has no town list."""
+        """Not a retired code: it has townships, or its region has no town list."""
         return not checked or area["code"] in with_towns or area["code"] in KEPT_WITHOUT_TOWNS
 
     def leaves(areas, checked=True):
-        return [node(a) for a in areas if a["name"].strip() != URBAN_AREA and current(a, checked)]
+        return [node(a, retired=not current(a, checked)) for a in areas if a["name"].strip() != URBAN_AREA]
 
     table = []
     for top in level:
@@ -133,7 +137,7 @@ def check(table):
             walk(child, depth + 1)
 
     def siblings(areas, parent):
-        names = [a["name"] for a in areas]
+        names = [a["name"] for a in areas if not a.get("retired")]
         twice = sorted({n for n in names if names.count(n) > 1})
         if twice:
             sys.exit(f"{parent}: {', '.join(twice)} listed twice")

@@ -48,6 +48,23 @@ bool GestureRecognizer::askShouldBegin()
     return !m_shouldBegin || m_shouldBegin(*this);
 }
 
+bool GestureRecognizer::askShouldBeginOncePerTouch()
+{
+    if (!m_enabled || !m_view || !m_view->isVisible())
+        return false;
+    if (!m_shouldBegin)
+        return true;
+    // A refusal fails the gesture until the finger lifts: the question is not asked again on
+    // every move of the same touch, so a delegate that asks the user asks once.
+    const quint64 touch = TouchDispatcher::instance().touchSerial();
+    if (m_refusedTouch == touch)
+        return false;
+    if (m_shouldBegin(*this))
+        return true;
+    m_refusedTouch = touch;
+    return false;
+}
+
 void GestureRecognizer::setState(State state)
 {
     m_state = state;
@@ -104,7 +121,7 @@ bool PanGestureRecognizer::touchShouldBegin(const QPointF &startGlobal, const QP
     m_offset = {};
     m_pending = delta;
     m_velocity = {};
-    return askShouldBegin();
+    return askShouldBeginOncePerTouch();
 }
 
 void PanGestureRecognizer::touchBegan(const QPointF &startGlobal, double time)
@@ -425,7 +442,7 @@ bool SwipeGestureRecognizer::touchShouldBegin(const QPointF &startGlobal, const 
         return false;
     m_origin = startGlobal;
     m_location = startGlobal + delta;
-    return askShouldBegin();
+    return askShouldBeginOncePerTouch();
 }
 
 void SwipeGestureRecognizer::touchBegan(const QPointF &startGlobal, double time)

@@ -38,7 +38,7 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
-    // Asked before the recognizer begins; no answer means yes.
+    // Asked before the recognizer begins; no answer means yes. A drag asks once per touch.
     void setShouldBegin(Predicate shouldBegin) { m_shouldBegin = std::move(shouldBegin); }
     // Called at every change of state.
     void setAction(Callback action) { m_action = std::move(action); }
@@ -49,6 +49,8 @@ public:
 
 protected:
     bool askShouldBegin();
+    // The same, but a "no" stands for the rest of the touch.
+    bool askShouldBeginOncePerTouch();
     void setState(State state);
     // A gesture that turned out not to be this one: the state passes through Failed back to
     // Possible without calling the action.
@@ -61,6 +63,7 @@ private:
     bool m_enabled = true;
     Predicate m_shouldBegin;
     Callback m_action;
+    quint64 m_refusedTouch = 0; // the touch whose question was answered no
 };
 
 // A drag. With edges set it begins only from within 20 points of one of those edges of its view.

@@ -122,6 +122,7 @@ bool TouchDispatcher::eventFilter(QObject *watched, QEvent *event)
             && std::abs(fromStart.y()) <= 1.0 && mouse->timestamp() == m_pressTimestamp)
             return false;
         reset();
+        ++m_touchSerial;
         m_active = true;
         m_target = widget;
         m_start = global;

@@ -49,6 +49,8 @@ public:
     static constexpr double kSlop = 8.0;
 
     bool isTouchActive() const { return m_active; }
+    // Counts the touches begun so far: the same number for every event of one touch.
+    quint64 touchSerial() const { return m_touchSerial; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,6 +71,7 @@ private:
     TouchClient *m_claimed = nullptr;
     bool m_moved = false;
     bool m_sendingCancel = false;
+    quint64 m_touchSerial = 0;
 };
 
 } // namespace platform

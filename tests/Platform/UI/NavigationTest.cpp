@@ -247,12 +247,20 @@ TEST_F(NavigationTest, EdgeSwipePopsOnlyFromTheEdgeAndOnlyWhenAllowed)
     EXPECT_EQ(nav->topViewController()->view()->pos(), QPoint(0, 0));
 
     bool allow = false;
-    gesture->setShouldBegin([&](GestureRecognizer &) { return allow; });
-    ui_testing::drag(&window, {5, 300}, {300, 300});
+    int asked = 0;
+    gesture->setShouldBegin([&](GestureRecognizer &) {
+        ++asked;
+        return allow;
+    });
+    ui_testing::drag(&window, {5, 300}, {300, 300}, 12);
     EXPECT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_EQ(asked, 1) << "a refused swipe is asked once, not on every move";
+    ui_testing::drag(&window, {5, 300}, {300, 300}, 12);
+    EXPECT_EQ(asked, 2) << "the next swipe asks again";
     allow = true;
     ui_testing::drag(&window, {5, 300}, {300, 300});
     EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(NavigationTest, PresentationGoesToTheRootMostScreenAndDismissesTheWholeChain)

@@ -9,7 +9,7 @@
 #include "Controls/Screens/NavigationBarConfit.h"
 #include "Controls/Style/KitFonts.h"
 #include "Controls/Style/Palette.h"
-#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Core/Files/KorvaFileInfo.h"
 #include "Feed/Screens/Cards/DynamicTypeView.h"
 #include "Feed/Screens/Compose/DynamicComposeImageView.h"
@@ -21,7 +21,6 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ViewUtilities.h"
-#include "Account/AccountRoutes.h"
 #include "Feed/FeedRoutes.h"
 #include "Messaging/MessagingRoutes.h"
 #include "Navigation/NavigationRoutes.h"
@@ -704,10 +703,8 @@ void DynamicComposeViewController::publish()
 {
     if (m_publishing)
         return;
-    if (!AccountManager::hasLoggedIn()) {
-        AccountRoutes::shared().openLogin();
+    if (!LoginManager::checkLoggedInOrAsk())
         return;
-    }
     if (!isOkWithWarning(true))
         return;
     // Every post's text is checked here; the server still decides.

@@ -131,6 +131,7 @@ void TribeBusinessHandler::revceiveSeverPushHandle(const KorvaneIMPackageSend &p
         DynamicCommentNoticeFields fields;
         fields.commentType = 2;
         fields.businessType = 1;
+        fields.subType = 2;
         QString content = KRLocalizedString(QStringLiteral("帖子\"%@\"已关闭 原因:%@"));
         qsizetype from = 0; // a "%@" inside the title is not a placeholder
         for (const QString &value : {title, reason}) {

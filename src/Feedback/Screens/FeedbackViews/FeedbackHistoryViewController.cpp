@@ -210,12 +210,14 @@ bool FeedbackHistoryViewController::reachAble() const
     return InternetReachability().currentReachabilityStatus() != InternetReachability::NotReachable;
 }
 
-bool FeedbackHistoryViewController::navigationControllerShouldPopBack()
+void FeedbackHistoryViewController::willMoveToParentViewController(platform::ViewController *parent)
 {
+    platform::ViewController::willMoveToParentViewController(parent);
     // Every leave clears the mark, whether or not a reply was waiting; the shell's badge and
-    // the form follow the notification this posts.
-    FeedbackBusinessHandle::clearUnreadReplyMark();
-    return true;
+    // the form follow the notification this posts. Asking whether the screen may be left
+    // (as a back swipe does when it starts) clears nothing.
+    if (!parent)
+        FeedbackBusinessHandle::clearUnreadReplyMark();
 }
 
 void FeedbackHistoryViewController::topPullTriggered()

@@ -46,7 +46,9 @@ public:
     void scrollToFlow();
     void replay();
     bool reachAble() const;
-    bool navigationControllerShouldPopBack() override;
+    // Leaving the screen (back, a finished back swipe) clears the reply mark; a swipe the user
+    // lets spring back leaves it.
+    void willMoveToParentViewController(platform::ViewController *parent) override;
 
     // What the pulls and a card's taps do.
     void topPullTriggered();

@@ -588,8 +588,11 @@ void TrackMainViewController::observeScreenNotifications()
         // Both banners sit at the same place while recording: the alarm's goes on top alone.
         if (QWidget *navigation = navigationNotView(); navigation && navigation->isVisible())
             navigation->hide();
-        if (m_alarmNoteView)
+        if (m_alarmNoteView) {
+            m_alarmNoteViews.removeIf([](const QPointer<QWidget> &banner) { return !banner; });
+            m_alarmNoteViews.append(m_alarmNoteView);
             m_alarmNoteView->raise();
+        }
     });
     // The step setting also reaches the map when it is switched from the settings store.
     m_settingObservers.append(SettingManager::defaultManager().addObserver(
@@ -602,6 +605,16 @@ void TrackMainViewController::observeScreenNotifications()
             if (mapView())
                 mapView()->setCompassType(value.toInt());
         }, this));
+}
+
+QList<QWidget *> TrackMainViewController::alarmNoteViews() const
+{
+    QList<QWidget *> banners;
+    for (const QPointer<QWidget> &banner : m_alarmNoteViews) {
+        if (banner)
+            banners.append(banner);
+    }
+    return banners;
 }
 
 void TrackMainViewController::showMessage(const QString &text)

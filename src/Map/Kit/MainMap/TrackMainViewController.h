@@ -124,6 +124,8 @@ public:
     // The banner of the latest rung location alarm, and the navigation's arrival banner;
     // null when none is up.
     QWidget *alarmNoteView() const { return m_alarmNoteView; }
+    // Every rung alarm's banner still up, oldest first.
+    QList<QWidget *> alarmNoteViews() const;
     QWidget *navigationNotView() const;
 
     // ---- tools module --------------------------------------------------------------------
@@ -366,6 +368,9 @@ private:
     QStringList m_pendingScrollingMessages;
     QPointer<MovingStatusView> m_movingStatusView;
     QPointer<QWidget> m_alarmNoteView;
+    // Every rung alarm's banner still up, oldest first, and those an arrival hid.
+    QList<QPointer<QWidget>> m_alarmNoteViews;
+    QList<QPointer<QWidget>> m_alarmNotesHiddenByArrival;
     QPointer<QWidget> m_guideView;
     QPointer<QWidget> m_guideView2;
     bool m_viewIsAppear = false;

@@ -23,6 +23,7 @@
 #include "Tracks/Services/Store/TrackDataManager.h"
 
 #include <tuple>
+#include <utility>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QGraphicsOpacityEffect>
@@ -226,9 +227,13 @@ void TrackMainViewController::reachTarget()
     if (m_navigation->navigationNotView)
         m_navigation->navigationNotView->deleteLater();
     // Both banners sit at the same place while recording: the arrival's goes on top alone,
-    // and the alarm's comes back once the arrival is confirmed.
-    if (m_alarmNoteView)
-        m_alarmNoteView->hide();
+    // and every alarm's banner it hid comes back once the arrival is confirmed.
+    for (QWidget *alarm : alarmNoteViews()) {
+        if (alarm->isHidden())
+            continue;
+        alarm->hide();
+        m_alarmNotesHiddenByArrival.append(alarm);
+    }
     auto *banner = new NavigationArrivalBanner(QRect(10, m_logic.arrivalBannerTop(), view()->width() - 20, 50), view());
     banner->noteLab()->setText(MainMapLogic::arrivalBannerText());
     banner->setProperty("tag", 1001);
@@ -247,9 +252,12 @@ void TrackMainViewController::reachConfirmButtonClicked()
 {
     if (m_navigation && m_navigation->targetMark && mapView())
         mapView()->removeAnnotation(m_navigation->targetMark);
-    if (m_alarmNoteView) {
-        m_alarmNoteView->show();
-        m_alarmNoteView->raise();
+    // In the order they rang, so the latest is on top again.
+    for (const QPointer<QWidget> &alarm : std::exchange(m_alarmNotesHiddenByArrival, {})) {
+        if (!alarm)
+            continue;
+        alarm->show();
+        alarm->raise();
     }
 }
 

@@ -120,6 +120,12 @@ MapDownloadTaskPtr MapDownloader::currentTask() const
     return m_currentTask;
 }
 
+int MapDownloader::retryCountOfTask(qint64 taskId) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_retryCountDictionary.value(taskId, 0);
+}
+
 MapDownloadTaskProviderPtr MapDownloader::currentProvider() const
 {
     QMutexLocker lock(&m_mutex);

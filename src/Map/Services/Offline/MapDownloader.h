@@ -28,7 +28,7 @@ inline const QString kMapDownloaderDidDeletedTask = QStringLiteral("mapDownloade
 class MapDownloader
 {
 public:
-    static constexpr int kMaxRetries = 150;        // a tile fails its task on the failure after the last retry
+    static constexpr int kMaxRetries = 151;        // a tile fails its task on the failure after the last retry
     static constexpr double kFirstRetryDelay = 0.2; // seconds, doubled per retry of the same tile
     static constexpr double kMaxRetryDelay = 30;
     static constexpr double kTileTimeout = 60;     // seconds without data
@@ -45,6 +45,8 @@ public:
 
     QList<MapDownloadTaskProviderPtr> providers() const;
     MapDownloadTaskPtr currentTask() const;
+    // The consecutive failures of a tile task so far; 0 once it succeeded or failed its task.
+    int retryCountOfTask(qint64 taskId) const;
     MapDownloadTaskProviderPtr currentProvider() const;
     void setDelegate(MapDownloaderDelegate *delegate) { m_delegate = delegate; }
     MapDownloaderDelegate *delegate() const { return m_delegate; }

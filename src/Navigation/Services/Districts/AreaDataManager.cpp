@@ -55,6 +55,7 @@ AreaDataManager::AreaDataManager()
 void AreaDataManager::initData()
 {
     m_items.clear();
+    m_retired = AreaResource::retiredAreas();
     const auto data = AreaResource::areaData();
     if (!data || data->isEmpty())
         return;
@@ -80,7 +81,27 @@ std::optional<AreaDataManager::Match> AreaDataManager::findId(qint64 areaId, boo
             }
         }
     }
-    return std::nullopt;
+    return findRetired(areaId, visitCounties);
+}
+
+std::optional<AreaDataManager::Match> AreaDataManager::findRetired(qint64 areaId, bool visitCounties) const
+{
+    const auto retired = m_retired.constFind(areaId);
+    if (retired == m_retired.cend() || retired->parents.size() > 2 || (!visitCounties && retired->parents.size() == 2))
+        return std::nullopt;
+    std::optional<Match> path = Match{};
+    if (!retired->parents.isEmpty())
+        path = findId(retired->parents.last(), visitCounties);
+    if (!path)
+        return std::nullopt;
+    const NSAreaModelPtr area = NSAreaModel::initWithDictinary(retired->object);
+    if (!path->first)
+        path->first = area;
+    else if (!path->second)
+        path->second = area;
+    else
+        path->third = area;
+    return path;
 }
 
 std::optional<QString> AreaDataManager::nameForId(qint64 areaId) const
@@ -147,6 +168,15 @@ std::optional<QMap<QString, NSAreaModelPtr>> AreaDataManager::areaForId(qint64 a
                         {QStringLiteral("thirdArea"), NSAreaModel::initWithDictinary(county)}};
                 }
             }
+        }
+    }
+    if (!answer) {
+        if (const auto retired = findRetired(areaId, true)) {
+            answer = QMap<QString, NSAreaModelPtr>{{QStringLiteral("firstArea"), retired->first}};
+            if (retired->second)
+                answer->insert(QStringLiteral("secondArea"), retired->second);
+            if (retired->third)
+                answer->insert(QStringLiteral("thirdArea"), retired->third);
         }
     }
     return answer;

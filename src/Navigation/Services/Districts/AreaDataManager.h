@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Navigation/Services/Districts/AreaResource.h"
 #include "Navigation/Services/Districts/NSAreaModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -39,8 +41,11 @@ private:
         NSAreaModelPtr second;
         NSAreaModelPtr third;
     };
-    // The first path whose area has the id, visiting counties only when asked.
+    // The first path whose area has the id, visiting counties only when asked; a retired
+    // area is found under its parent.
     std::optional<Match> findId(qint64 areaId, bool visitCounties) const;
+    std::optional<Match> findRetired(qint64 areaId, bool visitCounties) const;
 
     QList<NSAreaModelPtr> m_items;
+    QHash<qint64, AreaResource::RetiredArea> m_retired;
 };

@@ -1,5 +1,9 @@
 #include "Navigation/Services/Districts/AreaResource.h"
 
+#include "Navigation/Services/Geocoding/PlaceDistance.h"
+
+#include "Base/Extensions/VariantMapUtility.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -12,7 +16,7 @@ struct AreaResourceState
     QMutex lock;
     QString areaPath = QString::fromLatin1(AreaResource::kDefaultAreaPath);
     QString oldIndexPath = QString::fromLatin1(AreaResource::kDefaultOldIndexPath);
-    QHash<QString, std::optional<QVariantList>> parsed;
+    QHash<QString, AreaResource::Parsed> parsed;
     quint64 generation = 0;
 };
 
@@ -22,9 +26,33 @@ AreaResourceState &state()
     return s;
 }
 
+// The rows of one level without the retired ones, which go to the side with their path.
+QVariantList currentRows(const QVariantList &rows, const QList<qint64> &parents, QHash<qint64, AreaResource::RetiredArea> &retired)
+{
+    static const QString kChildren = QStringLiteral("children");
+    QVariantList current;
+    current.reserve(rows.size());
+    for (const QVariant &value : rows) {
+        QVariantMap row = value.toMap();
+        const qint64 id = PlaceDistance::integerValue(row.value(QStringLiteral("id")));
+        if (boolValueForKey(row, QStringLiteral("retired"))) {
+            retired.insert(id, AreaResource::RetiredArea{row, parents});
+            continue;
+        }
+        const auto children = row.constFind(kChildren);
+        if (children != row.cend()) {
+            QList<qint64> path = parents;
+            path.append(id);
+            row.insert(kChildren, currentRows(children->toList(), path, retired));
+        }
+        current.append(row);
+    }
+    return current;
+}
+
 } // namespace
 
-std::optional<QVariantList> AreaResource::load(const QString &path)
+AreaResource::Parsed AreaResource::load(const QString &path)
 {
     AreaResourceState &s = state();
     {
@@ -33,12 +61,12 @@ std::optional<QVariantList> AreaResource::load(const QString &path)
         if (found != s.parsed.cend())
             return found.value();
     }
-    std::optional<QVariantList> result;
+    Parsed result;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         if (document.isArray())
-            result = document.array().toVariantList();
+            result.current = currentRows(document.array().toVariantList(), {}, result.retired);
     }
     QMutexLocker locker(&s.lock);
     s.parsed.insert(path, result);
@@ -52,7 +80,17 @@ std::optional<QVariantList> AreaResource::areaData()
         QMutexLocker locker(&state().lock);
         path = state().areaPath;
     }
-    return load(path);
+    return load(path).current;
+}
+
+QHash<qint64, AreaResource::RetiredArea> AreaResource::retiredAreas()
+{
+    QString path;
+    {
+        QMutexLocker locker(&state().lock);
+        path = state().areaPath;
+    }
+    return load(path).retired;
 }
 
 std::optional<QVariantList> AreaResource::oldIndexData()
@@ -62,7 +100,7 @@ std::optional<QVariantList> AreaResource::oldIndexData()
         QMutexLocker locker(&state().lock);
         path = state().oldIndexPath;
     }
-    return load(path);
+    return load(path).current;
 }
 
 quint64 AreaResource::generation()

@@ -235,7 +235,26 @@ KRDistrict KRDistrict::walk(const Test &matches)
 
 KRDistrict KRDistrict::initWithDistrictIndex(qint64 index)
 {
-    return walk([index](const KRPlacePtr &place) { return place->index() == index; });
+    KRDistrict district = walk([index](const KRPlacePtr &place) { return place->index() == index; });
+    if (district.isValid())
+        return district;
+    // A retired area: the district of the area above it, with the retired place in its level.
+    const auto retired = AreaResource::retiredAreas().value(index);
+    if (retired.object.isEmpty() || retired.parents.size() > 2)
+        return district;
+    if (!retired.parents.isEmpty()) {
+        district = initWithDistrictIndex(retired.parents.last());
+        if (!district.isValid())
+            return district;
+    }
+    const KRPlacePtr place = placeOf(retired.object, int(retired.parents.size()));
+    if (place->districtLevel() == Province)
+        district.m_province = place;
+    else if (place->districtLevel() == City)
+        district.m_city = place;
+    else
+        district.m_county = place;
+    return district;
 }
 
 KRDistrict KRDistrict::initWithString(const QString &string)

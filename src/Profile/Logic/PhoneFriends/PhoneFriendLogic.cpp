@@ -145,29 +145,17 @@ QString PhoneFriendLogic::storeLink(const QString &storeHost, const QString &sto
     return QStringLiteral("https://%1/us/app/id%2?l=zh&ls=1&mt=8").arg(storeHost, storeId);
 }
 
-PhoneFriendLogic::RequestAnswer PhoneFriendLogic::requestAnswer(qint32 code, const QString &text)
+QString PhoneFriendLogic::requestAnswer(qint32 code, const QString &text)
 {
     switch (FriendBusinessHandler::applyOutcome(code)) {
     case FriendBusinessHandler::ApplyOutcome::Waiting:
-        return {KRLocalizedString(QStringLiteral("已发送好友请求，请耐心等待")), false};
+        return KRLocalizedString(QStringLiteral("已发送好友请求，请耐心等待"));
     case FriendBusinessHandler::ApplyOutcome::Friends:
-        return {text.isEmpty() ? KRLocalizedString(QStringLiteral("添加好友成功")) : text, true};
+        return text.isEmpty() ? KRLocalizedString(QStringLiteral("添加好友成功")) : text;
     case FriendBusinessHandler::ApplyOutcome::Failed:
         break;
     }
-    return {text.isEmpty() ? KRLocalizedString(QStringLiteral("添加好友失败")) : text, false};
-}
-
-bool PhoneFriendLogic::markFriend(const QList<PhoneFriendUserInfoPtr> &contacts, qint64 uid)
-{
-    bool changed = false;
-    for (const PhoneFriendUserInfoPtr &contact : contacts) {
-        if (contact->isUser() && contact->baseUserInfo->uid == uid && !contact->requestAccepted) {
-            contact->requestAccepted = true;
-            changed = true;
-        }
-    }
-    return changed;
+    return text.isEmpty() ? KRLocalizedString(QStringLiteral("添加好友失败")) : text;
 }
 
 struct PhoneFriendLogic::Run

@@ -59,15 +59,9 @@ public:
     // The product's page on the application store, as a web link.
     static QString storeLink(const QString &storeHost, const QString &storeId);
 
-    // What a friend request's answer shows, and whether the two are friends now.
-    struct RequestAnswer
-    {
-        QString message;
-        bool friends = false;
-    };
-    static RequestAnswer requestAnswer(qint32 code, const QString &text);
-    // Marks the contacts of that user as friends; true when one was changed.
-    static bool markFriend(const QList<PhoneFriendUserInfoPtr> &contacts, qint64 uid);
+    // What a friend request's answer shows. The row keeps its state while the screen is open,
+    // whatever the answer: a second tap only sends a request the server answers again.
+    static QString requestAnswer(qint32 code, const QString &text);
 
     // The phone check of a list, one batch after the other; the next batch goes once the one
     // before has answered, and the first failure ends the check. batchAnswered runs after each

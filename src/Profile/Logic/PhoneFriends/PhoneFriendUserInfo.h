@@ -23,11 +23,9 @@ public:
     KorvaIMBaseUserInfoPtr baseUserInfo;
     // The contacts store counted the user as a friend when the server's answer came.
     bool storedFriend = false;
-    // A friend request to the user was answered as friends while the list is open.
-    bool requestAccepted = false;
 
     bool isUser() const { return baseUserInfo && baseUserInfo->uid != 0; }
-    bool isFriend() const { return isUser() && (storedFriend || requestAccepted); }
+    bool isFriend() const { return isUser() && storedFriend; }
 };
 
 using PhoneFriendUserInfoPtr = std::shared_ptr<PhoneFriendUserInfo>;

@@ -279,16 +279,13 @@ void PhoneFriendViewController::didConfirmApplyMsg(const QString &text)
     const KorvaIMBaseUserInfoPtr user = m_selectedUserInfo;
     ViewProgress::startLoading(view());
     QPointer<PhoneFriendViewController> self(this);
-    FriendBusinessHandler::addFrinedapplyConfirmApplyMsg(text, user, [self, user](qint32 code, const QString &reply, const QByteArray &) {
+    FriendBusinessHandler::addFrinedapplyConfirmApplyMsg(text, user, [self](qint32 code, const QString &reply, const QByteArray &) {
         // The socket answers on its own thread.
-        platform::Dispatch::runOnMain([self, user, code, reply] {
+        platform::Dispatch::runOnMain([self, code, reply] {
             if (!self)
                 return;
             ViewProgress::stopLoading(self->view());
-            const PhoneFriendLogic::RequestAnswer answer = PhoneFriendLogic::requestAnswer(code, reply);
-            if (answer.friends && user && PhoneFriendLogic::markFriend(self->m_dataArray, user->uid))
-                self->reloadRows();
-            self->showToast(answer.message);
+            self->showToast(PhoneFriendLogic::requestAnswer(code, reply));
         });
     });
 }

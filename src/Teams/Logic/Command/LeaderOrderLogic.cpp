@@ -20,6 +20,12 @@ QString leaderTitled(const char *format, const QString &name)
     return KRLocalizedString(QString::fromUtf8(format)).replace(QLatin1String("%@"), name);
 }
 
+// Whole seconds of the end, as the server's milliseconds are shown nowhere.
+double remainingSeconds(const TeamLeaderCommandData &item, double nowSeconds)
+{
+    return double(item.endTime / 1000) - nowSeconds;
+}
+
 } // namespace
 
 LeaderOrderLogic::Lookups LeaderOrderLogic::storeLookups(KDInterestedPointManager &points)
@@ -39,11 +45,20 @@ LeaderOrderLogic::Lookups LeaderOrderLogic::storeLookups(KDInterestedPointManage
     return lookups;
 }
 
+QList<TeamLeaderCommandData> LeaderOrderLogic::runningItems(const QList<TeamLeaderCommandData> &items, double nowSeconds)
+{
+    QList<TeamLeaderCommandData> running;
+    for (const TeamLeaderCommandData &item : items) {
+        if (remainingSeconds(item, nowSeconds) > 0)
+            running.append(item);
+    }
+    return running;
+}
+
 std::optional<LeaderCommandRow> LeaderOrderLogic::rowForItem(const TeamLeaderCommandData &item, double nowSeconds,
                                                              const Lookups &lookups)
 {
-    // Whole seconds of the end, as the server's milliseconds are shown nowhere.
-    const double remaining = double(item.endTime / 1000) - nowSeconds;
+    const double remaining = remainingSeconds(item, nowSeconds);
     if (remaining <= 0)
         return std::nullopt;
     LeaderCommandRow row;

@@ -56,6 +56,8 @@ public:
     // None when the validity is over at `nowSeconds` (seconds since 1970, with fraction).
     static std::optional<LeaderCommandRow> rowForItem(const TeamLeaderCommandData &item, double nowSeconds,
                                                       const Lookups &lookups);
+    // The items whose validity still runs at `nowSeconds`, in order.
+    static QList<TeamLeaderCommandData> runningItems(const QList<TeamLeaderCommandData> &items, double nowSeconds);
     // The first running track only, then every running point in stored order.
     static LeaderCommandPlan plan(const QList<TeamLeaderCommandData> &items, double nowSeconds, const Lookups &lookups);
     static QString durationText(double seconds);

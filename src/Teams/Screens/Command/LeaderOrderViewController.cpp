@@ -37,6 +37,12 @@ constexpr double kLeaderMessageDelay = 0.5;
 
 using platform::keytext::text;
 
+struct StoredTeam
+{
+    KorvaIMTeamInfoPtr team; // as stored now; none when the store no longer holds it
+    bool stored = false;     // the change is stored
+};
+
 // What the server answered is done; only this device's copy of the list is behind.
 QString notStoredTip() { return text("指令已同步到服务器，但未能保存到本机"); }
 
@@ -50,27 +56,31 @@ void showLeaderTipLater(QPointer<platform::ViewController> screen, const QString
 }
 
 // The server holds what it accepted whatever became of this screen meanwhile: the team's
-// stored items and the map of the loaded team follow it at once. False: not stored here.
-bool keepPublished(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &items)
+// stored items and the map of the loaded team follow it at once. The change goes into the
+// team as it is stored when the answer comes, not into the copy taken when the command went
+// out, so a team change heard meanwhile keeps its fields; a team no longer stored is left so.
+StoredTeam keepPublished(qint64 teamId, const QList<TeamLeaderCommandData> &items)
 {
-    if (!team)
-        return false;
     const auto contacts = ContactMananger::manager();
-    const bool stored = contacts && contacts->saveTeamCommandDatas(items, team);
-    if (LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), team->teamID))
-        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{items});
-    return stored;
+    StoredTeam kept;
+    kept.team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
+    kept.stored = kept.team && contacts->saveTeamCommandDatas(items, kept.team);
+    // What ran out before the answer came is not shown anywhere, the map included.
+    const QList<TeamLeaderCommandData> running = LeaderOrderLogic::runningItems(items, platform::Clock::currentTime());
+    if (!running.isEmpty() && LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), teamId))
+        platform::NotificationCenter::defaultCenter().post(TeamleaderCommandAddDataNote{running});
+    return kept;
 }
 
-bool dropCancelled(const KorvaIMTeamInfoPtr &team, const QList<TeamLeaderCommandData> &items)
+StoredTeam dropCancelled(qint64 teamId, const QList<TeamLeaderCommandData> &items)
 {
-    if (!team)
-        return false;
     const auto contacts = ContactMananger::manager();
-    const bool stored = contacts && contacts->deleteTeamCommandDatas(items, team);
-    if (LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), team->teamID))
+    StoredTeam kept;
+    kept.team = contacts ? contacts->teamInfoByteamId(teamId) : nullptr;
+    kept.stored = kept.team && contacts->deleteTeamCommandDatas(items, kept.team);
+    if (LeaderOrderLogic::isLoadedTeam(TeamBusinessHandler::sharedInstance(), teamId))
         platform::NotificationCenter::defaultCenter().post(TeamleaderCommandCancelDataNote{items});
-    return stored;
+    return kept;
 }
 
 } // namespace
@@ -95,6 +105,13 @@ void LeaderOrderViewController::setTeamInfo(const KorvaIMTeamInfoPtr &team)
     m_teamInfo = team && contacts ? contacts->teamInfoByteamId(team->teamID) : nullptr;
     setupData();
     reload();
+}
+
+void LeaderOrderViewController::adoptStoredTeam(const KorvaIMTeamInfoPtr &team)
+{
+    // The rows stay as they were edited; the record is the store's from now on.
+    if (team && m_teamInfo && team->teamID == m_teamInfo->teamID)
+        m_teamInfo = team;
 }
 
 void LeaderOrderViewController::reload()
@@ -299,18 +316,20 @@ void LeaderOrderViewController::publishTrack(SettingIssuingTrackViewController *
     QPointer<SettingIssuingTrackViewController> issuing(screen);
     QPointer<LeaderOrderViewController> self(this);
     ViewControllerProgress::startLoading(screen);
-    const KorvaIMTeamInfoPtr team = m_teamInfo;
-    sendTeamleaderMessage(LeaderOrderLogic::PublishTrack, {item}, [self, issuing, team, item](bool success) {
-        platform::Dispatch::runOnMain([self, issuing, team, item, success] {
+    const qint64 teamId = m_teamInfo ? m_teamInfo->teamID : 0;
+    sendTeamleaderMessage(LeaderOrderLogic::PublishTrack, {item}, [self, issuing, teamId, item](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, teamId, item, success] {
             if (issuing)
                 ViewControllerProgress::stopLoading(issuing);
             if (!success) {
                 showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
                 return;
             }
-            const bool stored = keepPublished(team, {item});
-            if (self)
-                self->trackPublished(item, issuing, stored);
+            const StoredTeam kept = keepPublished(teamId, {item});
+            if (!self)
+                return;
+            self->adoptStoredTeam(kept.team);
+            self->trackPublished(item, issuing, kept.stored);
         });
     });
 }
@@ -363,18 +382,20 @@ void LeaderOrderViewController::publishPoints(SettingIssuingPointViewController 
         ViewControllerProgress::stopLoading(screen);
         return;
     }
-    const KorvaIMTeamInfoPtr team = m_teamInfo;
-    sendTeamleaderMessage(LeaderOrderLogic::PublishPoints, items, [self, issuing, team, items](bool success) {
-        platform::Dispatch::runOnMain([self, issuing, team, items, success] {
+    const qint64 teamId = m_teamInfo ? m_teamInfo->teamID : 0;
+    sendTeamleaderMessage(LeaderOrderLogic::PublishPoints, items, [self, issuing, teamId, items](bool success) {
+        platform::Dispatch::runOnMain([self, issuing, teamId, items, success] {
             if (issuing)
                 ViewControllerProgress::stopLoading(issuing);
             if (!success) {
                 showLeaderTipLater(issuing.data(), sendCommandErrorMsgString());
                 return;
             }
-            const bool stored = keepPublished(team, items);
-            if (self)
-                self->pointsPublished(items, issuing, stored);
+            const StoredTeam kept = keepPublished(teamId, items);
+            if (!self)
+                return;
+            self->adoptStoredTeam(kept.team);
+            self->pointsPublished(items, issuing, kept.stored);
         });
     });
 }
@@ -417,10 +438,10 @@ void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &ro
         return;
     ViewControllerProgress::startLoading(this);
     QPointer<LeaderOrderViewController> self(this);
-    const KorvaIMTeamInfoPtr team = m_teamInfo;
+    const qint64 teamId = m_teamInfo->teamID;
     assistObject().cancelZTeamLeaderCommand(
-        m_teamInfo->teamID, {row->commandData}, [self, team, row](qint32 code, const QString &message, const QByteArray &) {
-            const bool stored = code == 0 && dropCancelled(team, {row->commandData});
+        teamId, {row->commandData}, [self, teamId, row](qint32 code, const QString &message, const QByteArray &) {
+            const StoredTeam kept = code == 0 ? dropCancelled(teamId, {row->commandData}) : StoredTeam{};
             if (!self)
                 return;
             ViewControllerProgress::stopLoading(self);
@@ -429,7 +450,8 @@ void LeaderOrderViewController::cancelCommand(const LeaderCommandCellDataPtr &ro
                 self->showTipsMsg(LeaderOrderLogic::cancelErrorText(message));
                 return;
             }
-            self->commandCancelled(row, stored);
+            self->adoptStoredTeam(kept.team);
+            self->commandCancelled(row, kept.stored);
         });
 }
 

@@ -76,6 +76,7 @@ private:
     void reload();
     void publishTrack(SettingIssuingTrackViewController *screen, const TeamLeaderCommandData &item);
     void publishPoints(SettingIssuingPointViewController *screen, const QList<TeamLeaderCommandData> &items);
+    void adoptStoredTeam(const KorvaIMTeamInfoPtr &team);
     // The rows follow what the server accepted; `stored` tells whether this device kept it too.
     void trackPublished(const TeamLeaderCommandData &item, SettingIssuingTrackViewController *screen, bool stored);
     void pointsPublished(const QList<TeamLeaderCommandData> &items, SettingIssuingPointViewController *screen, bool stored);

@@ -216,9 +216,14 @@ QWidget *CloudTrackInfoViewController::buildHeaderView()
 
 void CloudTrackInfoViewController::createrBtnClick()
 {
-    // The avatar opens the user it shows, the name the track's recorded creator.
+    // The avatar opens the user it shows, with the record it shows; the name the track's
+    // recorded creator.
     const auto profile = m_createrButton ? m_createrButton->profileInfo() : nullptr;
-    if (profile && profile->ID() != 0)
+    if (!profile || profile->ID() == 0)
+        return;
+    if (const auto record = std::dynamic_pointer_cast<KorvaIMBaseUserInfo>(profile))
+        ProfileRoutes::shared().openUserHomeWithUser(this, record);
+    else
         ProfileRoutes::shared().openUserHome(this, profile->ID());
 }
 

@@ -333,8 +333,7 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
     // The parts are stored as they are written: the split runs to its end.
     const LongTaskPtr task = LongTask::create(KRLocalizedString(QStringLiteral("正在拆分...")), TaskCancel::None);
     TaskProgressView::showInView(view(), task);
-    if (auto *item = navigationItem()->rightBarButtonItem())
-        item->setEnabled(false);
+    setBarButtonsEnabled(false); // neither back nor a second split while the parts are stored
     QPointer<SplitTrackViewController> self(this);
     const KorvaTrackDataPtr track = m_trackData;
     platform::Dispatch::async(platform::QueuePriority::Default, [self, track, index, task] {
@@ -347,8 +346,7 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
             if (!self)
                 return;
             self->m_splitting = false;
-            if (auto *item = self->navigationItem()->rightBarButtonItem())
-                item->setEnabled(true);
+            self->setBarButtonsEnabled(true);
             platform::NavigationController *navigation = self->navigationController();
             if (!saved) {
                 ViewProgress::showMessageWithStatus(self->view(), KRLocalizedString(QStringLiteral("拆分失败")), MessageStatus::Error);
@@ -363,6 +361,12 @@ void SplitTrackViewController::confirmToSaveTheTrackData()
                 navigation->popViewController(true);
         });
     });
+}
+
+void SplitTrackViewController::setBarButtonsEnabled(bool enabled)
+{
+    for (platform::BarButtonItem *item : navigationItem()->leftBarButtonItems() + navigationItem()->rightBarButtonItems())
+        item->setEnabled(enabled);
 }
 
 void SplitTrackViewController::addMarkPointWithText(const QString &text)

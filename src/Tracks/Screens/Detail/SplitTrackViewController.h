@@ -74,6 +74,7 @@ private:
     platform::LocationCoordinate2D setTheSelectPointOnTheTrackCenter();
     void drawRouteOnMap();
     void placeTimeLabel();
+    void setBarButtonsEnabled(bool enabled);
 
     KorvaTrackDataPtr m_trackData;
     QString m_flagStr;

@@ -247,8 +247,9 @@ public:
     static QString trackPointsFilePath();
     static QString placeMarkFilePath();
     // The marks of the running recording and of every draft naming the file, for the file
-    // registry: a draft turned into a track later copies its marks' files. Nothing when a
-    // marks file there cannot be read.
+    // registry: a draft turned into a track later copies its marks' files. A draft whose
+    // marks cannot be read names none (its track is made without marks); nothing when the
+    // running recording's marks cannot be read.
     static std::optional<qint64> recordingsNamingFile(const FileReferenceRegistry::File &file);
     // False when an earlier recording's files could not become a draft (nothing is opened).
     [[nodiscard]] bool prepareForRecordDataFile();

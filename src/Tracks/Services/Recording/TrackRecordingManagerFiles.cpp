@@ -12,11 +12,15 @@
 #include "Tracks/Services/Recording/RecordingSportLink.h"
 #include "Tracks/Services/Store/TrackDataManager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 
 #include <limits>
+#include <utility>
 
 #include <unistd.h>
 
@@ -54,6 +58,43 @@ TrackSegmentList recordedSegments(const QByteArray &points, const QList<qint64> 
     return segments;
 }
 constexpr int kMaxDraftSuffix = 199;
+
+// Drafts whose marks could not be read, as they stood then: the file registry asks on every
+// removal, and an unchanged file is neither read nor reported again.
+class UnreadableDrafts
+{
+public:
+    using Stamp = std::pair<QDateTime, qint64>;
+    bool isKnown(const QString &path, const Stamp &stamp)
+    {
+        QMutexLocker locker(&m_lock);
+        const auto found = m_files.constFind(path);
+        return found != m_files.cend() && found.value() == stamp;
+    }
+    // True the first time this file is met unreadable.
+    bool remember(const QString &path, const Stamp &stamp)
+    {
+        QMutexLocker locker(&m_lock);
+        const bool first = !m_files.contains(path);
+        m_files.insert(path, stamp);
+        return first;
+    }
+    void forget(const QString &path)
+    {
+        QMutexLocker locker(&m_lock);
+        m_files.remove(path);
+    }
+
+private:
+    QMutex m_lock;
+    QHash<QString, Stamp> m_files;
+};
+
+UnreadableDrafts &unreadableDrafts()
+{
+    static UnreadableDrafts drafts;
+    return drafts;
+}
 
 UserDefaults &standard()
 {
@@ -303,11 +344,25 @@ std::optional<qint64> TrackRecordingManager::recordingsNamingFile(const FileRefe
     const QDir folder(gRecordingDirectory()); // only looked at: a missing folder names nothing
     qint64 count = 0;
     for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("*.marks")}, QDir::Files)) {
-        const std::optional<TrackPointDataList> marks = trackfiles::readPlaceMarks(entry.absoluteFilePath());
+        const QString path = entry.absoluteFilePath();
+        // The running recording keeps a marks file it cannot read and may read it again later.
+        // A draft's unreadable marks never come into its track, so they name no file.
+        const bool running = entry.fileName() == kMarksFileName;
+        const UnreadableDrafts::Stamp stamp{entry.lastModified(), entry.size()};
+        if (!running && unreadableDrafts().isKnown(path, stamp))
+            continue;
+        const std::optional<TrackPointDataList> marks = trackfiles::readPlaceMarks(path);
         if (!marks) {
-            qCWarning(lcRecording) << "the marks' files are kept: a recording's marks could not be read";
-            return std::nullopt;
+            if (running) {
+                qCWarning(lcRecording) << "the marks' files are kept: the recording's marks could not be read";
+                return std::nullopt;
+            }
+            if (QFileInfo::exists(path) && unreadableDrafts().remember(path, stamp))
+                qCWarning(lcRecording).noquote() << "the marks of draft" << entry.fileName()
+                                                 << "cannot be read; they name no file";
+            continue;
         }
+        unreadableDrafts().forget(path);
         for (const TrackPointDataPtr &mark : *marks) {
             const std::optional<MarkAttachment> file = mark ? MarkAttachment::fromFileInfo(mark->fileInfo()) : std::nullopt;
             if (file && (file->fileId != 0 || !file->storedPath.isEmpty())

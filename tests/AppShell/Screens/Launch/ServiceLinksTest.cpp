@@ -246,7 +246,7 @@ TEST_F(ServiceLinksTest, AStoreThatCannotBeReadKeepsTheFile)
         EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0) << c.store << " readable again";
     }
     // A recording's draft names its marks' files until it is turned into a track; one whose
-    // marks cannot be read keeps every file.
+    // marks cannot be read names none, as its track would have no marks.
     {
         const QDir recordings(TrackRecordingManager::recordingsFolder());
         ASSERT_TRUE(recordings.mkpath(QStringLiteral(".")));
@@ -264,11 +264,74 @@ TEST_F(ServiceLinksTest, AStoreThatCannotBeReadKeepsTheFile)
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write("damaged");
         damaged.close();
-        EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::StillNamed);
-        EXPECT_TRUE(QFile::exists(picture));
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0) << "a damaged draft";
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0) << "asked again";
+        ASSERT_TRUE(trackfiles::writePlaceMarks({mark}, draft, &error)) << error.toStdString();
+        EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 1) << "mended, it names its mark's file again";
         ASSERT_TRUE(QFile::remove(draft));
         EXPECT_EQ(FileReferenceRegistry::referenceCount(file), 0);
     }
     EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed(file), FileReferenceRegistry::Removal::Removed);
     EXPECT_FALSE(QFile::exists(picture));
+}
+
+// A draft whose marks cannot be read does not hold back the files of other records: the photo
+// of a deleted point goes, while a readable draft keeps the photo its mark names. The running
+// recording's marks that cannot be read still keep every file, as the recording may read them
+// again.
+TEST_F(ServiceLinksTest, ADamagedDraftNamesNoFileAndAReadableOneKeepsItsPhotos)
+{
+    installServiceLinks();
+    const auto forget = qScopeGuard([] {
+        FileReferenceRegistry::setCheck(QStringLiteral("points"), {});
+        FileReferenceRegistry::setCheck(QStringLiteral("marks"), {});
+    });
+    const QDir recordings(TrackRecordingManager::recordingsFolder());
+    ASSERT_TRUE(recordings.mkpath(QStringLiteral(".")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(recordings.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("20160501081500.points"), QByteArray(48, '\0'));
+    write(QStringLiteral("20160501081500.marks"), "damaged");
+
+    const auto pointWithPhoto = [](const QString &name, const QString &photo) {
+        InterestPointDataPtr point = InterestPointData::create();
+        point->setName(name);
+        point->setPictureFileInfoArray(QList<KorvaFileInfoPtr>{KorvaFileInfo::initWithFileAtPath(photo, 0)});
+        EXPECT_TRUE(KDInterestedPointManager::sharedManager().addInterestPoint(point));
+        return point;
+    };
+    const QString spring = LocalFileManager::saveLocalGeneratedData("spring", 0);
+    const QString bridge = LocalFileManager::saveLocalGeneratedData("bridge", 0);
+    const QString pass = LocalFileManager::saveLocalGeneratedData("pass", 0);
+    ASSERT_FALSE(spring.isEmpty() || bridge.isEmpty() || pass.isEmpty());
+    const InterestPointDataPtr springPoint = pointWithPhoto(QStringLiteral("spring"), spring);
+    const InterestPointDataPtr bridgePoint = pointWithPhoto(QStringLiteral("bridge"), bridge);
+    const InterestPointDataPtr passPoint = pointWithPhoto(QStringLiteral("pass"), pass);
+
+    // A readable draft whose mark took the bridge's photo.
+    auto mark = std::make_shared<TrackPointData>();
+    mark->setPointType(TrackPointData::kMarkPointType);
+    MarkAttachment attachment;
+    attachment.storedPath = bridge;
+    mark->setFileInfo(attachment.toFileInfo());
+    QString error;
+    write(QStringLiteral("20160602090000.points"), QByteArray(48, '\0'));
+    ASSERT_TRUE(trackfiles::writePlaceMarks({mark}, recordings.filePath(QStringLiteral("20160602090000.marks")), &error))
+        << error.toStdString();
+
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().deletePointByInterestPointID(springPoint->interestPointID()));
+    EXPECT_FALSE(QFile::exists(spring)) << "named by the deleted point alone";
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().deletePointByInterestPointID(bridgePoint->interestPointID()));
+    EXPECT_TRUE(QFile::exists(bridge)) << "the readable draft's mark names it";
+    EXPECT_TRUE(QFile::exists(recordings.filePath(QStringLiteral("20160501081500.marks")))) << "the draft is kept as it is";
+
+    const QString running = recordings.filePath(QStringLiteral("trackRecordingData.marks"));
+    write(QStringLiteral("trackRecordingData.marks"), "damaged");
+    EXPECT_TRUE(KDInterestedPointManager::sharedManager().deletePointByInterestPointID(passPoint->interestPointID()));
+    EXPECT_TRUE(QFile::exists(pass)) << "the running recording's marks cannot be read";
+    ASSERT_TRUE(QFile::remove(running));
+    EXPECT_EQ(FileReferenceRegistry::removeIfUnnamed({0, 0, pass}), FileReferenceRegistry::Removal::Removed);
 }

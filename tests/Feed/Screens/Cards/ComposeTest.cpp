@@ -1,3 +1,5 @@
+#include "Account/Services/AccountManager.h"
+#include "Account/Services/LoginManager.h"
 #include "Controls/Editors/Typing.h"
 #include "Controls/Overlays/ShownMessages.h"
 #include "support/FileSizeLimit.h"
@@ -597,6 +599,40 @@ TEST_F(ComposeTest, CancelAsksOnlyWhenThereIsSomethingToLose)
         alert = dynamic_cast<platform::AlertController *>(shown);
     ASSERT_TRUE(alert) << "a text is worth a question";
     EXPECT_EQ(alert->title() + alert->message(), QStringLiteral("确定取消发布吗?"));
+}
+
+// Sending without a user asks whether to log in first, as every other place does; only a yes
+// opens the log-in, and the post stays on the screen either way.
+TEST_F(ComposeTest, SendingWithoutAUserAsksToLogInAndKeepsThePost)
+{
+    QStringList asked;
+    int answer = 0;
+    int logins = 0;
+    LoginManager::setYesOrNoPresenter([&](const QString &title, const QString &message, std::function<void(int)> done) {
+        asked << title + QLatin1Char('|') + message;
+        done(answer);
+    });
+    LoginManager::setPresentPasswordLogin([&] { ++logins; });
+    const auto restore = qScopeGuard([] {
+        LoginManager::setYesOrNoPresenter({});
+        LoginManager::setPresentPasswordLogin({});
+        AccountManager::setHasLoggedIn(true);
+    });
+    DynamicComposeViewController *compose = open();
+    ASSERT_TRUE(compose);
+    typing::type(compose->textView(), QStringLiteral("山顶"));
+    AccountManager::setHasLoggedIn(false);
+    for (int choice : {0, 1}) {
+        answer = choice;
+        tapPublish(compose);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("提示|您还没有登录，是否先登录")));
+    EXPECT_EQ(logins, 1) << "only a yes opens the log-in";
+    EXPECT_TRUE(publishedPosts.isEmpty());
+    EXPECT_TRUE(queue().allDynamicTask().isEmpty());
+    EXPECT_EQ(navigation->presentedViewController(), compose->navigationController()) << "the screen stays";
+    EXPECT_EQ(compose->textView()->toPlainText(), QStringLiteral("山顶"));
 }
 
 // A prepared team post shows its card and no grid; choosing a track makes a track post, and

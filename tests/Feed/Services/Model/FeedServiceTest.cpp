@@ -12,6 +12,7 @@
 #include "Feed/Services/Network/TribeBusinessHandler.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
+#include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Socket/KorvaneIMPackageData.h"
 #include "Messaging/Services/Users/KorvaIMUserInfo.h"
 #include "Platform/Foundation/Clock.h"
@@ -21,6 +22,7 @@
 #include "Core/Files/ArchiverHelper.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 
 using testing_support::HttpRequestRecord;
@@ -94,6 +96,11 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         return int(m_received.size());
+    }
+    KorvaIMMessagePtr first() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received.value(0);
     }
 
 private:
@@ -453,4 +460,25 @@ TEST_F(FeedServiceTest, TheArticleCheckStopsOnceFoundAndTheCommunityPushesAreRea
     ASSERT_TRUE(waitUntil([&] { return updated.count() == 1 && replied.count() == 1; }));
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey(kTieziDidUpdateKey), 17);
     EXPECT_EQ(other.count(), 0);
+
+    // A closed post becomes a notice of its own kind, stored as logging in opens the stores.
+    LocalFileManager::createUserDirectoryForUser(1001);
+    DataBaseManager::clearUserDataCache();
+    auto messages = std::make_shared<ReceivedMessages>();
+    MessageHandler::sharedInstance().addMessageObserver(messages);
+    const auto unobserve = qScopeGuard([&] { MessageHandler::sharedInstance().removeMessageObserver(messages); });
+    KorvaneIMPackageData closed;
+    closed.addLongData(4242);
+    closed.addStringData(QStringLiteral("冬训"));
+    closed.addStringData(QStringLiteral("重复发帖"));
+    server().push(quint16('A' | (23 << 8)), closed.data());
+    ASSERT_TRUE(waitUntil([&] { return other.count() == 1 && messages->count() == 1; }));
+    const auto body = std::dynamic_pointer_cast<DynamicCommentInfo>(messages->first()->body());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->commentType, 2);
+    EXPECT_EQ(body->businessType, 1);
+    EXPECT_EQ(body->subType, 2);
+    EXPECT_EQ(body->dataId, 0);
+    EXPECT_EQ(body->commentContent, QStringLiteral("帖子\"冬训\"已关闭 原因:重复发帖"));
+    EXPECT_EQ(body->title, QStringLiteral("冬训"));
 }

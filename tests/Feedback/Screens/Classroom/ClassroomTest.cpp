@@ -1,5 +1,6 @@
 #include "Controls/Overlays/ShownMessages.h"
 #include "Core/Network/NetworkTestFixture.h"
+#include "Platform/UI/UiTestSupport.h"
 #include "support/TestZip.h"
 
 #include "Base/Network/InternetReachability.h"
@@ -470,8 +471,11 @@ TEST_F(ClassroomTest, BackWhileDownloadingAsksAndConfirmingCancels)
     EXPECT_EQ(rootNavigation->topViewController(), screen);
     EXPECT_TRUE(screen->isDownloading());
 
-    screen->customerPopBack();
+    // A back swipe asks the same, once however long the swipe.
+    ui_testing::drag(window.get(), {5, 300}, {300, 300}, 12);
     ASSERT_TRUE(waitUntil([&] { return alert(); }));
+    EXPECT_EQ(alert()->title(), QStringLiteral("确定要退出吗"));
+    EXPECT_EQ(rootNavigation->topViewController(), screen) << "the swipe did not take the screen away";
     ASSERT_TRUE(tapAlertButton(QStringLiteral("确定")));
     ASSERT_TRUE(waitUntil([&] { return rootNavigation->topViewController() == root; }));
     ASSERT_TRUE(waitUntil([&] { return task->state().kind == TaskState::Kind::Cancelled; }));

@@ -1,3 +1,4 @@
+#include "Platform/UI/UiTestSupport.h"
 #include "Controls/Editors/Typing.h"
 #include "Controls/Overlays/ShownMessages.h"
 
@@ -44,6 +45,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
@@ -753,6 +755,31 @@ TEST_F(FeedbackScreensTest, ReplyMarkShowsOnTheHistoryButtonUntilTheHistoryIsLef
     EXPECT_EQ(navigation->topViewController(), form);
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey(kReceiveFeedBackInfoKey), 0);
     ASSERT_TRUE(waitUntil([&] { return !badgeShown(form->historyButton()); }));
+}
+
+// A back swipe the user lets spring back leaves the history open and its reply mark set; a
+// finished one leaves the history and clears the mark.
+TEST_F(FeedbackScreensTest, OnlyAFinishedBackSwipeClearsTheReplyMark)
+{
+    GlobalConfig::installGlobalHooks();
+    platform::Clock::setNow(QDateTime::currentDateTimeUtc());
+    const auto thaw = qScopeGuard([] { platform::Clock::resume(); });
+    FeedBackViewController *form = openForm();
+    ASSERT_NE(form, nullptr);
+    platform::UserDefaults::standardUserDefaults().setInteger(1, kReceiveFeedBackInfoKey);
+    form->historyButton()->click();
+    QApplication::processEvents();
+    FeedbackHistoryViewController *history = topHistory();
+    ASSERT_NE(history, nullptr);
+
+    ui_testing::drag(window.get(), {5, 300}, {100, 300}, 8, 0.2); // short and slow
+    QApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), history) << "the swipe sprang back";
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey(kReceiveFeedBackInfoKey), 1);
+
+    ui_testing::drag(window.get(), {5, 300}, {330, 300});
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == form; }));
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey(kReceiveFeedBackInfoKey), 0);
 }
 
 TEST_F(FeedbackScreensTest, HistoryCardsShowWritersStatesAndPictures)

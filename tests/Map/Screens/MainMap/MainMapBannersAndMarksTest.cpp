@@ -256,9 +256,10 @@ TEST_F(MainMapGuidanceTest, AnApproachingAlarmCoversTheArrivalBannerUntilItIsCon
     EXPECT_TRUE(screen->navigationNotView()->isVisible()) << "the arrival banner shows again";
 }
 
-// The other order: an alarm rang and its banner shows when the user arrives. The arrival
-// banner takes the place alone, and confirming it brings the alarm's banner back.
-TEST_F(MainMapGuidanceTest, AnArrivalCoversTheAlarmBannerUntilItIsConfirmed)
+// The other order: two alarms rang and their banners show when the user arrives. The arrival
+// banner takes the place alone, and confirming it brings every alarm's banner back, the
+// latest on top.
+TEST_F(MainMapGuidanceTest, AnArrivalCoversTheAlarmBannersUntilItIsConfirmed)
 {
     openMainMap();
     const KorvaTrackInfoPtr track = storeTrack({{0, 1000}});
@@ -269,17 +270,24 @@ TEST_F(MainMapGuidanceTest, AnArrivalCoversTheAlarmBannerUntilItIsConfirmed)
     navigateAlong(track);
 
     LocationAlarmService::sharedInstance().startService();
-    auto alarm = std::make_shared<AlarmClockData>(at(700), QStringLiteral("山腰"));
-    alarm->setDistanceNum(200);
-    alarm->setIsOpen(true);
-    alarm->setIsOnlyOnce(true);
-    alarm->setCreateTime(platform::Clock::now());
-    ASSERT_TRUE(KDLocationAlarmManager::sharedManager().addClockPoint(alarm));
+    QList<AlarmClockDataPtr> alarms;
+    for (const auto &[metres, name] : {std::pair<int, const char *>{700, "山腰"}, {950, "山脊"}}) {
+        auto alarm = std::make_shared<AlarmClockData>(at(metres), QString::fromUtf8(name));
+        alarm->setDistanceNum(200);
+        alarm->setIsOpen(true);
+        alarm->setIsOnlyOnce(true);
+        alarm->setCreateTime(platform::Clock::now());
+        ASSERT_TRUE(KDLocationAlarmManager::sharedManager().addClockPoint(alarm));
+        alarms.append(alarm);
+    }
     drain();
     fix(600);
-    QPointer<ClockNoteView> banner = qobject_cast<ClockNoteView *>(screen->alarmNoteView());
-    ASSERT_TRUE(banner) << "the alarm rang";
-    ASSERT_TRUE(banner->isVisible());
+    QPointer<ClockNoteView> first = qobject_cast<ClockNoteView *>(screen->alarmNoteView());
+    ASSERT_TRUE(first) << "the first alarm rang";
+    fix(800);
+    QPointer<ClockNoteView> second = qobject_cast<ClockNoteView *>(screen->alarmNoteView());
+    ASSERT_TRUE(second && second != first) << "the second alarm rang";
+    EXPECT_EQ(screen->alarmNoteViews(), (QList<QWidget *>{first, second}));
     EXPECT_FALSE(screen->navigationNotView()) << "not arrived yet";
 
     fix(980);
@@ -287,17 +295,20 @@ TEST_F(MainMapGuidanceTest, AnArrivalCoversTheAlarmBannerUntilItIsConfirmed)
     ASSERT_TRUE(arrival) << "arrived";
     EXPECT_TRUE(arrival->isVisible());
     EXPECT_EQ(arrival->y(), 120);
-    ASSERT_TRUE(banner);
-    EXPECT_TRUE(banner->isHidden()) << "the two banners do not overlap";
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isHidden() && second->isHidden()) << "no alarm banner overlaps the arrival's";
     testing_support::renderToPng(*windows.last(), QStringLiteral("Map/TrackMainViewController-arrivalOverAlarm"));
 
     qobject_cast<NavigationArrivalBanner *>(arrival)->okButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     drain();
     EXPECT_FALSE(screen->navigationNotView()) << "the arrival banner goes once confirmed";
-    ASSERT_TRUE(banner) << "the alarm is not confirmed by the arrival";
-    EXPECT_TRUE(banner->isVisible()) << "the alarm banner shows again";
-    EXPECT_TRUE(KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(alarm->pointNum()));
+    ASSERT_TRUE(first && second) << "the alarms are not confirmed by the arrival";
+    EXPECT_TRUE(first->isVisible() && second->isVisible()) << "every alarm banner shows again";
+    const QObjectList stacking = screen->view()->children();
+    EXPECT_GT(stacking.indexOf(second.data()), stacking.indexOf(first.data())) << "the latest on top";
+    for (const AlarmClockDataPtr &alarm : alarms)
+        EXPECT_TRUE(KDLocationAlarmManager::sharedManager().getAlarmClockPointDataByID(alarm->pointNum()));
 }
 
 // Another colour for navigation lines is taken at once by the route being guided along.

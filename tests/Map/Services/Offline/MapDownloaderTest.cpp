@@ -7,6 +7,7 @@
 #include "Map/Services/Offline/MapAreaDownloadTaskProvider.h"
 #include "Map/Services/Offline/MapDownloader.h"
 #include "Map/Services/Sources/KRMapSourceManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
@@ -17,6 +18,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTimeZone>
+
+#include <atomic>
 
 using testing_support::HttpRequestRecord;
 using testing_support::HttpResponse;
@@ -185,6 +190,33 @@ TEST_F(MapDownloaderTest, AClientErrorFailsTheTaskAtOnceAndTheNextOneRuns)
     queue.startProvider(broken);
     ASSERT_TRUE(waitUntil([&] { return broken->state() == State::Finished; }, 20000));
     EXPECT_EQ(broken->downloadedTilesCount(), tilesOf(*broken));
+}
+
+// A server error is asked again 151 times, each retry a little later; the tile's 152nd
+// failure fails its task. Time moves only while a retry waits, never under a request.
+TEST_F(MapDownloaderTest, ATileFailsItsTaskOnItsHundredAndFiftySecondFailure)
+{
+    std::atomic<int> asked = 0;
+    m_answer = [&](const HttpRequestRecord &) {
+        ++asked;
+        return HttpResponse::text("busy", "text/plain", 503);
+    };
+    platform::Clock::setNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()));
+    const auto thaw = qScopeGuard([] { platform::Clock::resume(); });
+    auto &queue = MapDownloader::sharedInstance();
+    auto task = areaTask(kArea, {14});
+    EXPECT_TRUE(queue.addDownloadTaskProvider(task));
+    ASSERT_TRUE(waitUntil([&] { return queue.currentTask() != nullptr; }));
+    const qint64 tile = queue.currentTask()->taskId();
+    for (int failures = 1; failures <= MapDownloader::kMaxRetries; ++failures) {
+        ASSERT_TRUE(waitUntil([&] { return queue.retryCountOfTask(tile) == failures; }, 20000)) << "failure " << failures;
+        EXPECT_EQ(task->state(), quint64(State::Downloading)) << "failure " << failures;
+        platform::Clock::advance(MapDownloader::kMaxRetryDelay); // the retry's wait, at its longest
+    }
+    ASSERT_TRUE(waitUntil([&] { return task->state() == State::Failed; }, 20000));
+    EXPECT_EQ(asked.load(), 152) << "one request and 151 retries";
+    EXPECT_EQ(queue.retryCountOfTask(tile), 0);
+    EXPECT_EQ(task->downloadedTilesCount(), 0u);
 }
 
 TEST_F(MapDownloaderTest, WifiOnlyKeepsTasksWaitingOnACellularNetwork)

@@ -6,6 +6,7 @@
 #include "Navigation/Services/Geocoding/SearchServicesInstaller.h"
 
 #include "Tracks/Services/Model/KorvaTrackInfo.h"
+#include "Tracks/Services/Model/TrackInfoLayout.h"
 
 #include <QFile>
 #include <QSet>
@@ -312,10 +313,7 @@ TEST_F(DistrictsTest, TheShippedTableFindsAnExactNameBeforeAContainedOne)
         EXPECT_EQ(district.stringValue(), QString::fromUtf8(g.text));
     }
 
-    // The codes the data set keeps beside their successors are not in the table.
-    for (qint64 stale : {350402, 350403, 350427, 450127})
-        EXPECT_FALSE(KRDistrict::districtByIndex(stale).isValid()) << stale;
-    // No two areas under one parent share a name.
+    // No two current areas under one parent share a name.
     const std::function<void(const QVariantList &, const QString &)> siblings = [&](const QVariantList &areas, const QString &parent) {
         QSet<QString> names;
         for (const QVariant &area : areas) {
@@ -326,6 +324,149 @@ TEST_F(DistrictsTest, TheShippedTableFindsAnExactNameBeforeAContainedOne)
         }
     };
     siblings(*AreaResource::areaData(), QStringLiteral("the top level"));
+    AreaDataManager::resetInstance();
+}
+
+// The retired codes of the shipped table: the ids that stored tracks and profiles carry still
+// name their place, while names, the trees the choosers list and a geocoder's names find only
+// the areas that exist.
+TEST_F(DistrictsTest, TheShippedTableKeepsRetiredCodesForIdsAndLeavesThemOutOfNames)
+{
+    AreaResource::setAreaPath({});
+    AreaDataManager::resetInstance();
+    const AreaDataManager &areas = AreaDataManager::shareAreaDataManager();
+    struct Retired { qint64 id; const char *cityAndCounty, *district; qint64 city; };
+    const Retired retired[] = {
+        {330103, "杭州市 下城区", "浙江省 杭州市 下城区", 330100},
+        {330104, "杭州市 江干区", "浙江省 杭州市 江干区", 330100},
+        {350402, "三明市 梅列区", "福建省 三明市 梅列区", 350400},
+        {350403, "三明市 三元区", "福建省 三明市 三元区", 350400},
+        {350427, "三明市 沙县", "福建省 三明市 沙县", 350400},
+        {450127, "南宁市 横县", "广西壮族自治区 南宁市 横县", 450100},
+        {654223, "塔城地区 沙湾县", "新疆维吾尔自治区 塔城地区 沙湾县", 654200},
+    };
+    for (const Retired &r : retired) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(areas.cityAndContryForId(r.id), QString::fromUtf8(r.cityAndCounty));
+        EXPECT_EQ(areas.provinceAndcityAndContryForId(r.id), QString::fromUtf8(r.district));
+        EXPECT_EQ(areas.nameForId(r.id), std::nullopt) << "counties are not visited";
+        ASSERT_TRUE(areas.areaModelOfCityWithAreaId(r.id));
+        EXPECT_EQ(areas.areaModelOfCityWithAreaId(r.id)->areaId(), r.city);
+        const auto path = areas.areaForId(r.id);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->keys(), (QStringList{"firstArea", "secondArea", "thirdArea"}));
+        EXPECT_EQ(path->value(QStringLiteral("thirdArea"))->areaId(), r.id);
+        const KRDistrict district = KRDistrict::districtByIndex(r.id);
+        EXPECT_EQ(district.stringValue(), QString::fromUtf8(r.district));
+        ASSERT_TRUE(district.county());
+        EXPECT_EQ(district.county()->districtLevel(), quint32(KRDistrict::County));
+        EXPECT_EQ(district.districtIndex(), r.id);
+
+        const QString name = QString::fromUtf8(r.district).section(QLatin1Char(' '), 2);
+        const NSAreaModelPtr byName = areas.areaModelWithName(name);
+        EXPECT_TRUE(!byName || byName->areaId() != r.id) << "no name finds a retired area";
+        EXPECT_FALSE(KRDistrict::districtFromString(name) && KRDistrict::districtFromString(name)->districtIndex() == r.id);
+    }
+    EXPECT_EQ(areas.areaModelWithName(QStringLiteral("三元区"))->areaId(), 350404) << "the area that exists";
+    EXPECT_EQ(areas.areaModelWithName(QStringLiteral("江干区")), nullptr);
+
+    // A geocoder's old name finds the successor it prefixes, or stops at the city.
+    struct Geocoded { const char *county; qint64 index; };
+    const Geocoded geocoded[] = {{"沙县", 350405}, {"三元区", 350404}, {"梅列区", 350400}};
+    for (const Geocoded &g : geocoded) {
+        EXPECT_EQ(KRDistrict::initWithProvince(QStringLiteral("福建省"), QStringLiteral("三明市"), QString::fromUtf8(g.county))
+                      .districtIndex(),
+                  g.index)
+            << g.county;
+    }
+
+    // The lists the choosers show leave them out.
+    const auto children = [](const QList<KRPlacePtr> &places, qint64 index) {
+        for (const KRPlacePtr &place : places) {
+            if (place->index() == index)
+                return place->childItems() ? *place->childItems() : QList<KRPlacePtr>{};
+        }
+        return QList<KRPlacePtr>{};
+    };
+    QList<qint64> sanming;
+    for (const KRPlacePtr &county : children(children(KRDistrict::loadDistrictTree(), 350000), 350400))
+        sanming << county->index();
+    EXPECT_FALSE(sanming.isEmpty());
+    for (qint64 id : {350402, 350403, 350427})
+        EXPECT_FALSE(sanming.contains(id)) << id;
+    EXPECT_TRUE(sanming.contains(350404));
+    const NSAreaModelPtr hangzhou = areas.areaModelOfCityWithAreaId(330100);
+    for (const QVariant &county : hangzhou->childrens())
+        EXPECT_NE(county.toMap().value(QStringLiteral("id")).toLongLong(), 330103);
+    EXPECT_EQ(AreaResource::retiredAreas().size(), 18);
+    AreaDataManager::resetInstance();
+}
+
+// A track that was stored with a retired district id still names its district in its route.
+TEST_F(DistrictsTest, ATrackWithARetiredDistrictIdKeepsItsDistrict)
+{
+    AreaResource::setAreaPath({});
+    AreaDataManager::resetInstance();
+    SearchServicesInstaller::install();
+    const KorvaTrackInfoPtr track = KorvaTrackInfo::create();
+    track->setStartPosName(QStringLiteral("A"));
+    track->setEndPosName(QStringLiteral("B"));
+    track->setStartDistrictId(330103);
+    track->setEndDistrictId(350427);
+    ASSERT_TRUE(track->startDistrict());
+    EXPECT_EQ(track->startDistrict()->cityName, QStringLiteral("杭州市"));
+    EXPECT_EQ(track->startDistrict()->countyName, QStringLiteral("下城区"));
+    ASSERT_TRUE(track->endDistrict());
+    EXPECT_EQ(track->endDistrict()->countyName, QStringLiteral("沙县"));
+    EXPECT_EQ(track->trackLayout()->routeString(), QStringLiteral("A(杭州市 下城区) → B(三明市 沙县)"));
+    TrackModelServices::shared().districtByIndex = {};
+    TrackModelServices::shared().cityAndContryForId = {};
+    AreaDataManager::resetInstance();
+}
+
+// Retired rows of any level answer by id under the areas above them, and never by name.
+TEST_F(DistrictsTest, RetiredRowsAnswerByIdOnly)
+{
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([
+      {"id": 1, "name": "湖北省", "children": [
+         {"id": 11, "name": "武汉市", "city": true, "children": [
+            {"id": 111, "name": "武昌区"}, {"id": 113, "name": "汉阳县", "retired": true}]},
+         {"id": 12, "name": "沔阳县", "retired": "YES"}]},
+      {"id": 9, "name": "旧省", "retired": true}
+    ])");
+    file.close();
+    AreaResource::setAreaPath(m_path);
+    AreaDataManager::resetInstance();
+    const AreaDataManager &areas = AreaDataManager::shareAreaDataManager();
+    struct Case { qint64 id; std::optional<QString> name, cityAndCounty, all, district; };
+    const Case cases[] = {
+        {113, std::nullopt, "武汉市 汉阳县", "湖北省 武汉市 汉阳县", "湖北省 武汉市 汉阳县"},
+        {12, "湖北省 沔阳县", "湖北省 沔阳县", "湖北省 沔阳县", "湖北省 沔阳县"},
+        {9, "旧省", "旧省", "旧省", "旧省"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(areas.nameForId(c.id), c.name);
+        EXPECT_EQ(areas.cityAndContryForId(c.id), c.cityAndCounty);
+        EXPECT_EQ(areas.provinceAndcityAndContryForId(c.id), c.all);
+        EXPECT_EQ(KRDistrict::districtByIndex(c.id).stringValue(), c.district);
+        EXPECT_EQ(KRDistrict::districtByIndex(c.id).districtIndex(), c.id);
+        ASSERT_TRUE(areas.areaForId(c.id));
+    }
+    EXPECT_EQ(KRDistrict::districtByIndex(12).county()->districtLevel(), quint32(KRDistrict::County));
+    for (const char *name : {"汉阳县", "沔阳县", "旧省"}) {
+        EXPECT_EQ(areas.areaModelWithName(QString::fromUtf8(name)), nullptr) << name;
+        EXPECT_EQ(areas.idForName(QString::fromUtf8(name)), 0) << name;
+        EXPECT_FALSE(KRDistrict::districtFromString(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_EQ(areas.items().size(), 1);
+    EXPECT_EQ(areas.items().first()->childrens().size(), 1);
+    EXPECT_EQ(KRDistrict::loadAllCities().size(), 1);
+    EXPECT_EQ(KRDistrict::initWithProvince(QStringLiteral("湖北省"), QStringLiteral("武汉市"), QStringLiteral("汉阳县"))
+                  .districtIndex(),
+              11);
     AreaDataManager::resetInstance();
 }
 

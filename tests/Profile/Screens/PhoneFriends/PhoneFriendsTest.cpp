@@ -287,22 +287,19 @@ TEST(PhoneFriendLogicTest, BatchesHoldEveryDistinctNumberOnceInListOrder)
     EXPECT_EQ(PhoneFriendLogic::rowState(*contacts.at(2)), RowState::Invite);
 }
 
-TEST(PhoneFriendLogicTest, ARepliesCodeSaysWhatTheRowBecomes)
+TEST(PhoneFriendLogicTest, ARepliesCodeSaysWhatIsShown)
 {
-    struct Case { qint32 code; QString text; QString want; bool friends; const char *why; };
+    struct Case { qint32 code; QString text; QString want; const char *why; };
     const Case cases[] = {
-        {0, QString(), QString::fromUtf8("添加好友成功"), true, "friends at once"},
-        {705, QString::fromUtf8("你们已经是好友"), QString::fromUtf8("你们已经是好友"), true, "friends already: the server's text"},
-        {719, QString(), QString::fromUtf8("添加好友成功"), true, "the other side had asked: friends"},
-        {707, QString::fromUtf8("等待"), QString::fromUtf8("已发送好友请求，请耐心等待"), false, "waiting for consent"},
-        {706, QString::fromUtf8("对方拒绝添加好友"), QString::fromUtf8("对方拒绝添加好友"), false, "a refusal shows its text"},
-        {-10000, QString(), QString::fromUtf8("添加好友失败"), false, "a failure never reads as success"},
+        {0, QString(), QString::fromUtf8("添加好友成功"), "friends at once"},
+        {705, QString::fromUtf8("你们已经是好友"), QString::fromUtf8("你们已经是好友"), "friends already: the server's text"},
+        {719, QString(), QString::fromUtf8("添加好友成功"), "the other side had asked: friends"},
+        {707, QString::fromUtf8("等待"), QString::fromUtf8("已发送好友请求，请耐心等待"), "waiting for consent"},
+        {706, QString::fromUtf8("对方拒绝添加好友"), QString::fromUtf8("对方拒绝添加好友"), "a refusal shows its text"},
+        {-10000, QString(), QString::fromUtf8("添加好友失败"), "a failure never reads as success"},
     };
-    for (const Case &c : cases) {
-        const PhoneFriendLogic::RequestAnswer answer = PhoneFriendLogic::requestAnswer(c.code, c.text);
-        EXPECT_EQ(answer.message, c.want) << c.why;
-        EXPECT_EQ(answer.friends, c.friends) << c.why;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(PhoneFriendLogic::requestAnswer(c.code, c.text), c.want) << c.why;
 }
 
 TEST_F(PhoneFriendsTest, ContactsRefusedThenGranted)
@@ -487,16 +484,18 @@ TEST_F(PhoneFriendsTest, RowsShowEachStateAndOnlyUsersOpenAHome)
     EXPECT_EQ(QSet<qint64>(homes.cbegin(), homes.cend()), (QSet<qint64>{101, 102, 104}));
 }
 
+// Whatever the answer, the row keeps "添加" while the screen is open: the list shows what the
+// contacts store knew when it was made.
 TEST_F(PhoneFriendsTest, AFriendRequestPerReplyCode)
 {
     book->status = PermissionStatus::Authorized;
-    struct Case { qint32 code; QString reply; QString want; RowState after; };
+    struct Case { qint32 code; QString reply; QString want; };
     const QList<Case> cases = {
-        {0, QString(), QString::fromUtf8("添加好友成功"), RowState::Added},
-        {705, QString::fromUtf8("你们已经是好友了"), QString::fromUtf8("你们已经是好友了"), RowState::Added},
-        {719, QString::fromUtf8("对方已同意"), QString::fromUtf8("对方已同意"), RowState::Added},
-        {707, QString(), QString::fromUtf8("已发送好友请求，请耐心等待"), RowState::Add},
-        {706, QString::fromUtf8("对方拒绝添加好友"), QString::fromUtf8("对方拒绝添加好友"), RowState::Add},
+        {0, QString(), QString::fromUtf8("添加好友成功")},
+        {705, QString::fromUtf8("你们已经是好友了"), QString::fromUtf8("你们已经是好友了")},
+        {719, QString::fromUtf8("对方已同意"), QString::fromUtf8("对方已同意")},
+        {707, QString(), QString::fromUtf8("已发送好友请求，请耐心等待")},
+        {706, QString::fromUtf8("对方拒绝添加好友"), QString::fromUtf8("对方拒绝添加好友")},
     };
     for (int i = 0; i < cases.size(); ++i) {
         const QString number = QStringLiteral("1370000000%1").arg(i);
@@ -536,8 +535,9 @@ TEST_F(PhoneFriendsTest, AFriendRequestPerReplyCode)
         EXPECT_EQ(body.extractByte(), 1);
         EXPECT_EQ(body.extractString().value_or(QString()), QString::fromUtf8("我是walker，加个好友"));
         QApplication::processEvents();
-        EXPECT_EQ(PhoneFriendLogic::rowState(*contactNamed(screen, name)), c.after) << c.code;
-        EXPECT_EQ(cellOf(screen, name)->rowState(), c.after) << "the row shows it at once: " << c.code;
+        EXPECT_EQ(PhoneFriendLogic::rowState(*contactNamed(screen, name)), RowState::Add) << c.code;
+        EXPECT_EQ(cellOf(screen, name)->rowState(), RowState::Add) << "the row stays as it was: " << c.code;
+        EXPECT_TRUE(cellOf(screen, name)->inviteButton()->isEnabled()) << c.code;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "support/TestUtilities.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -649,4 +650,61 @@ TEST_F(LeaderCommandScreenTest, APublicationTakenAfterTheScreensWentIsStillKept)
     EXPECT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return pointIdsOnMaps().size() == 1; }));
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
+}
+
+// A point whose validity ran out before the server's answer came is kept with the team's items
+// but goes to no map; the answer goes into the team as stored then, so a change of the team
+// heard meanwhile stays.
+TEST_F(LeaderCommandScreenTest, AnAnswerAfterTheValidityEndedPostsNothingAndKeepsTheTeamAsItIsNow)
+{
+    const qint64 team = teams().addTeam(kMe, QStringLiteral("山友"), {kPeer});
+    QPointer<LeaderOrderViewController> screen(openLeaderOrder(team));
+    ASSERT_TRUE(screen);
+    int fetched = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTeamInfoChangedNote, nullptr, [&fetched](const platform::Notification &) { ++fetched; });
+    TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    const bool listFetched = waitUntil([&] { return fetched > 0; });
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(listFetched) << "loading the team fetches its command list";
+    QList<QList<TeamLeaderCommandData>> posted;
+    const auto added = platform::NotificationCenter::defaultCenter().observe<TeamleaderCommandAddDataNote>(
+        [&posted](const TeamleaderCommandAddDataNote &note) { posted.append(note.items); });
+    const auto unobserve = qScopeGuard([&] {
+        platform::NotificationCenter::defaultCenter().removeObserver(added);
+        TeamBusinessHandler::sharedInstance().setLoadingTeamId(0);
+    });
+    std::optional<testing_support::SocketPacketRecord> held;
+    server().route(MessageHandler::kSendMessageCommand,
+                   [&](const testing_support::SocketPacketRecord &packet) -> std::optional<testing_support::SocketReply> {
+                       held = packet;
+                       return std::nullopt;
+                   });
+
+    tapRow(screen, 1, addPointRow(screen));
+    QPointer<SettingIssuingPointViewController> form(top<SettingIssuingPointViewController>());
+    ASSERT_TRUE(form && form->confirmBlock());
+    const TeamLeaderCommandData point = TeamLeaderCommandData::initWithPointId(
+        1700000020, 120, 30, QStringLiteral("水源"), platform::Clock::now().addSecs(20));
+    form->confirmBlock()(form, {point});
+    ASSERT_TRUE(waitUntil([&] { return held.has_value(); }));
+    // Meanwhile the team is renamed by a record of its own, as a refresh from the server
+    // stores one, and the point's twenty seconds pass.
+    const KorvaIMTeamInfoPtr renamed =
+        KorvaIMTeamInfo::initWithCoder(ContactMananger::manager()->teamInfoByteamId(team)->encodeWithCoder());
+    ASSERT_TRUE(renamed);
+    renamed->teamName = QStringLiteral("山友会");
+    ASSERT_TRUE(ContactMananger::manager()->saveTeamInfo(renamed));
+    platform::Clock::advance(21);
+    const int rowsBefore = int(screen->section1CellDatas().size());
+
+    server().sendRaw(testing_support::LoopbackSocketServer::frame(held->main, quint8(held->sub + 1), held->index, 2,
+                                                                  testing_support::LoopbackSocketServer::responseBody({})));
+    ASSERT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; })) << "the server holds it: so does the team";
+    QApplication::processEvents();
+    EXPECT_EQ(ContactMananger::manager()->teamInfoByteamId(team)->teamName, QStringLiteral("山友会"));
+    EXPECT_EQ(screen->teamInfo()->teamName, QStringLiteral("山友会"));
+    EXPECT_TRUE(posted.isEmpty()) << "nothing for the map";
+    EXPECT_TRUE(pointIdsOnMaps().isEmpty());
+    EXPECT_EQ(int(screen->section1CellDatas().size()), rowsBefore) << "no row for it";
 }

@@ -341,7 +341,10 @@ TEST_F(CloudTrackDetailTest, TheInfoHeaderPlacesWhatTheTrackHas)
 TEST_F(CloudTrackDetailTest, TheCreatorsAvatarAndNameOpenTheirHomePage)
 {
     QList<qint64> homes;
+    QList<KorvaIMBaseUserInfoPtr> records;
     ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHomeWithUser.install(
+        [&records](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { records.append(user); });
     auto info = KorvaTrackInfo::create();
     info->setTrackName(QStringLiteral("湖边"));
     info->setCreaterId(31);
@@ -358,16 +361,20 @@ TEST_F(CloudTrackDetailTest, TheCreatorsAvatarAndNameOpenTheirHomePage)
     tab->createrButton()->setProfileInfo(nullptr);
     tab->createrButton()->click();
     EXPECT_EQ(homes.size(), 1);
+    EXPECT_TRUE(records.isEmpty());
     auto user = std::make_shared<KorvaIMUserInfo>();
     user->uid = 31;
     tab->createrButton()->setProfileInfo(user);
     tab->createrButton()->click();
-    EXPECT_EQ(homes, (QList<qint64>{31, 31}));
+    ASSERT_EQ(records.size(), 1) << "the home opens with the record the avatar shows";
+    EXPECT_EQ(records.first(), user);
+    EXPECT_EQ(homes.size(), 1);
 
     info->setCreaterId(0);
     tab->creatLabClick();
-    EXPECT_EQ(homes.size(), 2) << "no creator id: the name opens nothing";
+    EXPECT_EQ(homes.size(), 1) << "no creator id: the name opens nothing";
     ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
 }
 
 TEST_F(CloudTrackDetailTest, ALinkedDownloadNeedsASignedInUser)

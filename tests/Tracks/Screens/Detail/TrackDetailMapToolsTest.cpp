@@ -233,6 +233,31 @@ TEST_F(TrackDetailMapToolsTest, TheSplitScreensMarkerIsDrawnForEachMode)
     }
 }
 
+// While the parts are stored, neither the back button nor the confirm button answers; the
+// screen leaves once they are.
+TEST_F(TrackDetailMapToolsTest, TheSplitHoldsBothBarButtonsWhileItStores)
+{
+    auto *split = new SplitTrackViewController;
+    split->setTrackData(runFrom(QStringLiteral("cut"), 30.0, 120.0));
+    platform::NavigationController *navigation = pushOnStack(split);
+    waitForMaps();
+    platform::BarButtonItem *back = split->navigationItem()->leftBarButtonItem();
+    platform::BarButtonItem *confirm = split->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(back && confirm);
+    EXPECT_TRUE(back->isEnabled() && confirm->isEnabled());
+    split->slider()->setValue(2);
+    split->confirmToSaveTheTrackData();
+    // The stored parts are handed back on the main thread, not before these lines.
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(confirm->isEnabled());
+    const QPointer<SplitTrackViewController> watched(split);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        platform::Dispatch::waitForGlobalQueues(100);
+        QApplication::processEvents();
+        return navigation->topViewController() != watched;
+    }));
+}
+
 // A long press on a track's map points the bearing from the user to the pressed place with
 // the violet sector and its degrees, and marks the place with a pin.
 TEST_F(TrackDetailMapToolsTest, ALongPressShowsTheBearingSectorAndItsDegrees)

@@ -853,7 +853,10 @@ TEST_F(TrackDetailScreensTest, TheCreatorIsShownWithTheProfileAvatarBesideTheNam
 TEST_F(TrackDetailScreensTest, TheCreatorOpensTheirHomePageOnlyWhenTheTrackNamesOne)
 {
     QList<qint64> homes;
+    QList<KorvaIMBaseUserInfoPtr> records;
     ProfileRoutes::shared().openUserHome.install([&homes](platform::ViewController *, qint64 uid) { homes.append(uid); });
+    ProfileRoutes::shared().openUserHomeWithUser.install(
+        [&records](platform::ViewController *, const KorvaIMBaseUserInfoPtr &user) { records.append(user); });
     KorvaTrackDataPtr data = storedTrack(QStringLiteral("mine"));
     data->trackInfo()->setCreaterName(QStringLiteral("Lin"));
     LocalTrackInfoViewController page;
@@ -864,17 +867,20 @@ TEST_F(TrackDetailScreensTest, TheCreatorOpensTheirHomePageOnlyWhenTheTrackNames
     header->show();
     page.createrButton()->click();
     trackDetailTap(page.createrLabel());
-    EXPECT_TRUE(homes.isEmpty()) << "no creator id: neither the avatar nor the name opens anything";
+    EXPECT_TRUE(homes.isEmpty() && records.isEmpty()) << "no creator id: neither the avatar nor the name opens anything";
 
     data->trackInfo()->setCreaterId(31);
     header.reset(page.getHeaderView());
     header->show();
     EXPECT_EQ(page.createrButton()->profileInfo()->ID(), 31);
     page.createrButton()->click();
+    ASSERT_EQ(records.size(), 1) << "the avatar opens the home with the record it shows";
+    EXPECT_EQ(std::static_pointer_cast<KorvaIMProfileBasicInfoProtocol>(records.first()), page.createrButton()->profileInfo());
     trackDetailTap(page.createrLabel());
-    EXPECT_EQ(homes, (QList<qint64>{31, 31})) << "the avatar and the name";
+    EXPECT_EQ(homes, (QList<qint64>{31})) << "the name, by the track's creator id";
     header.reset();
     ProfileRoutes::shared().openUserHome.install({});
+    ProfileRoutes::shared().openUserHomeWithUser.install({});
 }
 
 TEST_F(TrackDetailScreensTest, TheFirstCreatorIsShownOnlyWhenSomeoneElse)

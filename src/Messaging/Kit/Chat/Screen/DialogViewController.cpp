@@ -872,13 +872,7 @@ void DialogViewController::sendMessage(const KorvaIMMessagePtr &message)
 
 void DialogViewController::dispatchMessage(const KorvaIMMessagePtr &message)
 {
-    QPointer<DialogViewController> self(this);
-    m_logic.send(message, [self] {
-        Dispatch::runOnMain([self] {
-            if (self)
-                self->experienceOfSendMessage();
-        });
-    });
+    m_logic.send(message, [] { Dispatch::runOnMain([] { experienceOfSendMessage(); }); });
 }
 
 void DialogViewController::experienceOfSendMessage()
@@ -1238,9 +1232,10 @@ bool DialogViewController::enterAsVisitorBeforeSending(const KorvaIMMessagePtr &
                 const bool entered = record(code);
                 const QList<KorvaIMMessagePtr> waiting = std::exchange(entry->waiting, {});
                 if (!self) {
+                    // Sent all the same, so they earn what any sent message earns.
                     if (entered)
                         for (const KorvaIMMessagePtr &message : waiting)
-                            send(message);
+                            send(message, [] { Dispatch::runOnMain([] { experienceOfSendMessage(); }); });
                     return;
                 }
                 if (self->m_visitorEntry == entry)

@@ -120,7 +120,8 @@ public:
     void sendTracks(const QList<std::shared_ptr<KorvaTrackData>> &tracks);
     void sendInterestPoints(const QList<std::shared_ptr<InterestPointData>> &points);
     void sendMessage(const KorvaIMMessagePtr &message);
-    void experienceOfSendMessage();
+    // What a sent message earns; the same whether or not the chat is still open.
+    static void experienceOfSendMessage();
 
     // ---- delivery status
     MessageCell *visableCellWithMessage(const KorvaIMMessage &message) const;

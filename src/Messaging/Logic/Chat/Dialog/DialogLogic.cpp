@@ -396,11 +396,11 @@ void DialogLogic::send(const KorvaIMMessagePtr &message, std::function<void()> s
         m_services.send(message, std::move(sent));
 }
 
-std::function<void(const KorvaIMMessagePtr &)> DialogLogic::sender() const
+std::function<void(const KorvaIMMessagePtr &, std::function<void()>)> DialogLogic::sender() const
 {
-    return [send = m_services.send](const KorvaIMMessagePtr &message) {
+    return [send = m_services.send](const KorvaIMMessagePtr &message, std::function<void()> sent) {
         if (message && send)
-            send(message, {});
+            send(message, std::move(sent));
     };
 }
 

@@ -250,8 +250,9 @@ public:
     using AnswerRecorder = std::function<bool(qint32 code)>;
     AnswerRecorder quitAnswerRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const;
     AnswerRecorder visitorEntryRecorder(const std::shared_ptr<KorvaIMTeamInfo> &team) const;
-    // Sending, callable after the screen went (a message that waited for the visitor entry).
-    std::function<void(const KorvaIMMessagePtr &)> sender() const;
+    // Sending, callable after the screen went (a message that waited for the visitor entry);
+    // `sent` runs when it went out.
+    std::function<void(const KorvaIMMessagePtr &, std::function<void()> sent)> sender() const;
     // The application's answer: waiting for the leader, or failed with the text to show.
     struct JoinAnswer
     {

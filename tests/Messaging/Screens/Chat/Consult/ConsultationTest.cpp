@@ -3,12 +3,14 @@
 #include "Controls/Editors/TeamTextEditView.h"
 #include "Messaging/Screens/Chat/Consult/TourismWarningView.h"
 #include "Messaging/Kit/Chat/Screen/DialogViewController.h"
+#include "Profile/Services/Experience/ExperiInfoDataManager.h"
 #include "Messaging/Services/Messages/MessageHandler.h"
 #include "Messaging/Services/Store/ContactMananger.h"
 #include "Messaging/Services/Store/LocalMessageManager.h"
 #include "Teams/Services/Network/TeamAssistObject.h"
 #include "Teams/Screens/Views/ApplyTextEditViewController.h"
 #include "Messaging/Services/Teams/TeamBusinessHandler.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
@@ -154,6 +156,14 @@ TEST_F(ConsultationTest, AnEntryAnsweredAfterTheChatWentStoresTheVisitorAndSends
     ASSERT_EQ(teamMessages().size(), 1);
     EXPECT_EQ(teamMessages().first()->displayString(), QStringLiteral("请问还有名额吗"));
     EXPECT_EQ(packetsOf(TeamAssistObject::kApplyToJoinCommand), 1);
+    // It earns what a message sent from an open chat earns.
+    const auto experience = ExperiInfoDataManager::manager<ExperiInfoDataManager>();
+    ASSERT_TRUE(experience);
+    EXPECT_TRUE(settleUntil([&] {
+        return experience->countOfExpForType(DialogLogic::kSendExperienceType, QDateTime::fromSecsSinceEpoch(0),
+                                             platform::Clock::now().addDays(1), kMe)
+               == 1;
+    }));
 }
 
 TEST_F(ConsultationTest, TheSameTeamOpenedAsAnOrdinaryChatRefusesTyping)
