@@ -264,7 +264,9 @@ class AttackSchedule
 {
 public:
     static constexpr int kWarmUpMs = 20000;    // the walk opens each tab once
-    static constexpr int kHttpAttackMs = 10000;
+    // The walk's calls come slowly while the lighter attacks hold the queue: long enough for
+    // several answers of each kind.
+    static constexpr int kHttpAttackMs = 20000;
     // A little past the benchmark's own, so that its reading comes before the next attack.
     static constexpr int kSettleMs = AttackMemory::kSettleMs + 1000;
 
@@ -521,6 +523,7 @@ void BM_HostileApplication(benchmark::State &state)
             state.counters[key + "_after_MiB"] = attack.afterMiB;
             state.counters[key + "_left_MiB"] = attack.afterMiB - attack.beforeMiB;
             state.counters[key + "_served_MiB"] = attack.servedMiB;
+            state.counters[key + "_heap_left_MiB"] = attack.heapAfterMiB - attack.heapBeforeMiB;
             worstLeft = std::max(worstLeft, attack.afterMiB - attack.beforeMiB);
         }
         state.counters["attacks_measured"] = measured;

@@ -13,6 +13,9 @@
 #include <thread>
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 qint64 statusKiB(const char *field)
@@ -105,6 +108,16 @@ qint64 AttackMemory::residentKiB()
     return fields.size() > 1 ? fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+double AttackMemory::heapInUseMiB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+#else
+    return 0;
+#endif
+}
+
 AttackMemory::AttackMemory(int reportFd) : m_fd(reportFd), m_sampler(std::make_unique<Sampler>())
 {
     if (m_fd >= 0) {
@@ -146,6 +159,7 @@ void AttackMemory::report(const QByteArray &line)
         m_sampler->takePeak();
         Attack attack;
         attack.beforeMiB = double(residentKiB()) / 1024;
+        attack.heapBeforeMiB = heapInUseMiB();
         m_attacks.append({name, attack});
         ++m_open;
         return;
@@ -159,6 +173,7 @@ void AttackMemory::report(const QByteArray &line)
     QTimer::singleShot(kSettleMs, &m_context, [this, index] {
         Attack &attack = m_attacks[index].second;
         attack.afterMiB = double(residentKiB()) / 1024;
+        attack.heapAfterMiB = heapInUseMiB();
         attack.peakMiB = std::max(double(m_sampler->takePeak()) / 1024, attack.afterMiB);
         attack.settled = true;
         --m_open;

@@ -52,6 +52,10 @@ public:
         double peakMiB = 0;
         double afterMiB = 0;
         double servedMiB = 0;
+        // What the allocator had handed out and not got back: the rest of the resident size
+        // is code, caches of the system's libraries and memory the allocator keeps.
+        double heapBeforeMiB = 0;
+        double heapAfterMiB = 0;
         bool settled = false;
     };
 
@@ -64,6 +68,7 @@ public:
     bool settling() const { return m_open > 0; }
     QHash<QByteArray, int> connectionsByAttack() const { return m_connections; }
     static qint64 residentKiB();
+    static double heapInUseMiB();
 
 private:
     void readReports();

@@ -436,6 +436,7 @@ void HQHTTPRequestOperation::abandon(const HttpOperationPtr &operation)
         };
         op.m_success = [later](HQHTTPRequestOperation &self, const QVariant &) { later(self, QStringLiteral("cancelled")); };
         op.m_failure = std::move(later);
+        op.m_failureLater = true;
     }
     op.cancel();
 }
@@ -502,7 +503,8 @@ void HQHTTPRequestOperation::releaseReply()
     const bool large = m_responseData.size() > platform::ReplyBudget::kSmallReplyBytes;
     m_claim.reset();
     m_responseData = QByteArray();
-    {
+    // An abandoned operation tells its failure later, and its caller may read what came.
+    if (!m_failureLater) {
         QMutexLocker lock(&m_resolveMutex);
         m_responseObject = QVariant();
     }

@@ -207,6 +207,7 @@ private:
     std::unique_ptr<platform::ReplyBudget::Claim> m_claim;
     bool m_relayed = false;
     bool m_waitingForBudget = false;
+    bool m_failureLater = false;
     int m_budgetListener = 0;
     QString m_errorString;
     QMutex m_resolveMutex;

@@ -309,7 +309,7 @@ private:
                 m_largeOrder = ++s_largeOrders;
         }
         // A large reply with nothing waiting holds no other back.
-        if (wasLarge && m_upstream->bytesAvailable() == 0 && m_drained)
+        if (wasLarge && m_upstream->bytesAvailable() == 0 && m_drained && ReplyBudget::shared().isOverBound())
             m_drained();
 
         if (m_upstreamClosed && m_upstream->bytesAvailable() == 0) {
@@ -398,8 +398,9 @@ public:
     RelayHub()
     {
         // From whichever thread freed the bytes.
-        m_budgetListener = ReplyBudget::shared().addResumeListener([this] {
-            QMetaObject::invokeMethod(this, [this] { resumeWaiting(); }, Qt::QueuedConnection);
+        m_budgetListener = ReplyBudget::shared().addResumeListener([hub = QPointer<RelayHub>(this)] {
+            if (hub)
+                QMetaObject::invokeMethod(hub, [hub] { if (hub) hub->resumeWaiting(); }, Qt::QueuedConnection);
         });
     }
     ~RelayHub() override { ReplyBudget::shared().removeResumeListener(m_budgetListener); }
