@@ -7,9 +7,15 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 qint64 statusKiB(const char *field)
@@ -63,23 +69,66 @@ void StallMeter::tick()
     m_since.restart();
 }
 
-// ---- memory around the floods
+// ---- memory around the attacks
 
-FloodMemory::FloodMemory(int reportFd) : m_fd(reportFd)
+struct AttackMemory::Sampler
 {
-    m_lastKiB = statusKiB("VmRSS:");
-    m_sampler.setInterval(250);
-    QObject::connect(&m_sampler, &QTimer::timeout, [this] { m_lastKiB = statusKiB("VmRSS:"); });
-    m_sampler.start();
+    Sampler()
+        : thread([this] {
+            while (!stop.load()) {
+                const qint64 now = residentKiB();
+                qint64 seen = peakKiB.load();
+                while (now > seen && !peakKiB.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
+            }
+        })
+    {
+    }
+    ~Sampler()
+    {
+        stop = true;
+        thread.join();
+    }
+    // The most since the last call.
+    qint64 takePeak() { return peakKiB.exchange(residentKiB()); }
+
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> peakKiB{0};
+    std::thread thread;
+};
+
+qint64 AttackMemory::residentKiB()
+{
+    // statm's second field, in pages; cheaper than the status text.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+double AttackMemory::heapInUseMiB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1 << 20);
+#else
+    return 0;
+#endif
+}
+
+AttackMemory::AttackMemory(int reportFd) : m_fd(reportFd), m_sampler(std::make_unique<Sampler>())
+{
     if (m_fd >= 0) {
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readReports(); });
     }
 }
 
-FloodMemory::~FloodMemory() = default;
+AttackMemory::~AttackMemory() = default;
 
-void FloodMemory::readReports()
+void AttackMemory::readReports()
 {
     char buffer[4096];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
@@ -95,53 +144,45 @@ void FloodMemory::readReports()
     }
 }
 
-void FloodMemory::report(const QByteArray &line)
+void AttackMemory::report(const QByteArray &line)
 {
     const QList<QByteArray> words = line.split(' ');
     if (words.size() < 2)
         return;
+    const QByteArray &kind = words.first();
     const QByteArray &name = words.at(1);
-    const bool flood = name.endsWith("-flood");
-    if (words.first() == "begin") {
+    if (kind == "begin") {
         ++m_connections[name];
-        if (!flood)
-            return;
-        // The last sample came before this connection opened.
-        m_beganKiB[name] = m_lastKiB;
-        if (m_beforeFirstKiB == 0)
-            m_beforeFirstKiB = m_lastKiB;
         return;
     }
-    if (words.first() != "end" || !flood)
+    if (kind == "attack") {
+        m_sampler->takePeak();
+        Attack attack;
+        attack.beforeMiB = double(residentKiB()) / 1024;
+        attack.heapBeforeMiB = heapInUseMiB();
+        m_attacks.append({name, attack});
+        ++m_open;
         return;
-    m_servedMiB[name] += words.value(2).toDouble() / (1 << 20);
-    const qint64 began = m_beganKiB.value(name);
-    QTimer::singleShot(kSettleMs, [this, name, began] {
-        const qint64 after = statusKiB("VmRSS:");
-        m_afterKiB = std::max(m_afterKiB, after);
-        m_growthKiB[name] = std::max(m_growthKiB.value(name, std::numeric_limits<qint64>::min()), after - began);
+    }
+    if (kind != "attacked")
+        return;
+    const qsizetype index = m_attacks.size() - 1;
+    if (index < 0 || m_attacks.at(index).first != name)
+        return;
+    m_attacks[index].second.servedMiB = words.value(2).toDouble() / (1 << 20);
+    QTimer::singleShot(kSettleMs, &m_context, [this, index] {
+        Attack &attack = m_attacks[index].second;
+        attack.afterMiB = double(residentKiB()) / 1024;
+        attack.heapAfterMiB = heapInUseMiB();
+        attack.peakMiB = std::max(double(m_sampler->takePeak()) / 1024, attack.afterMiB);
+        attack.settled = true;
+        --m_open;
     });
 }
 
-double FloodMemory::afterMiB() const
+QList<QPair<QByteArray, AttackMemory::Attack>> AttackMemory::attacks() const
 {
-    return double(m_afterKiB) / 1024;
-}
-
-QHash<QByteArray, double> FloodMemory::growthByFlood() const
-{
-    QHash<QByteArray, double> out;
-    for (auto it = m_growthKiB.cbegin(); it != m_growthKiB.cend(); ++it)
-        out.insert(it.key(), double(it.value()) / 1024);
-    return out;
-}
-
-double FloodMemory::growthMiB() const
-{
-    qint64 most = 0;
-    for (const qint64 kiB : m_growthKiB)
-        most = std::max(most, kiB);
-    return double(most) / 1024;
+    return m_attacks;
 }
 
 // ---- log lines

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QMutex>
 #include <QString>
 #include <QTimer>
@@ -31,42 +33,56 @@ private:
     QTimer m_ticker;
 };
 
-// The resident size as each socket flood began and some seconds after it ended, told of the
-// floods by the server's report lines ("begin NAME", "end NAME BYTES MS") read from a pipe.
-// What a flood left is the second less the first: the tabs the walk opens meanwhile grow the
-// application too, so the sizes before the first flood and after the last say less.
-class FloodMemory
+// The resident size around each attack, told of the attacks by the servers' report lines read
+// from a pipe: "attack NAME" as one begins, "attacked NAME BYTES" as it ends. Each attack
+// has the size as it began, the most it reached from then until kSettleMs after it ended, and
+// the size at that moment. The schedule leaves no other attack under way meanwhile, so what
+// an attack left is the last less the first. A thread of its own reads the size, so a busy
+// main thread misses no peak. The socket server's lines about its connections ("begin NAME",
+// "end NAME BYTES MS") are counted too.
+class AttackMemory
 {
 public:
-    static constexpr int kSettleMs = 10000;
+    static constexpr int kSettleMs = 30000;
+    static constexpr int kSampleMs = 20;
 
-    explicit FloodMemory(int reportFd);
-    ~FloodMemory();
+    struct Attack
+    {
+        double beforeMiB = 0;
+        double peakMiB = 0;
+        double afterMiB = 0;
+        double servedMiB = 0;
+        // What the allocator had handed out and not got back: the rest of the resident size
+        // is code, caches of the system's libraries and memory the allocator keeps.
+        double heapBeforeMiB = 0;
+        double heapAfterMiB = 0;
+        bool settled = false;
+    };
 
-    double beforeFirstMiB() const { return double(m_beforeFirstKiB) / 1024; }
-    // The most resident after any flood.
-    double afterMiB() const;
-    // What each flood left, the most of its connections; and the most of any.
-    QHash<QByteArray, double> growthByFlood() const;
-    double growthMiB() const;
-    QHash<QByteArray, double> servedMiBByFlood() const { return m_servedMiB; }
+    explicit AttackMemory(int reportFd);
+    ~AttackMemory();
+
+    // In the order they began.
+    QList<QPair<QByteArray, Attack>> attacks() const;
+    // An attack ended less than kSettleMs ago, or one under way.
+    bool settling() const { return m_open > 0; }
     QHash<QByteArray, int> connectionsByAttack() const { return m_connections; }
+    static qint64 residentKiB();
+    static double heapInUseMiB();
 
 private:
     void readReports();
     void report(const QByteArray &line);
 
     int m_fd;
+    QObject m_context; // the settle timers go with it
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_partial;
-    QTimer m_sampler;
-    qint64 m_lastKiB = 0;
-    qint64 m_beforeFirstKiB = 0;
-    QHash<QByteArray, qint64> m_beganKiB; // of the flood under way
-    qint64 m_afterKiB = 0;
-    QHash<QByteArray, qint64> m_growthKiB;
-    QHash<QByteArray, double> m_servedMiB;
+    QList<QPair<QByteArray, Attack>> m_attacks;
+    int m_open = 0;
     QHash<QByteArray, int> m_connections;
+    struct Sampler;
+    std::unique_ptr<Sampler> m_sampler;
 };
 
 // The log lines the application wrote to its file, per minute of the walk.

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHeader = 28;
@@ -60,13 +62,6 @@ QByteArray responseBody(qint32 code, const QByteArray &text, const QByteArray &p
 HostileSocketServer::HostileSocketServer(Report report)
     : m_report(std::move(report)), m_server(std::make_unique<QTcpServer>())
 {
-    // A quiet connection first, while the walk opens each tab once (what that takes is no
-    // flood's); then each flood, and a quiet connection to measure the memory after it; the
-    // attacks that make the application drop the connection come last, as each such drop
-    // doubles its wait before the next connection.
-    m_schedule = {Attack::Quiet, Attack::PushFlood, Attack::Quiet,   Attack::AnswerFlood, Attack::Quiet,
-                  Attack::OverrunFlood, Attack::Quiet, Attack::Garbage,     Attack::BadLength,
-                  Attack::Trickle,   Attack::Silence};
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection())
             accept(socket);
@@ -96,6 +91,7 @@ QByteArray HostileSocketServer::nameOf(Attack attack)
 {
     switch (attack) {
     case Attack::PushFlood: return "push-flood";
+    case Attack::UnreadFlood: return "unread-push-flood";
     case Attack::AnswerFlood: return "answer-flood";
     case Attack::OverrunFlood: return "overrun-flood";
     case Attack::Quiet: return "quiet";
@@ -109,7 +105,8 @@ QByteArray HostileSocketServer::nameOf(Attack attack)
 
 bool HostileSocketServer::isFlood(Attack attack)
 {
-    return attack == Attack::PushFlood || attack == Attack::AnswerFlood || attack == Attack::OverrunFlood;
+    return attack == Attack::PushFlood || attack == Attack::UnreadFlood || attack == Attack::AnswerFlood
+           || attack == Attack::OverrunFlood;
 }
 
 QVariantMap HostileSocketServer::stats() const
@@ -122,11 +119,23 @@ QVariantMap HostileSocketServer::stats() const
     return out;
 }
 
+void HostileSocketServer::queueAttack(Attack attack)
+{
+    m_queued.append(attack);
+    const QList<QTcpSocket *> open = m_connections.keys();
+    for (QTcpSocket *socket : open)
+        if (m_connections.value(socket).attack == Attack::Quiet)
+            end(socket);
+}
+
 void HostileSocketServer::accept(QTcpSocket *socket)
 {
     Connection &connection = m_connections[socket];
-    connection.attack = m_schedule.at(m_next++ % m_schedule.size());
+    connection.attack = m_queued.isEmpty() ? Attack::Quiet : m_queued.takeFirst();
     connection.age.start();
+    // Not even Qt's buffer takes what the application writes to the unread flood.
+    if (connection.attack == Attack::UnreadFlood)
+        socket->setReadBufferSize(16 * 1024);
     const QByteArray name = nameOf(connection.attack);
     ++m_met[name];
     m_report("begin " + name);
@@ -137,7 +146,7 @@ void HostileSocketServer::accept(QTcpSocket *socket)
 
     int seconds = kFloodSeconds;
     switch (connection.attack) {
-    case Attack::Quiet: seconds = kQuietSeconds; break;
+    case Attack::Quiet: seconds = 0; break; // open until an attack is queued
     case Attack::Trickle: {
         seconds = kTrickleSeconds;
         auto *ticker = new QTimer(socket);
@@ -161,8 +170,37 @@ void HostileSocketServer::accept(QTcpSocket *socket)
         break;
     default: break;
     }
-    QTimer::singleShot(seconds * 1000, socket, [this, socket] { end(socket); });
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, socket, [this, socket] { end(socket); });
     pump(socket);
+}
+
+quint32 HostileSocketServer::random()
+{
+    m_random ^= m_random << 13;
+    m_random ^= m_random >> 17;
+    m_random ^= m_random << 5;
+    return m_random;
+}
+
+// A push of a module letter (or another byte), an operation and a body of up to 32 KB, all
+// at random; half of them name the logged-in user, the rest nobody.
+QByteArray HostileSocketServer::randomPush(quint32 serial)
+{
+    const quint32 kind = random();
+    const quint8 module = kind % 8 == 0 ? quint8(kind >> 8) : quint8((kind % 2 ? 'A' : 'a') + (kind >> 8) % 26);
+    const quint8 operation = quint8(kind >> 16);
+    // Mostly small, as a chat's pushes are; one in sixteen up to the packet's limit.
+    const int size = (kind >> 24) % 16 == 0 ? int(random() % (32 * 1024 - 64)) : int(random() % 512);
+    QByteArray body;
+    body.reserve(size + 12);
+    put<quint64>(body, kind % 2 ? kLoggedInUser : 0);
+    for (int i = 0; i < size; i += 4) {
+        const quint32 word = random();
+        body.append(reinterpret_cast<const char *>(&word), std::min(4, size - i));
+    }
+    put<quint32>(body, serial); // no two alike
+    return frame(module, operation, qint16(serial), 3, body);
 }
 
 // The next of the header's lies; the last announces more than ever comes.
@@ -185,14 +223,8 @@ QByteArray HostileSocketServer::floodBatch(Connection &connection)
     while (batch.size() < kBatchBytes) {
         const quint32 n = ++connection.serial;
         switch (connection.attack) {
-        case Attack::PushFlood: {
-            QByteArray body;
-            put<quint64>(body, 0);
-            body.append(QByteArray(200, char('a' + n % 26)));
-            put<quint32>(body, n); // no two alike
-            batch += frame(0x7E, 1, qint16(n), 3, body);
-            break;
-        }
+        case Attack::PushFlood:
+        case Attack::UnreadFlood: batch += randomPush(n); break;
         case Attack::AnswerFlood:
             batch += frame('S', 2, qint16(kForeignIndex - qint16(n % 20000)), 2, responseBody(0, {}, QByteArray(400, 'r')));
             break;
@@ -205,12 +237,8 @@ QByteArray HostileSocketServer::floodBatch(Connection &connection)
             break;
         }
         case Attack::Garbage:
-            for (int i = 0; i < 1024; ++i) {
-                m_random ^= m_random << 13;
-                m_random ^= m_random >> 17;
-                m_random ^= m_random << 5;
-                batch.append(char(m_random % 0x22)); // never a start marker
-            }
+            for (int i = 0; i < 1024; ++i)
+                batch.append(char(random() % 0x22)); // never a start marker
             break;
         default: return batch;
         }
@@ -245,11 +273,12 @@ void HostileSocketServer::write(QTcpSocket *socket, const QByteArray &bytes)
     }
 }
 
-// Only the quiet connection answers; the others read to keep the application's writes going.
+// Only the quiet connection answers; the others read to keep the application's writes going,
+// but one: the unread flood leaves what the application writes in the system's buffers.
 void HostileSocketServer::read(QTcpSocket *socket)
 {
     const auto found = m_connections.find(socket);
-    if (found == m_connections.end())
+    if (found == m_connections.end() || found->attack == Attack::UnreadFlood)
         return;
     const QByteArray bytes = socket->readAll();
     if (found->attack != Attack::Quiet)
@@ -279,10 +308,13 @@ void HostileSocketServer::end(QTcpSocket *socket)
     if (found == m_connections.end() || found->ended)
         return;
     found->ended = true;
-    m_report("end " + nameOf(found->attack) + ' ' + QByteArray::number(found->written) + ' '
-             + QByteArray::number(found->age.elapsed()));
+    const Attack attack = found->attack;
+    const qint64 written = found->written;
+    m_report("end " + nameOf(attack) + ' ' + QByteArray::number(written) + ' ' + QByteArray::number(found->age.elapsed()));
     m_connections.erase(found);
     socket->disconnect();
     socket->abort();
     socket->deleteLater();
+    if (m_ended)
+        m_ended(attack, written);
 }

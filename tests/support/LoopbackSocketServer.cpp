@@ -140,11 +140,25 @@ QList<SocketPacketRecord> LoopbackSocketServer::pushAnswers() const
     return found;
 }
 
+// Qt's own buffer reads ahead without end unless it is bounded.
+constexpr qint64 kUnreadBufferBytes = 16 * 1024;
+
+void LoopbackSocketServer::setReading(bool reading)
+{
+    m_reading = reading;
+    for (QTcpSocket *socket : m_buffers.keys()) {
+        socket->setReadBufferSize(reading ? 0 : kUnreadBufferBytes);
+        if (reading)
+            onReadyRead(socket);
+    }
+}
+
 void LoopbackSocketServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         ++m_accepted;
         m_buffers.insert(socket, {});
+        socket->setReadBufferSize(m_reading ? 0 : kUnreadBufferBytes);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
@@ -155,7 +169,7 @@ void LoopbackSocketServer::onNewConnection()
 
 void LoopbackSocketServer::onReadyRead(QTcpSocket *socket)
 {
-    if (!m_buffers.contains(socket))
+    if (!m_buffers.contains(socket) || !m_reading)
         return;
     QByteArray &buffer = m_buffers[socket];
     buffer.append(socket->readAll());

@@ -62,6 +62,9 @@ public:
     // A push (stream type 3) to every connected client; returns the bytes sent.
     QByteArray push(quint16 command, const QByteArray &payload, qint16 index = 1, quint64 userId = 0);
     void sendRaw(const QByteArray &bytes);
+    // Off: nothing the clients write is read (what they send waits in the system's buffers,
+    // which soon fill); on again, what waited is read.
+    void setReading(bool reading);
     void dropConnections();
     int connectionCount() const;
     // What the server has sent that its connections have not taken yet: a client that stops
@@ -92,6 +95,7 @@ private:
     QHash<quint16, Handler> m_routes;
     QList<SocketPacketRecord> m_packets;
     bool m_answerUnrouted = true;
+    bool m_reading = true;
     int m_accepted = 0;
 };
 

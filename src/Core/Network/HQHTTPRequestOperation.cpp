@@ -3,6 +3,7 @@
 #include "Core/Network/NetworkLogging.h"
 #include "Core/Network/TransportSecurity.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Memory.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Network/ReplyClock.h"
 #include "Platform/Network/TransportRelay.h"
@@ -246,6 +247,10 @@ HQHTTPRequestOperation::HQHTTPRequestOperation(const QNetworkRequest &request, c
 HQHTTPRequestOperation::~HQHTTPRequestOperation()
 {
     cancelTimers();
+    if (m_budgetListener)
+        platform::ReplyBudget::shared().removeResumeListener(m_budgetListener);
+    if (m_responseData.size() > platform::ReplyBudget::kSmallReplyBytes)
+        platform::Memory::giveFreedMemoryBackSoon();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -334,6 +339,7 @@ void HQHTTPRequestOperation::send()
     }
     // The body is taken as it arrives; Qt's network thread holds no more than this meanwhile
     // (through the relay, the relay's bounds hold it instead).
+    m_relayed = platform::TransportRelay::relays(transport, m_request.url());
     m_reply->setReadBufferSize(platform::TransportRelay::readBufferSizeFor(transport, m_request.url(), kReadBufferBytes));
     connect(m_reply, &QNetworkReply::finished, this, &HQHTTPRequestOperation::onReplyFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &HQHTTPRequestOperation::onReadyRead);
@@ -380,6 +386,7 @@ void HQHTTPRequestOperation::moveTo(QNetworkAccessManager *transport)
     old->deleteLater();
     m_reply = nullptr;
     m_responseData.clear();
+    holdBody();
     m_transport = transport;
     send();
 }
@@ -429,6 +436,7 @@ void HQHTTPRequestOperation::abandon(const HttpOperationPtr &operation)
         };
         op.m_success = [later](HQHTTPRequestOperation &self, const QVariant &) { later(self, QStringLiteral("cancelled")); };
         op.m_failure = std::move(later);
+        op.m_failureLater = true;
     }
     op.cancel();
 }
@@ -441,14 +449,67 @@ void HQHTTPRequestOperation::onProgress()
 
 void HQHTTPRequestOperation::onReadyRead()
 {
+    readBody(false);
+}
+
+// whole: the reply has ended, and what Qt holds of it is read whatever the budget says.
+void HQHTTPRequestOperation::readBody(bool whole)
+{
     if (!m_reply || !m_reply->isOpen())
         return;
     m_sawLife = true;
+    // Past the reply budget a large body waits in Qt's bounded buffer, and the rest with the
+    // server; the relay holds back the replies it carries itself.
+    if (!whole && !m_relayed && m_claim && !m_claim->mayRead()) {
+        if (!m_waitingForBudget) {
+            m_waitingForBudget = true;
+            QPointer<HQHTTPRequestOperation> self(this);
+            m_budgetListener = platform::ReplyBudget::shared().addResumeListener([self] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self] {
+                        if (!self || !self->m_waitingForBudget)
+                            return;
+                        self->m_waitingForBudget = false;
+                        platform::ReplyBudget::shared().removeResumeListener(std::exchange(self->m_budgetListener, 0));
+                        self->readBody(false);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        return;
+    }
     const QByteArray chunk = m_reply->readAll();
     if (!m_stopReason.isEmpty())
         return;
     m_responseData += chunk;
+    holdBody();
     checkSize(m_responseData.size(), 0);
+}
+
+void HQHTTPRequestOperation::holdBody()
+{
+    if (!m_claim && m_responseData.isEmpty())
+        return;
+    if (!m_claim)
+        m_claim = std::make_unique<platform::ReplyBudget::Claim>();
+    m_claim->set(m_responseData.size());
+}
+
+// Once its callbacks have returned the operation lets its reply go: callers that hold the
+// operation (to cancel it) would otherwise keep a whole body and its values.
+void HQHTTPRequestOperation::releaseReply()
+{
+    const bool large = m_responseData.size() > platform::ReplyBudget::kSmallReplyBytes;
+    m_claim.reset();
+    m_responseData = QByteArray();
+    // An abandoned operation tells its failure later, and its caller may read what came.
+    if (!m_failureLater) {
+        QMutexLocker lock(&m_resolveMutex);
+        m_responseObject = QVariant();
+    }
+    if (large)
+        platform::Memory::giveFreedMemoryBackSoon();
 }
 
 // Counts what came, not what the server announced, but an announced size past the cap stops
@@ -468,8 +529,8 @@ void HQHTTPRequestOperation::stopWith(const QString &reason)
     if (!m_stopReason.isEmpty() || !m_reply)
         return;
     m_stopReason = reason;
-    m_responseData.clear();
-    m_responseData.squeeze();
+    m_responseData = QByteArray();
+    holdBody();
     m_reply->abort(); // finishes through onReplyFinished
 }
 
@@ -538,7 +599,11 @@ void HQHTTPRequestOperation::onReplyFinished()
         return;
     m_statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
-    onReadyRead();
+    if (m_waitingForBudget) {
+        m_waitingForBudget = false;
+        platform::ReplyBudget::shared().removeResumeListener(std::exchange(m_budgetListener, 0));
+    }
+    readBody(true);
     const auto error = reply->error();
     reply->disconnect(this);
     reply->deleteLater();
@@ -560,7 +625,10 @@ void HQHTTPRequestOperation::onReplyFinished()
         finish(false);
         return;
     }
-    // Parsed off the main thread; a large reply of many small values would stall it.
+    // Parsed off the main thread; a large reply of many small values would stall it. While it
+    // is parsed the text, its document and its values are held at once.
+    if (m_claim && !isMediaType(m_mimeType))
+        m_claim->set(m_responseData.size() * kParsedReplyFactor);
     QPointer<HQHTTPRequestOperation> self(this);
     platform::Dispatch::async(platform::QueuePriority::High,
                               [self, body = m_responseData, mime = m_mimeType, status = m_statusCode,
@@ -626,6 +694,7 @@ void HQHTTPRequestOperation::finish(bool success)
     m_failure = nullptr;
     m_downloadProgress = nullptr;
     m_uploadProgress = nullptr;
+    releaseReply();
     emit finished();
 }
 

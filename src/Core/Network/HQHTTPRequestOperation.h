@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Network/ReplyBudget.h"
 #include "Platform/Network/ReplyClock.h"
 
 #include <QByteArray>
@@ -100,6 +101,8 @@ public:
     static constexpr qint64 kDefaultMaximumResponseBytes = qint64(16) << 20; // an API reply
     // What Qt's network thread may hold of a body before this operation reads it.
     static constexpr qint64 kReadBufferBytes = qint64(256) << 10;
+    // What a body costs on the reply budget while it is parsed, in times its bytes.
+    static constexpr int kParsedReplyFactor = 3;
 
     void setCompletionBlock(Success success, Failure failure);
     void setDownloadProgressBlock(Progress progress) { m_downloadProgress = std::move(progress); }
@@ -125,7 +128,13 @@ public:
 
     int statusCode() const { return m_statusCode; }
     QString mimeType() const { return m_mimeType; }
+    // The body, until the callbacks have returned: the operation keeps nothing of its reply
+    // after them (its callers keep what they need).
     QByteArray responseData() const { return m_responseData; }
+    // The bytes of the body held on the reply budget, and whether the reading of the body waits
+    // for it (a reply the transport relay carries waits there instead).
+    qint64 heldReplyBytes() const { return m_claim ? m_claim->bytes() : 0; }
+    bool isWaitingForReplyBudget() const { return m_waitingForBudget; }
     QString errorString() const { return m_errorString; }
     // Resolved once on a worker, when the reply ended: media types give the raw body; otherwise
     // the serializer's JSON, or any JSON value, or the raw body; an empty body gives nothing,
@@ -146,6 +155,9 @@ private:
     void send();
     void onReplyFinished();
     void onReadyRead();
+    void readBody(bool whole);
+    void holdBody();
+    void releaseReply();
     void onRedirected(const QUrl &target);
     void onProgress();
     void checkSize(qint64 received, qint64 announced);
@@ -192,6 +204,11 @@ private:
     int m_statusCode = 0;
     QString m_mimeType;
     QByteArray m_responseData;
+    std::unique_ptr<platform::ReplyBudget::Claim> m_claim;
+    bool m_relayed = false;
+    bool m_waitingForBudget = false;
+    bool m_failureLater = false;
+    int m_budgetListener = 0;
     QString m_errorString;
     QMutex m_resolveMutex;
     bool m_resolved = false;

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Shared.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,7 +75,7 @@ bool PushClient::receivePayload(const QByteArray &json)
     QString error;
     const std::optional<QVariantMap> payload = parsePayload(json, &error);
     if (!payload) {
-        qCWarning(lcPush).noquote() << "push payload refused:" << error;
+        qCWarningRepeated(lcPush).noquote() << "push payload refused:" << error;
         return false;
     }
     record(QStringLiteral("payload"));

@@ -1,5 +1,6 @@
 #include "Platform/Network/TransportRelay.h"
 #include "Platform/Foundation/ObjectChildren.h"
+#include "Platform/Network/ReplyBudget.h"
 #include "Platform/Foundation/RepeatLog.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcTransportRelay, "pendari.network.relay")
 
@@ -57,13 +60,21 @@ RelayBook &relayBook()
     return *book;
 }
 
+// Whether a link may forward more of a large reply while the reply budget is over its bound:
+// when no link whose reply became large before its own has server bytes waiting. So the
+// oldest large reply that still brings anything goes on, and one that trickles or has ended
+// holds none of the others back. Asked on the relay's thread.
+using ForwardCheck = std::function<bool(quint64 largeOrder)>;
+
 // One client connection of Qt's and the server connection it asked for.
 class RelayLink : public QObject
 {
 public:
-    RelayLink(QTcpSocket *client, QObject *hub)
+    RelayLink(QTcpSocket *client, QObject *hub, ForwardCheck mayForward, std::function<void()> drained)
         : QObject(hub)
         , m_client(client)
+        , m_mayForward(std::move(mayForward))
+        , m_drained(std::move(drained))
     {
         m_client->setParent(this);
         m_client->setReadBufferSize(kRelayHighWater);
@@ -76,12 +87,21 @@ public:
     ~RelayLink() override { setTag(0); }
 
     quint32 tag() const { return m_tag; }
+    quint64 largeOrder() const { return m_largeOrder; }
+    // Server bytes wait to be forwarded.
+    bool hasWaitingBytes() const
+    {
+        return !m_closed && m_stage == Stage::Piping && m_upstream && m_upstream->bytesAvailable() > 0;
+    }
+    void resume() { pumpDown(); }
 
     void close()
     {
         if (m_closed)
             return;
         m_closed = true;
+        if (std::exchange(m_largeOrder, 0) != 0 && m_drained)
+            m_drained();
         setTag(0);
         m_client->disconnect(this);
         m_client->abort();
@@ -274,15 +294,23 @@ private:
     {
         if (m_stage != Stage::Piping || m_closed)
             return;
+        const bool wasLarge = m_largeOrder != 0;
         while (m_upstream->bytesAvailable() > 0 && m_client->bytesToWrite() < kRelayHighWater) {
+            // Past the budget the rest waits with the server; the relay's hub resumes it.
+            if (m_largeOrder != 0 && !m_mayForward(m_largeOrder))
+                return;
             const QByteArray chunk = m_upstream->read(kRelayChunk);
             if (!withinBounds(chunk)) {
                 hold();
                 return;
             }
             m_client->write(chunk);
-
+            if (m_largeOrder == 0 && m_sinceClientSpoke > ReplyBudget::kSmallReplyBytes)
+                m_largeOrder = ++s_largeOrders;
         }
+        // A large reply with nothing waiting holds no other back.
+        if (wasLarge && m_upstream->bytesAvailable() == 0 && m_drained && ReplyBudget::shared().isOverBound())
+            m_drained();
 
         if (m_upstreamClosed && m_upstream->bytesAvailable() == 0) {
             m_stage = Stage::Done;
@@ -296,6 +324,8 @@ private:
     void hold()
     {
         relayBook().bounded.fetch_add(1);
+        if (std::exchange(m_largeOrder, 0) != 0 && m_drained)
+            m_drained();
         qCInfoRepeated(lcTransportRelay) << "a reply passed its bound; its server is let go";
         m_stage = Stage::Done;
         m_upstream->disconnect(this);
@@ -313,6 +343,7 @@ private:
             m_plain = quint8(chunk.at(0)) != 0x16; // a TLS record opens with a handshake
         }
         m_sinceClientSpoke = 0;
+        m_largeOrder = 0; // a new reply comes
         if (!m_awaitingHead) {
             m_awaitingHead = true;
             m_headBytes = 0;
@@ -354,19 +385,62 @@ private:
     qint64 m_headBytes = 0;
     quint32 m_tail = 0;
     qint64 m_sinceClientSpoke = 0;
+    quint64 m_largeOrder = 0;
+    ForwardCheck m_mayForward;
+    std::function<void()> m_drained;
+    static inline quint64 s_largeOrders = 0; // the relay's thread only
 };
 
 // The relay's listening socket and links, on the relay's thread.
 class RelayHub : public QObject
 {
 public:
+    RelayHub()
+    {
+        // From whichever thread freed the bytes.
+        m_budgetListener = ReplyBudget::shared().addResumeListener([hub = QPointer<RelayHub>(this)] {
+            if (hub)
+                QMetaObject::invokeMethod(hub, [hub] { if (hub) hub->resumeWaiting(); }, Qt::QueuedConnection);
+        });
+    }
+    ~RelayHub() override { ReplyBudget::shared().removeResumeListener(m_budgetListener); }
+
     bool listen()
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                new RelayLink(socket, this);
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                new RelayLink(
+                    socket, this, [this](quint64 order) { return mayForward(order); },
+                    [this] { QMetaObject::invokeMethod(this, [this] { resumeWaiting(); }, Qt::QueuedConnection); });
+            }
         });
         return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    bool mayForward(quint64 order)
+    {
+        if (!ReplyBudget::shared().isOverBound())
+            return true;
+        for (RelayLink *link : platform::directChildrenOfType<RelayLink>(this)) {
+            const quint64 other = link->largeOrder();
+            if (other != 0 && other < order && link->hasWaitingBytes())
+                return false;
+        }
+        return true;
+    }
+
+    // Each large reply held back looks again, the oldest first.
+    void resumeWaiting()
+    {
+        QList<RelayLink *> large;
+        for (RelayLink *link : platform::directChildrenOfType<RelayLink>(this))
+            if (link->largeOrder() != 0 && link->hasWaitingBytes())
+                large.append(link);
+        std::sort(large.begin(), large.end(),
+                  [](const RelayLink *a, const RelayLink *b) { return a->largeOrder() < b->largeOrder(); });
+        for (const QPointer<RelayLink> &link : QList<QPointer<RelayLink>>(large.cbegin(), large.cend()))
+            if (link)
+                link->resume();
     }
     quint16 port() const { return m_server.serverPort(); }
 
@@ -379,6 +453,7 @@ public:
 
 private:
     QTcpServer m_server{this};
+    int m_budgetListener = 0;
 };
 
 class Relay

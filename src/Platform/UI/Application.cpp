@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/CalendarDay.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Memory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -59,7 +60,11 @@ Application &Application::sharedApplication()
     return Shared<Application>::instance();
 }
 
-Application::Application() = default;
+Application::Application()
+{
+    // Before the services start their threads and take their first large blocks.
+    Memory::configureAllocator();
+}
 
 Application::~Application()
 {

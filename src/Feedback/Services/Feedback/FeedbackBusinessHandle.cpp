@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Shared.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Feedback/Services/Feedback/FeedbackNames.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
@@ -107,7 +108,7 @@ void FeedbackBusinessHandle::handleReplyPush(const KorvaneIMPackageSend &push)
     auto &defaults = UserDefaults::standardUserDefaults();
     defaults.setInteger(1, kReceiveFeedBackInfoKey);
     defaults.synchronize();
-    qCInfo(lcFeedbackService) << "customer service replied";
+    qCInfoRepeated(lcFeedbackService) << "customer service replied";
     // The me badge follows the flag: the shell redraws it on this notification.
     NotificationCenter::defaultCenter().post(kDidReceiveFeedBackInfoMsgNotition);
 }

@@ -25,6 +25,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
 #include "Core/Files/LocalFileManager.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -478,7 +479,7 @@ bool MessageHandler::revceiveMessageHandle(const KorvaneIMPackageSend &push)
     // server) is not this user's to keep.
     const qint64 me = MessagingAccount::myUid();
     if (me == 0 || qint64(push.userID) != me) {
-        qCWarning(lcMessages) << "refused a message push that is not for the logged-in user";
+        qCWarningRepeated(lcMessages) << "refused a message push that is not for the logged-in user";
         return true;
     }
     KorvaneIMPackageData data(push.userData);

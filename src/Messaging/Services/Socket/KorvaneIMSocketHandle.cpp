@@ -421,7 +421,7 @@ bool KorvaneIMSocketHandle::writeNextWaitingPacket()
         if (!writePacket(m_resWaittingQueue.first().bytes))
             return false;
         QueuedAnswer answer = m_resWaittingQueue.takeFirst();
-        m_handedOver = HandedOver{std::move(answer.bytes), false, {}, answer.ack};
+        m_handedOver = HandedOver{std::move(answer.bytes), false, {}, answer.ack, std::move(answer.claim)};
         return true;
     }
     if (m_reqWaittingQueue.isEmpty() || !writePacket(m_reqWaittingQueue.first().bytes))
@@ -443,7 +443,7 @@ void KorvaneIMSocketHandle::socketDidReturnUnwrittenData(SocketCom *, const QByt
         m_handedOver.reset();
         // First in line again: it was next before the connection changed.
         if (!packet.isRequest)
-            m_resWaittingQueue.prepend(QueuedAnswer{packet.bytes, packet.ack});
+            m_resWaittingQueue.prepend(QueuedAnswer{packet.bytes, packet.ack, std::move(packet.claim)});
         else if (packet.request.serial == 0 || isWaiting(packet.request.index, packet.request.serial))
             m_reqWaittingQueue.prepend(packet.request);
         else
@@ -459,18 +459,27 @@ bool KorvaneIMSocketHandle::responseForPakage(const KorvaneIMPackageSend &push, 
     answer.errorCode = errorCode;
     answer.errorDescription = errorMsg;
     answer.userData = data;
-    QMutexLocker lock(&m_queueMutex);
-    m_resWaittingQueue.append(QueuedAnswer{answer.packetData(), 0});
-    return writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
+    return queueAnswerBytes(answer.packetData(), 0);
 }
 
 bool KorvaneIMSocketHandle::queueAnswer(const KorvaneIMPackageSend &push, quint64 ack)
 {
     // Code 0, no text, no payload: the push was taken.
-    const QByteArray bytes = KorvaneIMPackageResponse::initFromSendPackage(push).packetData();
-    QMutexLocker lock(&m_queueMutex);
-    m_resWaittingQueue.append(QueuedAnswer{bytes, ack});
-    return writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
+    return queueAnswerBytes(KorvaneIMPackageResponse::initFromSendPackage(push).packetData(), ack);
+}
+
+bool KorvaneIMSocketHandle::queueAnswerBytes(const QByteArray &bytes, quint64 ack)
+{
+    bool written = false;
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_resWaittingQueue.append(QueuedAnswer{bytes, ack, m_receiveBudget->take(bytes, m_connection.load())});
+        written = writeNextWaitingPacket() && m_resWaittingQueue.isEmpty();
+    }
+    // Answers the server does not read stop the reading of what it sends.
+    if (!written)
+        m_receiveBudget->checkBound();
+    return written;
 }
 
 // ---- receiving
@@ -796,9 +805,14 @@ void KorvaneIMSocketHandle::pushesConnectionEnded()
 
 void KorvaneIMSocketHandle::handlePush(const SocketReceiveBudget::PacketPtr &packet)
 {
-    const KorvaneIMPackageSendPtr push = KorvaneIMPackageSend::initWithData(packet->bytes());
-    if (!push)
+    const KorvaneIMPackageSendPtr parsed = KorvaneIMPackageSend::initWithData(packet->bytes());
+    if (!parsed)
         return;
+    // The push keeps its packet's claim on the receive budget for as long as a listener holds
+    // it, queued to another thread included: listeners that fall behind a flood stop the
+    // reading, instead of their queues taking the flood in.
+    const auto held = std::make_shared<std::pair<KorvaneIMPackageSendPtr, SocketReceiveBudget::PacketPtr>>(parsed, packet);
+    const KorvaneIMPackageSendPtr push(held, held->first.get());
     bool isCopy = false;
     const quint64 ack = recordPush(identityOf(*push), packet->connection(), &isCopy);
     if (isCopy) {

@@ -172,11 +172,14 @@ private:
         quint64 serial = 0; // of its callback; 0 without one
     };
 
-    // An answer to a push waiting to be written; ack names the push's record (0: none).
+    // An answer to a push waiting to be written; ack names the push's record (0: none). Until
+    // it has left it holds its bytes on the receive budget: a server that reads none of them
+    // stops the reading of its pushes instead of filling the queue.
     struct QueuedAnswer
     {
         QByteArray bytes;
         quint64 ack = 0;
+        SocketReceiveBudget::PacketPtr claim = {};
     };
 
     // The one packet handed to the connection whose write has not been confirmed yet.
@@ -186,6 +189,7 @@ private:
         bool isRequest = false;
         QueuedRequest request;
         quint64 ack = 0;
+        SocketReceiveBudget::PacketPtr claim = {};
     };
 
     void connectionLost(bool connectionsFault = false);
@@ -217,6 +221,7 @@ private:
     void handleResponse(const SocketReceiveBudget::PacketPtr &packet);
     void handlePush(const SocketReceiveBudget::PacketPtr &packet);
     bool queueAnswer(const KorvaneIMPackageSend &push, quint64 ack);
+    bool queueAnswerBytes(const QByteArray &bytes, quint64 ack);
     void expireWaiting(qint16 index, quint64 serial);
     // serial 0 takes whatever waits under the index.
     std::optional<Waiting> takeWaiting(qint16 index, quint64 serial = 0);

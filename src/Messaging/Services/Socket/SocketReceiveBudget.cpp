@@ -1,25 +1,11 @@
 #include "Messaging/Services/Socket/SocketReceiveBudget.h"
 
+#include "Platform/Foundation/Memory.h"
 #include "Platform/Foundation/RepeatLog.h"
 
 #include <QLoggingCategory>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 Q_LOGGING_CATEGORY(lcSocketBudget, "pendari.socket.budget")
-
-namespace {
-// The packets of a flood are freed on the handlers' threads, into their own allocator arenas,
-// which keep the pages unless asked to give them back.
-void giveFreedMemoryBack()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-} // namespace
 
 SocketReceiveBudget::Packet::Packet(std::shared_ptr<SocketReceiveBudget> budget, QByteArray bytes, quint64 connection)
     : m_budget(std::move(budget))
@@ -74,7 +60,8 @@ void SocketReceiveBudget::give(qint64 cost)
         }
     }
     if (trim) {
-        giveFreedMemoryBack();
+        // The packets of a flood are freed on the handlers' threads, into their own arenas.
+        platform::Memory::giveFreedMemoryBack();
         qCInfoRepeated(lcSocketBudget) << "a flood has been handled; its memory is given back";
     }
 }

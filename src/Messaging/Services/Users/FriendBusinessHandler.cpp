@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Shared.h"
+#include "Platform/Foundation/RepeatLog.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -222,7 +223,7 @@ void FriendBusinessHandler::revceivedPushHandle(const KorvaneIMPackageSend &push
         return;
     const qint64 me = MessagingAccount::myUid();
     if (me == 0 || qint64(push.userID) != me) {
-        qCWarning(lcFriends) << "refused a friend push that is not for the logged-in user";
+        qCWarningRepeated(lcFriends) << "refused a friend push that is not for the logged-in user";
         return;
     }
     KorvaneIMPackageData data(push.userData);

@@ -1,5 +1,6 @@
 #include "Messaging/Services/Socket/SocketSessionFixture.h"
 
+#include "Messaging/Services/Socket/SocketCom.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -114,9 +115,39 @@ TEST_F(SocketSessionTest, AFloodIsReadNoFasterThanItIsHandledAndNothingIsLost)
     for (int i = 0; i < kPushes; ++i)
         expected.append(i);
     EXPECT_EQ(held.taken(), expected) << "each once, in the order sent";
-    EXPECT_EQ(session().heldUnhandledBytes(), 0);
+    // The last answer's claim ends once the connection has confirmed it left.
+    EXPECT_TRUE(waitUntil([&] { return session().heldUnhandledBytes() == 0; }));
     EXPECT_FALSE(session().isReadingPaused());
     EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open) << "a flood of pushes is endured, not cut";
+}
+
+// A server that reads none of the answers to its pushes has them wait in the session, counted
+// with what it read: past the bound the reading stops, so neither the answers nor the pushes
+// behind them fill the memory. Once the server reads again every push is answered, once.
+TEST_F(SocketSessionTest, AnswersTheServerDoesNotReadStopTheReadingOfItsPushes)
+{
+    constexpr quint16 kNobodysPush = 0x0152; // module R, operation 1
+    ASSERT_TRUE(connectSession());
+    server().setReading(false);
+    constexpr int kPushes = 60000;
+    for (int i = 0; i < kPushes; ++i)
+        server().push(kNobodysPush, numbered(i, 8), qint16(i), 1001);
+
+    ASSERT_TRUE(waitUntil([&] { return session().isReadingPaused(); }, 30000)) << "the answers piled up unbounded";
+    spin(300);
+    // Past the mark: at most the rest of one chunk of the smallest packets.
+    const qint64 bound = SocketReceiveBudget::kHighWater
+                         + (SocketCom::kReadChunkSize / KorvaneIMPackage::kHeaderLength + 1)
+                               * (KorvaneIMPackage::kHeaderLength + SocketReceiveBudget::kPacketOverhead);
+    EXPECT_LE(session().heldUnhandledBytes(), bound) << "what waits to be written is bounded";
+    EXPECT_TRUE(session().isReadingPaused());
+
+    server().setReading(true);
+    ASSERT_TRUE(waitUntil([&] { return server().pushAnswers().size() >= kPushes; }, 60000))
+        << server().pushAnswers().size() << " answered";
+    EXPECT_EQ(server().pushAnswers().size(), kPushes) << "each push answered once";
+    EXPECT_TRUE(waitUntil([&] { return session().heldUnhandledBytes() == 0 && !session().isReadingPaused(); }));
+    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
 }
 
 // Answers to requests never made, without a pause, close the connection with a clear line; the
