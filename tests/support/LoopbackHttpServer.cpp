@@ -1,6 +1,6 @@
 #include "support/LoopbackHttpServer.h"
 
-#include "support/TestUtilities.h"
+#include "support/Waits.h"
 
 #include <QJsonDocument>
 #include <QTcpServer>

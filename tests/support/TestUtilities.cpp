@@ -1,5 +1,7 @@
 #include "support/TestUtilities.h"
 
+#include "support/Waits.h"
+
 #include "Platform/Device/WebView.h"
 
 #include <QCoreApplication>
@@ -13,38 +15,13 @@
 #include <QWidget>
 #include <QtEndian>
 
-#include <QScopeGuard>
-
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace testing_support {
 
-namespace {
-// Waits run on the main thread, one inside another's predicate at most a few deep.
-std::vector<quint64> &waits()
-{
-    static std::vector<quint64> w;
-    return w;
-}
-} // namespace
-
-quint64 currentWait()
-{
-    return waits().empty() ? 0 : waits().back();
-}
-
-bool isWaiting(quint64 wait)
-{
-    return std::find(waits().begin(), waits().end(), wait) != waits().end();
-}
-
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {
-    static quint64 lastWait = 0;
-    waits().push_back(++lastWait);
-    const auto done = qScopeGuard([] { waits().pop_back(); });
+    const WaitScope scope;
     QDeadlineTimer deadline(timeoutMs);
     while (!predicate()) {
         if (deadline.hasExpired())

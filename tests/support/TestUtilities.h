@@ -16,10 +16,6 @@ namespace testing_support {
 // The default bound is only reached when a test fails: on two cores shared with a build, a
 // download or a screen's first load can take several seconds of wall time, so the bound is wide.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 30000);
-// The innermost waitUntil running now (0: none), and whether one is still running: what a
-// predicate arranges for its own wait ends with it.
-quint64 currentWait();
-bool isWaiting(quint64 wait);
 
 // Renders widget to <build>/test-output/<name>.png and returns the path (empty on failure).
 QString renderToPng(QWidget &widget, const QString &name);
