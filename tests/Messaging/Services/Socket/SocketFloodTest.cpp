@@ -106,7 +106,12 @@ TEST_F(SocketSessionTest, AFloodIsReadNoFasterThanItIsHandledAndNothingIsLost)
     session().sendData({}, KorvaneIMSocketHandle::kKeepAliveCommand);
     platform::Clock::advance(KorvaneIMSocketHandle::kSilenceLimitSeconds + 1);
     spin(20);
-    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
+    // Up, whether idle or writing the keep-alive or an answer at that moment.
+    const auto up = [&] {
+        const auto status = session().status();
+        return status == KorvaneIMSocketHandle::Open || status == KorvaneIMSocketHandle::Writing;
+    };
+    EXPECT_TRUE(up());
 
     held.release();
     ASSERT_TRUE(waitUntil([&] { return held.taken().size() == kPushes && server().pushAnswers().size() == kPushes; }, 30000))
@@ -118,7 +123,7 @@ TEST_F(SocketSessionTest, AFloodIsReadNoFasterThanItIsHandledAndNothingIsLost)
     // The last answer's claim ends once the connection has confirmed it left.
     EXPECT_TRUE(waitUntil([&] { return session().heldUnhandledBytes() == 0; }));
     EXPECT_FALSE(session().isReadingPaused());
-    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open) << "a flood of pushes is endured, not cut";
+    EXPECT_TRUE(up()) << "a flood of pushes is endured, not cut";
 }
 
 // A server that reads none of the answers to its pushes has them wait in the session, counted
