@@ -152,7 +152,8 @@ TEST_F(SocketSessionTest, AnswersTheServerDoesNotReadStopTheReadingOfItsPushes)
         << server().pushAnswers().size() << " answered";
     EXPECT_EQ(server().pushAnswers().size(), kPushes) << "each push answered once";
     EXPECT_TRUE(waitUntil([&] { return session().heldUnhandledBytes() == 0 && !session().isReadingPaused(); }));
-    EXPECT_EQ(session().status(), KorvaneIMSocketHandle::Open);
+    // The last answer's write may still be ending.
+    EXPECT_TRUE(waitUntil([&] { return session().status() == KorvaneIMSocketHandle::Open; }));
 }
 
 // Answers to requests never made, without a pause, close the connection with a clear line; the
