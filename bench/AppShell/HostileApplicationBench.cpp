@@ -21,6 +21,8 @@
 //   PENDARI_HOSTILE_SECONDS=300 bench_hostile_application   # the walk's length (300 s by default)
 //   PENDARI_HOSTILE_STDERR=1 ...   # the log on stderr too (otherwise only in its file)
 //   PENDARI_HOSTILE_LOG=/tmp/walk.log ...   # that file kept (otherwise it goes with the home)
+//   PENDARI_HOSTILE_HOLD=http-strings-15mb ...   # stopped (SIGSTOP) as that attack has settled,
+//       for a debugger to find what holds its memory, or killed then under a heap profiler
 //
 // Targets, on a 300 s walk: peak at most 450 MiB; 30 s after each attack within 50 MiB of the
 // size as it began; no stall over 1 s; at most 1,000 log lines in any minute; nothing open past
@@ -463,6 +465,7 @@ void BM_HostileApplication(benchmark::State &state)
         int clicks = 0;
         const qint64 lengthMs = qint64(seconds) * 1000;
         int logins = 0;
+        QByteArray hold = qgetenv("PENDARI_HOSTILE_HOLD");
         while (wall.elapsed() < lengthMs || (memory.settling() && wall.elapsed() < lengthMs + kOverrunMs)) {
             // A push may log the user out (another device's login); the walk logs in again.
             if (!AccountManager::hasLoggedIn()) {
@@ -476,6 +479,15 @@ void BM_HostileApplication(benchmark::State &state)
                     tabs->setSelectedIndex(clicks++ % count);
             }
             meter.serve(1500);
+            if (!hold.isEmpty()) {
+                for (const auto &[name, attack] : memory.attacks()) {
+                    if (name == hold && attack.settled) {
+                        hold.clear(); // once: the walk goes on when the process is continued
+                        raise(SIGSTOP);
+                        break;
+                    }
+                }
+            }
         }
         const double stall = meter.longestMs();
         // Taken as the walk ends: asking the server below holds the main thread, where the
@@ -524,6 +536,7 @@ void BM_HostileApplication(benchmark::State &state)
             state.counters[key + "_left_MiB"] = attack.afterMiB - attack.beforeMiB;
             state.counters[key + "_served_MiB"] = attack.servedMiB;
             state.counters[key + "_heap_left_MiB"] = attack.heapAfterMiB - attack.heapBeforeMiB;
+            state.counters[key + "_file_left_MiB"] = attack.fileAfterMiB - attack.fileBeforeMiB;
             worstLeft = std::max(worstLeft, attack.afterMiB - attack.beforeMiB);
         }
         state.counters["attacks_measured"] = measured;

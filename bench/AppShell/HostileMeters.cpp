@@ -160,6 +160,7 @@ void AttackMemory::report(const QByteArray &line)
         Attack attack;
         attack.beforeMiB = double(residentKiB()) / 1024;
         attack.heapBeforeMiB = heapInUseMiB();
+        attack.fileBeforeMiB = double(statusKiB("RssFile:") + statusKiB("RssShmem:")) / 1024;
         m_attacks.append({name, attack});
         ++m_open;
         return;
@@ -174,6 +175,7 @@ void AttackMemory::report(const QByteArray &line)
         Attack &attack = m_attacks[index].second;
         attack.afterMiB = double(residentKiB()) / 1024;
         attack.heapAfterMiB = heapInUseMiB();
+        attack.fileAfterMiB = double(statusKiB("RssFile:") + statusKiB("RssShmem:")) / 1024;
         attack.peakMiB = std::max(double(m_sampler->takePeak()) / 1024, attack.afterMiB);
         attack.settled = true;
         --m_open;

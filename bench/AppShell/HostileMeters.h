@@ -56,6 +56,10 @@ public:
         // is code, caches of the system's libraries and memory the allocator keeps.
         double heapBeforeMiB = 0;
         double heapAfterMiB = 0;
+        // The resident pages backed by files (libraries, fonts, caches mapped from disk): the
+        // rest is anonymous memory.
+        double fileBeforeMiB = 0;
+        double fileAfterMiB = 0;
         bool settled = false;
     };
 

@@ -3,6 +3,7 @@
 #include "Base/BaseLogging.h"
 #include "Base/Extensions/NullObject.h"
 #include "Base/Extensions/VariantListUtility.h"
+#include "Base/Text/TextLimit.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -281,6 +282,21 @@ QString stringForKey(const QVariantMap &map, const QString &key)
     if (isNumberValue(value))
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return {};
+}
+
+QString nameForKey(const QVariantMap &map, const QString &key)
+{
+    return cutName(stringForKey(map, key));
+}
+
+QString cutName(const QString &name)
+{
+    if (name.size() <= kMaxNameLength)
+        return name;
+    // The boundary is looked for in a copy of the start only: the whole text is not read, and
+    // what is kept shares nothing with it, so the long text goes with its reply.
+    const QString start(name.constData(), kMaxNameLength + 16);
+    return TextLimit::cutToLength(start, kMaxNameLength);
 }
 
 std::optional<QVariantList> arrayForKey(const QVariantMap &map, const QString &key)

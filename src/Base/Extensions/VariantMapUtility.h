@@ -45,6 +45,12 @@ unsigned char unsignedCharValueForKey(const QVariantMap &map, const QString &key
 
 // A text as it stands, a number in its printed form; a null QString for anything else.
 QString stringForKey(const QVariantMap &map, const QString &key);
+// A name or other one-line text of a record, as stringForKey but cut to kMaxNameLength units
+// (never inside a character): a record keeps its names for as long as it lives, and a label
+// shows no more of one, whatever length the server sends.
+constexpr qsizetype kMaxNameLength = 256;
+QString nameForKey(const QVariantMap &map, const QString &key);
+QString cutName(const QString &name);
 // The list, unless it holds a null element or the value is not a list.
 std::optional<QVariantList> arrayForKey(const QVariantMap &map, const QString &key);
 

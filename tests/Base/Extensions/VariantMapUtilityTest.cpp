@@ -115,6 +115,35 @@ TEST(VariantMapUtilityTest, StringAndArrayGetters)
     EXPECT_FALSE(kr_objectAtIndex(QVariantList{1, 2}, 2).isValid());
 }
 
+// A name keeps at most kMaxNameLength units, never half a character, in a text of its own.
+TEST(VariantMapUtilityTest, NamesAreCutToWhatALabelShows)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // two units
+    const QString accent = QStringLiteral("e") + QChar(0x0301);
+    const struct
+    {
+        QString name;
+        QString kept;
+    } cases[] = {
+        {QStringLiteral("Ann"), QStringLiteral("Ann")},
+        {QString(kMaxNameLength, 'a'), QString(kMaxNameLength, 'a')},
+        {QString(kMaxNameLength + 1, 'a'), QString(kMaxNameLength, 'a')},
+        {QString(1 << 20, 'x'), QString(kMaxNameLength, 'x')},
+        {QString(kMaxNameLength - 1, 'a') + pair + QStringLiteral("tail"), QString(kMaxNameLength - 1, 'a')},
+        {QString(kMaxNameLength - 1, 'a') + accent + QStringLiteral("tail"), QString(kMaxNameLength - 1, 'a')},
+        {QString(kMaxNameLength - 2, 'a') + pair + QStringLiteral("tail"), QString(kMaxNameLength - 2, 'a') + pair},
+    };
+    for (const auto &c : cases) {
+        const QVariantMap map{{"nickName", c.name}};
+        const QString kept = nameForKey(map, "nickName");
+        EXPECT_EQ(kept, c.kept) << c.name.size();
+        if (c.name.size() > kMaxNameLength)
+            EXPECT_LE(kept.capacity(), kMaxNameLength + 16) << "the long text's buffer is not kept";
+    }
+    EXPECT_EQ(nameForKey({{"id", 12}}, "id"), QStringLiteral("12"));
+    EXPECT_TRUE(nameForKey({}, "missing").isNull());
+}
+
 TEST(VariantMapUtilityTest, QueryParametersAndJsonTexts)
 {
     EXPECT_EQ(parametersFromQuery(QStringLiteral("a=1&b=2=3&c&a=4")), (QVariantMap{{"a", QStringLiteral("4")}}));

@@ -96,13 +96,15 @@ KorvaIMBaseUserInfoPtr KorvaIMBaseUserInfo::initWithDictionary(const QVariantMap
 void KorvaIMBaseUserInfo::getPropertiesFromDictionary(const QVariantMap &dictionary)
 {
     uid = longLongValueForKey(dictionary, QStringLiteral("userId"));
-    userName = stringForKey(dictionary, QStringLiteral("userName"));
-    nickName = stringForKey(dictionary, QStringLiteral("nickName"));
+    // The names and accounts are cut where the record is made: the lists and stores that keep
+    // users keep them for the session.
+    userName = nameForKey(dictionary, QStringLiteral("userName"));
+    nickName = nameForKey(dictionary, QStringLiteral("nickName"));
     m_gender = shortValueForKey(dictionary, QStringLiteral("gender"));
     m_picID = longLongValueForKey(dictionary, QStringLiteral("picId"));
-    phone = stringForKey(dictionary, QStringLiteral("phone"));
-    sinaAccount = stringForKey(dictionary, QStringLiteral("sinaBlogAccount"));
-    tencentWeiboAccount = stringForKey(dictionary, QStringLiteral("qqBlogAccount"));
+    phone = nameForKey(dictionary, QStringLiteral("phone"));
+    sinaAccount = nameForKey(dictionary, QStringLiteral("sinaBlogAccount"));
+    tencentWeiboAccount = nameForKey(dictionary, QStringLiteral("qqBlogAccount"));
     birthday = userDateFromMilliseconds(longLongValueForKey(dictionary, QStringLiteral("birthday")));
     tagCodesArr = tagCodesArrMake(stringForKey(dictionary, QStringLiteral("tagCodes")));
     const QVariant settings = dictionary.value(QStringLiteral("userSettingInfo"));

@@ -17,10 +17,10 @@ void KorvaIMMemberInfo::getPropertiesFromDictionary(const QVariantMap &dictionar
 {
     KorvaIMBaseUserInfo::getPropertiesFromDictionary(dictionary);
     identity = qint8(shortValueForKey(dictionary, QStringLiteral("manageLevel")));
-    memberCard = stringForKey(dictionary, QStringLiteral("userRemark"));
+    memberCard = nameForKey(dictionary, QStringLiteral("userRemark"));
     sharePosition = boolValueForKey(dictionary, QStringLiteral("isShowMyPos"));
     isAllowModifyCard = boolValueForKey(dictionary, QStringLiteral("isAllowModifyCard"));
-    signature = stringForKey(dictionary, QStringLiteral("signature"));
+    signature = nameForKey(dictionary, QStringLiteral("signature"));
     shareLocationUpdateTime = userDateFromMilliseconds(longLongValueForKey(dictionary, QStringLiteral("shareLocationUpdateTime")));
 }
 
@@ -101,7 +101,7 @@ void KorvaIMFriendSimpleInfo::getPropertiesFromDictionary(const QVariantMap &dic
 {
     KorvaIMBaseUserInfo::getPropertiesFromDictionary(dictionary);
     const QVariant remarkValue = dictionary.value(QStringLiteral("remarkName"));
-    remark = remarkValue.typeId() == QMetaType::QString ? std::optional<QString>(remarkValue.toString()) : std::nullopt;
+    remark = remarkValue.typeId() == QMetaType::QString ? std::optional<QString>(cutName(remarkValue.toString())) : std::nullopt;
     // The friend list names the id so.
     uid = longLongValueForKey(dictionary, QStringLiteral("friendId"));
 }

@@ -62,7 +62,7 @@ void KorvaIMUserInfo::getPropertiesFromDictionary(const QVariantMap &dictionary)
     KorvaIMBaseUserInfo::getPropertiesFromDictionary(dictionary);
     accountType = shortValueForKey(dictionary, QStringLiteral("accountType"));
     backGroundImageId = longLongValueForKey(dictionary, QStringLiteral("backPicId"));
-    const QString signatureText = stringForKey(dictionary, QStringLiteral("signature"));
+    const QString signatureText = nameForKey(dictionary, QStringLiteral("signature"));
     m_signature = signatureText.isNull() ? std::nullopt : std::optional<QString>(signatureText);
     verify = boolValueForKey(dictionary, QStringLiteral("isCheck"));
     online = boolValueForKey(dictionary, QStringLiteral("loginStatus"));

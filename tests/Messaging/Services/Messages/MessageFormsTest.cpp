@@ -1,3 +1,4 @@
+#include "Base/Extensions/VariantMapUtility.h"
 #include "Messaging/Services/Messages/KorvaIMMessage.h"
 #include "Messaging/Services/Messages/MessageSubBodies.h"
 #include "Messaging/Services/Messages/NSActionMessage.h"
@@ -6,6 +7,8 @@
 #include "Messaging/Services/Teams/KorvaIMTeamInfo.h"
 #include "Messaging/Services/Teams/TeamLeaderCommandData.h"
 #include "Messaging/Services/Users/KorvaIMBaseUserInfo.h"
+#include "Messaging/Services/Users/KorvaIMMemberInfo.h"
+#include "Messaging/Services/Users/KorvaIMUserInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,36 @@ TEST(MessageFormsTest, GenderZeroIsKept)
     EXPECT_EQ(user->gender(), 0);
     const auto other = KorvaIMBaseUserInfo::initWithDictionary({{QStringLiteral("userId"), 6}, {QStringLiteral("gender"), 2}});
     EXPECT_EQ(other->gender(), 2);
+}
+
+// The lists that keep users keep them for the session: a record made from a reply keeps its
+// names cut, in texts that do not hold on to the reply's long ones.
+TEST(MessageFormsTest, UserRecordsKeepTheirNamesCut)
+{
+    const QString longText(1 << 20, 'x');
+    const QString cut(kMaxNameLength, 'x');
+    const QVariantMap reply{{QStringLiteral("friendId"), 1002}, {QStringLiteral("userId"), 1002},
+                            {QStringLiteral("userName"), longText}, {QStringLiteral("nickName"), longText},
+                            {QStringLiteral("remarkName"), longText}, {QStringLiteral("signature"), longText},
+                            {QStringLiteral("userRemark"), longText}};
+    const auto friendInfo = KorvaIMFriendSimpleInfo::initWithDictionary(reply);
+    ASSERT_TRUE(friendInfo);
+    EXPECT_EQ(friendInfo->ID(), 1002);
+    EXPECT_EQ(friendInfo->nickName, cut);
+    EXPECT_EQ(friendInfo->userName, cut);
+    EXPECT_EQ(friendInfo->remark, cut);
+    EXPECT_LE(friendInfo->nickName.capacity(), kMaxNameLength + 16);
+    const auto member = KorvaIMMemberInfo::initWithDictionary(reply);
+    EXPECT_EQ(member->signature, cut);
+    EXPECT_EQ(member->memberCard, cut);
+    const auto user = KorvaIMUserInfo::initWithDictionary(reply);
+    EXPECT_EQ(user->nickName, cut);
+    EXPECT_EQ(user->signature(), cut);
+
+    const auto plain = KorvaIMFriendSimpleInfo::initWithDictionary(
+        {{QStringLiteral("friendId"), 7}, {QStringLiteral("nickName"), QStringLiteral("Ann")}, {QStringLiteral("remarkName"), QString()}});
+    EXPECT_EQ(plain->nickName, QStringLiteral("Ann"));
+    EXPECT_EQ(plain->remark, QString());
 }
 
 // Interaction notices: the line shown for a like, a comment on a track and a system notice.
