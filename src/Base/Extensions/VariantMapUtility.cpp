@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -295,7 +296,7 @@ QString cutName(const QString &name)
         return name;
     // The boundary is looked for in a copy of the start only: the whole text is not read, and
     // what is kept shares nothing with it, so the long text goes with its reply.
-    const QString start(name.constData(), kMaxNameLength + 16);
+    const QString start(name.constData(), std::min(name.size(), kMaxNameLength + 16));
     return TextLimit::cutToLength(start, kMaxNameLength);
 }
 
