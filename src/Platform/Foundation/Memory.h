@@ -22,8 +22,9 @@ constexpr int kMaxArenas = 4;
 
 // The free pages of every arena given back to the system, now, on the calling thread.
 void giveFreedMemoryBack();
-// The same once, off the main thread, a moment after the first of a run of calls: for the
-// owners of large blocks and of many small ones, after they let them go.
+// The same once, off the main thread, a moment after the last of a run of calls (or 10 s
+// into a run that never pauses): for the owners of large blocks and of many small ones, after
+// they let them go.
 void giveFreedMemoryBackSoon();
 // For tests: how many times freed memory was given back.
 int givenBackCount();

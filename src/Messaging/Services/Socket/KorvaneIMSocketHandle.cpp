@@ -154,11 +154,13 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
         m_socket->setDelegate(this);
         m_receiveBudget->setReadControl([socket = m_socket.get()](bool paused) { socket->setReadingPaused(paused); });
     }
-    m_socket->connectToHost(host, quint16(port), [this, completion](bool opened) {
+    const quint64 attempt = ++m_openingAttempt;
+    m_socket->connectToHost(host, quint16(port), [this, completion, attempt](bool opened) {
         // On the connection's thread; the session outlives its connection. A close while
-        // opening has the last word.
+        // opening has the last word, and an opening replaced by a later one has none.
+        const bool current = attempt == m_openingAttempt.load();
         qint8 expected = Opening;
-        if (opened && m_status.compare_exchange_strong(expected, Open)) {
+        if (opened && current && m_status.compare_exchange_strong(expected, Open)) {
             {
                 QMutexLocker lock(&m_pushesMutex);
                 ++m_connection;
@@ -174,8 +176,10 @@ void KorvaneIMSocketHandle::socketConnect(ConnectCompletion completion)
         } else {
             opened = false;
             expected = Opening;
-            m_status.compare_exchange_strong(expected, Closed);
-            failWaitingRequests(Sweep::KeepUnanswerable);
+            if (current) {
+                m_status.compare_exchange_strong(expected, Closed);
+                failWaitingRequests(Sweep::KeepUnanswerable);
+            }
         }
         if (completion)
             completion(opened);
@@ -490,11 +494,18 @@ void KorvaneIMSocketHandle::didRevceivedStream(SocketCom *, const QByteArray &ch
     handleReceivedStreamData(chunk);
 }
 
-void KorvaneIMSocketHandle::dropConnection(const QString &reason)
+void KorvaneIMSocketHandle::dropConnection(const QString &reason, quint64 connection)
 {
+    // Decided on what one connection sent: a later one, opened while the decision was made,
+    // is not closed for it. Checked and closed on the connection's thread, where openings end.
+    // A session closed or opening again has ended that connection already.
+    const auto stillThatOne = [this, connection] {
+        const qint8 status = m_status.load();
+        return m_connection.load() == connection && (status == Open || status == Writing);
+    };
+    if (!m_socket || !m_socket->closeIf(stillThatOne)) // no more of its bytes arrive
+        return;
     qCWarning(lcSocket).noquote() << "closing the connection:" << reason;
-    if (m_socket)
-        m_socket->close(); // no more of its bytes arrive
     connectionLost(true);
 }
 
@@ -503,7 +514,7 @@ void KorvaneIMSocketHandle::framingError(const QString &reason)
     // Reading on would take misaligned bytes for headers. The reconnection is not made here:
     // a server that keeps sending bad bytes would otherwise have the client reconnect every
     // round trip. Called under m_streamMutex.
-    dropConnection(QStringLiteral("framing error: ") + reason);
+    dropConnection(QStringLiteral("framing error: ") + reason, m_connection.load());
 }
 
 void KorvaneIMSocketHandle::watchForSilence(quint64 receivedBefore)
@@ -524,7 +535,7 @@ void KorvaneIMSocketHandle::silenceCheck(quint64 connection, quint64 receivedBef
     // Reading that waits for the handlers hears nothing new, however much the server sends.
     if (m_receiveBudget->isPaused())
         return;
-    dropConnection(QStringLiteral("no byte within %1 s of a keep-alive").arg(kSilenceLimitSeconds));
+    dropConnection(QStringLiteral("no byte within %1 s of a keep-alive").arg(kSilenceLimitSeconds), connection);
 }
 
 void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
@@ -571,7 +582,7 @@ void KorvaneIMSocketHandle::handleReceivedStreamData(const QByteArray &chunk)
         default:
             qCInfoRepeated(lcSocket) << "dropped a packet of an unknown stream type";
             if (noteUnrequested(connection)) {
-                dropConnection(unrequestedReason());
+                dropConnection(unrequestedReason(), connection);
                 return;
             }
             break;
@@ -630,7 +641,7 @@ void KorvaneIMSocketHandle::handleResponse(const SocketReceiveBudget::PacketPtr 
     if (!response) {
         qCWarningRepeated(lcSocket) << "dropped a response whose error text runs past the packet";
         if (noteUnrequested(packet->connection()))
-            dropConnection(unrequestedReason());
+            dropConnection(unrequestedReason(), packet->connection());
         return;
     }
     if (const std::optional<Waiting> waiting = takeWaiting(response->index)) {
@@ -638,7 +649,7 @@ void KorvaneIMSocketHandle::handleResponse(const SocketReceiveBudget::PacketPtr 
     } else if (!takeSentWithoutCallback(response->index)) {
         qCDebugRepeated(lcSocket) << "a response has no waiting request";
         if (noteUnrequested(packet->connection()))
-            dropConnection(unrequestedReason());
+            dropConnection(unrequestedReason(), packet->connection());
     }
     if (response->errorCode == kLoginExpiredCode) {
         NotificationCenter::defaultCenter().post(UserLogExpiredNote{response->errorDescription});

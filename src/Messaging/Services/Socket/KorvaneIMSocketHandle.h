@@ -195,7 +195,7 @@ private:
     void connectionLost(bool connectionsFault = false);
     // Closes a connection that cannot be read on and reports it lost: the application's one
     // chain of reconnections, which backs off, opens the next.
-    void dropConnection(const QString &reason);
+    void dropConnection(const QString &reason, quint64 connection);
     void watchForSilence(quint64 receivedBefore);
     void silenceCheck(quint64 connection, quint64 receivedBefore);
     bool writePacket(const QByteArray &bytes);
@@ -233,6 +233,7 @@ private:
     // that every such caller hears once.
     QThreadPool *m_cancelledAnswers = nullptr;
     std::atomic<qint8> m_status{Closed};
+    std::atomic<quint64> m_openingAttempt{0}; // the opening whose end decides the status
 
     mutable QMutex m_mapMutex;
     QHash<qint16, Waiting> m_reqResMap;

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcSocketCom, "pendari.socket.connection")
 
 SocketCom::SocketCom()
@@ -21,6 +23,7 @@ SocketCom::SocketCom()
 SocketCom::~SocketCom()
 {
     QMetaObject::invokeMethod(m_context, [this] {
+        m_openCompletion = nullptr; // its caller is going away with us
         closeOnThread();
         delete m_connectTimer;
         m_connectTimer = nullptr;
@@ -49,22 +52,38 @@ void SocketCom::connectToHost(const QString &host, quint16 port, OpenCompletion 
         QMutexLocker lock(&m_mutex);
         m_host = host;
         m_port = port;
-        m_openCompletion = std::move(completion);
     }
-    QMetaObject::invokeMethod(m_context, [this, host, port] { openOnThread(host, port); }, Qt::QueuedConnection);
+    // The earlier connection is replaced from here: no write is taken for it, and its events
+    // still queued are stale, so its end is not reported as the loss of this one.
+    m_open = false;
+    const quint64 generation = ++m_generation;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, host, port, generation, completion = std::move(completion)]() mutable {
+            openOnThread(host, port, generation, std::move(completion));
+        },
+        Qt::QueuedConnection);
 }
 
-void SocketCom::openOnThread(const QString &host, quint16 port)
+void SocketCom::openOnThread(const QString &host, quint16 port, quint64 generation, OpenCompletion completion)
 {
-    closeOnThread();
-    const quint64 generation = ++m_generation;
+    if (generation != m_generation) {
+        // A later connect or a close came first: this opening ends unopened.
+        if (completion)
+            completion(false);
+        return;
+    }
+    dropSocket();
+    m_openCompletion = std::move(completion);
+    m_socketGeneration = generation;
+    m_writing = false;
     m_socket = new QTcpSocket(m_context);
     m_socket->setReadBufferSize(kReadBufferSize);
     connect(m_socket, &QTcpSocket::connected, m_context, [this, generation] {
         if (generation != m_generation)
             return;
         m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSystemReceiveBufferSize);
-        finishOpening(true);
+        finishOpening();
     });
     connect(m_socket, &QTcpSocket::readyRead, m_context, [this, generation] {
         if (generation == m_generation)
@@ -96,20 +115,14 @@ void SocketCom::openOnThread(const QString &host, quint16 port)
     m_socket->connectToHost(host, port);
 }
 
-void SocketCom::finishOpening(bool opened)
+void SocketCom::finishOpening()
 {
     if (m_connectTimer)
         m_connectTimer->stop();
-    m_open = opened;
+    m_open = true;
     m_writing = false;
-    OpenCompletion completion;
-    {
-        QMutexLocker lock(&m_mutex);
-        completion = std::move(m_openCompletion);
-        m_openCompletion = nullptr;
-    }
-    if (completion)
-        completion(opened);
+    if (OpenCompletion completion = std::exchange(m_openCompletion, nullptr))
+        completion(true);
 }
 
 bool SocketCom::sendData(const QByteArray &data)
@@ -129,7 +142,7 @@ bool SocketCom::sendData(const QByteArray &data)
 
 void SocketCom::writeOnThread(const QByteArray &data, quint64 generation)
 {
-    if (!m_socket || !m_open || generation != m_generation) {
+    if (!m_socket || !m_open || generation != m_generation || generation != m_socketGeneration) {
         // Accepted for a connection that ended before the write came round: give it back
         // rather than let it vanish.
         qCInfoRepeated(lcSocketCom) << "returning bytes accepted for a closed connection";
@@ -175,15 +188,10 @@ void SocketCom::onReadyRead()
 void SocketCom::onFailure(const QString &reason)
 {
     const bool wasOpen = m_open.exchange(false);
-    bool pendingOpen = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        pendingOpen = bool(m_openCompletion);
-    }
-    closeOnThread();
+    const bool pendingOpen = bool(m_openCompletion);
+    dropSocket(); // answers a pending opening with false
     if (pendingOpen) {
         qCInfoRepeated(lcSocketCom).noquote() << "connect failed:" << reason;
-        finishOpening(false);
         return;
     }
     if (wasOpen) {
@@ -202,18 +210,42 @@ void SocketCom::close()
     QMetaObject::invokeMethod(m_context, [this] { closeOnThread(); }, Qt::BlockingQueuedConnection);
 }
 
+bool SocketCom::closeIf(const std::function<bool()> &stillCurrent)
+{
+    bool closed = false;
+    const auto closeIfCurrent = [&] {
+        if (stillCurrent()) {
+            closeOnThread();
+            closed = true;
+        }
+    };
+    if (QThread::currentThread() == m_thread)
+        closeIfCurrent();
+    else
+        QMetaObject::invokeMethod(m_context, closeIfCurrent, Qt::BlockingQueuedConnection);
+    return closed;
+}
+
 void SocketCom::closeOnThread()
 {
-    ++m_generation; // events of the closed socket still queued are ignored
+    ++m_generation; // events and writes of the closed socket still queued are ignored
     m_open = false;
+    dropSocket();
+}
+
+void SocketCom::dropSocket()
+{
     m_writing = false;
     if (m_connectTimer)
         m_connectTimer->stop();
-    if (!m_socket)
-        return;
-    QTcpSocket *socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(m_context);
-    socket->abort();
-    socket->deleteLater();
+    if (m_socket) {
+        QTcpSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(m_context);
+        socket->abort();
+        socket->deleteLater();
+    }
+    // An opening ended before it opened hears so once.
+    if (OpenCompletion completion = std::exchange(m_openCompletion, nullptr))
+        completion(false);
 }

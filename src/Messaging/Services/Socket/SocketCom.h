@@ -39,13 +39,17 @@ public:
 
     void setDelegate(SocketComDelegate *delegate) { m_delegate = delegate; }
     // Opens a new connection, replacing any earlier one; the completion runs once, on the
-    // connection's thread.
+    // connection's thread: true when this connection opened, false when it failed, or a later
+    // connect or a close came before it opened.
     void connectToHost(const QString &host, quint16 port, OpenCompletion completion);
     // False at once when the connection is not open or the last write has not left yet.
     bool sendData(const QByteArray &data);
     // Ends the connection without telling the delegate of a loss; at once when called on the
     // connection's thread (from a delegate call), so no further chunk of it is delivered.
     void close();
+    // Closes as close() does if stillCurrent, asked on the connection's thread, says so; true
+    // when it closed. Openings end on that thread, so none ends between the test and the close.
+    bool closeIf(const std::function<bool()> &stillCurrent);
 
     // Stops or resumes handing received bytes to the delegate, from any thread; it holds
     // across connections until resumed.
@@ -58,10 +62,11 @@ public:
     QThread *thread_() const { return m_thread; }
 
 private:
-    void openOnThread(const QString &host, quint16 port);
+    void openOnThread(const QString &host, quint16 port, quint64 generation, OpenCompletion completion);
     void writeOnThread(const QByteArray &data, quint64 generation);
     void closeOnThread();
-    void finishOpening(bool opened);
+    void dropSocket();
+    void finishOpening();
     void onReadyRead();
     void onBytesWritten();
     void onFailure(const QString &reason);
@@ -74,7 +79,8 @@ private:
     mutable QMutex m_mutex;
     QString m_host;
     quint16 m_port = 0;
-    OpenCompletion m_openCompletion;
+    OpenCompletion m_openCompletion; // on m_thread: the opening of m_socket, until it ends
+    quint64 m_socketGeneration = 0; // on m_thread: the connect m_socket belongs to
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_writing{false};
     std::atomic<bool> m_readPaused{false};

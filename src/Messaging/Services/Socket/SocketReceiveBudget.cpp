@@ -26,6 +26,7 @@ SocketReceiveBudget::PacketPtr SocketReceiveBudget::take(const QByteArray &bytes
     PacketPtr packet = std::make_shared<Packet>(shared_from_this(), bytes, connection);
     QMutexLocker lock(&m_mutex);
     m_held += bytes.size() + kPacketOverhead;
+    m_takenSinceGiveBack += bytes.size() + kPacketOverhead;
     return packet;
 }
 
@@ -54,14 +55,16 @@ void SocketReceiveBudget::give(qint64 cost)
             if (m_readControl)
                 m_readControl(false);
         }
-        if (m_held == 0 && m_floodSinceTrim) {
+        if (m_held == 0 && (m_floodSinceTrim || m_takenSinceGiveBack >= kFloodBytes)) {
             m_floodSinceTrim = false;
+            m_takenSinceGiveBack = 0;
             trim = true;
         }
     }
     if (trim) {
-        // The packets of a flood are freed on the handlers' threads, into their own arenas.
-        platform::Memory::giveFreedMemoryBack();
+        // The packets of a flood, and what handling them made, are freed on the handlers'
+        // threads into their arenas; given back once the run of them has ended.
+        platform::Memory::giveFreedMemoryBackSoon();
         qCInfoRepeated(lcSocketBudget) << "a flood has been handled; its memory is given back";
     }
 }

@@ -8,8 +8,9 @@
 
 // What the session has read off the socket and not handled yet, counted against a bound.
 // Past the high mark reading stops, so the server meets TCP flow control; once the handlers
-// are down to the low mark reading goes on. When a flood that stopped the reading has been
-// handled to the last packet, the memory it took is given back to the system.
+// are down to the low mark reading goes on. When a flood (one that stopped the reading, or
+// many megabytes) has been handled to the last packet, the memory it took is given back to
+// the system.
 class SocketReceiveBudget : public std::enable_shared_from_this<SocketReceiveBudget>
 {
 public:
@@ -18,6 +19,8 @@ public:
     // What a queued packet costs beside its bytes (its buffer, its task, its claim), so that a
     // flood of small packets is bounded too.
     static constexpr qint64 kPacketOverhead = 256;
+    // Handled without a pause this much, down to none waiting, counts as a flood too.
+    static constexpr qint64 kFloodBytes = 8 * 1024 * 1024;
 
     // One packet read and not yet handled; its claim on the budget ends with it.
     class Packet
@@ -56,5 +59,6 @@ private:
     qint64 m_held = 0;
     bool m_paused = false;
     bool m_floodSinceTrim = false;
+    qint64 m_takenSinceGiveBack = 0;
     std::function<void(bool paused)> m_readControl;
 };

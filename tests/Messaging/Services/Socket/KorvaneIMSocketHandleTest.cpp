@@ -271,6 +271,7 @@ TEST_F(SocketSessionTest, ARequestToldOfALostConnectionIsNeverSentOnTheNextOne)
         ASSERT_TRUE(waitUntil([&] { return connectSession(); }));
         session().sendData({}, kKeepAlive, recorder().block(QStringLiteral("marker %1").arg(round)));
         ASSERT_TRUE(waitUntil([&] { return recorder().answer(QStringLiteral("marker %1").arg(round)).has_value(); }));
+        ASSERT_EQ(recorder().answer(QStringLiteral("marker %1").arg(round))->code, 0) << "the next connection carried it";
         QMutexLocker lock(&mutex);
         for (const SocketPacketRecord &request : server().requestsFor(kSendMessage)) {
             const int n = qFromLittleEndian<qint32>(request.payload.constData());
@@ -546,7 +547,9 @@ TEST_F(SocketSessionTest, ServerDroppingEveryFewPacketsLosesNoRequest)
                 toSend.append(n);
         });
     };
-    for (int round = 0; round < 40 && delivered.size() < kCount; ++round) {
+    // Each round waits until every request sent has heard, so a round that meets a connection
+    // already dropped costs one round, however slow the machine; the bound only ends a fault.
+    for (int round = 0; round < 200 && delivered.size() < kCount; ++round) {
         if (session().status() == KorvaneIMSocketHandle::Closed) {
             ASSERT_TRUE(connectSession());
         }
@@ -557,10 +560,10 @@ TEST_F(SocketSessionTest, ServerDroppingEveryFewPacketsLosesNoRequest)
         }
         for (int n : batch)
             send(n);
-        waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&] {
             QMutexLocker lock(&mutex);
-            return delivered.size() == kCount || !toSend.isEmpty();
-        }, 2000);
+            return delivered.size() + toSend.size() == kCount;
+        })) << "every request hears, delivered or failed";
     }
     EXPECT_EQ(delivered.size(), kCount);
     EXPECT_GT(server().acceptedCount(), 3) << "the connection was dropped and opened again";

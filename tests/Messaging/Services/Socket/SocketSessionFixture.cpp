@@ -113,9 +113,16 @@ void SocketSessionTest::logIn()
 bool SocketSessionTest::connectSession()
 {
     auto outcome = std::make_shared<std::atomic<int>>(-1);
+    const qint8 status = session().status();
+    const bool opening = status == KorvaneIMSocketHandle::Closed;
+    const int accepted = server().acceptedCount();
     session().socketConnect([outcome](bool opened) { *outcome = opened ? 1 : 0; });
     testing_support::waitUntil([&] { return *outcome >= 0; });
-    return *outcome == 1 && testing_support::waitUntil([&] { return server().connectionCount() > 0; });
+    // A new connection counts once the server holds it, not while an earlier one it has not
+    // seen end yet stands for it: what the test sends next is read as this one's.
+    return *outcome == 1 && testing_support::waitUntil([&] {
+        return server().connectionCount() > 0 && (!opening || server().acceptedCount() > accepted);
+    });
 }
 
 void SocketSessionTest::observeSessionNotes()
