@@ -21,6 +21,8 @@
 //   PENDARI_HOSTILE_SECONDS=300 bench_hostile_application   # the walk's length (300 s by default)
 //   PENDARI_HOSTILE_STDERR=1 ...   # the log on stderr too (otherwise only in its file)
 //   PENDARI_HOSTILE_LOG=/tmp/walk.log ...   # that file kept (otherwise it goes with the home)
+//   PENDARI_HOSTILE_PROBE_TRIM=1 ...   # the allocator trimmed as each attack has settled, to
+//       tell what it kept from what is live (the later attacks then start lower)
 //   PENDARI_HOSTILE_HOLD=http-strings-15mb ...   # stopped (SIGSTOP) as that attack has settled,
 //       for a debugger to find what holds its memory, or killed then under a heap profiler
 //
@@ -537,6 +539,8 @@ void BM_HostileApplication(benchmark::State &state)
             state.counters[key + "_served_MiB"] = attack.servedMiB;
             state.counters[key + "_heap_left_MiB"] = attack.heapAfterMiB - attack.heapBeforeMiB;
             state.counters[key + "_file_left_MiB"] = attack.fileAfterMiB - attack.fileBeforeMiB;
+            if (qEnvironmentVariableIsSet("PENDARI_HOSTILE_PROBE_TRIM"))
+                state.counters[key + "_trimmable_MiB"] = attack.trimmableMiB;
             worstLeft = std::max(worstLeft, attack.afterMiB - attack.beforeMiB);
         }
         state.counters["attacks_measured"] = measured;

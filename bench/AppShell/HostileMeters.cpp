@@ -177,6 +177,13 @@ void AttackMemory::report(const QByteArray &line)
         attack.heapAfterMiB = heapInUseMiB();
         attack.fileAfterMiB = double(statusKiB("RssFile:") + statusKiB("RssShmem:")) / 1024;
         attack.peakMiB = std::max(double(m_sampler->takePeak()) / 1024, attack.afterMiB);
+        if (qEnvironmentVariableIsSet("PENDARI_HOSTILE_PROBE_TRIM")) {
+            // What the allocator still kept of it, given back here (later attacks start lower).
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+            attack.trimmableMiB = attack.afterMiB - double(residentKiB()) / 1024;
+        }
         attack.settled = true;
         --m_open;
     });

@@ -60,6 +60,8 @@ public:
         // rest is anonymous memory.
         double fileBeforeMiB = 0;
         double fileAfterMiB = 0;
+        // With PENDARI_HOSTILE_PROBE_TRIM: what a trim of the allocator gave back when it settled.
+        double trimmableMiB = 0;
         bool settled = false;
     };
 

@@ -26,6 +26,20 @@ void giveFreedMemoryBack();
 // into a run that never pauses): for the owners of large blocks and of many small ones, after
 // they let them go.
 void giveFreedMemoryBackSoon();
+// Work of every kind frees small blocks the allocator keeps in its arenas. While the
+// application runs, its resident size and what of it is not in use are looked at every few
+// seconds; when either is kWatchGrowthBytes over where the last give-back left it, the freed
+// memory is given back.
+// Once, from the main thread, with the application object made.
+void watchResidentSize();
+constexpr int kWatchIntervalMs = 5000;
+constexpr qint64 kWatchGrowthBytes = qint64(16) << 20;
+// One look of the watch: true when it gave memory back.
+bool giveBackIfGrown();
+qint64 residentBytes();
+// The resident size less what the allocator has handed out: code, stacks, caches of the
+// system's libraries, and freed memory the allocator keeps (0 where it cannot be told).
+qint64 keptBytes();
 // For tests: how many times freed memory was given back.
 int givenBackCount();
 

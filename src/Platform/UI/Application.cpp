@@ -79,6 +79,7 @@ bool Application::launch(const QVariantMap &options)
     m_launched = true;
     // The day the launch sees is the first one the day-change note compares with.
     CalendarDayWatcher::shared().start();
+    Memory::watchResidentSize();
     // The desktop drives the lifecycle from here on. Qt's inactive state only means that
     // another window has the focus: the user still sees this one, so it stays active.
     if (qApp) {

@@ -62,8 +62,9 @@ void SocketReceiveBudget::give(qint64 cost)
         }
     }
     if (trim) {
-        // The packets of a flood, and what handling them made, are freed on the handlers'
-        // threads into their arenas; given back once the run of them has ended.
+        // The packets of a flood are freed on the handlers' threads into their arenas: given
+        // back now, and what handling them made once the run of it has ended.
+        platform::Memory::giveFreedMemoryBack();
         platform::Memory::giveFreedMemoryBackSoon();
         qCInfoRepeated(lcSocketBudget) << "a flood has been handled; its memory is given back";
     }
