@@ -107,6 +107,10 @@ protected:
         ASSERT_TRUE(m_server.listen());
         UserDefaults::standardUserDefaults().setObject(m_server.url(QStringLiteral("/")), kBaseUrlSetting);
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("kRegisteredDeviceIdfa"));
+        // No message server: the socket stays closed instead of looking up the real one. A slow
+        // lookup left it opening, and a request then, from a user without a session, signed
+        // the user out.
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral(""), kSocketServerSetting);
         // Not the installation's first start: its help message would be one more unread message.
         UserDefaults::standardUserDefaults().setObject(QStringLiteral("5.1.5"), kSystemHelpMessageMarker);
         InternetReachability::setStatusOverride([] { return InternetReachability::ReachableViaWiFi; });
