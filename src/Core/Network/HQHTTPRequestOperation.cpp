@@ -437,6 +437,10 @@ void HQHTTPRequestOperation::abandon(const HttpOperationPtr &operation)
         op.m_success = [later](HQHTTPRequestOperation &self, const QVariant &) { later(self, QStringLiteral("cancelled")); };
         op.m_failure = std::move(later);
         op.m_failureLater = true;
+        // A reply being read off the main thread comes back to the operation itself, which
+        // its queue may let go first: kept until it has ended, or its caller never hears.
+        if (op.m_state == State::Executing && !op.m_reply)
+            op.m_keptUntilEnded = operation;
     }
     op.cancel();
 }
@@ -696,6 +700,10 @@ void HQHTTPRequestOperation::finish(bool success)
     m_uploadProgress = nullptr;
     releaseReply();
     emit finished();
+    // Let go once this call has returned.
+    if (m_keptUntilEnded)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [kept = std::move(m_keptUntilEnded)] {},
+                                  Qt::QueuedConnection);
 }
 
 QVariant HQHTTPRequestOperation::responseObject()

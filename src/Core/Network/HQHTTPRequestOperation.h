@@ -208,6 +208,7 @@ private:
     bool m_relayed = false;
     bool m_waitingForBudget = false;
     bool m_failureLater = false;
+    std::shared_ptr<HQHTTPRequestOperation> m_keptUntilEnded; // abandoned while its reply is read
     int m_budgetListener = 0;
     QString m_errorString;
     QMutex m_resolveMutex;

@@ -1,6 +1,7 @@
 #include "Core/Network/NetworkTestFixture.h"
 
 #include "Core/Network/DesUtility.h"
+#include "Core/Network/HQHTTPRequestOperation.h"
 #include "Core/Network/HQHTTPRequestOperationManager.h"
 #include "Core/Network/HttpClientEngine.h"
 #include "Core/Network/NSParameterHelper.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThread>
 
 using testing_support::HttpRequestRecord;
@@ -461,6 +463,45 @@ TEST_F(HttpClientEngineTest, CancellingByTagAndReleasingAnOwnerEndTheirRequests)
     EXPECT_FALSE(ownerSuccess);
     server().releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return engine.apiOperationCount() == 0; }));
+}
+
+// The owner goes while its reply, already in, waits for a worker to be read: the call still
+// hears its failure, once, never success. The global queues are held full meanwhile.
+TEST_F(HttpClientEngineTest, AnOwnerReleasedWhileItsReplyIsReadStillHearsOfIt)
+{
+    server().route("GET", QStringLiteral("/save"), [](const HttpRequestRecord &) {
+        return HttpResponse::json(QVariantMap{{QStringLiteral("errCode"), 0}});
+    });
+    const int workers = QThread::idealThreadCount(); // the global queues' size
+    QSemaphore entered, release;
+    auto letGo = qScopeGuard([&] { release.release(workers); });
+    for (int i = 0; i < workers; ++i)
+        platform::Dispatch::async(platform::QueuePriority::Low, [&] {
+            entered.release();
+            release.acquire();
+        });
+    ASSERT_TRUE(waitUntil([&] { return entered.available() == workers; }));
+
+    int calls = 0;
+    bool ownerSuccess = true;
+    {
+        NetworkAssistObject owner;
+        const std::weak_ptr<HQHTTPRequestOperation> call = owner.httpClient().httpRequest(
+            QStringLiteral("save"), {}, {}, false, [&](const QVariant &, const QVariant &, bool success) {
+                ++calls;
+                ownerSuccess = success;
+            });
+        ASSERT_TRUE(waitUntil([&] {
+            const auto op = call.lock();
+            return op && op->statusCode() == 200 && op->isExecuting();
+        })) << "the reply is in, its reading waits";
+    }
+    letGo.dismiss();
+    release.release(workers);
+    ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(ownerSuccess);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HttpClientEngineTest, OutsideRequestsAddTheirHeaderFields)
