@@ -581,7 +581,15 @@ TEST_F(LeaderCommandScreenTest, ACancellationConfirmedAfterTheScreenWentStillTak
     ASSERT_TRUE(screen);
     ASSERT_TRUE(waitUntil([&] { return itemRow(screen, QStringLiteral("【点】营地")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return storedItems(team).size() == 1; }));
+    // Loading the team fetches its command list, which still holds the point; its answer is
+    // let in first, so that it cannot come over the cancellation's on a slow machine.
+    int fetched = 0;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        kTeamInfoChangedNote, nullptr, [&fetched](const platform::Notification &) { ++fetched; });
     TeamBusinessHandler::sharedInstance().setLoadingTeamId(team);
+    const bool listFetched = waitUntil([&] { return fetched > 0; });
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(listFetched) << "loading the team fetches its command list";
     ASSERT_TRUE(waitUntil([&] { return pointIdsOnMaps() == QList<qint64>{point.tempId}; }));
 
     teams().holdNext(TeamAssistObject::kCancelLeaderCommand);
