@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using testing_support::waitUntil;
@@ -72,15 +73,23 @@ protected:
     {
         auto entered = std::make_shared<QSemaphore>();
         auto release = std::make_shared<QSemaphore>();
-        auto *context = new QObject;
-        context->moveToThread(m_com->thread_());
-        QMetaObject::invokeMethod(context, [context, entered, release] {
+        onConnectionThread([entered, release] {
             entered->release();
             release->acquire();
-            delete context;
-        }, Qt::QueuedConnection);
+        });
         entered->acquire();
         return release;
+    }
+
+    // Queued on the connection's thread, behind what is queued there already.
+    void onConnectionThread(std::function<void()> work)
+    {
+        auto *context = new QObject;
+        context->moveToThread(m_com->thread_());
+        QMetaObject::invokeMethod(context, [context, work = std::move(work)] {
+            work();
+            delete context;
+        }, Qt::QueuedConnection);
     }
 
     quint16 port() const { return m_server.serverPort(); }
@@ -144,12 +153,7 @@ TEST_F(SocketComTest, ACloseBeforeTheOpeningEndsItUnopened)
         m_com->connectToHost(QStringLiteral("127.0.0.1"), port(), opening.completion());
         // Taken up in the same round of the thread's queue as the connect, before its
         // connection can report open.
-        auto *context = new QObject;
-        context->moveToThread(m_com->thread_());
-        QMetaObject::invokeMethod(context, [this, context] {
-            m_com->close();
-            delete context;
-        }, Qt::QueuedConnection);
+        onConnectionThread([this] { m_com->close(); });
         release->release();
     }
     ASSERT_TRUE(waitUntil([&] { return opening.calls == 1; }));
